@@ -1,0 +1,15 @@
+#pragma once
+// User-interface texts by number: text n is line n of lang.de / lang.en.
+
+#include <string>
+#include <vector>
+
+inline constexpr int kLangTextCount = 2001;  // index 0..2000
+
+extern std::vector<std::string> LangText;
+
+// Fills LangText; returns false when the file is missing (the caller ends the program).
+bool Tools_LoadLanguage(int language, const std::string& programFolder);
+
+// LangText[n], or "?" for a number outside 0..2000.
+const std::string& Lang(int n);

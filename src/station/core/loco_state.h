@@ -1,0 +1,30 @@
+#pragma once
+// The loco driven by the software cab.
+
+#include <cstdint>
+#include <string>
+
+struct LocoStateRecord {
+  int32_t address = 3;        // 1..16383
+  int32_t protocol = 1;       // 1 DCC, 2 mfx (CS2/3)
+  int32_t direction = 0;      // 0 forward, 1 backward
+  int32_t speed = 0;          // 0..1008 (speed step x 8)
+  uint8_t stop = 0;
+  uint8_t rg = 0;
+  uint8_t man = 0;
+  uint8_t fn_sent[32] = {};   // 9 = nothing sent yet
+  uint8_t fn[32] = {};
+  std::string name;
+  int32_t steps_code = 3;     // 0 = 14, 1 = 27, 2 = 28, 3 = 128 steps
+  int32_t railcom_shown = 0;
+  int32_t display_dirty = 0;
+  int32_t picture = 0;
+  int32_t fn_symbol[64] = {};
+  float railcom_voltage = 0;
+  int32_t railcom_quality = 0;
+  int32_t cs_uid = 0;
+};
+
+extern LocoStateRecord Loco_State;
+
+void Loco_InitState(LocoStateRecord& rec);
