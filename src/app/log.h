@@ -43,3 +43,5 @@ void Log_Close();
 void Log_ShowConsole(int show);
 bool Log_IsOpen();
 std::string Log_FilePath();
+// Back to the state before the first Log_Open (closed, flag cleared); for tests.
+void Log_ResetState();

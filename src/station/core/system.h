@@ -9,38 +9,76 @@ struct CSInterfaceRecord {
   int system = 0;          // 0 none, 1 WEXABIN (DIDAZ), 2 WEXACAN (VK40), 3 Roco Z21, 4 Maerklin CS2/3
   std::string name;
   int online = 0;
-  int functions = 12;
-  int link_open = 0;
+  int functions = 12;      // function keys beyond F0 the cab offers: 12, 28 or 31
+  int link_open = 0;       // transport open; senders do nothing while 0
+  uint64_t hw_id = 0;
   uint64_t firmware = 0;
-  int can_read_on_main = 1;
-  // Per track (0 main, 1 programming): output state, volts, amps, emergency stop.
+  int can_read_on_main = 1;  // CVs can be read on the main (0 after the CS2/3 detection)
+  // Per track (0 main, 1 programming): output state (0 off, 1 on, 2 short on the Z21),
+  // the station's status word, volts, amps, emergency stop.
   int output_on[2] = {0, 0};
+  int status[2] = {0, 0};
   double volts[2] = {0, 0};
   double amps[2] = {0, 0};
   int estop[2] = {0, 0};
-  int prog_track_active = 0;
-  int64_t start_tick = 0;
+  int status_dirty = 0;    // the cab's status line must be redrawn
+  int outputs = 0;         // 1 main only, 2 main and programming output
+  int cv_wait = 0;         // a CV request waits for the station's answer
+  int cv_error = 0;        // the station reported an error for the waiting CV access
+  int prog_track_active = 0;  // the program put the device into programming-track mode
+  int prog_state = 0;      // the station reports that programming is in progress
+  int link_kind = 1;       // link to the VK40: 1 = LAN
+  int64_t start_tick = 0;  // clock at the last reset of the record
+  int64_t status_tick = 0; // last status refresh, loco read or RailCom report of the cab's loco
 };
 
 extern CSInterfaceRecord CS_Interface;
 extern int CS_PoM;          // 0 programming track, 1 programming on the main
 extern int CS_PumpEvents;   // waits take window events (abort by Cancel/Esc) while 1
+extern int& System_AbortEnabled;  // the same flag under the name the pages use
+extern int System_UserAbort;      // the user aborted the running transfer
 extern int CommLog_On;
 extern int CommLog_Level;
+// The connected device's description (shown before "  ONLINE" in the title).
+extern std::string System_DeviceText;
+
+// Gadgets of the interface buttons, by system type 1..4.
+inline constexpr int kInterfaceButton[5] = {0, 11761, 11762, 11763, 11764};
+inline constexpr int kGadgetCancel = 11719;       // Cancel of the transfer windows
+inline constexpr int kShortcutEscMain = 11101;    // Esc of the main window
+inline constexpr int kShortcutEscRange = 11102;   // Esc of the CV range dialog
+
+struct InterfaceButtonInfo {
+  int system = 0;
+  int gadget = 0;
+  std::string caption;
+  std::string tooltip;
+};
 
 void System_ResetRecord(CSInterfaceRecord& rec);
 void System_SetTitle(int window, const std::string& p1, const std::string& p2,
                      const std::string& p3, const std::string& p4);
+// The main window's title from App_State's parts (program, connection, documents).
+void System_RenewMainTitle();
 int System_Poll(int wait, int allowAbort);
+int System_CheckAbort();
+int open_com(int systemType);
 void System_Close();
 void System_SelectInterface(int button);
 void System_UpdateButtons();
 void System_EnableButtons(int systemType, int online);
 void System_DisableForViewer();
+int System_InterfaceButton(int systemType, InterfaceButtonInfo& out);
+// Button image of width x height; returns the image number.
+int System_OnlineImage(int width, int height, int systemType, int online);
+void System_GetLoco();
 void System_SetLoco();
 void System_EStop(int track);
 void System_TrackPwr(int track);
 void System_ProgTrackOff();
+int System_HasProgOutput();
+void System_PowerButtons(int track);
+std::string System_StatusText(int word);
 
 // CV transfers. address: the cab's loco address (used on the main).
 // bank: 0 first bank, 1 second bank (CV257..512 through CV31/CV32).
@@ -51,8 +89,12 @@ int System_WriteCVPaged(int& address, int cv, int value, int bank);
 int System_CVAccessBlocked();
 void WPR_AfterLoad();
 void CV_LiveWrite(int force, int cv, int value, int bank);
-void System_WriteAddressCVs();
-void CV_GroupReadWrite(int button);
+int System_WriteAddressCVs();
+int CV_GroupReadWrite(int button);
 void CV_RangeDialog(int write);
 void CVList_ReadFocusedCV();
-void CVList_FocusedCVNumber();
+void CVList_FocusedCVNumber();  // CV-list page (config/pages)
+
+// Bank state of the paged transfers.
+extern int CV_BankCached;
+extern int CV_BankForce;

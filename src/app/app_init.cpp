@@ -1,0 +1,139 @@
+// Start-up, from the version text to the CV-gadget pop-up menu.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/app_main.h"
+#include "app/app_state.h"
+#include "app/app_window.h"
+#include "app/frame_numbers.h"
+#include "app/lang.h"
+#include "app/log.h"
+#include "app/mainwin.h"
+#include "app/panels.h"
+#include "app/settings.h"
+#include "app/update_check.h"
+#include "app/version.h"
+#include "app/web_addresses.h"
+#include "config/model/cv_info.h"
+#include "config/model/cv_set.h"
+#include "config/pages/pages.h"
+#include "documents/documents.h"
+#include "gui/gui.h"
+#include "platform/install_path.h"
+#include "station/cab/cab.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "stationdata/stationdata.h"
+
+namespace {
+
+std::string CurrentFolder() {
+  char cwd[4096];
+  return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+}
+
+// Steps 6, 7: the install folder becomes the current folder and the program
+// folder. When it cannot be found the current folder stays and serves as the
+// program folder; the reason is returned for the log.
+std::string App_TakeInstallFolder(std::string& folderRead) {
+  std::string folder, error;
+  if (Platform_InstallPath(folder, error)) {
+    if (::chdir(folder.c_str()) != 0) error = "cannot change into '" + folder + "'";
+  }
+  if (!error.empty()) folder = CurrentFolder();
+  folderRead = error.empty() ? folder : std::string();
+  App_State.program_folder = folder;
+  if (App_State.program_folder.empty() || App_State.program_folder.back() != '/')
+    App_State.program_folder += "/";
+  return error;
+}
+
+// Step 19: the page to start with.
+void App_ChooseStartPage() {
+  int page;
+  if (Settings.topic_mode == 0) {
+    if (Settings.topic > 6) Settings.topic = 2;
+    page = Settings.topic;
+  } else {
+    page = Settings.topic_fix;
+  }
+  App_State.page = page;
+  App_State.page_shown = page;
+}
+
+// Steps 20, 21: the quiet update check and the base title. A check that could
+// not read the published version is logged as failed, never as current.
+void App_QuietUpdateCheck() {
+  Log_Add(std::string("Check for updates ") + kAppUpdateFolder + " ... ");
+  App_CheckUpdate(0);
+  App_State.title = "Vantor (WVT) " + App_State.version + App_State.update_note;
+  if (App_UpdateCheckFailed)
+    Log_Line("failed !");
+  else
+    Log_Line(App_State.update_note.empty() ? "current !" : App_State.update_note);
+}
+
+}  // namespace
+
+int App_Init() {
+  WPR_CSVImportNotice = 1;
+  App_State.version = App_VersionText(kAppVersion, kAppBuild, kAppBuildDate);
+
+  std::string folderRead;
+  const std::string folderError = App_TakeInstallFolder(folderRead);
+
+  if (App_GetParameter().find("RESTART") == std::string::npos && App_SingleInstance() == 1)
+    App_State.viewer = 1;
+
+  if (!App_State.viewer) {
+    Log_Open("", "wvtdebug.log");
+    Log_SetElapsed(1);
+  }
+  if (!folderError.empty())
+    Log_Line("App_Init install folder not found (" + folderError + "), keeping the current folder");
+  Log_Line("wvt_path (reg) = " + folderRead + " prog_dir = " + App_State.program_folder);
+
+  Settings_Load();
+  const AppWindowGeometry geometry = App_SizeMainWindow();
+  Loco_InitState(Loco_State);
+
+  if (!Tools_LoadLanguage(Settings.language, App_State.program_folder)) {
+    std::fprintf(stderr, "wvt: no language file in %s - the program cannot start.\n",
+                 App_State.program_folder.c_str());
+    return 0;
+  }
+  Tools_LoadCountry(Settings.language, App_State.program_folder);
+  CVList_Read_CV_Data();
+  App_ChooseStartPage();
+  App_QuietUpdateCheck();
+  if (App_State.viewer) App_State.title_part4 = "VIEWER";
+
+  if (!App_OpenMainWindow(geometry)) {
+    Log_Line("App_Init main window failed !");
+    return 0;
+  }
+  MainWin_InstallHooks();
+  CommLog_Level = 2;
+  Panel_Reset();
+  Gui_RegistryReset(kMainWindow, kEventContext);
+
+  Decoder_Typ = Settings.dec_type_start;
+  CV_Set_Defaults();
+  CV_Clear_States();
+  FunctionOverview_Clear();
+  WPP_Script_Clear();
+  WPR_ResetProject();
+  Sound_Init_SampleNames();
+  Weichen_Load();
+  System_ResetRecord(CS_Interface);
+
+  App_RestorePlacement();
+  Log_ShowConsole(Settings.console);
+  gui::BindEvent(gui::EventKind::Gadget, -1, Gui_GadgetFocusCallback);
+
+  gui::CreatePopupMenu(kCvGadgetMenu);
+  gui::MenuItem(kCvGadgetMenuRead, Lang(676));
+  gui::MenuItem(kCvGadgetMenuWrite, Lang(677));
+  return 1;
+}

@@ -1,0 +1,55 @@
+// The program's entry: start-up, main loop, exit sequence.
+#include "app/app_main.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "app/app_state.h"
+#include "app/fonts.h"
+#include "config/model/cv_set.h"
+#include "gui/gui.h"
+#include "platform/instance_lock.h"
+#include "station/core/system.h"
+
+namespace {
+std::string g_parameter;
+std::string g_startFolder;
+}  // namespace
+
+std::string App_GetParameter() { return g_parameter; }
+std::string App_StartFolder() { return g_startFolder; }
+
+int App_Startup(int argc, char** argv) {
+  g_parameter = argc > 1 && argv[1] ? argv[1] : "";
+  char cwd[4096];
+  g_startFolder = ::getcwd(cwd, sizeof cwd) ? cwd : "";
+  App_ArmExit();
+
+  CV_CreateTables();
+  App_LoadFonts();
+  App_InitState();
+  CommLog_On = 0;
+  CommLog_Level = 1;
+  CS_PumpEvents = 0;
+
+  App_Quit = 0;
+  if (!App_Init()) {
+    if (!App_State.viewer) InstanceLock_Release();
+    return 0;
+  }
+  App_BuildPages();
+  App_Start();
+  return 1;
+}
+
+int App_Main(int argc, char** argv) {
+  gui::Init(argc, argv);
+  if (!App_Startup(argc, argv)) {
+    gui::Shutdown();
+    return 1;
+  }
+  App_Run();
+  App_Exit();
+  gui::Shutdown();
+  return 0;
+}

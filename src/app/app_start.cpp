@@ -1,0 +1,61 @@
+// Start-up after the pages exist: reference copy, start page, start notice and
+// the file named on the command line.
+#include "app/app_main.h"
+#include "app/app_state.h"
+#include "app/frame_numbers.h"
+#include "app/lang.h"
+#include "app/log.h"
+#include "app/mainwin.h"
+#include "app/messages.h"
+#include "app/settings.h"
+#include "app/tools.h"
+#include "config/model/cv_set.h"
+#include "documents/documents.h"
+#include "gui/gui.h"
+#include "station/core/loco_state.h"
+
+namespace {
+
+// The page of the mapping matrix that Mapping_Create makes hidden.
+constexpr int kMappingMatrixGadget = 11458;
+
+// Step 52: the reader is chosen by the last three characters, case-sensitive.
+// A relative name means the folder the program was started in, not the install
+// folder that has become the current one.
+void App_OpenStartFile(std::string path) {
+  if (!path.empty() && path.front() != '/') path = App_StartFolder() + "/" + path;
+  if (!Tools_FileExists(path) || path.size() < 3) return;
+  const std::string ending = path.substr(path.size() - 3);
+  if (ending == "wvt")
+    WPR_Open_CVSet(1, 0, path);
+  else if (ending == "wpp")
+    WPR_Open_SoundProject(1, 0, path);
+  else if (ending == "wpr")
+    WPR_Open_Project(1, 0, path);
+}
+
+}  // namespace
+
+void App_Start() {
+  CV_Set_Reference();
+  Loco_State.direction = 0;
+
+  gui::HideGadget(kPagePanelFirst + 2, false);
+  if (gui::IsGadget(kMappingMatrixGadget)) gui::HideGadget(kMappingMatrixGadget, false);
+  if (gui::IsGadget(kPageButtonFirst + 2)) gui::SetGadgetState(kPageButtonFirst + 2, 1);
+  gui::SetActiveWindow(kMainWindow);
+
+  Gui_Overlay_Create(kMainWindow, 24, 25, 16, 34, Settings.win_resize);
+  MainWin_ShowPage(App_State.page);
+  for (int button = kInterfaceButtonFirst; button <= kInterfaceButtonLast; ++button)
+    if (gui::IsGadget(button)) gui::SetGadgetState(button, 0);
+
+  Gui_InfoDialog(0, Lang(147), "", Lang(146), Gui_Info1Off);
+
+  const std::string parameter = App_GetParameter();
+  if (!parameter.empty()) {
+    Log_Line("Startfile=" + parameter);
+    App_OpenStartFile(parameter);
+  }
+  MainWin_Shortcuts();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The main window around the pages: page switching, title, size changes,
+// page shortcuts and the keyboard and mouse handling the toolkit lacks.
+
+#include <string>
+
+#include "gui/gui.h"
+
+// The keys seen by the keyboard hook (the custom key-down event of the toolkit).
+struct KeyStateRecord {
+  int last_key = 0;   // key code of the last key that went down
+  int shift = 0;      // Shift down; for the letters A..Z inverted by Caps Lock
+  int ctrl = 0;
+  int alt = 0;
+};
+extern KeyStateRecord MainWin_KeyState;
+
+// The loco address when the CV list was entered; the CV list compares it when it is left.
+extern long CVList_EntryAddress;
+
+void MainWin_ShowPage(int n);
+void MainWin_FocusPage(int n);
+void MainWin_SetTitle();
+// Title part 3 from the loaded documents (paths, sound set, read-only notes).
+std::string MainWin_DocumentsTitle();
+void MainWin_Resize();
+void MainWin_Shortcuts();
+// Start-up: the mouse-wheel rule; exit: the keyboard hook goes.
+void MainWin_InstallHooks();
+void MainWin_RemoveKeyHook();
+void MainWin_MouseHook();
+// Takes a key-down event into MainWin_KeyState; 0 for the auto-repeat of a modifier.
+int MainWin_KeyHook(const gui::Event& event);
+void MainWin_TrackBarRelease();
+void MainWin_ShowLogLists();
+void App_KeyEvent();
+// Bound to every gadget event (Return shortcut of text fields).
+void Gui_GadgetFocusCallback(const gui::Event& event);
+// Called by the main loop every turn with the event just taken.
+void Gui_TrackFocus(const gui::Event& event);

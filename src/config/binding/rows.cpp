@@ -1,0 +1,320 @@
+#include "config/binding/rows.h"
+
+#include "app/lang.h"
+#include "config/model/cv_info.h"
+#include "config/model/cv_set.h"
+#include "config/model/gadget_number.h"
+#include "config/model/sound_slots.h"
+#include "config/pages/pages.h"
+#include "gui/gui.h"
+
+int Page_Collecting = 0;
+
+namespace {
+
+int Base(int cv, int bank) { return cv * 10 + (bank ? 50000 : 0); }
+
+long Value(int cv, int bank) {
+  if (bank) return CV_Bank2_Values[cv - kBank2First];
+  return CV_Value(CV_FromRowCV(cv));
+}
+
+void Store(int cv, int bank, long v) {
+  if (bank)
+    CV_Bank2_Values[cv - kBank2First] = int(v);
+  else
+    CV_SetValue(CV_FromRowCV(cv), v);
+}
+
+std::string& Text(int cv) { return CV_Values[CV_FromRowCV(cv)]; }
+
+long FieldNumber(int gadget) { return CV_TextValue(gui::GetGadgetText(gadget)); }
+
+void ShowNumber(int gadget, long v) { gui::SetGadgetText(gadget, std::to_string(v)); }
+
+void ShowSlider(int gadget, long v) { gui::SetGadgetState(gadget, int(v)); }
+
+// Where a track bar would stand after showing v.
+long SliderProjection(int gadget, long v) {
+  const long lo = gui::GetGadgetAttribute(gadget, gui::AttrMinimum);
+  const long hi = gui::GetGadgetAttribute(gadget, gui::AttrMaximum);
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+void ShowFieldText(int gadget, const std::string& text) {
+  gui::SetGadgetText(gadget, text);
+  gui::SetTextSelection(gadget, int(text.size()), 0);
+}
+
+// CV n+1 from its field (n+1)*10+1 beside the combo of CV n: above 255 the CV
+// becomes 0 and slider and field show 0.
+void GetVolumeField(int n) {
+  const int field = (n + 1) * 10 + 1;
+  if (FieldNumber(field) > 255) {
+    CV_SetValue(n + 1, 0);
+    ShowSlider((n + 1) * 10, 0);
+    ShowNumber(field, 0);
+  } else {
+    CV_Values[n + 1] = gui::GetGadgetText(field);
+  }
+}
+
+// The sample CV value of the chosen combo item; false when nothing is chosen.
+bool ChosenSample(int combo, long* value) {
+  const int item = gui::GetGadgetState(combo);
+  if (item < 0 || item >= kSampleTableSize) return false;
+  *value = Sound_SampleDisplayNr[item];
+  return true;
+}
+
+void ShowSampleCombo(int combo, long cvValue) {
+  long item = 0;
+  if (cvValue >= 0 && cvValue < kSampleTableSize) item = Sound_SlotSample[cvValue];
+  gui::SetGadgetState(combo, int(item));
+}
+
+int Ticked(int gadget) { return gui::GetGadgetState(gadget) != 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- slider rows
+
+void Page_Show_SliderRow(int cv, int twoDigit, int bank) {
+  const int b = Base(cv, bank);
+  const long v = Value(cv, bank);
+  if (!twoDigit) {
+    ShowSlider(b, v);
+    ShowNumber(b + 1, v);
+    return;
+  }
+  ShowSlider(b, v % 10);
+  ShowNumber(b + 1, v % 10);
+  ShowSlider(b + 5, (v / 10) % 10);
+  ShowNumber(b + 6, (v / 10) % 10);
+}
+
+void Page_Get_SliderRow(int cv, int twoDigit, int bank) {
+  const int b = Base(cv, bank);
+  const long now = Value(cv, bank);
+  if (!twoDigit) {
+    const long v = gui::GetGadgetState(b);
+    if (Page_Collecting && v == SliderProjection(b, now)) return;
+    Store(cv, bank, v);
+    return;
+  }
+  const long units = gui::GetGadgetState(b), tens = gui::GetGadgetState(b + 5);
+  if (Page_Collecting && units == SliderProjection(b, now % 10) &&
+      tens == SliderProjection(b + 5, (now / 10) % 10))
+    return;
+  Store(cv, bank, units + 10 * tens);
+}
+
+void Page_Get_SpinRow(int cv, int twoDigit, int bank) {
+  const int b = Base(cv, bank);
+  const long now = Value(cv, bank);
+  long v = 0;
+  if (!twoDigit) {
+    v = FieldNumber(b + 1);
+    if (Page_Collecting && v == now) return;
+    if (v >= 256) v = 0;
+  } else {
+    v = (FieldNumber(b + 1) % 10) + 10 * (FieldNumber(b + 6) % 10);
+    if (Page_Collecting && v == now % 100) return;
+  }
+  Store(cv, bank, v);
+}
+
+void Page_Config_SliderRow(int cv, int variant, int minimum, int maximum,
+                           const std::string& caption, const std::string& minText,
+                           const std::string& maxText, const std::string& tooltipExtra, int bank) {
+  const int r = Base(cv, bank) + (variant ? 5 : 0);
+  std::string tip = bank ? CV_Bank2_Label(cv) : CV_Label(CV_FromRowCV(cv));
+  if (!bank && !tooltipExtra.empty()) tip += " - " + tooltipExtra;
+  gui::SetGadgetAttribute(r, gui::AttrMinimum, minimum);
+  gui::SetGadgetAttribute(r, gui::AttrMaximum, maximum);
+  gui::GadgetToolTip(r, tip);
+  gui::GadgetToolTip(r + 1, tip);
+  gui::SetGadgetText(r + 2, caption);
+  gui::SetGadgetText(r + 3, minText);
+  gui::SetGadgetText(r + 4, maxText);
+}
+
+void Page_Hide_SliderRow(int cv, int variant, int hide, int bank) {
+  const int r = Base(cv, bank) + (variant ? 5 : 0);
+  for (int g = r; g <= r + 4; ++g) gui::HideGadget(g, hide != 0);
+}
+
+void Page_Hide_Row5(int cv, int hide) { Page_Hide_SliderRow(cv, 0, hide, 0); }
+
+// ---------------------------------------------------------------- single value fields
+
+void CV_ClampValue(int cv, long maximum) {
+  std::string& text = Text(cv);
+  if (text.empty()) {
+    text = "0";
+    return;
+  }
+  const long v = CV_TextValue(text);
+  if (v > maximum) text = std::to_string(maximum);
+  if (v < 0) text = "0";
+}
+
+void Page_Show_FieldMax(int cv, long maximum) {
+  std::string& text = Text(cv);
+  if (text.empty()) text = "0";
+  if (CV_TextValue(text) > maximum) text = std::to_string(maximum);
+  ShowFieldText(cv * 10, text);
+}
+
+void Page_Show_Field255(int cv) {
+  std::string& text = Text(cv);
+  if (CV_TextValue(text) > 255) text = "255";
+  ShowFieldText(cv * 10, text);
+}
+
+void Page_Show_Field(int cv) { Page_Show_FieldMax(cv, 255); }
+
+void Page_Get_FieldMax(int cv, long maximum) {
+  const int field = cv * 10;
+  Text(cv) = gui::GetGadgetText(field);
+  if (FieldNumber(field) > maximum) {
+    Text(cv) = std::to_string(maximum);
+    gui::SetGadgetText(field, Text(cv));
+  }
+}
+
+void Page_Get_ValueText(int cv) { Text(cv) = gui::GetGadgetText(cv * 10 + 1); }
+
+// ---------------------------------------------------------------- gadget groups
+
+void Page_Get_Field255(int n) { Page_Get_FieldMax(n, 255); }
+
+void Page_Get_DecimalField(int n) {
+  long v = FieldNumber(n * 10 + 4);
+  if (v >= 256) v = 255;
+  CV_SetValue(n, v);
+}
+
+long Page_BitPatternValue(const std::string& text) {
+  long v = 0;
+  const long len = long(text.size());
+  for (int i = 0; i < 8; ++i) {
+    const long pos = len - 1 - i;   // i = 0 is the last character
+    if (pos >= 0 && text[pos] == '1') v |= 1L << i;
+  }
+  return v;
+}
+
+void Page_Get_ModeRow(int n) {
+  const int entry = gui::GetGadgetState(n * 10);
+  if (entry < 0) return;   // nothing chosen: the CV keeps its value
+  int k = 0;
+  for (int option = 0; option < 4; ++option)
+    if (Ticked(n * 10 + 2 + option)) k = option;
+  CV_SetValue(n, entry + 32 * k);
+  CV_SetBit(n, 7, Ticked(n * 10 + 6));
+  gui::SetGadgetText(n * 10 + 8, CV_Values[n]);
+}
+
+void Page_Get_KeyCode(int n) {
+  const int entry = gui::GetGadgetState(n * 10);
+  if (entry < 0) return;
+  CV_SetValue(n, entry == 0 ? 0 : (entry == 1 ? 29 : entry - 1));
+}
+
+void Page_Get_StateAndField(int n) {
+  const int state = gui::GetGadgetState(n * 10);
+  if (state >= 0) CV_SetValue(n, state);
+  GetVolumeField(n);
+}
+
+void Page_Get_SampleAndField(int n) {
+  long sample = 0;
+  if (ChosenSample(n * 10, &sample)) CV_SetValue(n, sample);
+  GetVolumeField(n);
+}
+
+void Page_Get_CVBits(int n) {
+  long v = CV_Value(n);
+  for (int b = 0; b < 8; ++b) {
+    const int box = n * 10 + b;
+    if (!gui::IsGadget(box)) continue;   // a bit without a box keeps its value
+    v = Ticked(box) ? (v | (1L << b)) : (v & ~(1L << b));
+  }
+  CV_SetValue(n, v);
+}
+
+void Konfig_Get_InputOptions(int n) {
+  int units = 2, tens = 2;
+  for (int i = 0; i < 4; ++i) {
+    if (Ticked(n * 10 + i)) units = i + 1;
+    if (Ticked(n * 10 + 5 + i)) tens = i + 1;
+  }
+  CV_SetValue(n, units + 10 * tens);
+}
+
+void Page_Show_FieldSlider(int n) {
+  if (CV_Values[n].empty()) CV_Values[n] = "0";
+  gui::SetGadgetText(n * 10 + 1, CV_Values[n]);
+  ShowSlider(n * 10, CV_Value(n));
+}
+
+void Page_Show_Combo32AndField(int n) {
+  const int combo = n * 10;
+  if (!Sound_SamplesChanged) {
+    gui::ClearGadgetItems(combo);
+    gui::AddGadgetItem(combo, -1, Lang(691));
+    for (int i = 1; i <= 32; ++i) gui::AddGadgetItem(combo, -1, Lang(1070) + " " + std::to_string(i));
+  }
+  if (CV_Value(n) > 32) CV_Values[n] = "0";
+  gui::SetGadgetState(combo, int(CV_Value(n)));
+  ShowSlider((n + 1) * 10, CV_Value(n + 1));
+  gui::SetGadgetText((n + 1) * 10 + 1, CV_Values[n + 1]);
+}
+
+// ---------------------------------------------------------------- sound slots
+
+void Page_Show_SlotRow(int, int c, int t, int random) {
+  ShowSampleCombo(c * 10, CV_Value(c));
+  ShowSlider((c + 1) * 10, CV_Value(c + 1));
+  gui::SetGadgetText((c + 1) * 10 + 1, CV_Values[c + 1]);
+  if (random) {
+    const long flags = CV_Value(c + 2);
+    gui::SetGadgetState((c + 2) * 10 + 3, flags == 8 || flags == 72);
+    gui::SetGadgetState((c + 2) * 10 + 6, flags == 64 || flags == 72);
+    for (int i = 0; i < 3; ++i) gui::SetGadgetText((t + i) * 10, CV_Values[t + i]);
+  } else {
+    gui::SetGadgetText(t * 10, CV_Values[t]);
+  }
+}
+
+void Page_Get_SlotRow(int, int c, int t, int random) {
+  long sample = 0;
+  if (ChosenSample(c * 10, &sample)) CV_SetValue(c, sample);
+  GetVolumeField(c);
+  if (random) {
+    const long flags = 8 * Ticked((c + 2) * 10 + 3) + 64 * Ticked((c + 2) * 10 + 6);
+    const long now = CV_Value(c + 2);
+    const long shown = (now == 8 || now == 64 || now == 72) ? now : 0;
+    if (!(Page_Collecting && flags == shown)) CV_SetValue(c + 2, flags);
+    for (int i = 0; i < 3; ++i) CV_Values[t + i] = gui::GetGadgetText((t + i) * 10);
+  } else {
+    CV_Values[t] = gui::GetGadgetText(t * 10);
+  }
+}
+
+void Page_Show_KeySlotRow(int, int c) {
+  ShowSampleCombo(c * 10, CV_Value(c));
+  ShowSlider((c + 1) * 10, CV_Value(c + 1));
+  gui::SetGadgetText((c + 1) * 10 + 1, CV_Values[c + 1]);
+  const long flags = CV_Value(c + 2);
+  gui::SetGadgetState((c + 2) * 10, int(flags & 7));
+  for (int b = 3; b <= 7; ++b) gui::SetGadgetState((c + 2) * 10 + b, int((flags >> b) & 1));
+}
+
+std::string Sound_EventTargetText(long kind, long target) {
+  if (kind != 1) return "";
+  if (target <= 15) return VehicleInfo_OutputLabel(int(target - 1));
+  if (target <= 23) return Lang(824) + " " + std::to_string(target - 15);
+  return "?? (" + std::to_string(target) + ")";
+}

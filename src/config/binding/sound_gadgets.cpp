@@ -1,0 +1,22 @@
+// Sample combos of the sound page: the sample a key plays, and which samples an
+// event slot cannot use.
+
+#include "config/model/sound_slots.h"
+#include "gui/gui.h"
+
+std::string Sound_FuncSampleName(int key) {
+  const int item = gui::GetGadgetState(Sound_FuncSlotCV(key) * 10);
+  if (item < 0 || item >= kSampleTableSize) return "";
+  const long d = Sound_SampleDisplayNr[item];
+  if (d <= 0 || d >= kSampleTableSize) return "";
+  return Sound_SampleName(int(Sound_SlotSample[d]), 1);
+}
+
+void Sound_MarkUnusableSamples(int combo, int on) {
+  if (on != 1) return;
+  const int eventNr = Sound_EventSlotKind(combo / 10);
+  for (long i = 1; i <= Sound_SampleCount && i < kSampleTableSize; ++i) {
+    if (Sound_SampleKind[i] == 0) continue;
+    gui::SetGadgetItemData(combo, int(i), Sound_SampleKindAllowed(eventNr, Sound_SampleKind[i]) ? 0 : 1);
+  }
+}

@@ -1,0 +1,30 @@
+// A new, empty document with the current family's defaults.
+
+#include "app/app_state.h"
+#include "app/lang.h"
+#include "config/model/cv_set.h"
+#include "config/model/identify.h"
+#include "config/model/neighbours.h"
+#include "config/model/sound_slots.h"
+#include "station/core/system.h"
+
+void CV_Reset_All(int ask) {
+  if (ask == 1 && WPR_SaveChanges(0, 0, 0) == 0) return;
+  Gui_WaitWindow_Open(Lang(3));
+  CV_Set_Defaults();
+  WPR_AfterLoad();
+  VehicleInfo_Init();
+  WPP_Script_Clear();
+  WPR_ClearSampleInfo();
+  CV_Clear_States();
+  CV_Set_Reference();
+  WPR_ResetDocuments(App_State);
+  WPR_ResetProject();
+  Sound_Init_SampleNames();
+  Sound_Set_SamplesChanged(1);
+  Set_Gadgetes(1);
+  Decoder_Show_Id();
+  FunctionOverview_Rebuild(1);
+  MainWin_SetTitle();
+  Gui_WaitWindow_Close();
+}

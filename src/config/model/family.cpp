@@ -1,0 +1,39 @@
+// Family names and the type-code catalogue lookup.
+
+#include "config/model/family.h"
+
+#include "app/lang.h"
+#include "config/model/cv_set.h"
+#include "config/model/decoder_catalogue.h"
+
+std::string Decoder_ModelName;
+
+std::string Decoder_FamilyName(int family) {
+  switch (family) {
+    case 0: return "VK-" + Lang(715);
+    case 1: return "VS-" + Lang(715);
+    case 2: return Lang(716);
+    case 3: return Lang(1015);
+    default: return "";
+  }
+}
+
+int Decoder_CatalogueEntry(int code, std::string* model, int* family) {
+  for (const DecoderTypeRow& row : kDecoderCatalogue) {
+    if (row.code == code) {
+      if (model) *model = row.model;
+      if (family) *family = row.family;
+      return 1;
+    }
+  }
+  if (model) *model = "?!?";
+  if (family) *family = 0;
+  return 0;
+}
+
+void Decoder_TypeName(int code, int apply) {
+  const int previous = Decoder_Typ;
+  Decoder_ModelName = "???";
+  Decoder_CatalogueEntry(code, &Decoder_ModelName, &Decoder_Typ);
+  if (apply == 0) Decoder_Typ = previous;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Decoder families, the maker's type-code catalogue and the default value of
+// every CV per family.
+
+#include <string>
+
+// The model text of the last catalogue lookup.
+extern std::string Decoder_ModelName;
+
+// The mapping page's CV61 choice: 1 while "CV61 = 97" is selected. The mapping
+// page keeps it in step with its option gadgets; 0 before the page exists.
+extern int Mapping_CV61Is97;
+
+std::string Decoder_FamilyName(int family);
+void Decoder_Fill_FamilyCombo(int combo);
+int Decoder_Set_Family(int fromCombo, int ask, int family);
+void Decoder_TypeName(int code, int apply);
+void Decoder_SetFamily_FromCVs();
+
+// Catalogue lookup without side effects: model text and family of a type code
+// ("?!?" and family 0 for a code the catalogue does not hold). 1 when found.
+int Decoder_CatalogueEntry(int code, std::string* model, int* family);
+
+long CV_DefaultValue(int n);
+int CV_HasStdDefault(int n);
+long CV_DefaultValue2(int n);
+long Fahr_SpeedCurve_Value(int curve, int n);
+
+void Mapping_Default_Matrix1();
+void Mapping_Default_Matrix2();
+void Mapping_Default_Blocks();

@@ -1,0 +1,41 @@
+// Function, reed and event records of a project file to and from slot CVs.
+
+#include "config/model/cv_set.h"
+#include "config/model/neighbours.h"
+#include "config/model/sound_slots.h"
+
+void Sound_FuncRecordToCVs(const SoundFuncRecord& rec) {
+  int key = 0;   // F0
+  if (rec.nummer >= 0 && rec.nummer <= 27) key = int(rec.nummer) + 1;
+  const int c = Sound_FuncSlotCV(key);
+  CV_SetValue(c, Sound_WPP_Sample_Nr2FNr(rec.sample));
+  CV_SetValue(c + 1, Sound_LevelToVolume(int(rec.lautst)));
+  CV_SetValue(c + 2, 0);
+  CV_SetBit(c + 2, 3, rec.loop != 0);
+  CV_SetBit(c + 2, 6, rec.shortPlay != 0);
+  CV_SetBit(c + 2, 4, rec.vw != 0);
+  CV_SetBit(c + 2, 5, rec.rw != 0);
+  CV_SetBit(c + 2, 7, rec.fs != 0);
+}
+
+namespace {
+long SampleFileNrOfCV(int sampleCV) {
+  const long v = CV_Value(sampleCV);
+  if (v < 0 || v >= kSampleTableSize) return Sound_SampleFileNr[0];
+  const long index = Sound_SlotSample[v];
+  if (index < 0 || index >= kSampleTableSize) return Sound_SampleFileNr[0];
+  return Sound_SampleFileNr[index];
+}
+}  // namespace
+
+void Sound_ReedSlotFromCVs(int input, SoundReedRecord& rec) {
+  const int c = Sound_ReedSlotCV(input);
+  rec.sample = SampleFileNrOfCV(c);
+  rec.lautst = Sound_VolumeToLevel(CV_Value(c + 1));
+}
+
+void Sound_EventSlotFromCVs(int eventNr, SoundEventRecord& rec) {
+  const int c = Sound_WPP_Abl_Nr2CV(eventNr);
+  rec.sample = SampleFileNrOfCV(c);
+  rec.lautst = Sound_VolumeToLevel(CV_Value(c + 1));
+}

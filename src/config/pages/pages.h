@@ -1,0 +1,54 @@
+#pragma once
+// What the frame uses of the configuration pages: the start-up build steps and
+// the handlers its dispatcher routes page gadgets and menu items to.
+
+#include <string>
+
+// Start-up build steps, in the order the frame runs them.
+void Konfig_Create();
+void Fahr_Create();
+void Effekt_Create();
+void Servo_Create();
+void CVList_Create();
+void CVList_Info();
+void Sound_CreateGadgets();
+void Sound_CreateWPP_Gadgeds();
+void Mapping_Create();
+
+// Start values of the pages' state.
+void FunctionOverview_Clear();
+void WPP_Script_Clear();
+void Sound_Init_SampleNames();
+
+// The CV number and bank of the focused CV-list field; -1 when none has the focus.
+extern int CV_FocusGadget;
+
+// Page handlers.
+void Mapping_Refresh_Matrix(int mode);
+void Mapping_Refresh_Matrix69();
+void Mapping_Refresh_Blocks();
+void Fahr_Read_CV135_136();
+void Fahr_Write_SpeedTable(int gadget);
+void Effekt_Show_EffectCodes();
+void FunctionOverview_Rebuild(int force);
+void Sound_Leave_SampleTab();
+
+// CV list and CV information pages.
+void CVList_Info_ScrollTo(int cv);
+void CVList_OnField(int gadget);
+void CVList_OnBank2Field(int gadget);
+void CVList_Leave(int refresh);
+void CVList_Enable_HighCVs();
+void CVList_Get_Values();
+void CVList_Write_CV();
+void CVList_BitEditor();
+// Works out the CV number of the focused CV-list field.
+void CVList_FocusedCVNumber();
+
+// Vehicle information and the general configuration page.
+void VehicleInfo_Init();
+std::string VehicleInfo_OutputLabel(int n);
+void Konfig_Set_Address(long address);
+
+// Decoder reset dialog (CV8): 1 when the decoder was reset.
+int Decoder_CV8_Dialog();

@@ -1,0 +1,46 @@
+// Stand-ins until the configuration pages are built (each is deleted when its
+// real function arrives).
+#include "app/stub_log.h"
+#include "config/pages/pages.h"
+
+using std::to_string;
+
+int CV_FocusGadget = -1;
+
+void Konfig_Create() { Stub_NotBuilt("Konfig_Create"); }
+void Fahr_Create() { Stub_NotBuilt("Fahr_Create"); }
+void Effekt_Create() { Stub_NotBuilt("Effekt_Create"); }
+void Servo_Create() { Stub_NotBuilt("Servo_Create"); }
+void CVList_Create() { Stub_NotBuilt("CVList_Create"); }
+void CVList_Info() { Stub_NotBuilt("CVList_Info"); }
+void Sound_CreateGadgets() { Stub_NotBuilt("Sound_CreateGadgets"); }
+void Sound_CreateWPP_Gadgeds() { Stub_NotBuilt("Sound_CreateWPP_Gadgeds"); }
+void Mapping_Create() { Stub_NotBuilt("Mapping_Create"); }
+
+void FunctionOverview_Clear() { Stub_NotBuilt("FunctionOverview_Clear"); }
+
+void Mapping_Refresh_Matrix(int mode) { Stub_NotBuilt("Mapping_Refresh_Matrix", to_string(mode)); }
+void Mapping_Refresh_Matrix69() { Stub_NotBuilt("Mapping_Refresh_Matrix69"); }
+void Mapping_Refresh_Blocks() { Stub_NotBuilt("Mapping_Refresh_Blocks"); }
+void Fahr_Read_CV135_136() { Stub_NotBuilt("Fahr_Read_CV135_136"); }
+void Fahr_Write_SpeedTable(int gadget) { Stub_NotBuilt("Fahr_Write_SpeedTable", to_string(gadget)); }
+void Effekt_Show_EffectCodes() { Stub_NotBuilt("Effekt_Show_EffectCodes"); }
+void FunctionOverview_Rebuild(int force) { Stub_NotBuilt("FunctionOverview_Rebuild", to_string(force)); }
+void Sound_Leave_SampleTab() { Stub_NotBuilt("Sound_Leave_SampleTab"); }
+
+void CVList_Info_ScrollTo(int cv) { Stub_NotBuilt("CVList_Info_ScrollTo", to_string(cv)); }
+void CVList_OnField(int gadget) { Stub_NotBuilt("CVList_OnField", to_string(gadget)); }
+void CVList_OnBank2Field(int gadget) { Stub_NotBuilt("CVList_OnBank2Field", to_string(gadget)); }
+void CVList_Leave(int refresh) { Stub_NotBuilt("CVList_Leave", to_string(refresh)); }
+void CVList_Enable_HighCVs() { Stub_NotBuilt("CVList_Enable_HighCVs"); }
+void CVList_Get_Values() { Stub_NotBuilt("CVList_Get_Values"); }
+void CVList_Write_CV() { Stub_NotBuilt("CVList_Write_CV"); }
+void CVList_BitEditor() { Stub_NotBuilt("CVList_BitEditor"); }
+void CVList_FocusedCVNumber() { Stub_NotBuilt("CVList_FocusedCVNumber"); }
+
+void Konfig_Set_Address(long address) { Stub_NotBuilt("Konfig_Set_Address", to_string(address)); }
+
+int Decoder_CV8_Dialog() {
+  Stub_NotBuilt("Decoder_CV8_Dialog");
+  return 0;
+}

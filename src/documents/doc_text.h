@@ -1,0 +1,27 @@
+#pragma once
+// Small pieces shared by the document formats: the number conversion of the
+// text documents, line splitting, one-line texts and the guarded file write.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Leading blanks, an optional sign, then digits up to the first other
+// character; "$" in front of the digits reads base 16, "%" base 2. No digits
+// give 0. The value saturates instead of wrapping.
+int64_t Doc_TextNumber(const std::string& text);
+
+// The lines of a text; LF ends a line, a CR before it is dropped. A text that
+// ends with a line end has no empty last line.
+std::vector<std::string> Doc_SplitLines(const std::string& text);
+
+// The text on one line: every CR LF, CR or LF becomes `replacement`.
+std::string Doc_OneLine(const std::string& text, const std::string& replacement);
+
+// Writes the bytes through a temporary file. On failure logs `logLine` and the
+// reason, shows the write-failure message with the path, and returns 0.
+int Doc_WriteFile(const std::string& path, const std::string& bytes, const std::string& logLine);
+
+// The local date (and time) as the documents write it.
+std::string Doc_DateText();       // 2023.03.31
+std::string Doc_DateTimeText();   // 2023.03.31 (14:05:09)

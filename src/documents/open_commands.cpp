@@ -1,0 +1,127 @@
+// The open commands of the three document kinds. A document is read into
+// temporaries first; only a read that succeeded replaces the loaded data.
+
+#include <functional>
+
+#include "app/app_state.h"
+#include "app/lang.h"
+#include "app/mainwin.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "app/settings.h"
+#include "app/tools.h"
+#include "config/binding/binding.h"
+#include "config/model/cv_set.h"
+#include "config/model/identify.h"
+#include "config/model/sound_slots.h"
+#include "config/pages/pages.h"
+#include "config/pages/vehicle_info_data.h"
+#include "documents/doc_texts.h"
+#include "documents/documents.h"
+#include "documents/parts_dialog.h"
+#include "documents/wpp_file.h"
+#include "documents/wvt_file.h"
+#include "gui/gui.h"
+#include "station/cab/cab.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+
+namespace {
+
+struct DocumentKind {
+  const char* abbreviation;   // "WVT", "WPP"
+  const char* extension;
+  int recentFirst;            // menu item of recent entry 0
+  std::string* recent;        // the kind's recent list of ten
+  void (*menuRecent)(const std::string&);
+};
+
+// The path to open, asked for when needed; "" when there is none.
+std::string ChoosePath(const DocumentKind& kind, int startFile, int menuItem, const std::string& given) {
+  std::string path = given;
+  if (startFile != 1) {
+    path = Settings.file_path;
+    const int entry = menuItem - kind.recentFirst;
+    if (entry >= 0 && entry < 10) path = kind.recent[entry];
+  }
+  if (Tools_FileExists(path)) return path;
+  if (startFile == 1) return {};
+  const std::string abbr = kind.abbreviation;
+  return gui::OpenFileRequester(abbr + " " + Lang(665), path,
+                                abbr + " (*." + kind.extension + ")|*." + kind.extension);
+}
+
+// Reads with `read` under the wait window; on success `commit` stores the
+// document and the pages are refreshed. 1 when the document was loaded.
+int ReadDocument(const DocumentKind& kind, const std::string& path, const std::function<bool()>& read,
+                 const std::function<void()>& commit) {
+  kind.menuRecent(path);
+  Gui_WaitWindow_Open(Lang(982) + " : " + path);
+  if (!read()) {
+    Gui_WaitWindow_Close();
+    Gui_MessageRequester("", Lang(668), 0);
+    MainWin_SetTitle();
+    return 0;
+  }
+  commit();
+  CV_Clear_States();
+  CV_Set_Reference();
+  Sound_Set_SamplesChanged(1);
+  Set_Gadgetes(1);
+  FunctionOverview_Rebuild(1);
+  Decoder_Show_Id();
+  if (CS_Interface.online) SoftCab_SelectLoco(1, Loco_State.address);
+  MainWin_SetTitle();
+  Gui_WaitWindow_Close();
+  return 1;
+}
+
+}  // namespace
+
+int WPR_Open_CVSet(int startFile, int menuItem, const std::string& given) {
+  WPR_CVSetParts parts;
+  if (startFile != 1 && (App_State.project_open || App_State.soundproject_open) && !WPR_CVSetParts_Dialog(parts))
+    return 0;
+  // Loading parts over an open document keeps it; the whole file replaces it.
+  if (parts.All == 1 && WPR_SaveChanges(0, 0, 0) == 0) return 0;
+  const DocumentKind kind{"WVT", "wvt", 11037, Settings.lastfile_WVT, Menu_Recent_WVT};
+  const std::string path = ChoosePath(kind, startFile, menuItem, given);
+  if (path.empty()) return 0;
+  WvtContent content;
+  if (parts.All == 1) parts.CVs = parts.OutputNames = parts.KeyNames = parts.Description = parts.Picture = 1;
+  return ReadDocument(
+      kind, path, [&] { return WvtFile_Parse(path, parts, &content); },
+      [&] {
+        if (parts.All == 1) {
+          App_State.project_open = 0;
+          App_State.soundproject_open = 0;
+          CV_Set_Defaults();
+          WPR_AfterLoad();
+          VehicleInfo_Init();
+        }
+        WvtFile_Apply(content, parts);
+        App_State.cvset_path = path;
+        App_State.cvset_open = 1;
+      });
+}
+
+int WPR_Open_SoundProject(int startFile, int menuItem, const std::string& given) {
+  if (WPR_SaveChanges(0, 0, 0) == 0) return 0;
+  const DocumentKind kind{"WPP", "wpp", 11059, Settings.lastfile_WPP, Menu_Recent_WPP};
+  const std::string path = ChoosePath(kind, startFile, menuItem, given);
+  if (path.empty()) return 0;
+  return ReadDocument(
+      kind, path, [&] { return Import_WPP(path) == 1; },
+      [&] {
+        App_State.soundproject_path = path;
+        App_State.soundproject_open = 1;
+        App_State.cvset_open = 0;
+        App_State.project_open = 0;
+      });
+}
+
+// Project files come with a later version: say so and change nothing.
+int WPR_Open_Project(int, int, const std::string&) {
+  Gui_MessageRequester("", Lang(kTextProjectNotYet), 0);
+  return 0;
+}

@@ -1,0 +1,101 @@
+// The one save step before the loaded data is replaced or left, and behind the
+// Save and Save-as items of the three document kinds.
+
+#include "documents/save_step.h"
+
+#include "app/app_state.h"
+#include "app/lang.h"
+#include "app/mainwin.h"
+#include "app/menu.h"
+#include "app/tools.h"
+#include "config/binding/binding.h"
+#include "config/model/cv_set.h"
+#include "config/pages/pages.h"
+#include "documents/documents.h"
+#include "documents/project_file.h"
+#include "documents/unsaved_dialog.h"
+#include "documents/wpp_file.h"
+#include "documents/wvt_file.h"
+#include "gui/gui.h"
+
+namespace {
+
+constexpr int kFamilyCombo = 11085;
+constexpr int kPageCvList = 6;
+
+// A save requester; "" when left empty.
+std::string AskPath(const std::string& kind, const std::string& extension, const std::string& current) {
+  return gui::SaveFileRequester(kind + " " + Lang(667), current, kind + " (*." + extension + ")|*." + extension);
+}
+
+}  // namespace
+
+int WPR_SaveChanges(int explicitSave, int askName, int toCVSet) {
+  AppStateRecord& s = App_State;
+  if (s.viewer == 1) return 1;
+  if (s.page_shown == kPageCvList) CVList_Get_Values();
+  else Page_GetCVs();
+  MainWin_ShowPage(s.page);
+
+  SaveStepInput in;
+  in.explicitSave = explicitSave;
+  in.askName = askName;
+  in.toCVSet = toCVSet;
+  in.cvsetOpen = s.cvset_open;
+  in.projectOpen = s.project_open;
+  in.soundOpen = s.soundproject_open;
+  in.projectFileOk = Doc_FileWritable(s.project_path);
+  in.soundFileOk = Doc_FileWritable(s.soundproject_path);
+  in.hasProjectInfo = WPR_Info_HasProjectInfo();
+  in.changed = Doc_ChangeFlags();
+  const SaveStepPlan plan = SaveStep_Plan(in);
+  if (plan.goOnAtOnce) return 1;
+
+  if (plan.askDocument != kAskNoDocument) {
+    const bool project = plan.askDocument == kAskProject;
+    const std::string path = AskPath(project ? "WPR" : "WPP", project ? "wpr" : "wpp", project ? s.project_path : s.soundproject_path);
+    if (path.empty()) return 0;
+    (project ? s.project_path : s.soundproject_path) = path;
+  }
+  int saveCVSet = plan.saveCVSet;
+  if (!plan.skipQuestion) {
+    int namedCVSet = 0;
+    const int answer = WPR_UnsavedChanges_Dialog(in.changed, &namedCVSet);
+    if (answer == 2) return 0;
+    if (answer == 1) return 1;
+    if (namedCVSet) saveCVSet = 1;
+  }
+
+  const int anyOpen = s.cvset_open || s.project_open || s.soundproject_open;
+  if (SaveStep_NeedCVSetRequester(anyOpen, s.cvset_open, plan.askName, toCVSet, Doc_FileWritable(s.cvset_path))) {
+    const std::string path = AskPath("WVT", "wvt", s.cvset_path);
+    if (path.empty()) return 0;
+    s.cvset_path = path;
+    s.cvset_open = 1;
+    saveCVSet = 1;
+  }
+  if (gui::IsGadget(kFamilyCombo)) {
+    const int family = gui::GetGadgetState(kFamilyCombo);
+    if (family >= 0 && family <= 3) Decoder_Typ = family;
+  }
+  // A write that fails stops here: no reference copy is taken, nothing counts as saved.
+  if (saveCVSet) {
+    s.cvset_path = Tools_SetExtension(s.cvset_path, "wvt");
+    if (!WPR_WriteFile_WVT(s.cvset_path)) return 0;
+    Menu_Recent_WVT(s.cvset_path);
+    CV_Bank2_RefValues = CV_Bank2_Values;
+  }
+  if (plan.saveProject) {
+    s.project_path = Tools_SetExtension(s.project_path, "wpr");
+    if (!WPR_WriteFile_WPR(s.project_path)) return 0;
+    Menu_Recent_WPR(s.project_path);
+  }
+  if (plan.saveSound) {
+    s.soundproject_path = Tools_SetExtension(s.soundproject_path, "wpp");
+    if (!WPP_Write(s.soundproject_path)) return 0;
+    Menu_Recent_WPP(s.soundproject_path);
+  }
+  CV_Set_Reference_Bank1();
+  MainWin_SetTitle();
+  return 1;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The CV-set file (.wvt): the CVs, the family, the second bank, the vehicle
+// information and the sample user names, as Windows-1252 text with CR LF.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/image_pixels.h"
+
+// Which parts of a CV-set file a read takes (1 take, 0 leave). All = 1 takes
+// everything and also empties the scripts and the sample event records.
+struct WPR_CVSetParts {
+  int All = 1;
+  int CVs = 1;
+  int OutputNames = 1;
+  int KeyNames = 1;
+  int Description = 1;
+  int Picture = 1;
+};
+
+// What a CV-set file holds, read into temporaries before anything is stored.
+struct WvtContent {
+  std::vector<std::string> cvs;                       // 1025 texts, "" = no line
+  int family = 0;
+  std::vector<std::pair<int, int>> bank2;             // (CV 257..512, value 0..255)
+  std::vector<std::pair<int, std::string>> outputNames;
+  std::vector<std::pair<int, std::string>> keyNames;
+  bool hasDescription = false;
+  std::string description;
+  bool hasPicture = false;                             // a picture that decoded
+  PixelImage picture;
+  std::vector<std::string> sampleUserNames;           // 257 texts, index 1..256
+};
+
+// Reads the file for the chosen parts; false (logged) when it is not a CV set.
+bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtContent* out);
+// Stores what was read into the CV set, the vehicle information and the samples.
+void WvtFile_Apply(const WvtContent& content, const WPR_CVSetParts& parts);
+// Parse and apply; a failed read changes nothing.
+bool WPR_ReadFile_WVT(const std::string& path, WPR_CVSetParts& parts);
+
+// The file's text (UTF-8, CR LF) for the current document.
+std::string WvtFile_Build();
+// Writes the file. On success empty CVs hold "0" and the vehicle names, the
+// description, the picture and the sample names count as saved. 0 on failure
+// (reported; nothing is marked saved).
+int WPR_WriteFile_WVT(const std::string& path);

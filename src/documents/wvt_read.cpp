@@ -1,0 +1,194 @@
+// Reading a CV-set file: sections are found by case-sensitive substring tests
+// from the top of the file; an entry is split at its first "=" and first ":".
+
+#include "app/log.h"
+#include "config/model/cv_set.h"
+#include "config/model/sound_slots.h"
+#include "config/pages/scripts_data.h"
+#include "config/pages/vehicle_info_data.h"
+#include "documents/doc_text.h"
+#include "documents/documents.h"
+#include "documents/vehicle_picture.h"
+#include "documents/wvt_file.h"
+#include "gui/gui.h"
+#include "platform/atomic_file.h"
+#include "platform/base64.h"
+#include "platform/codepage.h"
+#include "station/core/system.h"
+
+namespace {
+
+constexpr int kFamilyCombo = 11085;
+
+struct Entry {
+  int64_t number;
+  std::string text;
+};
+
+Entry SplitEntry(const std::string& line) {
+  const size_t eq = line.find('=');
+  const size_t colon = line.find(':');
+  Entry e{0, ""};
+  if (eq == std::string::npos) return e;
+  if (colon != std::string::npos && colon > eq) {
+    e.number = Doc_TextNumber(line.substr(eq + 1, colon - eq - 1));
+  } else {
+    e.number = Doc_TextNumber(line.substr(eq + 1));
+  }
+  if (colon != std::string::npos) e.text = line.substr(colon + 1);
+  return e;
+}
+
+// The lines a read can take: the line read at the end of the file never counts.
+class WvtLines {
+ public:
+  explicit WvtLines(std::vector<std::string> lines) : lines_(std::move(lines)) {
+    usable_ = lines_.empty() ? 0 : lines_.size() - 1;
+  }
+  // Index of the first line from `from` that contains the text, or -1.
+  long Find(const std::string& text, size_t from) const {
+    for (size_t i = from; i < usable_; ++i)
+      if (lines_[i].find(text) != std::string::npos) return long(i);
+    return -1;
+  }
+  // Every line containing `key` between the opening and closing tag.
+  template <typename F>
+  void Section(const std::string& open, const std::string& close, const std::string& key, F take) const {
+    const long start = Find(open, 0);
+    if (start < 0) return;
+    for (size_t i = size_t(start) + 1; i < usable_; ++i) {
+      if (lines_[i].find(close) != std::string::npos) return;
+      if (lines_[i].find(key) != std::string::npos) take(lines_[i]);
+    }
+  }
+  const std::string& operator[](size_t i) const { return lines_[i]; }
+  size_t Usable() const { return usable_; }
+
+ private:
+  std::vector<std::string> lines_;
+  size_t usable_;
+};
+
+}  // namespace
+
+bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtContent* out) {
+  Log_Line("WPR_ReadFile_WVT fn=" + path);
+  if (path.empty()) {
+    Log_Line("WPR_ReadFile_WVT: filename fn empty");
+    return false;
+  }
+  std::string bytes;
+  if (!ReadFileWhole(path, bytes)) {
+    Log_Line("WPR_ReadFile_WVT filename=" + path + " ReadFile FAILED !");
+    return false;
+  }
+  const WvtLines lines(Doc_SplitLines(CodePage_ToUtf8(CodePage::Windows1252, bytes)));
+  const long sep1 = lines.Find("//**", 0);
+  if (sep1 < 0) {
+    Log_Line("WPR_ReadFile_WVT: Eof 1");
+    return false;
+  }
+  const long sep2 = lines.Find("//**", size_t(sep1) + 1);
+  if (sep2 < 0) {
+    Log_Line("WPR_ReadFile_WVT: Eof 2");
+    return false;
+  }
+  WvtContent c;
+  c.cvs.assign(kCvMax + 1, "");
+  c.sampleUserNames.assign(kSampleTableSize, "");
+  const bool all = parts.All == 1;
+  if (all || parts.CVs == 1) {
+    const long end = lines.Find("/Config", size_t(sep2) + 1);
+    if (end < 0) {
+      Log_Line("WPR_ReadFile_WVT: Eof 3");
+      return false;
+    }
+    for (long i = sep2 + 1; i < end; ++i) {
+      if (lines[size_t(i)].find("CV=") == std::string::npos) continue;
+      const Entry e = SplitEntry(lines[size_t(i)]);
+      if (e.number < 1 || e.number > kCvMax) continue;
+      const int64_t v = Doc_TextNumber(e.text);
+      // Values outside a byte cannot be held by a decoder: stored as 0.
+      c.cvs[size_t(e.number)] = (v < 0 || v > 255) ? "0" : std::to_string(v);
+    }
+    lines.Section("[WVT]", "[/WVT]", "Typ=", [&c](const std::string& line) {
+      const int64_t t = Doc_TextNumber(line.substr(line.find('=') + 1));
+      c.family = (t >= 1 && t <= 3) ? int(t) : 0;
+    });
+    const std::string id = std::to_string(Wexa_ManufacturerID);
+    lines.Section("[P" + id + "]", "[/P" + id + "]", "CV=", [&c](const std::string& line) {
+      const Entry e = SplitEntry(line);
+      const int64_t v = Doc_TextNumber(e.text);
+      if (e.number >= kBank2First && e.number < kBank2First + kBank2Count && v >= 0 && v <= 255)
+        c.bank2.emplace_back(int(e.number), int(v));
+    });
+  }
+  lines.Section("[FA_Info]", "[/FA_Info]", "NR=", [&c](const std::string& line) {
+    const Entry e = SplitEntry(line);
+    if (e.number >= 0 && e.number < kVehicleOutputs) c.outputNames.emplace_back(int(e.number), e.text);
+  });
+  lines.Section("[FT_Info]", "[/FT_Info]", "NR=", [&c](const std::string& line) {
+    const Entry e = SplitEntry(line);
+    if (e.number >= 0 && e.number < kVehicleKeys) c.keyNames.emplace_back(int(e.number), e.text);
+  });
+  lines.Section("[Info]", "[/Info]", "INFO=", [&c](const std::string& line) {
+    c.hasDescription = true;
+    c.description = SplitEntry(line).text;
+  });
+  if (all || parts.Picture == 1) {
+    lines.Section("[Pic]", "[/Pic]", "PIC=", [&c](const std::string& line) {
+      std::string data;
+      PixelImage picture;
+      if (Base64_Decode(SplitEntry(line).text, &data) && Image_Decode(data, &picture)) {
+        c.picture = std::move(picture);
+        c.hasPicture = true;
+      } else {
+        Log_Line("WPR_ReadFile_WVT: picture not readable");
+      }
+    });
+  }
+  lines.Section("[USample]", "[/USample]", "NR=", [&c](const std::string& line) {
+    const Entry e = SplitEntry(line);
+    if (e.number >= 1 && e.number < kSampleTableSize) c.sampleUserNames[size_t(e.number)] = e.text;
+  });
+  *out = std::move(c);
+  return true;
+}
+
+void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
+  const bool all = parts.All == 1;
+  if (all) {
+    WPP_Script_Clear();
+    WPR_ClearSampleInfo();
+  }
+  if (all || parts.CVs == 1) {
+    for (int n = 1; n <= kCvMax; ++n) CV_Values[n] = c.cvs[n];
+    for (int i = 0; i < kBank2Count; ++i) CV_Bank2_Values[i] = 0;
+    WPR_AfterLoad();
+    Decoder_Typ = c.family;
+    if (gui::IsGadget(kFamilyCombo)) gui::SetGadgetState(kFamilyCombo, Decoder_Typ);
+    // Only a sound decoder has a second bank; the others keep it at 0.
+    if (Decoder_Typ == 1) {
+      for (const auto& [cv, value] : c.bank2)
+        if (CV_Bank2_Present[cv - kBank2First] == 1) CV_Bank2_Values[cv - kBank2First] = value;
+    }
+  }
+  if (all || parts.OutputNames == 1)
+    for (const auto& [n, name] : c.outputNames) VehicleInfo_SetOutputName(n, name, 0);
+  if (all || parts.KeyNames == 1)
+    for (const auto& [n, name] : c.keyNames) FunctionOverview_SetKeyName(n, name, 0);
+  if ((all || parts.Description == 1) && c.hasDescription) WPR_SetDescription(c.description, 0);
+  if (all || parts.Picture == 1) {
+    WPR_Picture_Clear();
+    if (c.hasPicture) VehicleInfo_SetPicture(c.picture);
+  }
+  for (int i = 0; i < kSampleTableSize; ++i) Sound_SampleUserNames[i] = c.sampleUserNames[i];
+}
+
+bool WPR_ReadFile_WVT(const std::string& path, WPR_CVSetParts& parts) {
+  if (parts.All == 1) parts.CVs = parts.OutputNames = parts.KeyNames = parts.Description = parts.Picture = 1;
+  WvtContent content;
+  if (!WvtFile_Parse(path, parts, &content)) return false;
+  WvtFile_Apply(content, parts);
+  return true;
+}

@@ -1,0 +1,109 @@
+// Writing a CV-set file. The text is built from the current document without
+// touching any saved copy; only a write that succeeded marks things as saved.
+
+#include "config/model/cv_set.h"
+#include "config/model/sound_slots.h"
+#include "config/pages/vehicle_info_data.h"
+#include "documents/doc_text.h"
+#include "documents/wvt_file.h"
+#include "gui/gui.h"
+#include "platform/base64.h"
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr int kFamilyCombo = 11085;
+const char kSeparator[] = "//********************";
+
+class Text {
+ public:
+  void Line(const std::string& s) {
+    text_ += s;
+    text_ += "\r\n";
+  }
+  std::string& str() { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::string NameText(const std::string& name) { return Doc_OneLine(name, " "); }
+
+}  // namespace
+
+std::string WvtFile_Build() {
+  Text t;
+  t.Line("// *** VK52 CV Set ***");
+  t.Line("[FileInfo]");
+  t.Line("Content=Config.CV");
+  t.Line("Version=01.11.00002");
+  t.Line("Date=" + Doc_DateText());
+  t.Line("Name=CV Set");
+  t.Line("[/FileInfo]");
+  t.Line(kSeparator);
+  t.Line("[Config]");
+  t.Line("Id=13");
+  t.Line("Type=2");
+  t.Line("Name=CV Set");
+  t.Line("Decoder=WEXA");
+  t.Line("Info=01|");
+  t.Line(kSeparator);
+  for (int n = 1; n <= kCvMax; ++n)
+    t.Line("CV=" + std::to_string(n) + ":" + (CV_Values[n].empty() ? std::string("0") : CV_Values[n]));
+  t.Line("[/Config]");
+  t.Line(kSeparator);
+  t.Line("[WVT]");
+  t.Line("Typ=" + std::to_string(Decoder_Typ));
+  t.Line("[/WVT]");
+  t.Line(kSeparator);
+  const std::string id = std::to_string(Wexa_ManufacturerID);
+  t.Line("[P" + id + "]");
+  for (int i = 0; i < kBank2Count; ++i)
+    if (CV_Bank2_Present[i] == 1)
+      t.Line("CV=" + std::to_string(kBank2First + i) + ":" + std::to_string(CV_Bank2_Values[i]));
+  t.Line("[/P" + id + "]");
+  t.Line(kSeparator);
+  t.Line("[FA_Info]");
+  for (int k = 0; k < kVehicleOutputs; ++k)
+    t.Line("NR=" + std::to_string(VehicleInfo_OutputNumber(k)) + ":" + NameText(FunctionOverview_GetOutputName(k, 1)));
+  t.Line("[/FA_Info]");
+  t.Line(kSeparator);
+  t.Line("[FT_Info]");
+  for (int k = 0; k < kVehicleKeys; ++k)
+    t.Line("NR=" + std::to_string(VehicleInfo_KeyNumber(k)) + ":" + NameText(VehicleInfo_KeyName(k, 1)));
+  t.Line("[/FT_Info]");
+  t.Line(kSeparator);
+  t.Line("[Info]");
+  t.Line("INFO=0:" + Doc_OneLine(VehicleInfo_Description(1), "<NL>"));
+  t.Line("[/Info]");
+  if (VehicleInfo_PictureIsEmpty() == 0) {
+    t.Line(kSeparator);
+    t.Line("[Pic]");
+    t.Line("PIC=0:" + Base64_Encode(Image_EncodeBmp24(VehicleInfo.picture)));
+    t.Line("[/Pic]");
+  }
+  t.Line(kSeparator);
+  t.Line("[USample]");
+  for (long m = 1; m <= Sound_SampleCount && m < kSampleTableSize; ++m)
+    t.Line("NR=" + std::to_string(m) + ":" + NameText(Sound_SampleUserNames[size_t(m)]));
+  t.Line("[/USample]");
+  t.Line(kSeparator);
+  return std::move(t.str());
+}
+
+int WPR_WriteFile_WVT(const std::string& path) {
+  if (gui::IsGadget(kFamilyCombo)) {
+    const int family = gui::GetGadgetState(kFamilyCombo);
+    if (family >= 0 && family <= 3) Decoder_Typ = family;
+  }
+  const std::string bytes = CodePage_FromUtf8(CodePage::Windows1252, WvtFile_Build());
+  if (!Doc_WriteFile(path, bytes, "WPR_WriteFile_WVT filename=" + path + " CreateFile FAILED !")) return 0;
+  for (int n = 1; n <= kCvMax; ++n)
+    if (CV_Values[n].empty()) CV_Values[n] = "0";
+  for (int k = 0; k < kVehicleOutputs; ++k) FunctionOverview_GetOutputName(k, 0);
+  for (int k = 0; k < kVehicleKeys; ++k) VehicleInfo_KeyName(k, 0);
+  VehicleInfo_Description(0);
+  VehicleInfo_TakePicture();
+  Sound_SampleNamesChanged = 0;
+  return 1;
+}

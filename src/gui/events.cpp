@@ -1,0 +1,159 @@
+// The one FIFO event queue and the program's way of taking events out of it.
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <deque>
+
+#include "gui/internal.h"
+
+namespace gui {
+namespace {
+std::deque<Event> g_queue;
+Event g_last;
+QEventLoop* g_waiting = nullptr;   // the loop WaitWindowEvent runs while it waits
+std::map<int, EventHandler> g_gadgetHandlers;
+std::map<std::pair<int, int>, EventHandler> g_kindHandlers;   // (kind, window)
+
+void RunHandlers(const Event& e) {
+  if (e.kind == EventKind::Gadget) {
+    auto it = g_gadgetHandlers.find(e.gadget);
+    if (it != g_gadgetHandlers.end()) {
+      EventHandler h = it->second;   // a handler may unbind itself
+      h(e);
+    }
+  }
+  for (int w : {e.window, -1}) {
+    auto it = g_kindHandlers.find({(int)e.kind, w});
+    if (it != g_kindHandlers.end()) {
+      EventHandler h = it->second;
+      h(e);
+    }
+  }
+}
+
+Event Take() {
+  g_last = g_queue.front();
+  g_queue.pop_front();
+  RunHandlers(g_last);
+  return g_last;
+}
+}  // namespace
+
+namespace detail {
+void Enqueue(const Event& e) {
+  // A timer that fired again before the program took its last tick ticks once (as a
+  // system timer would).
+  if (e.kind == EventKind::Timer)
+    for (const Event& q : g_queue)
+      if (q.kind == EventKind::Timer && q.window == e.window && q.gadget == e.gadget) return;
+  g_queue.push_back(e);
+  if (g_waiting) g_waiting->quit();
+}
+
+namespace {
+int g_quiet = 0;
+}
+Quiet::Quiet() { ++g_quiet; }
+Quiet::~Quiet() { --g_quiet; }
+bool IsQuiet() { return g_quiet > 0; }
+
+void EnqueueMerged(const Event& e) {
+  if (g_quiet > 0) return;
+  if (!g_queue.empty()) {
+    Event& last = g_queue.back();
+    if (last.kind == e.kind && last.gadget == e.gadget && last.type == e.type && last.window == e.window) {
+      last = e;
+      return;
+    }
+  }
+  Enqueue(e);
+}
+
+void EnqueueGadget(int gadget, int type, int64_t data) {
+  if (g_quiet > 0) return;
+  Gadget* g = FindGadget(gadget);
+  Event e;
+  e.kind = EventKind::Gadget;
+  e.window = g ? g->window : -1;
+  e.gadget = gadget;
+  e.type = type;
+  e.data = data;
+  Enqueue(e);
+}
+}  // namespace detail
+
+Event WaitWindowEvent(int timeoutMs) {
+  if (!g_queue.empty()) return Take();
+  if (!QCoreApplication::instance()) return (g_last = Event());
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (g_queue.empty() && timeoutMs != 0 && !g_waiting) {
+    QEventLoop loop;
+    QTimer timer;
+    if (timeoutMs > 0) {
+      timer.setSingleShot(true);
+      timer.setTimerType(Qt::PreciseTimer);
+      QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+      timer.start(timeoutMs);
+    }
+    g_waiting = &loop;
+    loop.exec();
+    g_waiting = nullptr;
+  }
+  if (g_queue.empty()) return (g_last = Event());
+  return Take();
+}
+
+Event WindowEvent() { return WaitWindowEvent(0); }
+const Event& LastEvent() { return g_last; }
+EventKind EventKindNow() { return g_last.kind; }
+int EventWindow() { return g_last.window; }
+int EventGadget() { return g_last.gadget; }
+int EventMenu() { return g_last.gadget; }
+int EventType() { return g_last.type; }
+int64_t EventData() { return g_last.data; }
+
+void PostEvent(int number, int window, int gadget, int type, int64_t data) {
+  Event e;
+  e.kind = EventKind::Custom;
+  e.custom = number;
+  e.window = window;
+  e.gadget = gadget;
+  e.type = type;
+  e.data = data;
+  detail::Enqueue(e);
+}
+
+void PostGadgetEvent(int window, int gadget, int type, int64_t data) {
+  Event e;
+  e.kind = EventKind::Gadget;
+  e.window = window;
+  e.gadget = gadget;
+  e.type = type;
+  e.data = data;
+  detail::Enqueue(e);
+}
+
+void PostMenuEvent(int window, int item) {
+  Event e;
+  e.kind = EventKind::Menu;
+  e.window = window;
+  e.gadget = item;
+  detail::Enqueue(e);
+}
+
+int PendingEvents() { return (int)g_queue.size(); }
+void ClearEvents() { g_queue.clear(); }
+
+void BindGadgetEvent(int gadget, EventHandler handler) { g_gadgetHandlers[gadget] = std::move(handler); }
+void UnbindGadgetEvent(int gadget) { g_gadgetHandlers.erase(gadget); }
+void BindEvent(EventKind kind, int window, EventHandler handler) {
+  g_kindHandlers[{(int)kind, window}] = std::move(handler);
+}
+void UnbindEvent(EventKind kind, int window) { g_kindHandlers.erase({(int)kind, window}); }
+
+}  // namespace gui

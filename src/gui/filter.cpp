@@ -1,0 +1,173 @@
+// The application-wide event filter. It only looks at Qt's events and queues ours: focus
+// of fields, right clicks on registered gadgets, the wheel, key presses and window-level
+// mouse and key releases.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include "gui/internal.h"
+#include "gui/keys_qt.h"
+
+namespace gui {
+using namespace detail;
+namespace {
+int g_keyDownEvent = 0;
+bool g_gadgetWheel = true;
+bool g_capsLock = false;
+int g_contextWindow = 0;
+int g_contextNumber = 11142;
+
+WindowRec* WindowOfQWindow(QObject* o) {
+  auto* qw = qobject_cast<QWindow*>(o);
+  if (!qw) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == qw) return WindowOfWidget(top);
+  return nullptr;
+}
+
+void PostWindow(EventKind kind, int window, int x = 0, int y = 0, int64_t data = 0, int wheel = 0,
+                int mods = 0) {
+  Event e;
+  e.kind = kind;
+  e.window = window;
+  e.x = x;
+  e.y = y;
+  e.data = data;
+  e.wheelDelta = wheel;
+  e.modifiers = mods;
+  Enqueue(e);
+}
+
+// Letters typed tell whether Caps Lock is on (upper case without Shift or the reverse).
+void NoteCaps(const QKeyEvent* k) {
+  QString t = k->text();
+  if (t.size() != 1 || !t[0].isLetter()) return;
+  bool shift = k->modifiers() & Qt::ShiftModifier;
+  g_capsLock = t[0].isUpper() != shift;
+}
+
+class Filter : public QObject {
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    switch (ev->type()) {
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        Focus(obj, static_cast<QFocusEvent*>(ev));
+        return false;
+      case QEvent::ContextMenu:
+        return Context(obj);
+      case QEvent::Wheel:
+        return Wheel(obj, static_cast<QWheelEvent*>(ev));
+      case QEvent::KeyPress:
+        if (WindowRec* w = WindowOfQWindow(obj)) KeyDown(w, static_cast<QKeyEvent*>(ev));
+        return SpinKey(obj, static_cast<QKeyEvent*>(ev));
+      case QEvent::KeyRelease:
+        if (WindowRec* w = WindowOfQWindow(obj)) {
+          auto* k = static_cast<QKeyEvent*>(ev);
+          if (!k->isAutoRepeat())
+            PostWindow(EventKind::KeyUp, w->number, 0, 0, FromQtKey(k->key()), 0, FromQtModifiers(k->modifiers()));
+        }
+        return false;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+        Mouse(obj, static_cast<QMouseEvent*>(ev));
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static void Focus(QObject* obj, QFocusEvent* f) {
+    Gadget* g = GadgetOfWidget(obj);
+    if (!g || !g->postsFocus || g->FocusWidget() != obj) return;
+    if (f->type() == QEvent::FocusIn && !g->focusReported) {
+      g->focusReported = true;
+      EnqueueGadget(g->number, TypeFocus);
+    } else if (f->type() == QEvent::FocusOut && g->focusReported && f->reason() != Qt::PopupFocusReason) {
+      g->focusReported = false;
+      EnqueueGadget(g->number, TypeLostFocus);
+    }
+  }
+
+  static bool Context(QObject* obj) {
+    Gadget* g = GadgetOfWidget(obj);
+    if (!g || !g->rightClickEvent) return false;
+    PostEvent(g_contextNumber, g_contextWindow, g->number, TypeContext);
+    return true;   // no system context menu on these gadgets
+  }
+
+  bool Wheel(QObject* obj, QWheelEvent* w) {
+    // The window's event: once per wheel turn, where it enters (the window, or the widget
+    // for a wheel sent to it directly).
+    WindowRec* win = WindowOfQWindow(obj);
+    if (!win && obj->isWidgetType() && !w->spontaneous()) win = WindowOfWidget(static_cast<QWidget*>(obj));
+    if (win) {
+      QPoint p = w->position().toPoint();
+      PostWindow(EventKind::MouseWheel, win->number, p.x(), p.y(), 0, w->angleDelta().y(),
+                 FromQtModifiers(w->modifiers()));
+    }
+    if (g_gadgetWheel || !obj->isWidgetType()) return false;
+    Gadget* g = GadgetOfWidget(obj);
+    if (!g || g->kind == KindCanvas) return false;
+    w->accept();
+    return true;
+  }
+
+  // A key as the window gets it (once per press; keys taken by a shortcut come from there).
+  static void KeyDown(WindowRec* w, QKeyEvent* k) {
+    NoteCaps(k);
+    PostKeyDown(w->number, FromQtKey(k->key()), FromQtModifiers(k->modifiers()), k->isAutoRepeat());
+  }
+
+  static bool SpinKey(QObject* obj, QKeyEvent* k) {
+    if (k->key() != Qt::Key_Up && k->key() != Qt::Key_Down) return false;
+    Gadget* g = GadgetOfWidget(obj);
+    if (!g || g->kind != KindSpin || g->FocusWidget() != obj) return false;
+    EnqueueGadget(g->number, k->key() == Qt::Key_Up ? TypeUp : TypeDown);
+    return true;
+  }
+
+  static void Mouse(QObject* obj, QMouseEvent* m) {
+    WindowRec* w = WindowOfQWindow(obj);
+    if (!w) return;
+    QPoint inFrame = m->position().toPoint();
+    QPoint inClient = w->client->mapFrom(w->frame, inFrame);
+    if (m->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton)
+      PostWindow(EventKind::LeftButtonUp, w->number, inClient.x(), inClient.y());
+    if (m->type() == QEvent::MouseButtonPress && m->button() == Qt::RightButton) {
+      QWidget* under = w->frame->childAt(inFrame);
+      if (!GadgetOfWidget(under) && (!under || under == w->client || w->client->isAncestorOf(under)))
+        PostWindow(EventKind::RightClick, w->number, inClient.x(), inClient.y());
+    }
+  }
+};
+}  // namespace
+
+namespace detail {
+void PostKeyDown(int window, int key, int modifiers, bool autoRepeat) {
+  if (!g_keyDownEvent) return;
+  PostEvent(g_keyDownEvent, window, key, modifiers, (autoRepeat ? 1 : 0) | (g_capsLock ? 2 : 0));
+}
+
+void InstallEventFilter() {
+  static Filter* filter = nullptr;
+  if (filter) return;
+  filter = new Filter;
+  QApplication::instance()->installEventFilter(filter);
+}
+}  // namespace detail
+
+void SetKeyDownEvent(int number) { g_keyDownEvent = number; }
+bool CapsLockOn() { return g_capsLock; }
+void SetGadgetWheel(bool allowed) { g_gadgetWheel = allowed; }
+void SetRightClickEventNumber(int window, int number) {
+  g_contextWindow = window;
+  g_contextNumber = number;
+}
+
+}  // namespace gui

@@ -1,0 +1,276 @@
+// Buttons, labels, check boxes, options, frames, images, progress bars and links.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "gui/internal.h"
+
+namespace gui {
+using namespace detail;
+namespace {
+
+QString Mnemonic(const std::string& t) { return Q(t).replace("&", "&&"); }
+
+// A button with an optional toggle state; clicks post TypeLeftClick.
+struct ButtonG : Gadget {
+  QPushButton* b = nullptr;
+  int image = -1, pressedImage = -1;
+  void SetText(const std::string& t) override { b->setText(Mnemonic(t)); }
+  std::string GetText() override { return S(b->text().replace("&&", "&")); }
+  void SetState(int s) override {
+    b->setChecked(s != 0);
+    ShowImage();
+  }
+  int GetState() override { return b->isCheckable() && b->isChecked() ? 1 : 0; }
+  void SetAttribute(int a, int v) override {
+    if (a == AttrButtonImage) image = v;
+    if (a == AttrButtonPressedImage) pressedImage = v;
+    ShowImage();
+  }
+  int GetAttribute(int a) override {
+    return a == AttrButtonImage ? image : a == AttrButtonPressedImage ? pressedImage : 0;
+  }
+  void ShowImage() {
+    if (kind != KindButtonImage) return;
+    int shown = (b->isChecked() && pressedImage >= 0) ? pressedImage : image;
+    QPixmap p = Pixmap(shown);
+    b->setIcon(QIcon(p));
+    b->setIconSize(p.size());
+  }
+};
+
+int MakeButton(int gadget, int kind, int x, int y, int w, int h, const std::string& text, int image,
+               int flags) {
+  auto* g = new ButtonG;
+  g->kind = kind;
+  g->b = new QPushButton;
+  g->widget = g->b;
+  g->b->setText(Mnemonic(text));
+  g->b->setCheckable(flags & ButtonToggle);
+  g->b->setFocusPolicy(Qt::StrongFocus);
+  if (flags & ButtonLeft) g->b->setStyleSheet("text-align: left; padding-left: 4px;");
+  if (flags & ButtonRight) g->b->setStyleSheet("text-align: right; padding-right: 4px;");
+  if (flags & ButtonDefault) g->b->setDefault(true);
+  g->image = image;
+  int n = Register(gadget, g, x, y, w, h);
+  if (n < 0) return -1;
+  g->ShowImage();
+  QObject::connect(g->b, &QPushButton::clicked, [n, g] {
+    g->ShowImage();
+    EnqueueGadget(n, TypeLeftClick);
+  });
+  return n;
+}
+
+struct TextG : Gadget {
+  QLabel* l = nullptr;
+  void SetText(const std::string& t) override { l->setText(Q(t)); }
+  std::string GetText() override { return S(l->text()); }
+};
+
+struct CheckG : Gadget {
+  QCheckBox* c = nullptr;
+  void SetText(const std::string& t) override { c->setText(Mnemonic(t)); }
+  std::string GetText() override { return S(c->text().replace("&&", "&")); }
+  void SetState(int s) override {
+    c->setCheckState(s == 1 ? Qt::Checked : s == -1 ? Qt::PartiallyChecked : Qt::Unchecked);
+  }
+  int GetState() override {
+    return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? -1 : 0;
+  }
+};
+
+struct OptionG : Gadget {
+  QRadioButton* r = nullptr;
+  std::shared_ptr<QButtonGroup> group;
+  void SetText(const std::string& t) override { r->setText(Mnemonic(t)); }
+  std::string GetText() override { return S(r->text().replace("&&", "&")); }
+  void SetState(int s) override {
+    if (s) {
+      r->setChecked(true);
+      return;
+    }
+    group->setExclusive(false);   // an exclusive group cannot clear its checked button
+    r->setChecked(false);
+    group->setExclusive(true);
+  }
+  int GetState() override { return r->isChecked() ? 1 : 0; }
+  ~OptionG() override { group->removeButton(r); }
+};
+
+struct FrameG : Gadget {
+  QGroupBox* f = nullptr;
+  void SetText(const std::string& t) override { f->setTitle(Q(t)); }
+  std::string GetText() override { return S(f->title()); }
+};
+
+struct ImageG : Gadget {
+  QLabel* l = nullptr;
+  int image = -1;
+  void SetState(int img) override {
+    image = img;
+    l->setPixmap(Pixmap(img));
+  }
+  int GetState() override { return image; }
+};
+
+struct ProgressG : Gadget {
+  QProgressBar* p = nullptr;
+  void SetState(int v) override { p->setValue(std::clamp(v, p->minimum(), p->maximum())); }
+  int GetState() override { return p->value(); }
+  void SetAttribute(int a, int v) override {
+    if (a == AttrMinimum) p->setMinimum(v);
+    if (a == AttrMaximum) p->setMaximum(v);
+  }
+  int GetAttribute(int a) override { return a == AttrMinimum ? p->minimum() : a == AttrMaximum ? p->maximum() : 0; }
+  void SetColor(int which, int colour) override {
+    colours[which] = colour;
+    QPalette pal = p->palette();
+    if (which == ColorFront) pal.setColor(QPalette::Highlight, Colour(colour));
+    if (which == ColorBack) pal.setColor(QPalette::Base, Colour(colour)), pal.setColor(QPalette::Window, Colour(colour));
+    p->setPalette(pal);
+  }
+};
+
+struct LinkG : Gadget {
+  QLabel* l = nullptr;
+  int normal = 0x0000FF, hover = 0xFF0000;
+  void SetText(const std::string& t) override { l->setText(Q(t)); }
+  std::string GetText() override { return S(l->text()); }
+  void SetColor(int which, int colour) override {
+    colours[which] = colour;
+    if (which == ColorFront) normal = colour;
+    Paint(false);
+  }
+  void Paint(bool over) { ApplyPalette(l, ColorFront, over ? hover : normal); }
+};
+
+// Links change colour under the mouse and post TypeLeftClick on a click.
+class LinkLabel : public QLabel {
+ public:
+  LinkG* g = nullptr;
+ protected:
+  void enterEvent(QEnterEvent*) override { g->Paint(true); }
+  void leaveEvent(QEvent*) override { g->Paint(false); }
+  void mouseReleaseEvent(QMouseEvent* ev) override {
+    QLabel::mouseReleaseEvent(ev);
+    if (rect().contains(ev->position().toPoint())) EnqueueGadget(g->number, TypeLeftClick);
+  }
+};
+}  // namespace
+
+int ButtonGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags) {
+  return MakeButton(gadget, KindButton, x, y, w, h, text, -1, flags);
+}
+
+int ButtonImageGadget(int gadget, int x, int y, int w, int h, int image, int flags) {
+  return MakeButton(gadget, KindButtonImage, x, y, w, h, "", image, flags);
+}
+
+int TextGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags) {
+  auto* g = new TextG;
+  g->kind = KindText;
+  g->l = new QLabel(Q(text));
+  g->widget = g->l;
+  g->l->setTextFormat(Qt::PlainText);
+  Qt::Alignment a = Qt::AlignTop;
+  a |= (flags & TextCenter) ? Qt::AlignHCenter : (flags & TextRight) ? Qt::AlignRight : Qt::AlignLeft;
+  g->l->setAlignment(a);
+  g->l->setWordWrap(true);
+  if (flags & TextBorder) g->l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return Register(gadget, g, x, y, w, h);
+}
+
+int CheckBoxGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags) {
+  auto* g = new CheckG;
+  g->kind = KindCheckBox;
+  g->c = new QCheckBox(Mnemonic(text));
+  g->widget = g->c;
+  g->c->setTristate(flags & CheckBoxThreeState);
+  if (flags & CheckBoxRight) g->c->setLayoutDirection(Qt::RightToLeft);
+  int n = Register(gadget, g, x, y, w, h);
+  if (n >= 0) QObject::connect(g->c, &QCheckBox::clicked, [n] { EnqueueGadget(n, TypeLeftClick); });
+  return n;
+}
+
+int OptionGadget(int gadget, int x, int y, int w, int h, const std::string& text) {
+  auto* g = new OptionG;
+  g->kind = KindOption;
+  g->r = new QRadioButton(Mnemonic(text));
+  g->r->setAutoExclusive(false);
+  g->widget = g->r;
+  // The option before it in the same list, if the gadget made last there was one.
+  Gadget* prev = FindGadgetOfKind(LastGadgetInList(CurrentListParent()), KindOption);
+  if (prev && prev->number == gadget) prev = nullptr;   // replacing itself starts anew
+  if (prev) {
+    g->group = static_cast<OptionG*>(prev)->group;
+  } else {
+    g->group = std::make_shared<QButtonGroup>();
+    g->group->setExclusive(true);
+  }
+  g->group->addButton(g->r);
+  int n = Register(gadget, g, x, y, w, h);
+  if (n >= 0) QObject::connect(g->r, &QRadioButton::clicked, [n] { EnqueueGadget(n, TypeLeftClick); });
+  return n;
+}
+
+int FrameGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags) {
+  auto* g = new FrameG;
+  g->kind = KindFrame;
+  g->f = new QGroupBox(Q(text));
+  g->f->setFlat(flags & FrameFlat);
+  g->f->setAttribute(Qt::WA_TransparentForMouseEvents);
+  g->widget = g->f;
+  int n = Register(gadget, g, x, y, w, h);
+  if (n >= 0) g->f->lower();   // a frame lies behind the gadgets it surrounds
+  return n;
+}
+
+int ImageGadget(int gadget, int x, int y, int w, int h, int image, int flags) {
+  auto* g = new ImageG;
+  g->kind = KindImage;
+  g->l = new QLabel;
+  g->widget = g->l;
+  if (flags & ImageBorder) g->l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  if (flags & ImageRaised) g->l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  g->SetState(image);
+  int n = Register(gadget, g, x, y, w, h);
+  return n;
+}
+
+int ProgressBarGadget(int gadget, int x, int y, int w, int h, int min, int max, int flags) {
+  auto* g = new ProgressG;
+  g->kind = KindProgressBar;
+  g->p = new QProgressBar;
+  g->p->setRange(min, max);
+  g->p->setValue(min);
+  g->p->setTextVisible(false);
+  g->p->setOrientation((flags & ProgressVertical) ? Qt::Vertical : Qt::Horizontal);
+  g->widget = g->p;
+  return Register(gadget, g, x, y, w, h);
+}
+
+int HyperLinkGadget(int gadget, int x, int y, int w, int h, const std::string& text,
+                    int hoverColour, int flags) {
+  (void)flags;
+  auto* g = new LinkG;
+  g->kind = KindHyperLink;
+  auto* l = new LinkLabel;
+  l->g = g;
+  g->l = l;
+  g->widget = l;
+  g->hover = hoverColour;
+  l->setText(Q(text));
+  l->setCursor(Qt::PointingHandCursor);
+  int n = Register(gadget, g, x, y, w, h);
+  if (n >= 0) g->Paint(false);
+  return n;
+}
+
+}  // namespace gui

@@ -1,0 +1,290 @@
+// List views, list icons (lines with columns), trees and the rich-text editor.
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "gui/internal.h"
+
+namespace gui {
+using namespace detail;
+namespace {
+
+constexpr int DataRole = Qt::UserRole + 1;
+constexpr int LevelRole = Qt::UserRole + 2;
+
+struct ListViewG : Gadget {
+  QListWidget* l = nullptr;
+  bool Valid(int i) { return i >= 0 && i < l->count(); }
+  int AddItem(int pos, const std::string& t, int image) override {
+    if (pos < 0 || pos > l->count()) pos = l->count();
+    auto* it = new QListWidgetItem(Q(t));
+    if (image >= 0) it->setIcon(QIcon(Pixmap(image)));
+    l->insertItem(pos, it);
+    return pos;
+  }
+  void RemoveItem(int i) override { if (Valid(i)) delete l->takeItem(i); }
+  void ClearItems() override { l->clear(); }
+  int CountItems() override { return l->count(); }
+  void SetItemText(int i, const std::string& t, int) override { if (Valid(i)) l->item(i)->setText(Q(t)); }
+  std::string GetItemText(int i, int) override { return Valid(i) ? S(l->item(i)->text()) : std::string(); }
+  void SetItemData(int i, int64_t d) override { if (Valid(i)) l->item(i)->setData(DataRole, (qlonglong)d); }
+  int64_t GetItemData(int i) override { return Valid(i) ? l->item(i)->data(DataRole).toLongLong() : 0; }
+  void SetItemState(int i, int s) override { if (Valid(i)) l->item(i)->setSelected(s != 0); }
+  int GetItemState(int i) override { return Valid(i) && l->item(i)->isSelected() ? 1 : 0; }
+  void SetState(int s) override { l->setCurrentRow(Valid(s) ? s : -1); if (!Valid(s)) l->clearSelection(); }
+  int GetState() override { return l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : -1; }
+  std::string GetText() override { return l->currentItem() ? S(l->currentItem()->text()) : std::string(); }
+  void SetItemColor(int i, int which, int colour, int) override {
+    if (!Valid(i)) return;
+    if (which == ColorFront) l->item(i)->setForeground(colour < 0 ? QBrush() : QBrush(Colour(colour)));
+    if (which == ColorBack) l->item(i)->setBackground(colour < 0 ? QBrush() : QBrush(Colour(colour)));
+  }
+  void SetItemImage(int i, int image) override { if (Valid(i)) l->item(i)->setIcon(QIcon(Pixmap(image))); }
+};
+
+// List icons and trees: both on a tree widget; a list icon keeps every line at the top level.
+struct TreeG : Gadget {
+  QTreeWidget* t = nullptr;
+  std::vector<QTreeWidgetItem*> Flat() {
+    std::vector<QTreeWidgetItem*> out;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* it) {
+      out.push_back(it);
+      for (int i = 0; i < it->childCount(); ++i) walk(it->child(i));
+    };
+    for (int i = 0; i < t->topLevelItemCount(); ++i) walk(t->topLevelItem(i));
+    return out;
+  }
+  QTreeWidgetItem* Item(int i) {
+    if (kind == KindListIcon) return (i >= 0 && i < t->topLevelItemCount()) ? t->topLevelItem(i) : nullptr;
+    auto all = Flat();
+    return (i >= 0 && i < (int)all.size()) ? all[i] : nullptr;
+  }
+  int IndexOf(QTreeWidgetItem* it) {
+    if (!it) return -1;
+    if (kind == KindListIcon) return t->indexOfTopLevelItem(it);
+    auto all = Flat();
+    auto p = std::find(all.begin(), all.end(), it);
+    return p == all.end() ? -1 : int(p - all.begin());
+  }
+  int AddItem(int pos, const std::string& text, int image) override { return AddLevel(pos, text, image, 0); }
+  int AddLevel(int pos, const std::string& text, int image, int level) {
+    auto* it = new QTreeWidgetItem(Q(text).split('\n'));
+    it->setData(0, LevelRole, level);
+    if (image >= 0) it->setIcon(0, QIcon(Pixmap(image)));
+    if (kind == KindListIcon || level <= 0) {
+      int n = t->topLevelItemCount();
+      if (pos < 0 || pos > n) pos = n;
+      if (kind == KindTree && pos < n) {   // a tree position counts every line
+        QTreeWidgetItem* at = Item(pos);
+        while (at && at->parent()) at = at->parent();
+        pos = at ? t->indexOfTopLevelItem(at) : n;
+      }
+      t->insertTopLevelItem(pos, it);
+      return IndexOf(it);
+    }
+    // Below the last line of level - 1 before `pos`.
+    auto all = Flat();
+    int end = (pos < 0 || pos > (int)all.size()) ? (int)all.size() : pos;
+    QTreeWidgetItem* parent = nullptr;
+    for (int i = end - 1; i >= 0 && !parent; --i)
+      if (all[i]->data(0, LevelRole).toInt() == level - 1) parent = all[i];
+    if (!parent) t->addTopLevelItem(it);
+    else parent->addChild(it);
+    return IndexOf(it);
+  }
+  void RemoveItem(int i) override { delete Item(i); }
+  void ClearItems() override { t->clear(); }
+  int CountItems() override { return kind == KindListIcon ? t->topLevelItemCount() : (int)Flat().size(); }
+  void SetItemText(int i, const std::string& s, int col) override {
+    if (QTreeWidgetItem* it = Item(i)) it->setText(col, Q(s));
+  }
+  std::string GetItemText(int i, int col) override {
+    QTreeWidgetItem* it = Item(i);
+    return it ? S(it->text(col)) : std::string();
+  }
+  void SetItemData(int i, int64_t d) override { if (QTreeWidgetItem* it = Item(i)) it->setData(0, DataRole, (qlonglong)d); }
+  int64_t GetItemData(int i) override { QTreeWidgetItem* it = Item(i); return it ? it->data(0, DataRole).toLongLong() : 0; }
+  void SetItemState(int i, int s) override {
+    if (QTreeWidgetItem* it = Item(i)) {
+      it->setSelected(s & 1);
+      if (kind == KindTree) it->setExpanded(s & 2);
+    }
+  }
+  int GetItemState(int i) override {
+    QTreeWidgetItem* it = Item(i);
+    return it ? (it->isSelected() ? 1 : 0) | (it->isExpanded() ? 2 : 0) : 0;
+  }
+  void SetState(int s) override {
+    QTreeWidgetItem* it = Item(s);
+    t->setCurrentItem(it);
+    if (!it) t->clearSelection();
+  }
+  int GetState() override { return t->currentItem() && t->currentItem()->isSelected() ? IndexOf(t->currentItem()) : -1; }
+  std::string GetText() override { return t->currentItem() ? S(t->currentItem()->text(0)) : std::string(); }
+  void SetItemColor(int i, int which, int colour, int column) override {
+    QTreeWidgetItem* it = Item(i);
+    if (!it) return;
+    QBrush b = colour < 0 ? QBrush() : QBrush(Colour(colour));
+    for (int c = 0; c < t->columnCount(); ++c) {
+      if (column >= 0 && c != column) continue;
+      if (which == ColorFront) it->setForeground(c, b);
+      if (which == ColorBack) it->setBackground(c, b);
+    }
+  }
+  void SetItemImage(int i, int image) override { if (QTreeWidgetItem* it = Item(i)) it->setIcon(0, QIcon(Pixmap(image))); }
+};
+
+struct EditorG : Gadget {
+  QTextEdit* e = nullptr;
+  void SetText(const std::string& s) override { e->setPlainText(Q(s)); }
+  std::string GetText() override { return S(e->toPlainText()); }
+  int AddItem(int pos, const std::string& s, int) override {
+    QTextDocument* d = e->document();
+    if (pos < 0 || pos >= d->blockCount()) {
+      e->append(Q(s));
+      return d->blockCount() - 1;
+    }
+    QTextCursor c(d->findBlockByNumber(pos));
+    c.insertText(Q(s) + "\n");
+    return pos;
+  }
+  void ClearItems() override { e->clear(); }
+  int CountItems() override { return e->document()->blockCount(); }
+  std::string GetItemText(int i, int) override { return S(e->document()->findBlockByNumber(i).text()); }
+  void SetAttribute(int a, int v) override { if (a == AttrMaximum) e->setReadOnly(v != 0); }
+};
+
+template <class G>
+G* MakeTree(int kind, int flags) {
+  auto* g = new G;
+  g->kind = kind;
+  auto* t = new QTreeWidget;
+  g->t = t;
+  g->widget = t;
+  t->setRootIsDecorated(kind == KindTree);
+  t->setSelectionMode((flags & ListMultiSelect) ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setUniformRowHeights(true);
+  return g;
+}
+
+void WireItemView(QAbstractItemView* v, int n) {
+  QObject::connect(v, &QAbstractItemView::clicked, [n] { EnqueueGadget(n, TypeLeftClick); });
+  QObject::connect(v, &QAbstractItemView::doubleClicked, [n] { EnqueueGadget(n, TypeLeftDoubleClick); });
+  v->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(v, &QWidget::customContextMenuRequested, [n](const QPoint&) { EnqueueGadget(n, TypeRightClick); });
+}
+}  // namespace
+
+int ListViewGadget(int gadget, int x, int y, int w, int h, int flags) {
+  auto* g = new ListViewG;
+  g->kind = KindListView;
+  g->l = new QListWidget;
+  g->l->setSelectionMode((flags & ListMultiSelect) ? QAbstractItemView::ExtendedSelection
+                                                  : QAbstractItemView::SingleSelection);
+  g->widget = g->l;
+  int n = Register(gadget, g, x, y, w, h);
+  if (n < 0) return -1;
+  WireItemView(g->l, n);
+  QObject::connect(g->l, &QListWidget::itemSelectionChanged, [n] { EnqueueGadget(n, TypeChange); });
+  return n;
+}
+
+int ListIconGadget(int gadget, int x, int y, int w, int h, const std::string& firstTitle,
+                   int firstWidth, int flags) {
+  auto* g = MakeTree<TreeG>(KindListIcon, flags);
+  g->t->setHeaderLabels({Q(firstTitle)});
+  g->t->setColumnWidth(0, firstWidth);
+  g->t->setHeaderHidden(flags & ListNoHeader);
+  g->t->setAlternatingRowColors(false);
+  if (flags & ListGridLines) g->t->setStyleSheet("QTreeView::item { border-bottom: 1px solid #e0e0e0; }");
+  int n = Register(gadget, g, x, y, w, h);
+  if (n < 0) return -1;
+  WireItemView(g->t, n);
+  QObject::connect(g->t, &QTreeWidget::itemSelectionChanged, [n] { EnqueueGadget(n, TypeChange); });
+  return n;
+}
+
+int TreeGadget(int gadget, int x, int y, int w, int h, int flags) {
+  auto* g = MakeTree<TreeG>(KindTree, flags);
+  g->t->setHeaderHidden(true);
+  int n = Register(gadget, g, x, y, w, h);
+  if (n < 0) return -1;
+  WireItemView(g->t, n);
+  QObject::connect(g->t, &QTreeWidget::itemSelectionChanged, [n] { EnqueueGadget(n, TypeChange); });
+  return n;
+}
+
+int AddTreeItem(int gadget, int position, const std::string& text, int level) {
+  auto* g = static_cast<TreeG*>(FindGadgetOfKind(gadget, KindTree));
+  if (!g) return -1;
+  Quiet q;
+  return g->AddLevel(position, text, -1, level);
+}
+
+int GetTreeItemLevel(int gadget, int item) {
+  auto* g = static_cast<TreeG*>(FindGadgetOfKind(gadget, KindTree));
+  QTreeWidgetItem* it = g ? g->Item(item) : nullptr;
+  return it ? it->data(0, LevelRole).toInt() : 0;
+}
+
+void AddGadgetColumn(int gadget, int position, const std::string& title, int width) {
+  auto* g = static_cast<TreeG*>(FindGadgetOfKind(gadget, KindListIcon));
+  if (!g) return;
+  QTreeWidgetItem* h = g->t->headerItem();
+  int count = g->t->columnCount();
+  if (position < 0 || position > count) position = count;
+  QStringList titles;
+  for (int c = 0; c < count; ++c) titles << h->text(c);
+  titles.insert(position, Q(title));
+  g->t->setColumnCount(count + 1);
+  g->t->setHeaderLabels(titles);
+  g->t->setColumnWidth(position, width);
+}
+
+void SetGadgetColumnWidth(int gadget, int column, int width) {
+  auto* g = static_cast<TreeG*>(FindGadgetOfKind(gadget, KindListIcon));
+  if (g) g->t->setColumnWidth(column, width);
+}
+
+int EditorGadget(int gadget, int x, int y, int w, int h, int flags) {
+  auto* g = new EditorG;
+  g->kind = KindEditor;
+  g->e = new QTextEdit;
+  g->e->setAcceptRichText(false);
+  g->e->setReadOnly(flags & EditorReadOnly);
+  g->e->setLineWrapMode((flags & EditorWordWrap) ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+  g->widget = g->e;
+  int n = Register(gadget, g, x, y, w, h);
+  if (n >= 0) QObject::connect(g->e, &QTextEdit::textChanged, [n] { EnqueueGadget(n, TypeChange); });
+  return n;
+}
+
+void EditorSelectLines(int gadget, int line1, int column1, int line2, int column2) {
+  auto* g = static_cast<EditorG*>(FindGadgetOfKind(gadget, KindEditor));
+  if (!g) return;
+  QTextDocument* d = g->e->document();
+  QTextBlock b1 = d->findBlockByNumber(std::max(0, line1));
+  QTextBlock b2 = line2 < 0 ? d->lastBlock() : d->findBlockByNumber(line2);
+  if (!b1.isValid() || !b2.isValid()) return;
+  int start = b1.position() + std::max(0, column1 - 1);
+  int end = column2 < 0 ? b2.position() + b2.length() - 1 : b2.position() + column2 - 1;
+  QTextCursor c(d);
+  c.setPosition(std::clamp(start, 0, d->characterCount() - 1));
+  c.setPosition(std::clamp(end, 0, d->characterCount() - 1), QTextCursor::KeepAnchor);
+  g->e->setTextCursor(c);
+}
+
+void EditorSelectionColor(int gadget, int colour) {
+  auto* g = static_cast<EditorG*>(FindGadgetOfKind(gadget, KindEditor));
+  if (!g) return;
+  Quiet q;
+  QTextCharFormat f;
+  f.setForeground(Colour(colour));
+  g->e->textCursor().mergeCharFormat(f);
+}
+
+}  // namespace gui

@@ -1,0 +1,485 @@
+// gui: the program's toolkit of numbered windows and gadgets with one event queue.
+//
+// Everything the program shows is addressed by fixed numbers chosen by the program:
+// windows, gadgets, menus and menu items, images, fonts, shortcuts and timers. Passing -1
+// (`gui::Any`) as the number asks the toolkit for a free number of its own (from 100000 up);
+// the creating call returns the number actually used. Creating a number that is live replaces
+// the old object (a line goes to the log hook).
+//
+// Events: Qt's signals and event filters only append to one FIFO queue; the program takes
+// them out with WaitWindowEvent() in its own loop, so program logic never runs inside a Qt
+// callback. Setting a gadget from code never queues an event.
+//
+// No Qt type appears in this header; all texts are UTF-8; colours are 0xRRGGBB.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gui {
+
+constexpr int Any = -1;               // "choose a free number" for every creating call
+constexpr int FirstFreeNumber = 100000;
+
+// ---------------------------------------------------------------- start, end, log hook
+void Init(int& argc, char** argv);    // creates the application object (once)
+void Shutdown();                      // frees every window, image, font and menu
+void SetLogHook(std::function<void(const std::string&)> hook);
+
+// ---------------------------------------------------------------- events
+enum class EventKind {
+  None = 0,
+  Gadget,        // gadget = gadget number, type = event type (see below)
+  Menu,          // gadget = item number: menu items, keyboard shortcuts and pop-up items
+  CloseWindow,
+  SizeWindow,
+  MoveWindow,
+  ActivateWindow,
+  RightClick,    // right click on a window's free area; x/y in window coordinates
+  LeftButtonUp,  // left mouse button released anywhere in a window
+  KeyUp,         // a key was released in a window; data = key code (Key* below)
+  MouseWheel,    // wheel over a window; wheelDelta = 120 per notch (positive = away from user)
+  Timer,         // window timer; gadget = timer number
+  Custom,        // posted by PostEvent(); custom = the posted number
+};
+
+// Gadget event types.
+constexpr int TypeChange = 768;        // value changed (track bar: also on release; panel: tab chosen)
+constexpr int TypeDrag = 0;            // track bar thumb moving
+constexpr int TypeLeftClick = 0;       // button, check box, option, list click
+constexpr int TypeRightClick = 1;      // list right click
+constexpr int TypeLeftDoubleClick = 2; // list / canvas double click
+constexpr int TypeUp = 4;              // spin field up arrow
+constexpr int TypeDown = 5;            // spin field down arrow
+constexpr int TypeFocus = 14000;
+constexpr int TypeLostFocus = 14001;   // exactly one per leave
+constexpr int TypeReturn = 272143;     // Return pressed in a string or spin field
+constexpr int TypeContext = 0x40001;   // right click on a registered gadget (SetRightClickEvent)
+// Canvas gadget event types (mouse x/y of the event are in Event::x/y, canvas coordinates).
+constexpr int TypeMouseEnter = 65537;
+constexpr int TypeMouseLeave = 65538;
+constexpr int TypeMouseMove = 65539;
+constexpr int TypeLeftButtonDown = 65540;
+constexpr int TypeLeftButtonUp = 65541;
+constexpr int TypeRightButtonDown = 65542;
+constexpr int TypeRightButtonUp = 65543;
+constexpr int TypeMouseWheel = 65546;  // Event::wheelDelta, 120 per notch
+constexpr int TypeKeyDown = 65547;     // Event::data = key code, Event::modifiers
+constexpr int TypeKeyUp = 65548;
+constexpr int TypeInput = 65549;       // Event::data = typed Unicode code point
+constexpr int TypeResize = 65550;      // canvas changed its size
+
+struct Event {
+  EventKind kind = EventKind::None;
+  int custom = 0;         // Custom: the posted event number (11141, 11142, 0x10000, ...)
+  int window = -1;        // window the event belongs to
+  int gadget = -1;        // gadget, or menu / shortcut / pop-up item, or timer number
+  int type = 0;           // gadget event type
+  int64_t data = 0;
+  int wheelDelta = 0;     // MouseWheel kind and TypeMouseWheel
+  int x = 0, y = 0;       // mouse position where relevant
+  int modifiers = 0;      // Mod* bits for key and mouse events
+};
+
+// Pumps Qt while waiting up to timeoutMs (0 = just look, < 0 = wait without limit) and
+// returns at most one event (kind None when none came). Bound handlers (below) run here,
+// just before the event is returned.
+Event WaitWindowEvent(int timeoutMs);
+Event WindowEvent();                  // WaitWindowEvent(0)
+// The last event returned by WaitWindowEvent().
+const Event& LastEvent();
+EventKind EventKindNow();
+int EventWindow();
+int EventGadget();
+int EventMenu();
+int EventType();
+int64_t EventData();
+
+// Custom event `number` (11141, 11142, 0x10000, 0x10001, ...) to the queue's end.
+void PostEvent(int number, int window, int gadget, int type, int64_t data = 0);
+// A gadget event as if the gadget had sent it (e.g. Return or lost focus tracked by the program).
+void PostGadgetEvent(int window, int gadget, int type, int64_t data = 0);
+void PostMenuEvent(int window, int item);
+// Events queued and not yet taken.
+int PendingEvents();
+void ClearEvents();
+
+// Handlers run inside WaitWindowEvent() when a matching event is taken (never inside Qt).
+using EventHandler = std::function<void(const Event&)>;
+void BindGadgetEvent(int gadget, EventHandler handler);   // every event of that gadget
+void UnbindGadgetEvent(int gadget);
+void BindEvent(EventKind kind, int window, EventHandler handler);  // window -1: every window
+void UnbindEvent(EventKind kind, int window);
+
+// Custom event posted for every key pressed anywhere in the program (0 = off). The event
+// carries gadget = key code, type = modifiers, data = 1 for an auto-repeat.
+void SetKeyDownEvent(int number);
+int KeyModifiersNow();                // Mod* bits of the keyboard now
+bool CapsLockOn();
+// Whether the mouse wheel reaches gadgets (spin, combo, track bar, scroll area...); the
+// MouseWheel window event is queued either way. Canvas gadgets always get their wheel.
+void SetGadgetWheel(bool allowed);
+
+// ---------------------------------------------------------------- keys
+constexpr int ModShift = 0x10000000;
+constexpr int ModControl = 0x20000000;
+constexpr int ModAlt = 0x40000000;
+// Key codes (letters and digits are their ASCII upper-case code).
+constexpr int KeyBack = 8, KeyTab = 9, KeyReturn = 13, KeyShift = 16, KeyControl = 17,
+              KeyAlt = 18, KeyEscape = 27, KeySpace = 32, KeyPageUp = 33, KeyPageDown = 34,
+              KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40,
+              KeyInsert = 45, KeyDelete = 46, KeyF1 = 112, KeyF12 = 123;
+inline int KeyLetter(char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+// ---------------------------------------------------------------- windows
+constexpr int WindowSystemMenu = 0x1;
+constexpr int WindowMinimizeGadget = 0x2;
+constexpr int WindowMaximizeGadget = 0x4;
+constexpr int WindowSizeGadget = 0x8;
+constexpr int WindowInvisible = 0x10;
+constexpr int WindowTool = 0x20;
+constexpr int WindowBorderless = 0x40;
+constexpr int WindowTitleBar = 0x80;
+constexpr int WindowScreenCentered = 0x100;
+constexpr int WindowParentCentered = 0x200;
+constexpr int WindowNoActivate = 0x400;
+constexpr int WindowReducedFlicker = 0x800;   // accepted, no effect
+
+// Opens a window; its gadget list becomes the current one. parent -1: top level.
+// Returns the number used, -1 on failure.
+int OpenWindow(int window, int x, int y, int width, int height, const std::string& title,
+               int flags, int parent = -1);
+void CloseWindow(int window);
+bool IsWindow(int window);
+void UseGadgetList(int window);
+void SetWindowTitle(int window, const std::string& title);
+std::string GetWindowTitle(int window);
+void ResizeWindow(int window, int x, int y, int width, int height);  // -1 keeps a value
+int WindowX(int window);        // outer frame position on the desktop
+int WindowY(int window);
+int WindowWidth(int window);    // inner (client) size
+int WindowHeight(int window);
+void WindowBounds(int window, int minW, int minH, int maxW, int maxH);  // -1 = no limit
+void HideWindow(int window, bool hide);
+bool IsWindowVisible(int window);
+void DisableWindow(int window, bool disable);
+void SetActiveWindow(int window);
+int GetActiveWindow();          // -1 when none of ours is active
+void StickyWindow(int window, bool onTop);
+void SetWindowOpacity(int window, int alpha);  // 0..255
+void SetWindowColor(int window, int colour);
+void SetWindowFont(int window, int font);      // drawing font of the window for text measuring
+
+// Show states and the normal rectangle (the position and size when not minimised/maximised).
+constexpr int StateNormal = 0, StateMinimized = 1, StateMaximized = 2;
+int GetWindowState(int window);
+void SetWindowState(int window, int state);
+struct Placement { int left = 0, top = 0, right = 0, bottom = 0, state = StateNormal; };
+bool GetWindowPlacement(int window, Placement* out);
+void SetWindowPlacement(int window, const Placement& p);
+
+// Window timers: Timer events with gadget = timer number every intervalMs.
+void AddWindowTimer(int window, int timer, int intervalMs);
+void RemoveWindowTimer(int window, int timer);
+
+// Desktop: usable area (without task bars).
+int DesktopWidth();
+int DesktopHeight();
+
+// ---------------------------------------------------------------- gadgets: common
+// Every creating call below puts the gadget into the current gadget list, returns the
+// number used (-1 on failure) and replaces a live gadget of the same number.
+bool IsGadget(int gadget);
+void FreeGadget(int gadget);
+int GadgetKind(int gadget);          // Kind* below, 0 when no such gadget
+int GadgetWindow(int gadget);
+int GadgetX(int gadget);
+int GadgetY(int gadget);
+int GadgetWidth(int gadget);
+int GadgetHeight(int gadget);
+void ResizeGadget(int gadget, int x, int y, int width, int height);  // -1 keeps a value
+void HideGadget(int gadget, bool hide);
+bool IsGadgetHidden(int gadget);     // hidden by HideGadget
+bool IsGadgetVisible(int gadget);    // really on screen now (window shown, tab shown, not hidden)
+void DisableGadget(int gadget, bool disable);
+bool IsGadgetDisabled(int gadget);
+void SetActiveGadget(int gadget);
+int GetActiveGadget();               // gadget with the keyboard focus, -1 when none
+void RedrawGadget(int gadget);
+int GadgetRequiredWidth(int gadget);  // size the gadget's content needs
+int GadgetRequiredHeight(int gadget);
+
+void SetGadgetText(int gadget, const std::string& text);
+std::string GetGadgetText(int gadget);
+void SetGadgetState(int gadget, int state);
+int GetGadgetState(int gadget);
+void SetGadgetData(int gadget, int64_t data);     // free value kept with the gadget
+int64_t GetGadgetData(int gadget);
+void SetGadgetAttribute(int gadget, int attribute, int value);
+int GetGadgetAttribute(int gadget, int attribute);
+void SetGadgetFont(int gadget, int font);         // font -1: the default gadget font
+constexpr int ColorFront = 1, ColorBack = 2, ColorLine = 3;
+void SetGadgetColor(int gadget, int which, int colour);  // colour -1: back to the default
+int GetGadgetColor(int gadget, int which);
+
+// Items of combo boxes, list views, list icons, panels (tabs) and editors.
+// position -1 appends. For list icons the text holds the columns separated by '\n'.
+int AddGadgetItem(int gadget, int position, const std::string& text, int image = -1);
+void RemoveGadgetItem(int gadget, int position);
+void ClearGadgetItems(int gadget);
+int CountGadgetItems(int gadget);
+void SetGadgetItemText(int gadget, int item, const std::string& text, int column = 0);
+std::string GetGadgetItemText(int gadget, int item, int column = 0);
+void SetGadgetItemData(int gadget, int item, int64_t data);
+int64_t GetGadgetItemData(int gadget, int item);
+void SetGadgetItemState(int gadget, int item, int state);
+int GetGadgetItemState(int gadget, int item);
+void SetGadgetItemColor(int gadget, int item, int which, int colour, int column = -1);
+void SetGadgetItemImage(int gadget, int item, int image);
+// List icon columns.
+void AddGadgetColumn(int gadget, int position, const std::string& title, int width);
+void SetGadgetColumnWidth(int gadget, int column, int width);
+
+// Tool-tips: '\r' (and "\r\n", '\n') make line breaks. Max width in pixels (default 1024).
+void GadgetToolTip(int gadget, const std::string& text);
+void SetToolTipMaxWidth(int pixels);
+
+// A right click on a registered gadget posts Custom event 11142 (the number set here) with
+// gadget = the gadget and type TypeContext, and no system context menu opens.
+void SetRightClickEvent(int gadget, bool on);
+void SetRightClickEventNumber(int window, int number);   // default: window 0, 11142
+
+// Mouse cursor over a gadget.
+constexpr int CursorDefault = 0, CursorCross = 1, CursorIBeam = 2, CursorHand = 3, CursorBusy = 4,
+              CursorLeftRight = 5, CursorUpDown = 6;
+void SetGadgetCursor(int gadget, int cursor);
+void SetBusyCursor(bool on);         // application-wide wait cursor
+
+// Select all text of a string or spin field, or put the caret at the end (length 0).
+void SelectAllText(int gadget);
+void SetTextSelection(int gadget, int start, int length);
+
+// Gadget kinds (GadgetKind()).
+constexpr int KindButton = 1, KindButtonImage = 2, KindText = 3, KindString = 4, KindSpin = 5,
+              KindTrackBar = 6, KindCheckBox = 7, KindOption = 8, KindComboBox = 9,
+              KindProgressBar = 10, KindImage = 11, KindFrame = 12, KindContainer = 13,
+              KindPanel = 14, KindScrollArea = 15, KindListView = 16, KindListIcon = 17,
+              KindCanvas = 18, KindEditor = 19, KindHyperLink = 20, KindTree = 21;
+
+// ---------------------------------------------------------------- gadget kinds
+// Button: flags ButtonToggle (state 1 = pressed), text alignment.
+constexpr int ButtonToggle = 0x1, ButtonLeft = 0x2, ButtonRight = 0x4, ButtonDefault = 0x8;
+int ButtonGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags = 0);
+// Picture button; with ButtonToggle it shows `pressedImage` while pressed (attribute too).
+int ButtonImageGadget(int gadget, int x, int y, int w, int h, int image, int flags = 0);
+constexpr int AttrButtonImage = 1, AttrButtonPressedImage = 2;
+
+constexpr int TextCenter = 0x1, TextRight = 0x2, TextBorder = 0x4;
+int TextGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags = 0);
+
+// String field. Numeric accepts digits only. Events: TypeChange on user edits, TypeFocus,
+// TypeLostFocus (one per leave), TypeReturn.
+constexpr int StringCenter = 0x1, StringRight = 0x2, StringPassword = 0x20,
+              StringReadOnly = 0x800, StringNumeric = 0x2000, StringBorderless = 0x4000;
+int StringGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags = 0);
+
+// Spin field: a digit field with up/down arrows. The text may lie outside min..max; the
+// arrows post TypeUp/TypeDown and change nothing themselves (the program sets the text).
+// State = the number of the text. Also TypeChange on user edits, TypeFocus, TypeLostFocus,
+// TypeReturn like a string field.
+constexpr int SpinReadOnly = 0x1, SpinNumeric = 0x2;
+int SpinGadget(int gadget, int x, int y, int w, int h, int min, int max, int flags = 0);
+constexpr int AttrMinimum = 10, AttrMaximum = 11;   // spin, track bar, progress bar
+
+// Track bar: drag posts TypeDrag, release and keyboard steps post TypeChange. A left click
+// jumps to the clicked position: min + (x - 5) * (max - min) / (width - 13) (vertical:
+// max - (y - 4) * (max - min) / (height - 12)), rounded and limited to min..max.
+constexpr int TrackBarTicks = 0x1, TrackBarVertical = 0x2;
+int TrackBarGadget(int gadget, int x, int y, int w, int h, int min, int max, int flags = 0);
+constexpr int AttrTrackPageSize = 12, AttrTrackThumbLength = 13;
+
+constexpr int CheckBoxRight = 0x1, CheckBoxCenter = 0x2, CheckBoxThreeState = 0x4;
+int CheckBoxGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags = 0);
+// Consecutive option gadgets in one gadget list form a group (one is set at a time).
+int OptionGadget(int gadget, int x, int y, int w, int h, const std::string& text);
+
+// Combo box: state = chosen index (-1 none). Entries whose item data is 1 are drawn grey and
+// cannot be chosen: choosing one keeps the last valid selection (no event).
+constexpr int ComboEditable = 0x1, ComboImage = 0x2;
+int ComboBoxGadget(int gadget, int x, int y, int w, int h, int flags = 0);
+
+constexpr int ProgressVertical = 0x1, ProgressSmooth = 0x2;
+int ProgressBarGadget(int gadget, int x, int y, int w, int h, int min, int max, int flags = 0);
+
+constexpr int ImageBorder = 0x1, ImageRaised = 0x2;
+int ImageGadget(int gadget, int x, int y, int w, int h, int image, int flags = 0);
+// SetGadgetState(imageGadget, image) shows another image (-1 none).
+
+constexpr int FrameSingle = 0x1, FrameDouble = 0x2, FrameFlat = 0x4;
+int FrameGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags = 0);
+
+// Containers open their gadget list; CloseGadgetList() returns to the previous one.
+constexpr int ContainerBorder = 0x1, ContainerFlat = 0x2;
+int ContainerGadget(int gadget, int x, int y, int w, int h, int flags = 0);
+// Panel with tabs: AddGadgetItem adds a tab; gadgets made next go into the newest tab.
+// State = tab shown; TypeChange when the user chooses another tab.
+int PanelGadget(int gadget, int x, int y, int w, int h);
+constexpr int ScrollAreaFlat = 0x1, ScrollAreaBorder = 0x2;
+int ScrollAreaGadget(int gadget, int x, int y, int w, int h, int innerWidth, int innerHeight,
+                     int scrollStep = 10, int flags = 0);
+constexpr int AttrScrollInnerWidth = 20, AttrScrollInnerHeight = 21, AttrScrollX = 22,
+              AttrScrollY = 23, AttrScrollStep = 24;
+void OpenGadgetList(int gadget, int tab = -1);   // container, scroll area, panel (tab index)
+void CloseGadgetList();
+
+// Lists. State = selected line (-1 none). Lines: AddGadgetItem, RemoveGadgetItem,
+// SetGadgetItemColor (ColorFront/ColorBack).
+constexpr int ListMultiSelect = 0x1, ListGridLines = 0x2, ListFullRowSelect = 0x4,
+              ListCheckBoxes = 0x8, ListNoHeader = 0x10;
+int ListViewGadget(int gadget, int x, int y, int w, int h, int flags = 0);
+int ListIconGadget(int gadget, int x, int y, int w, int h, const std::string& firstTitle,
+                   int firstWidth, int flags = 0);
+
+// Tree: AddGadgetItem with SetGadgetItemAttribute-free sublevels (level as argument).
+int TreeGadget(int gadget, int x, int y, int w, int h, int flags = 0);
+int AddTreeItem(int gadget, int position, const std::string& text, int level);
+int GetTreeItemLevel(int gadget, int item);
+
+// Canvas: mouse, wheel, key (CanvasKeyboard), focus events; draw with StartDrawing(CanvasOutput).
+constexpr int CanvasBorder = 0x1, CanvasKeyboard = 0x2, CanvasClipMouse = 0x4;
+int CanvasGadget(int gadget, int x, int y, int w, int h, int flags = 0);
+constexpr int AttrCanvasMouseX = 30, AttrCanvasMouseY = 31, AttrCanvasButtons = 32,
+              AttrCanvasModifiers = 33, AttrCanvasKey = 34, AttrCanvasInput = 35,
+              AttrCanvasWheelDelta = 36;
+constexpr int MouseLeft = 1, MouseRight = 2, MouseMiddle = 4;
+
+// Multi-line rich text (read-only by default with EditorReadOnly).
+constexpr int EditorReadOnly = 0x1, EditorWordWrap = 0x2;
+int EditorGadget(int gadget, int x, int y, int w, int h, int flags = 0);
+// Lines count from 0, columns from 1; line2 -1 = last line, column2 -1 = end of line2.
+void EditorSelectLines(int gadget, int line1, int column1, int line2, int column2);
+void EditorSelectionColor(int gadget, int colour);
+
+int HyperLinkGadget(int gadget, int x, int y, int w, int h, const std::string& text,
+                    int hoverColour, int flags = 0);
+
+// ---------------------------------------------------------------- fonts
+constexpr int FontBold = 0x1, FontItalic = 0x2, FontUnderline = 0x4;
+int LoadFont(int font, const std::string& name, int size, int flags = 0);
+void FreeFont(int font);
+bool IsFont(int font);
+void SetGadgetDefaultFont(int font);   // font for gadgets made from now on (-1: the system's)
+int GetGadgetDefaultFont();
+
+// ---------------------------------------------------------------- images
+int CreateImage(int image, int width, int height, int depth = 24, int background = 0xFFFFFF);
+// PNG, JPEG, BMP (and whatever else Qt reads). Returns the number, -1 on failure.
+int LoadImage(int image, const std::string& path);
+int CatchImage(int image, const void* bytes, size_t size);   // from memory
+bool SaveImage(int image, const std::string& path);          // PNG
+bool SaveImageToMemory(int image, std::string* pngBytes);
+int CopyImage(int image, int newImage);
+int GrabImage(int image, int newImage, int x, int y, int width, int height);
+bool ResizeImage(int image, int width, int height, bool smooth = true);
+void FreeImage(int image);
+bool IsImage(int image);
+int ImageWidth(int image);
+int ImageHeight(int image);
+int ImageDepth(int image);   // 24 or 32
+// Raw access: 0xAARRGGBB pixels, row by row (width * height).
+bool GetImagePixels(int image, std::vector<uint32_t>* argb);
+int ImageFromPixels(int image, int width, int height, const std::vector<uint32_t>& argb);
+
+// ---------------------------------------------------------------- drawing
+// StartDrawing(CanvasOutput(g)) or StartDrawing(ImageOutput(img)); one target at a time;
+// StopDrawing() shows the result. Colours 0xRRGGBB; with alpha 0xAARRGGBB where noted.
+struct Output { int kind = 0; int number = -1; };
+Output CanvasOutput(int gadget);
+Output ImageOutput(int image);
+bool StartDrawing(Output out);
+void StopDrawing();
+constexpr int DrawDefault = 0, DrawTransparent = 1, DrawOutlined = 2, DrawAlphaBlend = 4;
+void DrawingMode(int mode);               // text background: DrawTransparent; boxes: DrawOutlined
+void DrawingFont(int font);               // -1: the default gadget font
+void FrontColor(int colour);
+void BackColor(int colour);               // text background when not transparent
+void Plot(int x, int y, int colour);
+int Point(int x, int y);
+void Line(int x, int y, int width, int height, int colour);     // from (x,y) width/height long
+void LineXY(int x1, int y1, int x2, int y2, int colour);
+void Box(int x, int y, int width, int height, int colour);      // filled unless DrawOutlined
+void RoundBox(int x, int y, int width, int height, int rx, int ry, int colour);
+void Circle(int x, int y, int radius, int colour);
+void Ellipse(int x, int y, int radiusX, int radiusY, int colour);
+void GradientBox(int x, int y, int width, int height, int topColour, int bottomColour);
+int DrawText(int x, int y, const std::string& text, int colour, int backColour = -1);  // returns x after
+int TextWidth(const std::string& text);
+int TextHeight(const std::string& text);
+void DrawImage(int image, int x, int y, int width = -1, int height = -1);   // alpha respected
+void DrawAlphaImage(int image, int x, int y, int alpha = 255);
+void ClipOutput(int x, int y, int width, int height);
+void UnclipOutput();
+int OutputWidth();
+int OutputHeight();
+// Anti-aliased stroked lines (round caps) for small glyphs.
+void ThickLine(double x1, double y1, double x2, double y2, double width, int argb);
+// Text size without an open drawing (font -1: default gadget font).
+int MeasureTextWidth(int font, const std::string& text);
+int MeasureTextHeight(int font, const std::string& text);
+int WindowTextWidth(int window, const std::string& text);   // in the window's drawing font
+int WindowTextHeight(int window, const std::string& text);
+
+// ---------------------------------------------------------------- menus
+// A menu bar on a window, its titles, items (with optional image), bars and sub-menus.
+// Choosing an item queues a Menu event with its item number.
+int CreateMenu(int menu, int window);
+int CreatePopupMenu(int menu);
+void MenuTitle(const std::string& text);
+void MenuItem(int item, const std::string& text, int image = -1);
+void MenuBar();
+void OpenSubMenu(const std::string& text, int image = -1);
+void CloseSubMenu();
+void FreeMenu(int menu);
+bool IsMenu(int menu);
+void SetMenuItemState(int menu, int item, int checked);
+int GetMenuItemState(int menu, int item);
+void DisableMenuItem(int menu, int item, bool disable);
+bool IsMenuItemDisabled(int menu, int item);
+void SetMenuItemText(int menu, int item, const std::string& text);
+std::string GetMenuItemText(int menu, int item);
+// Shows a pop-up menu at the mouse (x, y -1) or at desktop coordinates; returns at once, the
+// chosen item arrives as a Menu event later.
+void DisplayPopupMenu(int menu, int window, int x = -1, int y = -1);
+
+// Keyboard shortcuts: key = Key* | Mod* bits; a press queues a Menu event with item.
+void AddKeyboardShortcut(int window, int key, int item);
+void RemoveKeyboardShortcut(int window, int key);   // key -1: all of the window
+bool HasKeyboardShortcut(int window, int key);
+
+// ---------------------------------------------------------------- requesters (modal)
+constexpr int RequesterOk = 0, RequesterYesNo = 1, RequesterYesNoCancel = 2,
+              RequesterInfo = 0x10, RequesterWarning = 0x20, RequesterError = 0x40;
+constexpr int ResultOk = 1, ResultYes = 6, ResultNo = 7, ResultCancel = 2;
+int MessageRequester(const std::string& title, const std::string& text, int flags = 0);
+// Pattern "Name (*.ext)|*.ext|Other (*.x;*.y)|*.x;*.y". Returns "" when cancelled.
+std::string OpenFileRequester(const std::string& title, const std::string& defaultPath,
+                              const std::string& pattern, int patternIndex = 0);
+std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,
+                              const std::string& pattern, int patternIndex = 0);
+std::string PathRequester(const std::string& title, const std::string& initialPath);
+
+// ---------------------------------------------------------------- console
+// A small tool window that mirrors the debug log.
+bool Console_Open(const std::string& title);
+void Console_Print(const std::string& line);
+void Console_Show(bool show);
+void Console_Close();
+bool Console_IsOpen();
+
+// ---------------------------------------------------------------- clipboard
+std::string GetClipboardText();
+void SetClipboardText(const std::string& text);
+
+}  // namespace gui

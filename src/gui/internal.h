@@ -1,0 +1,164 @@
+// Private to src/gui: the tables behind the numbers and the helpers the pieces share.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/gui.h"
+
+class QMainWindow;
+class QMenuBar;
+class QMenu;
+class QAction;
+class QShortcut;
+class QTimer;
+
+namespace gui::detail {
+
+// ---------------------------------------------------------------- texts and colours
+inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), (int)s.size()); }
+inline std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+inline QColor Colour(int rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
+inline int Rgb(const QColor& c) { return (c.red() << 16) | (c.green() << 8) | c.blue(); }
+
+void Log(const std::string& line);
+
+// A free number from FirstFreeNumber up that `taken` does not hold.
+template <class Map>
+int FreeNumber(const Map& taken) {
+  int n = FirstFreeNumber;
+  while (taken.count(n)) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------- event queue
+void Enqueue(const Event& e);
+void EnqueueGadget(int gadget, int type, int64_t data = 0);   // window taken from the gadget
+// Replaces the newest queued event when it is the same kind of event of the same gadget
+// (mouse moves), else appends.
+void EnqueueMerged(const Event& e);
+// While one is alive, gadgets queue nothing: every setter called by the program holds one.
+struct Quiet {
+  Quiet();
+  ~Quiet();
+};
+bool IsQuiet();
+// The key-down event (SetKeyDownEvent) for a key pressed in a window.
+void PostKeyDown(int window, int key, int modifiers, bool autoRepeat);
+// Installs the application-wide filter (focus, right click, wheel, keys, mouse up).
+void InstallEventFilter();
+
+// ---------------------------------------------------------------- windows
+struct WindowRec {
+  int number = -1;
+  QMainWindow* frame = nullptr;   // owns everything of the window
+  QWidget* client = nullptr;      // the inner area where gadgets sit
+  int menu = -1;                  // menu bar number on it
+  QFont drawFont;                 // window's text font for measuring
+  std::map<int, QTimer*> timers;
+  std::map<int, QShortcut*> shortcuts;   // key code -> shortcut
+  QRect normalRect;               // last normal geometry (frame)
+};
+WindowRec* FindWindow(int window);
+WindowRec* WindowOfWidget(const QWidget* w);   // window whose frame holds w
+void FreeAllWindows();
+
+// ---------------------------------------------------------------- gadgets
+// One live gadget. Kind-specific behaviour sits in subclasses (one file per kind).
+struct Gadget {
+  virtual ~Gadget();
+  int number = -1;
+  int kind = 0;
+  int window = -1;
+  QWidget* widget = nullptr;      // outermost widget (positioned in the parent)
+  int64_t data = 0;
+  bool rightClickEvent = false;   // SetRightClickEvent
+  bool focusReported = false;     // TypeFocus posted and no TypeLostFocus yet
+  bool postsFocus = false;        // sends TypeFocus / TypeLostFocus
+  std::string toolTip;
+
+  virtual void SetText(const std::string&) {}
+  virtual std::string GetText() { return {}; }
+  virtual void SetState(int) {}
+  virtual int GetState() { return 0; }
+  virtual void SetAttribute(int, int) {}
+  virtual int GetAttribute(int) { return 0; }
+  virtual void SetColor(int which, int colour);
+  virtual int GetColor(int which);
+  virtual int AddItem(int, const std::string&, int) { return -1; }
+  virtual void RemoveItem(int) {}
+  virtual void ClearItems() {}
+  virtual int CountItems() { return 0; }
+  virtual void SetItemText(int, const std::string&, int) {}
+  virtual std::string GetItemText(int, int) { return {}; }
+  virtual void SetItemData(int, int64_t) {}
+  virtual int64_t GetItemData(int) { return 0; }
+  virtual void SetItemState(int, int) {}
+  virtual int GetItemState(int) { return 0; }
+  virtual void SetItemColor(int, int, int, int) {}
+  virtual void SetItemImage(int, int) {}
+  virtual void SetFont(const QFont& f) { widget->setFont(f); }
+  // The widget that takes the keyboard focus and the text selection (fields).
+  virtual QWidget* FocusWidget() { return widget; }
+  // Where gadgets go when this gadget's list is open (tab -1: the current/newest tab).
+  virtual QWidget* ListParent(int) { return nullptr; }
+
+  std::map<int, int> colours;     // which -> colour set by SetGadgetColor
+};
+Gadget* FindGadget(int gadget);
+Gadget* FindGadgetOfKind(int gadget, int kind);
+Gadget* GadgetOfWidget(const QObject* w);   // gadget whose widget is w or contains w
+// Takes a new gadget into the tables: number (-1 = free one), replacing a live one, places
+// its widget into the current gadget list at x/y/w/h with the default font, shows it.
+// Returns the number used, -1 when there is no gadget list.
+int Register(int number, Gadget* g, int x, int y, int w, int h);
+// The widget into which new gadgets go, and the window it belongs to (nullptr/-1: none).
+QWidget* CurrentListParent();
+int CurrentListWindow();
+// Opens g's list (tab as for ListParent) for the gadgets made next.
+void PushGadgetList(Gadget* g, int tab);
+// Option groups: the option made before in the same list, if the previous gadget was one.
+int LastGadgetInList(QWidget* parent);
+void FreeAllGadgets();
+void FreeGadgetsOfWindow(int window);
+void ApplyPalette(QWidget* w, int which, int colour);
+
+// ---------------------------------------------------------------- fonts, images
+QFont FontOf(int font);           // -1 or unknown: the default gadget font
+QFont DefaultGadgetFont();
+QImage* FindImage(int image);
+void FreeAllImages();
+void FreeAllFonts();
+QPixmap Pixmap(int image);        // null pixmap when no such image
+
+// ---------------------------------------------------------------- menus
+void FreeAllMenus();
+void FreeMenusOfWindow(int window);
+QMenu* PopupMenuWidget(int menu);
+QAction* FindMenuAction(int menu, int item);
+QMenuBar* MenuBarOf(int menu);
+
+// ---------------------------------------------------------------- tool-tips
+QString ToolTipHtml(const std::string& text);
+int ToolTipMaxWidth();
+
+// ---------------------------------------------------------------- requesters
+struct RequesterAnswer { int result = 0; std::string path; };
+bool TakeRequesterAnswer(RequesterAnswer* out);   // a queued test answer
+void NoteRequester(const std::string& title, const std::string& text);
+bool TestMode();                   // answers come only from the queue (set by the test driver)
+
+// ---------------------------------------------------------------- console
+void FreeConsole();
+
+}  // namespace gui::detail

@@ -1,0 +1,123 @@
+// Modal requesters: message box, open/save file and folder. Under test (or without a real
+// display) they take their answers from the queue filled by the test driver and never block.
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <deque>
+
+#include "gui/internal.h"
+
+namespace gui {
+using namespace detail;
+namespace {
+std::deque<RequesterAnswer> g_answers;
+std::string g_lastTitle, g_lastText;
+bool g_testMode = false;
+
+QWidget* Owner() {
+  WindowRec* w = WindowOfWidget(QApplication::activeWindow());
+  return w ? w->frame : nullptr;
+}
+
+// "Name (*.a)|*.a|Other|*.b;*.c" -> "Name (*.a);;Other (*.b *.c)".
+QString Filters(const std::string& pattern, int index, QString* selected) {
+  QStringList parts = Q(pattern).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i].trimmed();
+    int paren = name.indexOf('(');
+    if (paren > 0) name = name.left(paren).trimmed();
+    out << name + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  }
+  if (index >= 0 && index < out.size()) *selected = out[index];
+  return out.join(";;");
+}
+
+bool Unattended() { return g_testMode || QGuiApplication::platformName() == "offscreen"; }
+
+RequesterAnswer Answer(int fallback, const std::string& title, const std::string& text) {
+  NoteRequester(title, text);
+  RequesterAnswer a;
+  if (TakeRequesterAnswer(&a)) return a;
+  Log("gui: requester \"" + title + "\" answered by default (no answer queued)");
+  a.result = fallback;
+  return a;
+}
+}  // namespace
+
+namespace detail {
+bool TakeRequesterAnswer(RequesterAnswer* out) {
+  if (g_answers.empty()) return false;
+  *out = g_answers.front();
+  g_answers.pop_front();
+  return true;
+}
+void NoteRequester(const std::string& title, const std::string& text) {
+  g_lastTitle = title;
+  g_lastText = text;
+}
+bool TestMode() { return g_testMode; }
+}  // namespace detail
+
+int MessageRequester(const std::string& title, const std::string& text, int flags) {
+  int kind = flags & 0xF;
+  if (Unattended()) {
+    int fallback = kind == RequesterYesNoCancel ? ResultCancel : kind == RequesterYesNo ? ResultNo : ResultOk;
+    return Answer(fallback, title, text).result;
+  }
+  QMessageBox box(Owner());
+  box.setWindowTitle(Q(title));
+  QString t = Q(text);
+  box.setText(t.replace("\r\n", "\n").replace('\r', '\n'));
+  box.setIcon((flags & RequesterError) ? QMessageBox::Critical
+              : (flags & RequesterWarning) ? QMessageBox::Warning
+              : (flags & RequesterInfo) ? QMessageBox::Information : QMessageBox::NoIcon);
+  if (kind == RequesterYesNo) box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  else if (kind == RequesterYesNoCancel)
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  else box.setStandardButtons(QMessageBox::Ok);
+  int r = box.exec();
+  if (r == QMessageBox::Yes) return ResultYes;
+  if (r == QMessageBox::No) return ResultNo;
+  if (r == QMessageBox::Cancel) return ResultCancel;
+  return kind == RequesterYesNoCancel ? ResultCancel : kind == RequesterYesNo ? ResultNo : ResultOk;
+}
+
+std::string OpenFileRequester(const std::string& title, const std::string& defaultPath,
+                              const std::string& pattern, int patternIndex) {
+  if (Unattended()) return Answer(0, title, pattern).path;
+  QString selected;
+  QString filters = Filters(pattern, patternIndex, &selected);
+  return S(QFileDialog::getOpenFileName(Owner(), Q(title), Q(defaultPath), filters, &selected));
+}
+
+std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,
+                              const std::string& pattern, int patternIndex) {
+  if (Unattended()) return Answer(0, title, pattern).path;
+  QString selected;
+  QString filters = Filters(pattern, patternIndex, &selected);
+  return S(QFileDialog::getSaveFileName(Owner(), Q(title), Q(defaultPath), filters, &selected,
+                                        QFileDialog::DontConfirmOverwrite));
+}
+
+std::string PathRequester(const std::string& title, const std::string& initialPath) {
+  if (Unattended()) return Answer(0, title, initialPath).path;
+  QString p = QFileDialog::getExistingDirectory(Owner(), Q(title), Q(initialPath));
+  if (!p.isEmpty() && !p.endsWith('/')) p += '/';
+  return S(p);
+}
+
+namespace test {
+void QueueRequesterAnswer(int result, const std::string& path) {
+  g_testMode = true;
+  g_answers.push_back({result, path});
+}
+int PendingRequesterAnswers() { return (int)g_answers.size(); }
+std::string LastRequesterTitle() { return g_lastTitle; }
+std::string LastRequesterText() { return g_lastText; }
+void ClearRequesterAnswers() { g_answers.clear(); }
+}  // namespace test
+
+}  // namespace gui

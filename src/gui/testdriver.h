@@ -1,0 +1,82 @@
+// gui::test: drives the toolkit as a user would, through real input events delivered to
+// the real widgets (works under the offscreen platform). Events the widgets post are then
+// taken with gui::WaitWindowEvent() as the program does.
+#pragma once
+
+#include <string>
+
+#include "gui/gui.h"
+
+namespace gui::test {
+
+// Mouse clicks on the middle of a gadget (button, toggle, check box, option, image button).
+bool Click(int gadget);
+// A left click at (x, y) in the gadget's coordinates (track bars: click-to-position).
+bool ClickAt(int gadget, int x, int y);
+bool DoubleClickAt(int gadget, int x, int y);
+// A right click in the middle of a gadget (or at x, y).
+bool RightClick(int gadget, int x = -1, int y = -1);
+// A right click on the free area of a window.
+bool RightClickWindow(int window, int x, int y);
+// Gives the gadget the keyboard focus (as a click into it would) / takes it away to nothing.
+bool Focus(int gadget);
+// Types text into a string / spin field (focus first) as key presses.
+bool TypeText(int gadget, const std::string& text);
+// Replaces the field's text by typing: select all, type text.
+bool ReplaceText(int gadget, const std::string& text);
+// Focus leaves the gadget: moves to `toGadget`, or to nothing when -1.
+bool Leave(int gadget, int toGadget = -1);
+// Presses Return in the field.
+bool PressReturn(int gadget);
+// Presses a key (Key* | Mod* bits) in a window (shortcuts) or gadget.
+bool PressKey(int window, int key);
+bool PressKeyInGadget(int gadget, int key);
+// Spin arrows.
+bool SpinUp(int gadget);
+bool SpinDown(int gadget);
+// Drags the track bar's thumb to the position of `value` and releases it there.
+bool DragTrackBar(int gadget, int value);
+// Opens the combo box's list and chooses entry `index` as a user would.
+bool ChooseComboEntry(int gadget, int index);
+// Chooses tab `index` of a panel by clicking its tab.
+bool ChooseTab(int panel, int index);
+// Chooses item `item` of the window's menu bar / of an open pop-up menu.
+bool ChooseMenuItem(int window, int item);
+bool ChoosePopupItem(int menu, int item);
+// Clicks line `line` of a list view / list icon.
+bool ClickListLine(int gadget, int line);
+// Turns the mouse wheel over a gadget (or the window with gadget -1) by notches (positive away).
+bool Wheel(int window, int gadget, int notches);
+// Moves the mouse over a canvas gadget, or presses/releases a button there.
+bool MouseMove(int gadget, int x, int y);
+bool MouseDown(int gadget, int x, int y, int button = MouseLeft);
+bool MouseUp(int gadget, int x, int y, int button = MouseLeft);
+// Closes a window by its close box / resizes it / moves it as the user would.
+bool CloseBox(int window);
+bool UserResizeWindow(int window, int width, int height);
+bool UserMoveWindow(int window, int x, int y);
+
+// Requesters: answers queued before the call that opens one; each requester takes the oldest.
+// MessageRequester takes `result` (ResultOk, ResultYes, ...); file and path requesters take
+// `path` ("" = cancelled). Without a queued answer a requester answers cancel/"" at once
+// and logs the fact, so tests never block.
+void QueueRequesterAnswer(int result, const std::string& path = "");
+int PendingRequesterAnswers();
+// What the last requesters showed (title and text / pattern), for checks.
+std::string LastRequesterTitle();
+std::string LastRequesterText();
+
+// Tool-tip text as the user would see it (line breaks as '\n').
+std::string ToolTipText(int gadget);
+// The visible texts of a combo entry grey state etc.
+bool IsComboEntryEnabled(int gadget, int index);
+// Colour of a list line's text / background (0xRRGGBB), -1 when default.
+int ListLineColor(int gadget, int line, int which);
+// Lets Qt process what is pending (layout, paint, posted events) without taking events.
+void Pump(int ms = 0);
+// Writes a PNG screenshot of the window.
+bool GrabWindow(int window, const std::string& path);
+// Frees every window, menu, image and font and empties the queue (between tests).
+void Reset();
+
+}  // namespace gui::test

@@ -1,0 +1,53 @@
+// Multi-line tool-tips: '\r' (also "\r\n" and '\n') breaks a line; longer lines wrap at the
+// maximum tip width.
+#include <QFontMetrics>
+#include <QToolTip>
+
+#include "gui/internal.h"
+
+namespace gui {
+using namespace detail;
+namespace {
+int g_maxWidth = 1024;
+
+QString Wrap(const QString& line, const QFontMetrics& fm) {
+  if (fm.horizontalAdvance(line) <= g_maxWidth) return line;
+  QStringList out;
+  QString cur;
+  for (const QString& word : line.split(' ')) {
+    QString next = cur.isEmpty() ? word : cur + ' ' + word;
+    if (!cur.isEmpty() && fm.horizontalAdvance(next) > g_maxWidth) {
+      out << cur;
+      cur = word;
+    } else {
+      cur = next;
+    }
+  }
+  out << cur;
+  return out.join('\n');
+}
+}  // namespace
+
+namespace detail {
+QString ToolTipHtml(const std::string& text) {
+  QString t = Q(text);
+  t.replace("\r\n", "\n").replace('\r', '\n');
+  QFontMetrics fm(QToolTip::font());
+  QStringList lines = t.split('\n');
+  for (QString& l : lines) l = Wrap(l, fm);
+  return lines.join('\n');
+}
+int ToolTipMaxWidth() { return g_maxWidth; }
+}  // namespace detail
+
+void GadgetToolTip(int gadget, const std::string& text) {
+  Gadget* g = FindGadget(gadget);
+  if (!g) return;
+  g->toolTip = text;
+  // Plain text keeps the line breaks; an empty text removes the tip.
+  g->widget->setToolTip(text.empty() ? QString() : ToolTipHtml(text));
+}
+
+void SetToolTipMaxWidth(int pixels) { g_maxWidth = std::max(16, pixels); }
+
+}  // namespace gui

@@ -1,0 +1,318 @@
+// Numbered windows: frame, inner area, placement, timers and the desktop.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include "gui/internal.h"
+
+namespace gui {
+namespace detail {
+namespace {
+std::map<int, std::unique_ptr<WindowRec>> g_windows;
+int g_currentListWindow = -1;
+
+// The frame of a numbered window: reports close, size, move and activation to the queue.
+class Frame : public QMainWindow {
+ public:
+  Frame(int number, QWidget* parent) : QMainWindow(parent), number_(number) {}
+  int number_;
+
+ protected:
+  void closeEvent(QCloseEvent* ev) override {
+    ev->ignore();   // the program decides
+    Event e;
+    e.kind = EventKind::CloseWindow;
+    e.window = number_;
+    Enqueue(e);
+  }
+  void resizeEvent(QResizeEvent* ev) override {
+    QMainWindow::resizeEvent(ev);
+    Remember();
+    Post(EventKind::SizeWindow);
+  }
+  void moveEvent(QMoveEvent* ev) override {
+    QMainWindow::moveEvent(ev);
+    Remember();
+    Post(EventKind::MoveWindow);
+  }
+  void changeEvent(QEvent* ev) override {
+    QMainWindow::changeEvent(ev);
+    if (ev->type() == QEvent::ActivationChange && isActiveWindow()) Post(EventKind::ActivateWindow);
+  }
+
+ private:
+  void Post(EventKind k) {
+    if (!isVisible()) return;
+    Event e;
+    e.kind = k;
+    e.window = number_;
+    Enqueue(e);
+  }
+  void Remember() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    if (WindowRec* w = FindWindow(number_)) w->normalRect = geometry();
+  }
+};
+
+Qt::WindowFlags FlagsFor(int flags, bool hasParent) {
+  Qt::WindowFlags f = (flags & WindowTool) ? Qt::Tool : Qt::Window;
+  if (flags & WindowBorderless) return f | Qt::FramelessWindowHint;
+  f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (flags & WindowSystemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (flags & WindowMinimizeGadget) f |= Qt::WindowMinimizeButtonHint;
+  if (flags & WindowMaximizeGadget) f |= Qt::WindowMaximizeButtonHint;
+  if (flags & WindowNoActivate) f |= Qt::WindowDoesNotAcceptFocus;
+  (void)hasParent;
+  return f;
+}
+}  // namespace
+
+WindowRec* FindWindow(int window) {
+  auto it = g_windows.find(window);
+  return it == g_windows.end() ? nullptr : it->second.get();
+}
+
+WindowRec* WindowOfWidget(const QWidget* w) {
+  if (!w) return nullptr;
+  const QWidget* top = w->window();
+  for (auto& [n, rec] : g_windows)
+    if (rec->frame == top) return rec.get();
+  return nullptr;
+}
+
+int CurrentListWindowDefault() { return g_currentListWindow; }
+void SetCurrentListWindow(int window) { g_currentListWindow = window; }
+
+void FreeAllWindows() {
+  std::vector<int> numbers;
+  for (auto& [n, rec] : g_windows) numbers.push_back(n);
+  for (int n : numbers) CloseWindow(n);
+}
+}  // namespace detail
+
+using namespace detail;
+
+void ResetGadgetListTo(int window);   // gadgets.cpp
+
+int OpenWindow(int window, int x, int y, int width, int height, const std::string& title,
+               int flags, int parent) {
+  if (!QApplication::instance()) return -1;
+  if (window == Any) window = FreeNumber(g_windows);
+  if (FindWindow(window)) {
+    Log("gui: window " + std::to_string(window) + " replaced");
+    CloseWindow(window);
+  }
+  WindowRec* p = parent >= 0 ? FindWindow(parent) : nullptr;
+  auto rec = std::make_unique<WindowRec>();
+  rec->number = window;
+  auto* frame = new Frame(window, p ? p->frame : nullptr);
+  frame->setWindowFlags(FlagsFor(flags, p != nullptr));
+  frame->setAttribute(Qt::WA_DeleteOnClose, false);
+  frame->setWindowTitle(Q(title));
+  rec->frame = frame;
+  rec->client = new QWidget(frame);
+  rec->client->setObjectName("client");
+  frame->setCentralWidget(rec->client);
+  rec->drawFont = DefaultGadgetFont();
+  frame->setFont(DefaultGadgetFont());
+  QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                               : QRect(0, 0, 1280, 1024);
+  if (flags & WindowScreenCentered) {
+    x = screen.x() + (screen.width() - width) / 2;
+    y = screen.y() + (screen.height() - height) / 2;
+  } else if ((flags & WindowParentCentered) && p) {
+    QRect pg = p->frame->geometry();
+    x = pg.x() + (pg.width() - width) / 2;
+    y = pg.y() + (pg.height() - height) / 2;
+  }
+  frame->resize(width, height);
+  frame->move(x, y);
+  if (!(flags & WindowSizeGadget)) frame->setFixedSize(width, height);
+  rec->normalRect = QRect(x, y, width, height);
+  g_windows[window] = std::move(rec);
+  ResetGadgetListTo(window);
+  if (!(flags & WindowInvisible)) {
+    if (flags & WindowNoActivate) frame->setAttribute(Qt::WA_ShowWithoutActivating);
+    frame->show();
+    if (!(flags & WindowNoActivate)) {
+      if (QGuiApplication::platformName() != "offscreen") frame->raise();
+      frame->activateWindow();
+    }
+  }
+  return window;
+}
+
+void CloseWindow(int window) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  FreeMenusOfWindow(window);
+  FreeGadgetsOfWindow(window);
+  for (auto& [n, t] : w->timers) delete t;
+  // Child windows are Qt children of the frame: close them as numbered windows first.
+  std::vector<int> children;
+  for (auto& [n, rec] : g_windows)
+    if (n != window && rec->frame->parentWidget() && rec->frame->parentWidget()->window() == w->frame)
+      children.push_back(n);
+  for (int c : children) CloseWindow(c);
+  QMainWindow* frame = w->frame;
+  g_windows.erase(window);
+  frame->hide();
+  delete frame;
+  if (CurrentListWindowDefault() == window) SetCurrentListWindow(-1);
+}
+
+bool IsWindow(int window) { return FindWindow(window) != nullptr; }
+
+void SetWindowTitle(int window, const std::string& title) {
+  if (WindowRec* w = FindWindow(window)) w->frame->setWindowTitle(Q(title));
+}
+std::string GetWindowTitle(int window) {
+  WindowRec* w = FindWindow(window);
+  return w ? S(w->frame->windowTitle()) : std::string();
+}
+
+void ResizeWindow(int window, int x, int y, int width, int height) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  QRect g = w->frame->geometry();
+  int nw = width < 0 ? g.width() : width, nh = height < 0 ? g.height() : height;
+  if (w->frame->minimumSize() == w->frame->maximumSize()) w->frame->setFixedSize(nw, nh);
+  else w->frame->resize(nw, nh);
+  QPoint pos = w->frame->pos();
+  w->frame->move(x < 0 ? pos.x() : x, y < 0 ? pos.y() : y);
+}
+
+int WindowX(int window) { WindowRec* w = FindWindow(window); return w ? w->frame->x() : 0; }
+int WindowY(int window) { WindowRec* w = FindWindow(window); return w ? w->frame->y() : 0; }
+int WindowWidth(int window) { WindowRec* w = FindWindow(window); return w ? w->client->width() : 0; }
+int WindowHeight(int window) { WindowRec* w = FindWindow(window); return w ? w->client->height() : 0; }
+
+void WindowBounds(int window, int minW, int minH, int maxW, int maxH) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  w->frame->setMinimumSize(minW < 0 ? 0 : minW, minH < 0 ? 0 : minH);
+  w->frame->setMaximumSize(maxW < 0 ? QWIDGETSIZE_MAX : maxW, maxH < 0 ? QWIDGETSIZE_MAX : maxH);
+}
+
+void HideWindow(int window, bool hide) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  if (hide) w->frame->hide();
+  else w->frame->show();
+}
+bool IsWindowVisible(int window) { WindowRec* w = FindWindow(window); return w && w->frame->isVisible(); }
+void DisableWindow(int window, bool disable) {
+  if (WindowRec* w = FindWindow(window)) w->frame->setEnabled(!disable);
+}
+
+void SetActiveWindow(int window) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  if (!w->frame->isVisible()) w->frame->show();
+  if (QGuiApplication::platformName() != "offscreen") w->frame->raise();
+  w->frame->activateWindow();
+  QApplication::setActiveWindow(w->frame);
+}
+
+int GetActiveWindow() {
+  WindowRec* w = WindowOfWidget(QApplication::activeWindow());
+  return w ? w->number : -1;
+}
+
+void StickyWindow(int window, bool onTop) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  bool vis = w->frame->isVisible();
+  w->frame->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (vis) w->frame->show();
+}
+
+void SetWindowOpacity(int window, int alpha) {
+  if (WindowRec* w = FindWindow(window)) w->frame->setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
+}
+
+void SetWindowColor(int window, int colour) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  ApplyPalette(w->client, ColorBack, colour);
+}
+
+void SetWindowFont(int window, int font) {
+  if (WindowRec* w = FindWindow(window)) w->drawFont = FontOf(font);
+}
+
+int GetWindowState(int window) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return StateNormal;
+  if (w->frame->windowState() & Qt::WindowMinimized) return StateMinimized;
+  if (w->frame->windowState() & Qt::WindowMaximized) return StateMaximized;
+  return StateNormal;
+}
+
+void SetWindowState(int window, int state) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  if (state == StateMinimized) w->frame->showMinimized();
+  else if (state == StateMaximized) w->frame->showMaximized();
+  else w->frame->showNormal();
+}
+
+bool GetWindowPlacement(int window, Placement* out) {
+  WindowRec* w = FindWindow(window);
+  if (!w || !out) return false;
+  QRect r = w->normalRect;
+  out->left = r.x();
+  out->top = r.y();
+  out->right = r.x() + r.width();
+  out->bottom = r.y() + r.height();
+  out->state = GetWindowState(window);
+  return true;
+}
+
+void SetWindowPlacement(int window, const Placement& p) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  w->frame->showNormal();
+  ResizeWindow(window, p.left, p.top, p.right - p.left, p.bottom - p.top);
+  w->normalRect = QRect(p.left, p.top, p.right - p.left, p.bottom - p.top);
+  if (p.state != StateNormal) SetWindowState(window, p.state);
+}
+
+void AddWindowTimer(int window, int timer, int intervalMs) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  RemoveWindowTimer(window, timer);
+  auto* t = new QTimer(w->frame);
+  QObject::connect(t, &QTimer::timeout, [window, timer] {
+    Event e;
+    e.kind = EventKind::Timer;
+    e.window = window;
+    e.gadget = timer;
+    Enqueue(e);
+  });
+  t->start(std::max(1, intervalMs));
+  w->timers[timer] = t;
+}
+
+void RemoveWindowTimer(int window, int timer) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  auto it = w->timers.find(timer);
+  if (it == w->timers.end()) return;
+  delete it->second;
+  w->timers.erase(it);
+}
+
+int DesktopWidth() {
+  QScreen* s = QApplication::primaryScreen();
+  return s ? s->availableGeometry().width() : 0;
+}
+int DesktopHeight() {
+  QScreen* s = QApplication::primaryScreen();
+  return s ? s->availableGeometry().height() : 0;
+}
+
+}  // namespace gui

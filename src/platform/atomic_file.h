@@ -1,0 +1,12 @@
+#pragma once
+// Whole-file reading and writing. Every file the program writes goes through
+// WriteFileAtomic: a temporary file in the same folder is written, synced and
+// renamed over the target, so a failed write leaves the old file as it was.
+
+#include <string>
+
+// Returns true when the file is in place; on failure *error (when given) says why.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error);
+
+// Reads a whole file; returns false when it cannot be opened or read (bytes is then empty).
+bool ReadFileWhole(const std::string& path, std::string& bytes);

@@ -1,0 +1,48 @@
+#include "platform/image_pixels.h"
+
+int Image_SizeAllowed(long width, long height) {
+  return width > 0 && height > 0 && width <= kImageMaxSide && height <= kImageMaxSide;
+}
+
+bool Image_Decode(const std::string& b, PixelImage* out) {
+  auto starts = [&b](const char* sig, size_t n) { return b.size() >= n && b.compare(0, n, sig, n) == 0; };
+  if (starts("BM", 2)) return Image_DecodeBmp(b, out);
+  if (starts("\x89PNG", 4)) return Image_DecodePng(b, out);
+  if (starts("\xFF\xD8", 2)) return Image_DecodeJpeg(b, out);
+  // JPEG 2000: the JP2 box signature or a bare code stream.
+  if (starts("\x00\x00\x00\x0CjP  ", 8) || starts("\xFF\x4F\xFF\x51", 4)) return Image_DecodeJp2(b, out);
+  return false;
+}
+
+PixelImage Image_Filled(int width, int height, uint32_t rgb) {
+  PixelImage img;
+  if (!Image_SizeAllowed(width, height)) return img;
+  img.width = width;
+  img.height = height;
+  img.argb.assign(size_t(width) * height, 0xFF000000u | (rgb & 0xFFFFFFu));
+  return img;
+}
+
+void Image_Blit(PixelImage& dst, const PixelImage& src, int x, int y) {
+  for (int sy = 0; sy < src.height; ++sy) {
+    const int dy = y + sy;
+    if (dy < 0 || dy >= dst.height) continue;
+    for (int sx = 0; sx < src.width; ++sx) {
+      const int dx = x + sx;
+      if (dx < 0 || dx >= dst.width) continue;
+      const uint32_t s = src.argb[size_t(sy) * src.width + sx];
+      uint32_t& d = dst.argb[size_t(dy) * dst.width + dx];
+      const uint32_t a = s >> 24;
+      if (a == 255) {
+        d = s;
+        continue;
+      }
+      uint32_t mixed = 0xFF000000u;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t c = (((s >> shift) & 255) * a + ((d >> shift) & 255) * (255 - a) + 127) / 255;
+        mixed |= c << shift;
+      }
+      d = mixed;
+    }
+  }
+}

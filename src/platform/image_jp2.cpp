@@ -1,0 +1,92 @@
+// JPEG 2000 (JP2 file or bare code stream) through OpenJPEG, read from memory.
+#include <openjpeg.h>
+
+#include <cstring>
+
+#include "platform/image_pixels.h"
+
+namespace {
+
+struct MemoryStream {
+  const std::string* bytes;
+  size_t pos;
+};
+
+OPJ_SIZE_T Read(void* buffer, OPJ_SIZE_T n, void* user) {
+  auto* m = static_cast<MemoryStream*>(user);
+  if (m->pos >= m->bytes->size()) return OPJ_SIZE_T(-1);
+  const size_t take = std::min<size_t>(n, m->bytes->size() - m->pos);
+  std::memcpy(buffer, m->bytes->data() + m->pos, take);
+  m->pos += take;
+  return take;
+}
+OPJ_OFF_T Skip(OPJ_OFF_T n, void* user) {
+  auto* m = static_cast<MemoryStream*>(user);
+  if (n < 0) return -1;
+  const size_t left = m->bytes->size() - m->pos;
+  const size_t step = std::min<size_t>(size_t(n), left);
+  m->pos += step;
+  return OPJ_OFF_T(step);
+}
+OPJ_BOOL Seek(OPJ_OFF_T to, void* user) {
+  auto* m = static_cast<MemoryStream*>(user);
+  if (to < 0 || size_t(to) > m->bytes->size()) return OPJ_FALSE;
+  m->pos = size_t(to);
+  return OPJ_TRUE;
+}
+void Quiet(const char*, void*) {}
+
+int Sample(const opj_image_comp_t& c, size_t i) {
+  int v = c.data[i];
+  if (c.sgnd) v += 1 << (c.prec - 1);
+  if (c.prec > 8) v >>= (c.prec - 8);
+  else if (c.prec < 8) v <<= (8 - c.prec);
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+}  // namespace
+
+bool Image_DecodeJp2(const std::string& bytes, PixelImage* out) {
+  const bool jp2 = bytes.size() >= 4 && bytes[3] == 0x0C;
+  MemoryStream m{&bytes, 0};
+  opj_stream_t* stream = opj_stream_create(64 * 1024, OPJ_TRUE);
+  if (!stream) return false;
+  opj_stream_set_user_data(stream, &m, nullptr);
+  opj_stream_set_user_data_length(stream, bytes.size());
+  opj_stream_set_read_function(stream, Read);
+  opj_stream_set_skip_function(stream, Skip);
+  opj_stream_set_seek_function(stream, Seek);
+  opj_codec_t* codec = opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
+  opj_set_info_handler(codec, Quiet, nullptr);
+  opj_set_warning_handler(codec, Quiet, nullptr);
+  opj_set_error_handler(codec, Quiet, nullptr);
+  opj_dparameters_t params;
+  opj_set_default_decoder_parameters(&params);
+  opj_image_t* image = nullptr;
+  bool ok = opj_setup_decoder(codec, &params) && opj_read_header(stream, codec, &image) && image &&
+            Image_SizeAllowed(long(image->x1) - long(image->x0), long(image->y1) - long(image->y0)) &&
+            opj_decode(codec, stream, image) && opj_end_decompress(codec, stream);
+  if (ok) {
+    const opj_image_comp_t* comps = image->comps;
+    const int w = int(comps[0].w), h = int(comps[0].h);
+    ok = image->numcomps >= 1 && Image_SizeAllowed(w, h) && comps[0].data;
+    // Colour needs three planes of the same size; fewer is grey.
+    const bool colour = ok && image->numcomps >= 3 && comps[1].w == comps[0].w && comps[2].w == comps[0].w &&
+                        comps[1].h == comps[0].h && comps[2].h == comps[0].h && comps[1].data && comps[2].data;
+    if (ok) {
+      out->width = w;
+      out->height = h;
+      out->argb.assign(size_t(w) * h, 0);
+      for (size_t i = 0; i < out->argb.size(); ++i) {
+        const int r = Sample(comps[0], i);
+        const int g = colour ? Sample(comps[1], i) : r;
+        const int b = colour ? Sample(comps[2], i) : r;
+        out->argb[i] = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+      }
+    }
+  }
+  if (image) opj_image_destroy(image);
+  opj_destroy_codec(codec);
+  opj_stream_destroy(stream);
+  return ok;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Pictures as plain pixel buffers: decoding BMP, PNG, JPEG and JPEG 2000 from
+// memory, writing a 24-bit BMP, and scaling. No toolkit types: the GUI turns a
+// buffer into one of its images where it shows it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Pixels row by row from the top, 0xAARRGGBB.
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;
+  bool Valid() const { return width > 0 && height > 0 && argb.size() == size_t(width) * height; }
+};
+
+// Decoded pictures larger than this on either side are refused before any
+// pixel memory is taken.
+inline constexpr int kImageMaxSide = 8192;
+
+// Decodes whatever format the bytes carry (found by their signature).
+// Returns false for an unknown, damaged or oversized picture.
+bool Image_Decode(const std::string& bytes, PixelImage* out);
+bool Image_DecodeBmp(const std::string& bytes, PixelImage* out);
+bool Image_DecodePng(const std::string& bytes, PixelImage* out);
+bool Image_DecodeJpeg(const std::string& bytes, PixelImage* out);
+bool Image_DecodeJp2(const std::string& bytes, PixelImage* out);
+
+// A BMP file, 24 bits per pixel, bottom-up rows (alpha dropped).
+std::string Image_EncodeBmp24(const PixelImage& image);
+
+// A copy scaled to width x height; every target pixel averages the source pixels it covers.
+PixelImage Image_Scale(const PixelImage& image, int width, int height);
+
+// A width x height picture filled with one colour (0xRRGGBB, opaque).
+PixelImage Image_Filled(int width, int height, uint32_t rgb);
+// Draws src into dst with its top-left corner at (x, y), clipped to dst; the
+// source's alpha blends it over what is there.
+void Image_Blit(PixelImage& dst, const PixelImage& src, int x, int y);
+// 1 when the sizes are acceptable for a decoded picture.
+int Image_SizeAllowed(long width, long height);

@@ -1,0 +1,32 @@
+#pragma once
+// Preferences files: UTF-8 text with one group line "[name]" and "key = value"
+// lines. Keys are case-sensitive. A file is always rewritten whole.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct IniData {
+  std::vector<std::pair<std::string, std::string>> entries;  // in file or call order
+};
+
+// The entries of one group of a preferences text (a leading UTF-8 BOM is skipped,
+// CR LF and LF line ends are both accepted). Lines outside the group are ignored.
+IniData Ini_Parse(const std::string& text, const std::string& group);
+// Reads the file; returns 0 when it cannot be read (data is then empty).
+int Ini_Load(const std::string& path, const std::string& group, IniData& data);
+
+// The value of a key, or nullptr when the key is missing.
+const std::string* Ini_Find(const IniData& data, const std::string& key);
+std::string Ini_GetText(const IniData& data, const std::string& key, const std::string& def);
+// A present key is read by the decimal reader (Text_LongValue: 0 for a text without digits).
+int32_t Ini_GetLong(const IniData& data, const std::string& key, int32_t def);
+
+// Sets a key: an existing entry keeps its place, a new one is appended.
+void Ini_Set(IniData& data, const std::string& key, const std::string& value);
+
+// The file text: the group line, then "key = value" per entry, LF line ends.
+std::string Ini_Format(const std::string& group, const IniData& data);
+// Writes the file through WriteFileAtomic; returns 0 on failure with *error set.
+int Ini_Save(const std::string& path, const std::string& group, const IniData& data, std::string* error);

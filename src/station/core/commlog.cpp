@@ -1,0 +1,158 @@
+#include "station/core/commlog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "app/app_state.h"
+#include "app/log.h"
+#include "gui/gui.h"
+#include "platform/codepage.h"
+#include "station/core/system.h"
+#include "station/transport/station_clock.h"
+
+std::deque<CommLogRow> CommLog_Rows[2];
+int CommLog_List1 = 11097, CommLog_List2 = 11098;
+int CommLog_On = 0;
+int CommLog_Level = 1;
+std::string CommLog_Path;
+std::string CommLog_Pending;
+
+namespace {
+
+int64_t g_start = 0;
+int g_fileOk = 0;  // the file could be created (never in a viewer instance)
+
+constexpr int kBack = 0xCCCCCC, kFront = 0x333333, kGreen = 0x00FF00, kRed = 0xFF0000, kBlack = 0x000000;
+
+int ViewIndex(int view) { return view == 1 ? 0 : 1; }
+int ViewGadget(int view) { return view == 1 ? CommLog_List1 : CommLog_List2; }
+
+// One line appended to the file, which is closed again at once.
+void FileLine(const std::string& text, const char* mode = "ab") {
+  if (!g_fileOk) return;
+  FILE* f = std::fopen(CommLog_Path.c_str(), mode);
+  if (!f) return;
+  std::string bytes = CodePage_FromUtf8(CodePage::Windows1252, text) + "\r\n";
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+void ShowRowColours(int view, int row) {
+  int g = ViewGadget(view);
+  if (!gui::IsGadget(g)) return;
+  const CommLogRow& r = CommLog_Rows[ViewIndex(view)][size_t(row)];
+  for (int col = 0; col < 2; col++) {
+    bool led = col == 1 && r.led >= 0;
+    gui::SetGadgetItemColor(g, row, gui::ColorBack, led ? (r.led ? kGreen : kRed) : kBack, col);
+    gui::SetGadgetItemColor(g, row, gui::ColorFront, led ? kBlack : kFront, col);
+  }
+}
+
+}  // namespace
+
+void CommLog_Create(int gadget1, int gadget2, int x, int y, int width, int height, int split,
+                    const std::string& fileName, const std::string& folder, const std::string& title) {
+  CommLog_List1 = gadget1;
+  CommLog_List2 = gadget2;
+  int font = gui::LoadFont(gui::Any, "Courier", 7);
+  int w1 = int(std::lround(width * (100 - split) / 100.0 - 2));
+  int w2 = int(std::lround(width * split / 100.0 + 2));
+  const int xs[2] = {x, x + w1 + 4}, ws[2] = {w1, w2}, gs[2] = {gadget1, gadget2};
+  for (int i = 0; i < 2; i++) {
+    gui::ListIconGadget(gs[i], xs[i], y, ws[i], height, "", 70, gui::ListNoHeader | gui::ListFullRowSelect);
+    gui::AddGadgetColumn(gs[i], 1, "", ws[i] - 96);
+    gui::SetGadgetColor(gs[i], gui::ColorBack, kBack);
+    gui::SetGadgetColor(gs[i], gui::ColorFront, kFront);
+    gui::SetGadgetFont(gs[i], font);
+    CommLog_Rows[i].clear();
+  }
+  g_start = Station_NowMs();
+  CommLog_Path = folder + fileName;
+  // A viewer instance leaves the first instance's log alone.
+  g_fileOk = App_State.viewer ? 0 : 1;
+  FileLine(title + CommLog_DateStamp(), "wb");
+  CommLog_Pending.clear();
+  CommLog_On = 1;
+}
+
+void CommLog_Line(int view, int level, const std::string& text) {
+  if (level > CommLog_Level || !CommLog_On) return;
+  std::string t = Str_Format("%8.3d", {double(Station_NowMs() - g_start) / 1000.0});
+  auto& rows = CommLog_Rows[ViewIndex(view)];
+  rows.push_front(CommLogRow{t, text, -1});
+  int g = ViewGadget(view);
+  if (gui::IsGadget(g)) gui::AddGadgetItem(g, 0, t + "\n" + text);
+  CommLog_FlushPending();
+  CommLog_Pending = t + "\t" + text;
+  while (rows.size() > size_t(kCommLogMaxRows)) {
+    rows.pop_back();
+    if (gui::IsGadget(g)) gui::RemoveGadgetItem(g, kCommLogMaxRows);
+  }
+  if (gui::IsGadget(g)) ShowRowColours(view, 0);
+  CommLog_Refresh();
+}
+
+void CommLog_Append(int view, int level, const std::string& text) {
+  if (level > CommLog_Level || !CommLog_On) return;
+  auto& rows = CommLog_Rows[ViewIndex(view)];
+  if (!rows.empty()) {
+    rows.front().text += text;
+    int g = ViewGadget(view);
+    if (gui::IsGadget(g)) gui::SetGadgetItemText(g, 0, rows.front().text, 1);
+  }
+  CommLog_Refresh();
+  CommLog_Pending += text;
+}
+
+void CommLog_Led(int view, int ok) {
+  if (!CommLog_On) return;
+  auto& rows = CommLog_Rows[ViewIndex(view)];
+  if (rows.empty()) return;
+  rows.front().led = ok == 1 ? 1 : 0;
+  ShowRowColours(view, 0);
+  CommLog_Refresh();
+}
+
+void CommLog_Result(int ok, int aborted) {
+  CommLog_Append(2, 2, ok == 1 ? "ok" : aborted == 1 ? "user abort !" : " error !");
+  CommLog_Led(2, ok);
+}
+
+void CommLog_Refresh() {
+  for (int g : {CommLog_List1, CommLog_List2})
+    if (gui::IsGadget(g)) gui::RedrawGadget(g);
+}
+
+void CommLog_Resize(int height) {
+  for (int g : {CommLog_List1, CommLog_List2})
+    if (gui::IsGadget(g)) gui::ResizeGadget(g, -1, -1, -1, height);
+}
+
+// Every line is appended by opening and closing the file, so the file on disk
+// is always complete up to the previous line.
+void CommLog_Flush() {}
+
+void CommLog_FlushPending() {
+  if (CommLog_Pending.empty()) return;
+  FileLine(CommLog_Pending);
+  CommLog_Pending.clear();
+  CommLog_Flush();
+}
+
+std::string CommLog_DateStamp() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, " [%04d.%02d.%02d (%02d:%02d:%02d)]", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
+void CommLog_Close() {
+  if (!CommLog_On) return;
+  CommLog_FlushPending();
+  FileLine("End " + CommLog_DateStamp());
+  CommLog_On = 0;
+}

@@ -1,0 +1,225 @@
+// Single CVs through the active system, the second bank through CV31/CV32, the
+// live write of an edited CV, the address write and the focused CV-list field.
+
+#include "app/app_state.h"
+#include "app/lang.h"
+#include "app/log.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "config/binding/binding.h"
+#include "config/model/cv_set.h"
+#include "config/pages/pages.h"
+#include "gui/gui.h"
+#include "station/cab/cab.h"
+#include "station/core/commlog.h"
+#include "station/core/later.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "station/core/system_seam.h"
+#include "station/transport/station_clock.h"
+#include "station/wexacan/wexacan.h"
+
+SystemTestBackend* System_TestBackend = nullptr;
+int CV_BankCached = 0;
+int CV_BankForce = 0;
+
+namespace {
+
+constexpr int kBankPauseMs = 30;
+constexpr int kCVListField = 14025;       // + CV
+constexpr int kCVListBank2Field = 15307;  // + (CV - 257)
+
+std::string Suffix(int address) { return CS_PoM == 1 ? " [" + Str_Format("%l", {address}) + "]" : ""; }
+
+int ReadBySystem(int address, int cv, int& value) {
+  if (System_TestBackend) {
+    System_UserAbort = 0;
+    return System_TestBackend->read(address, cv, value);
+  }
+  switch (CS_Interface.system) {
+    case 1: return WEXABIN_ReadCV(address, cv, value, System_UserAbort);
+    case 2: return WEXACAN_ReadCV(address, cv, value, System_UserAbort);
+    case 3: return RocoZ21_ReadCV(address, cv, value, System_UserAbort);
+    case 4: return MCS_ReadCV(address, cv, value, System_UserAbort);
+    default: System_UserAbort = 0; return 0;
+  }
+}
+
+int WriteBySystem(int address, int cv, int value) {
+  if (System_TestBackend) {
+    System_UserAbort = 0;
+    return System_TestBackend->write(address, cv, value);
+  }
+  switch (CS_Interface.system) {
+    case 1: return WEXABIN_WriteCV(address, cv, value, System_UserAbort);
+    case 2: return WEXACAN_WriteCV(address, cv, value, System_UserAbort);
+    case 3: return RocoZ21_WriteCV(address, cv, value, System_UserAbort);
+    case 4: return MCS_WriteCV(address, cv, value, System_UserAbort);
+    default: System_UserAbort = 0; return 0;
+  }
+}
+
+// The CV number is one the tables of its bank hold.
+int InBank(int cv, int bank) {
+  return bank == 1 ? (cv >= kBank2First && cv < kBank2First + kBank2Count) : (cv >= 1 && cv <= kCvMax);
+}
+
+// CV31/CV32 for the bank when it is not the one selected last. A failure leaves
+// the bank unknown, so the next paged access selects it again.
+int SelectBank(int& address, int bank) {
+  if (System_CVAccessBlocked()) return 0;
+  if (bank == CV_BankCached && CV_BankForce == 0) return 1;
+  CV_BankForce = 1;
+  if (!System_WriteCV(address, 31, bank == 1 ? Wexa_ManufacturerID : 0)) return 0;
+  Station_SleepMs(kBankPauseMs);
+  if (!System_WriteCV(address, 32, bank == 1 ? 0 : 1)) return 0;
+  Station_SleepMs(kBankPauseMs);
+  CV_BankForce = 0;
+  CV_BankCached = bank;
+  return 1;
+}
+
+// What the decoder now holds as far as the program knows.
+void NoteKnown(int cv, int bank, int ok, int value) {
+  int known = ok ? value : kCvUnknown;
+  if (bank == 1)
+    CV_Bank2_LastWritten[size_t(cv - kBank2First)] = known;
+  else
+    CV_LastWritten[size_t(cv)] = known;
+}
+
+}  // namespace
+
+int System_ReadCV(int& address, int cv, int& value) {
+  MainWin_ProgMode();
+  CommLog_Line(2, 2, "Read  CV=" + Str_Format("%3l", {cv}) + Suffix(address) + " ... ");
+  int64_t t0 = Station_NowMs();
+  int r = ReadBySystem(address, cv, value);
+  if (r == 1)
+    CommLog_Append(2, 2, "V=" + Str_Format("%3l", {value}) + " (" + std::to_string(Station_NowMs() - t0) + "ms) ");
+  CommLog_Result(r, System_UserAbort);
+  return r;
+}
+
+int System_WriteCV(int& address, int cv, int value) {
+  if (cv == 1 && value == 0) {
+    CommLog_Line(2, 2, Lang(1418));
+    CommLog_Led(2, 0);
+    return 0;
+  }
+  MainWin_ProgMode();
+  int64_t t0 = Station_NowMs();
+  CommLog_Line(2, 2,
+               "Write CV=" + Str_Format("%3l", {cv}) + Suffix(address) + " V=" + Str_Format("%3l", {value}) + " ... ");
+  int r = WriteBySystem(address, cv, value);
+  CommLog_Append(2, 2, " (" + std::to_string(Station_NowMs() - t0) + "ms) ");
+  CommLog_Result(r, System_UserAbort);
+  return r;
+}
+
+int System_WriteCVPaged(int& address, int cv, int value, int bank) {
+  if (!InBank(cv, bank) || !SelectBank(address, bank)) return 0;
+  int r = System_WriteCV(address, cv, value);
+  int state = r == 1 ? kCvStateWritten : kCvStateFailed;
+  if (bank == 1) {
+    CV_Bank2_Values[size_t(cv - kBank2First)] = value;
+    CV_Bank2_State[size_t(cv - kBank2First)] = state;
+  } else {
+    CV_Values[size_t(cv)] = std::to_string(value);
+    CV_State[size_t(cv)] = state;
+  }
+  NoteKnown(cv, bank, r, value);
+  return r;
+}
+
+int System_ReadCVPaged(int& address, int cv, int& value, int bank, int store) {
+  if (!InBank(cv, bank) || !SelectBank(address, bank)) return 0;
+  value = 0;
+  int r = System_ReadCV(address, cv, value);
+  int state = r == 1 ? kCvStateRead : kCvStateFailed;
+  if (bank == 1) {
+    if (r == 1 && store == 1) CV_Bank2_Values[size_t(cv - kBank2First)] = value;
+    CV_Bank2_State[size_t(cv - kBank2First)] = state;
+  } else {
+    if (r == 1 && store == 1) CV_Values[size_t(cv)] = std::to_string(value);
+    CV_State[size_t(cv)] = state;
+  }
+  NoteKnown(cv, bank, r, value);
+  return r;
+}
+
+int System_CVAccessBlocked() {
+  if (Loco_State.cs_uid == 0) return 0;
+  CommLog_Line(2, 2, Lang(1268));
+  CommLog_Led(2, 0);
+  return 1;
+}
+
+void WPR_AfterLoad() {
+  CV_BankCached = 0;
+  CV_BankForce = Decoder_Typ == 1 ? 1 : 0;
+}
+
+void CV_LiveWrite(int force, int cv, int value, int bank) {
+  if (CS_Interface.online == 0 || !InBank(cv, bank)) return;
+  if (value > 255) value = 255;
+  int last = bank == 1 ? CV_Bank2_LastWritten[size_t(cv - kBank2First)] : CV_LastWritten[size_t(cv)];
+  if (force == 0 && last == value) return;
+  // The paged write records the value as known in the decoder only when it went
+  // through, so an edit after a failure is sent again.
+  int address = Loco_State.address;
+  System_WriteCVPaged(address, cv, value, bank);
+}
+
+int System_WriteAddressCVs() {
+  Page_GetCVs();
+  long a = CV_GetLocoAddress();
+  if (a == 0) {
+    Gui_MessageRequester("", Lang(1158), 0);
+    return 0;
+  }
+  for (int cv : {1, 17, 18, 29}) CVList_Refresh_CV(cv);
+  for (int g : {11160, 11161})
+    if (gui::IsGadget(g)) gui::DisableGadget(g, true);
+  int ok = 1;
+  for (int cv : {1, 17, 18, 29}) {
+    int address = Loco_State.address;
+    if (!System_WriteCVPaged(address, cv, int(CV_Value(cv)), 0) || !System_Poll(1, 1)) {
+      ok = 0;
+      break;
+    }
+  }
+  for (int g : {11160, 11161})
+    if (gui::IsGadget(g)) gui::DisableGadget(g, false);
+  if (!ok) {
+    Gui_MessageRequester("", Lang(641), 0);
+    return 0;
+  }
+  System_ProgTrackOff();
+  SoftCab_SelectLoco(1, int(a));
+  return 1;
+}
+
+void CVList_ReadFocusedCV() {
+  if (CS_Interface.online != 1 || App_State.page != 6 || CV_FocusGadget == -1) return;
+  int g = CV_FocusGadget, cv, bank;
+  if (g >= kCVListBank2Field && g < kCVListBank2Field + kBank2Count) {
+    cv = g - kCVListBank2Field + kBank2First;
+    bank = 1;
+  } else if (g > kCVListField && g <= kCVListField + kCvMax) {
+    cv = g - kCVListField;
+    bank = 0;
+  } else {
+    return;
+  }
+  int value = 0, address = Loco_State.address;
+  if (System_ReadCVPaged(address, cv, value, bank, 1)) {
+    if (gui::IsGadget(g)) gui::SetGadgetText(g, std::to_string(value));
+    if (bank == 0 && (cv == 1 || cv == 17 || cv == 18 || cv == 29)) {
+      Loco_State.address = int32_t(CV_GetLocoAddress());
+      Loco_State.display_dirty = 1;
+    }
+  }
+  CVList_Mark_Changed(bank, cv);
+  CVList_Color_Field(bank, cv);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Operations of parts of the command-station layer that are built later (the
+// other three systems, the software cab and the turnout panel). Until then each
+// writes "<name> not built" to the debug log and fails neutrally.
+
+#include <string>
+
+#include "station/core/loco_state.h"
+
+// WEXABIN through the DIDAZ.
+int WEXABIN_Connect();
+void WEXABIN_Close();
+void WEXABIN_Poll();
+void WEXABIN_GetLoco(LocoStateRecord& loco);
+void WEXABIN_LocoControl(LocoStateRecord& loco);
+int WEXABIN_TrackPwr(int on, int& abort);
+int WEXABIN_E_Stop(int& abort);
+int WEXABIN_ReadCV(int address, int cv, int& value, int& abort);
+int WEXABIN_WriteCV(int address, int cv, int value, int& abort);
+
+// Roco Z21.
+int RocoZ21_Connect();
+void RocoZ21_Close();
+void RocoZ21_Poll();
+void RocoZ21_GetLoco(LocoStateRecord& loco);
+void RocoZ21_SetLoco(LocoStateRecord& loco);
+int RocoZ21_TrackPwr(int track, int on, int& abort);
+int RocoZ21_E_Stop(int track, int& abort);
+int RocoZ21_ProgTrack(int on);
+int RocoZ21_ReadCV(int address, int cv, int& value, int& abort);
+int RocoZ21_WriteCV(int address, int cv, int value, int& abort);
+
+// Maerklin CS2/3.
+int MCS_Connect();
+void MCS_Close();
+void MCS_Poll();
+void MCS_GetLoco(LocoStateRecord& loco);
+void MCS_SetLoco(LocoStateRecord& loco);
+int MCS_TrackPwr(int track, int on, int& abort);
+int MCS_E_Stop(int track, int& abort);
+int MCS_PowerState(int on);
+int MCS_ReadCV(int address, int cv, int& value, int& abort);
+int MCS_WriteCV(int address, int cv, int value, int& abort);
+
+// WEXACAN data objects: reads loco object `number` and, when it was read, puts
+// its name, picture and function symbols into the record; 1 when read.
+int WEXACAN_LocoObjectToCab(int number, LocoStateRecord& loco);
+
+// Software cab and turnout panel.
+void SoftCab_Create(int x, int y, int width, int height);
+void SoftCab_Update_Status();
+void SoftCab_StoreStepsSelector(int gadget);
+std::string SoftCab_PowerStateText(int state);
+void Weichen_Create();
+void Weichen_Set_State(int address, int state);
+
+// Frame and pages (built by other issues; stand-ins until they arrive).
+void Konfig_Get_Address();
+void CVList_Update_Hints();
+void CVList_Refresh();
+void CVList_Refresh_CV(int cv);
+void CVList_Mark_Changed(int bank, int cv);
+void CVList_Color_Field(int bank, int cv);

@@ -1,0 +1,60 @@
+// Stand-ins for the parts of the command-station layer built later; each is
+// deleted when its real function arrives.
+
+#include "app/stub_log.h"
+#include "station/core/later.h"
+
+using std::to_string;
+
+int WEXABIN_Connect() { Stub_NotBuilt("WEXABIN_Connect"); return 0; }
+void WEXABIN_Close() { Stub_NotBuilt("WEXABIN_Close"); }
+void WEXABIN_Poll() {}
+void WEXABIN_GetLoco(LocoStateRecord&) { Stub_NotBuilt("WEXABIN_GetLoco"); }
+void WEXABIN_LocoControl(LocoStateRecord&) { Stub_NotBuilt("WEXABIN_LocoControl"); }
+int WEXABIN_TrackPwr(int on, int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_TrackPwr", to_string(on)); return 0; }
+int WEXABIN_E_Stop(int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_E_Stop"); return 0; }
+int WEXABIN_ReadCV(int, int cv, int&, int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_ReadCV", to_string(cv)); return 0; }
+int WEXABIN_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_WriteCV", to_string(cv)); return 0; }
+
+int RocoZ21_Connect() { Stub_NotBuilt("RocoZ21_Connect"); return 0; }
+void RocoZ21_Close() { Stub_NotBuilt("RocoZ21_Close"); }
+void RocoZ21_Poll() {}
+void RocoZ21_GetLoco(LocoStateRecord&) { Stub_NotBuilt("RocoZ21_GetLoco"); }
+void RocoZ21_SetLoco(LocoStateRecord&) { Stub_NotBuilt("RocoZ21_SetLoco"); }
+int RocoZ21_TrackPwr(int track, int, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_TrackPwr", to_string(track)); return 0; }
+int RocoZ21_E_Stop(int track, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_E_Stop", to_string(track)); return 0; }
+int RocoZ21_ProgTrack(int on) { Stub_NotBuilt("RocoZ21_ProgTrack", to_string(on)); return 0; }
+int RocoZ21_ReadCV(int, int cv, int&, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_ReadCV", to_string(cv)); return 0; }
+int RocoZ21_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_WriteCV", to_string(cv)); return 0; }
+
+int MCS_Connect() { Stub_NotBuilt("MCS_Connect"); return 0; }
+void MCS_Close() { Stub_NotBuilt("MCS_Close"); }
+void MCS_Poll() {}
+void MCS_GetLoco(LocoStateRecord&) { Stub_NotBuilt("MCS_GetLoco"); }
+void MCS_SetLoco(LocoStateRecord&) { Stub_NotBuilt("MCS_SetLoco"); }
+int MCS_TrackPwr(int track, int, int& abort) { abort = 0; Stub_NotBuilt("MCS_TrackPwr", to_string(track)); return 0; }
+int MCS_E_Stop(int track, int& abort) { abort = 0; Stub_NotBuilt("MCS_E_Stop", to_string(track)); return 0; }
+int MCS_PowerState(int on) { Stub_NotBuilt("MCS_PowerState", to_string(on)); return 0; }
+int MCS_ReadCV(int, int cv, int&, int& abort) { abort = 0; Stub_NotBuilt("MCS_ReadCV", to_string(cv)); return 0; }
+int MCS_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("MCS_WriteCV", to_string(cv)); return 0; }
+
+int WEXACAN_LocoObjectToCab(int number, LocoStateRecord&) {
+  Stub_NotBuilt("WEXACAN_LocoObjectToCab", to_string(number));
+  return 0;
+}
+
+void SoftCab_Create(int, int, int, int) { Stub_NotBuilt("SoftCab_Create"); }
+void SoftCab_Update_Status() {}
+void SoftCab_StoreStepsSelector(int gadget) { Stub_NotBuilt("SoftCab_StoreStepsSelector", to_string(gadget)); }
+std::string SoftCab_PowerStateText(int state) { return state == 1 ? "ON" : "OFF"; }
+void Weichen_Create() { Stub_NotBuilt("Weichen_Create"); }
+void Weichen_Set_State(int address, int state) {
+  Stub_NotBuilt("Weichen_Set_State", to_string(address) + "," + to_string(state));
+}
+
+void Konfig_Get_Address() { Stub_NotBuilt("Konfig_Get_Address"); }
+void CVList_Update_Hints() { Stub_NotBuilt("CVList_Update_Hints"); }
+void CVList_Refresh() { Stub_NotBuilt("CVList_Refresh"); }
+void CVList_Refresh_CV(int cv) { Stub_NotBuilt("CVList_Refresh_CV", to_string(cv)); }
+void CVList_Mark_Changed(int bank, int cv) { Stub_NotBuilt("CVList_Mark_Changed", to_string(bank) + "," + to_string(cv)); }
+void CVList_Color_Field(int bank, int cv) { Stub_NotBuilt("CVList_Color_Field", to_string(bank) + "," + to_string(cv)); }

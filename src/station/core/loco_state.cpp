@@ -1,0 +1,24 @@
+#include "station/core/loco_state.h"
+
+LocoStateRecord Loco_State;
+
+void Loco_InitState(LocoStateRecord& rec) {
+  rec.address = 3;
+  rec.protocol = 1;
+  rec.direction = 0;
+  rec.speed = 0;
+  rec.stop = 0;
+  rec.man = 0;
+  for (int f = 0; f < 32; f++) {
+    rec.fn_sent[f] = 9;
+    rec.fn[f] = 0;
+  }
+  rec.steps_code = 3;
+  rec.railcom_shown = 0;
+  rec.display_dirty = 0;
+  rec.picture = 0;
+  for (int& s : rec.fn_symbol) s = 0;
+  rec.railcom_voltage = 0;
+  rec.railcom_quality = 0;
+  rec.cs_uid = 0;
+}

@@ -1,0 +1,380 @@
+// The one active connection: connecting, closing, polling, user abort, the
+// interface buttons, track power and emergency stop.
+
+#include "app/app_state.h"
+#include "app/buttons.h"
+#include "app/lang.h"
+#include "app/log.h"
+#include "app/mainwin.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "app/panels.h"
+#include "app/settings.h"
+#include "config/model/cv_set.h"
+#include "config/model/identify.h"
+#include "gui/gui.h"
+#include "station/cab/cab.h"
+#include "station/core/commlog.h"
+#include "station/core/later.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "station/transport/station_clock.h"
+#include "station/wexacan/wexacan.h"
+
+CSInterfaceRecord CS_Interface;
+int CS_PoM = 0;
+int CS_PumpEvents = 1;
+int& System_AbortEnabled = CS_PumpEvents;
+int System_UserAbort = 0;
+std::string System_DeviceText;
+
+namespace {
+
+constexpr int kMainWindow = 0;
+constexpr int kCabSpeedSlider = 11875;
+constexpr int kEStopButton[2] = {11931, 11934};
+constexpr int kPowerButton[2] = {11932, 11935};
+
+int UseKey(int type) {
+  switch (type) {
+    case 1: return Settings.com_use;
+    case 2: return Settings.vk40_use;
+    case 3: return Settings.z21_use;
+    case 4: return Settings.mcs_use;
+    default: return 0;
+  }
+}
+
+int ConnectSystem(int type) {
+  switch (type) {
+    case 1: return WEXABIN_Connect();
+    case 2: return WEXACAN_Connect();
+    case 3: return RocoZ21_Connect();
+    case 4: return MCS_Connect();
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void System_ResetRecord(CSInterfaceRecord& rec) {
+  rec.system = 0;
+  rec.name.clear();
+  rec.online = 0;
+  rec.functions = 12;
+  rec.link_open = 0;
+  rec.hw_id = 0;
+  rec.firmware = 0;
+  for (int t = 0; t < 2; t++) {
+    rec.output_on[t] = 0;
+    rec.status[t] = 0;
+    rec.volts[t] = 0;
+    rec.amps[t] = 0;
+  }
+  rec.status_dirty = 0;
+  rec.cv_wait = 0;
+  rec.cv_error = 0;
+  rec.prog_track_active = 0;
+  rec.prog_state = 0;
+  rec.can_read_on_main = 1;
+  rec.link_kind = 1;
+  rec.start_tick = Station_NowMs();
+  rec.status_tick = rec.start_tick;
+  // The emergency-stop flags and the number of outputs survive a reset.
+}
+
+void System_SetTitle(int window, const std::string& p1, const std::string& p2, const std::string& p3,
+                     const std::string& p4) {
+  std::string t = p1;
+  for (const std::string* p : {&p2, &p3, &p4})
+    if (!p->empty()) t += " - " + *p;
+  gui::SetWindowTitle(window, t);
+}
+
+void System_RenewMainTitle() { MainWin_SetTitle(); }
+
+int System_InterfaceButton(int type, InterfaceButtonInfo& out) {
+  static const char* kCaptions[5] = {"", "DIDAZ", "VK40", "Z21", "CS2/3"};
+  if (type < 1 || type > 4) return 0;
+  out.system = type;
+  out.gadget = kInterfaceButton[type];
+  out.caption = kCaptions[type];
+  out.tooltip = out.caption + " Online/Offline";
+  return 1;
+}
+
+int System_OnlineImage(int width, int height, int type, int online) {
+  InterfaceButtonInfo info;
+  System_InterfaceButton(type, info);
+  int img = gui::CreateImage(gui::Any, width, height, 24, online ? 0xB7FF88 : 0xF0F0F0);
+  static int small = -1, large = -1;
+  if (small < 0) small = gui::LoadFont(gui::Any, "Arial", 8, gui::FontBold);
+  if (large < 0) large = gui::LoadFont(gui::Any, "Arial", 11, gui::FontBold);
+  if (img < 0 || !gui::StartDrawing(gui::ImageOutput(img))) return img;
+  gui::DrawingMode(gui::DrawTransparent);
+  gui::DrawingFont(small);
+  gui::DrawText((width - gui::TextWidth(info.caption)) / 2, 2, info.caption, 0x000000);
+  gui::DrawingFont(large);
+  std::string state = online ? "Online" : "Offline";
+  gui::DrawText((width - gui::TextWidth(state)) / 2, height / 2, state, online ? 0x000000 : 0xFF0000);
+  gui::StopDrawing();
+  return img;
+}
+
+void System_EnableButtons(int type, int connecting) {
+  if (App_State.viewer) return;
+  for (int t = 1; t <= 4; t++) {
+    int g = kInterfaceButton[t];
+    if (!gui::IsGadget(g)) continue;
+    if (connecting == 1) {
+      gui::HideGadget(g, t != type);
+      gui::SetGadgetState(g, t == type ? 1 : 0);
+    } else {
+      gui::HideGadget(g, false);
+      gui::SetGadgetState(g, 0);
+    }
+  }
+  Panel_Show_Buttons(connecting);
+}
+
+void System_DisableForViewer() {
+  if (!App_State.viewer) return;
+  for (int t = 1; t <= 4; t++)
+    if (gui::IsGadget(kInterfaceButton[t])) gui::HideGadget(kInterfaceButton[t], true);
+  for (int g : {CommLog_List1, CommLog_List2})
+    if (gui::IsGadget(g)) gui::HideGadget(g, true);
+}
+
+void System_UpdateButtons() {
+  for (int t = 1; t <= 4; t++)
+    if (gui::IsGadget(kInterfaceButton[t])) gui::HideGadget(kInterfaceButton[t], UseKey(t) != 1);
+  Panel_Show_Buttons(CS_Interface.online);
+  System_DisableForViewer();
+}
+
+int open_com(int type) {
+  CS_PumpEvents = 1;
+  for (size_t cv = 1; cv < CV_LastWritten.size(); cv++) CV_LastWritten[cv] = kCvUnknown;
+  for (int& v : CV_Bank2_LastWritten) v = kCvUnknown;
+  if (CS_Interface.online == 1) {
+    Log_Line("open_com again");
+    return 0;
+  }
+  WPR_AfterLoad();
+  Konfig_Get_Address();
+  Loco_State.address = int32_t(CV_GetLocoAddress());
+  System_EnableButtons(type, 1);
+  if (!ConnectSystem(type)) {
+    App_State.connection_text = "";
+    CommLog_Line(1, 1, Lang(537));
+    CommLog_Led(1, 0);
+    Gui_MessageRequester(Lang(361), Lang(537) + "\r" + Lang(541), 0);
+    System_EnableButtons(type, 0);
+    System_RenewMainTitle();
+  }
+  return 0;
+}
+
+void System_Close() {
+  int type = CS_Interface.system;
+  switch (type) {
+    case 1: WEXABIN_Close(); break;
+    case 2: WEXACAN_Close(); break;
+    case 3: RocoZ21_Close(); break;
+    case 4: MCS_Close(); break;
+    default:
+      // A VK40 link left open without detection (the test window) is closed too.
+      WEXACAN_Close();
+      break;
+  }
+  App_State.connection_text = "";
+  System_RenewMainTitle();
+  System_EnableButtons(type, 0);
+  System_ResetRecord(CS_Interface);
+  System_UpdateButtons();
+}
+
+void System_SelectInterface(int gadget) {
+  int type = 0;
+  for (int t = 1; t <= 4; t++)
+    if (kInterfaceButton[t] == gadget) type = t;
+  if (type == 0) return;
+  if (gui::GetGadgetState(gadget) == 1) {
+    if (Gui_ConnectWarning() == 1) {
+      open_com(type);
+      if (CS_Interface.online == 1) {
+        SoftCab_Create(gui::WindowX(kMainWindow), gui::WindowY(kMainWindow), gui::WindowWidth(kMainWindow),
+                       gui::WindowHeight(kMainWindow));
+        Weichen_Create();
+        Decoder_Show_Id();
+      } else {
+        gui::SetGadgetState(gadget, 0);
+      }
+    } else {
+      gui::SetGadgetState(gadget, 0);
+    }
+  }
+  if (gui::GetGadgetState(gadget) == 0) {
+    if (CS_Interface.online == 1) {
+      SoftCab_Close();
+      Weichen_Close();
+    }
+    System_Close();
+    if (gui::IsGadget(11214)) gui::SetGadgetText(11214, Lang(404) + " " + Lang(406));
+  }
+  CVList_Update_Hints();
+  MainWin_UpdateMenus();
+}
+
+int System_CheckAbort() {
+  if (CS_PumpEvents == 0) return 1;
+  gui::Event e = gui::WaitWindowEvent(0);
+  bool cancel = e.kind == gui::EventKind::Gadget && e.gadget == kGadgetCancel;
+  bool esc = e.kind == gui::EventKind::Menu && (e.gadget == kShortcutEscMain || e.gadget == kShortcutEscRange);
+  if (cancel || esc) {
+    System_UserAbort = 1;
+    return 0;
+  }
+  return 1;
+}
+
+int System_Poll(int window, int abortable) {
+  if (CS_Interface.online == 0) return 0;
+  int type = CS_Interface.system;
+  int w = 0;
+  if (window == 1) w = type == 2 ? (CS_PoM == 1 ? 100 : 1000) : (CS_PoM == 1 ? 50 : 200);
+  int64_t start = Station_NowMs();
+  do {
+    switch (type) {
+      case 1: WEXABIN_Poll(); break;
+      case 2: WEXACAN_Poll(); break;
+      case 3: RocoZ21_Poll(); break;
+      case 4: MCS_Poll(); break;
+      default: break;
+    }
+    if (abortable == 1 && !System_CheckAbort()) return 0;
+    if (Station_NowMs() - start > w) break;
+    Station_SleepMs(1);
+  } while (true);
+  if (Station_NowMs() - CS_Interface.status_tick > 20000) {
+    Loco_State.railcom_shown = 0;
+    CS_Interface.status_dirty = 1;
+    CS_Interface.status_tick = Station_NowMs();
+  }
+  SoftCab_Update_Status();
+  return 1;
+}
+
+void System_GetLoco() {
+  int32_t address = Loco_State.address, protocol = Loco_State.protocol, uid = Loco_State.cs_uid;
+  Loco_InitState(Loco_State);
+  Loco_State.address = address;
+  Loco_State.protocol = protocol;
+  Loco_State.cs_uid = uid;
+  switch (CS_Interface.system) {
+    case 1: WEXABIN_GetLoco(Loco_State); break;
+    case 2: WEXACAN_Get_Fahrzeug(Loco_State); break;
+    case 3: RocoZ21_GetLoco(Loco_State); break;
+    case 4: MCS_GetLoco(Loco_State); break;
+    default: break;
+  }
+  CS_Interface.status_tick = Station_NowMs();
+}
+
+void System_SetLoco() {
+  SoftCab_StoreStepsSelector(11923);
+  switch (CS_Interface.system) {
+    case 1: WEXABIN_LocoControl(Loco_State); break;
+    case 2: WEXACAN_SetLoco(Loco_State); break;
+    case 3: RocoZ21_SetLoco(Loco_State); break;
+    case 4: MCS_SetLoco(Loco_State); break;
+    default: break;
+  }
+}
+
+void System_ProgTrackOff() {
+  switch (CS_Interface.system) {
+    case 2: WEXACAN_ProgTrack(0); break;
+    case 3: RocoZ21_ProgTrack(0); break;
+    case 4: MCS_PowerState(0); break;
+    default: break;
+  }
+}
+
+int System_HasProgOutput() { return CS_Interface.outputs == 1 ? 0 : 1; }
+
+void System_PowerButtons(int track) {
+  int t = track == 0 ? 0 : 1;
+  int button = kPowerButton[t], flag = CS_Interface.output_on[t], type = CS_Interface.system;
+  bool carriesProg = (t == 0 && (type == 1 || type == 3 || type == 4 || (type == 2 && CS_Interface.outputs == 1))) ||
+                     (t == 1 && type == 2 && CS_Interface.outputs == 2);
+  ImageButton_SetColors(button, 0xE0E0E0, 0xE0E0E0, 0x00FF00, 0x00FF00);
+  if (flag != 1) {
+    ImageButton_SetState(button, 0);
+    ImageButton_SetText(button, SoftCab_PowerStateText(flag), SoftCab_PowerStateText(1));
+    return;
+  }
+  ImageButton_SetState(button, 1);
+  if (!carriesProg) return;
+  if (CS_Interface.prog_state == 1 || CS_Interface.prog_track_active == 1) {
+    ImageButton_SetColors(button, 0xE0E0E0, 0xE0E0E0, 0xFF00FF, 0xFF00FF);
+    ImageButton_SetText(button, SoftCab_PowerStateText(flag), Lang(684));
+  } else {
+    ImageButton_SetText(button, SoftCab_PowerStateText(flag), SoftCab_PowerStateText(1));
+  }
+}
+
+void System_TrackPwr(int track) {
+  if (CS_Interface.online == 0) return;
+  int t = track == 0 ? 0 : 1;
+  if (CS_Interface.output_on[t] == 1) {
+    CS_Interface.output_on[t] = 0;
+  } else {
+    CS_Interface.output_on[t] = 1;
+    ImageButton_SetState(kEStopButton[t], 0);
+  }
+  System_PowerButtons(t);
+  int abort = 0, on = CS_Interface.output_on[t];
+  switch (CS_Interface.system) {
+    case 1: WEXABIN_TrackPwr(on, abort); break;
+    case 2: WEXACAN_TrackPwr(t, on, abort); break;
+    case 3: RocoZ21_TrackPwr(t, on, abort); break;
+    case 4: MCS_TrackPwr(t, on, abort); break;
+    default: break;
+  }
+}
+
+void System_EStop(int track) {
+  int t = track == 0 ? 0 : 1;
+  if (CS_Interface.estop[t] == 1) {
+    CS_Interface.estop[t] = 0;
+  } else {
+    CS_Interface.estop[t] = 1;
+    if (gui::IsGadget(kCabSpeedSlider)) gui::SetGadgetState(kCabSpeedSlider, 0);
+  }
+  ImageButton_SetState(kEStopButton[t], CS_Interface.estop[t]);
+  int abort = 0;
+  switch (CS_Interface.system) {
+    case 1: WEXABIN_E_Stop(abort); break;
+    case 2: WEXACAN_E_Stop(t, abort); break;
+    case 3: RocoZ21_E_Stop(t, abort); break;
+    case 4: MCS_E_Stop(t, abort); break;
+    default: break;
+  }
+}
+
+std::string System_StatusText(int word) {
+  int c = word & 0x0F;
+  std::string s = c == 0 ? "on" : (c & 2) ? "UNT" : (c & 4) ? "UEB" : (c & 8) ? "PWR" : "off";
+  switch ((word >> 4) & 0x0F) {
+    case 1: s += "/SSPo"; break;
+    case 2: s += "/SSPe"; break;
+    case 4: s += "/SMO"; break;
+    case 5: s += "/DEC"; break;
+    case 6: s += "/SND"; break;
+    case 8: s += "/ERR"; break;
+    case 9: s += "/SME"; break;
+    default: break;
+  }
+  return s;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The VK40 command station over LAN: one WEXACAN message per UDP datagram.
+// Link (open, identify, detect, keep alive, receive and dispatch) and the
+// loco, track and programming operations.
+
+#include <cstdint>
+#include <string>
+
+#include "station/core/loco_state.h"
+#include "station/wexacan/wexacan_message.h"
+
+class UdpTransport;
+
+// Link state.
+extern uint16_t WEXACAN_OwnNID;
+extern uint16_t WEXACAN_StationNID;
+extern uint32_t WEXACAN_SysUID;
+extern uint16_t WEXACAN_AppCode;
+extern int WEXACAN_PortOpen;
+extern int WEXACAN_IdentityRead;
+extern int WEXACAN_LocoBusy;
+extern int64_t WEXACAN_LastSend;
+extern int64_t WEXACAN_InfoTime;
+// The link's transport; a test may put a fake in before connecting.
+extern UdpTransport* WEXACAN_Transport;
+
+inline constexpr uint32_t kWexacanMinFirmware = 0x011C0001;     // 01.28.0001
+inline constexpr uint32_t kWexacanLocoDataFirmware = 0x011D027B; // 01.29.0635
+inline constexpr int kWexacanKeepAliveMs = 3000;
+inline constexpr const char* kWexacanProgramName = "WVT 4.19";
+
+// Link.
+int WEXACAN_Connect();
+int WEXACAN_Open();
+int WEXACAN_Ping();
+int WEXACAN_DetectSys();
+void WEXACAN_Close();
+void WEXACAN_Poll();
+void WEXACAN_SendFrame(WEXACAN_Message& m);
+int WEXACAN_ReadFrame(WEXACAN_Message& m);
+int WEXACAN_WaitReply(int timeoutMs, const WEXACAN_Message& request, WEXACAN_Message& answer, int& abort);
+void WEXACAN_DrainInput();
+void WEXACAN_ProcessMessage(const WEXACAN_Message& m);
+int WEXACAN_ReadValue(int objectId, int tag, uint32_t& value);
+uint32_t WEXACAN_StationUID();
+// Own network id from the settings and the own address ("" = none known).
+uint16_t WEXACAN_ComputeOwnNID(int nidAuto, int nid, const std::string& ownIp);
+
+// Loco report handlers (applied to the given record).
+int WEXACAN_ParseVehicleSpeed(const WEXACAN_Message& m, LocoStateRecord& loco);
+void WEXACAN_Convert_FAHRZEUG_FUNKTION_SCHALTEN(const WEXACAN_Message& m, LocoStateRecord& loco);
+void WEXACAN_Convert_FAHRZEUG_Sonder_FUNKTION_SCHALTEN(const WEXACAN_Message& m, LocoStateRecord& loco);
+void WEXACAN_BiDi_Report(const WEXACAN_Message& m);
+
+// The station's debug log (wvtdebug_vk40.log).
+void WEXACAN_OpenDebugLog();
+void WEXACAN_CloseDebugLog();
+void WEXACAN_LogStationText(const WEXACAN_Message& m);
+
+void WEXACAN_Log(const std::string& text);
+void WEXACAN_LogAdd(const std::string& text);
+
+// Loco, track and programming operations.
+int WEXACAN_ProgTrack(int on);
+int WEXACAN_TrackPwr(int track, int on, int& abort);
+int WEXACAN_E_Stop(int track, int& abort);
+void WEXACAN_Switch(int address, int state);
+void WEXACAN_SetLoco(LocoStateRecord& loco);
+void WEXACAN_LocoControl(LocoStateRecord& loco);
+void WEXACAN_ManRg(LocoStateRecord& loco, int which);
+void WEXACAN_Get_Fahrzeug(LocoStateRecord& loco);
+void WEXACAN_QueryLocoData(int address, LocoStateRecord& loco);
+void WEXACAN_ParseLocoData(const WEXACAN_Message& m, LocoStateRecord& loco);
+int WEXACAN_ReadCV(int address, int cv, int& value, int& abort);
+int WEXACAN_WriteCV(int address, int cv, int value, int& abort);
+
+// Connection test window of the interface settings.
+void WEXACAN_TestDialog();

@@ -1,0 +1,371 @@
+// The VK40 link: open, identify, detect, close, send, receive, wait, keep alive.
+
+#include <ctime>
+
+#include "app/app_state.h"
+#include "app/log.h"
+#include "app/settings.h"
+#include "station/core/commlog.h"
+#include "station/core/system.h"
+#include "station/transport/net.h"
+#include "station/transport/station_clock.h"
+#include "station/transport/udp.h"
+#include "station/wexacan/wexacan.h"
+#include "station/wexacan/wexacan_internal.h"
+
+uint16_t WEXACAN_OwnNID = 0;
+uint16_t WEXACAN_StationNID = 0;
+uint32_t WEXACAN_SysUID = 0;
+uint16_t WEXACAN_AppCode = 0;
+int WEXACAN_PortOpen = 0;
+int WEXACAN_IdentityRead = 0;
+int WEXACAN_LocoBusy = 0;
+int64_t WEXACAN_LastSend = 0;
+int64_t WEXACAN_InfoTime = 0;
+
+static PosixUdp g_udp;
+UdpTransport* WEXACAN_Transport = &g_udp;
+
+void WEXACAN_Log(const std::string& text) { Log_Line(text); }
+void WEXACAN_LogAdd(const std::string& text) { Log_Add(text); }
+
+int WEXACAN_HasData(const WEXACAN_Message& m, int need) {
+  if (m.len >= need) return 1;
+  WEXACAN_Log("WEXACAN message too short " + WEXACAN_FormatFrame(m) + " (needs " + std::to_string(need) + ")");
+  return 0;
+}
+
+uint16_t WEXACAN_ComputeOwnNID(int nidAuto, int nid, const std::string& ownIp) {
+  if (nidAuto == 1) return uint16_t((0xC200 + (Net_ParseIPv4(ownIp) >> 24)) & 0xFFFF);
+  return uint16_t((0xC200 + nid) & 0xFFFF);
+}
+
+uint32_t WEXACAN_StationUID() { return WEXACAN_SysUID; }
+
+int WEXACAN_Open() {
+  System_ResetRecord(CS_Interface);
+  WEXACAN_OwnNID = WEXACAN_ComputeOwnNID(Settings.vk40_nid_auto, Settings.vk40_nid,
+                                         Settings.vk40_nid_auto == 1 ? Net_GetAdapterIP(1) : "");
+  WEXACAN_PortOpen = 0;
+  WEXACAN_IdentityRead = 0;
+  const std::string lan = Settings.vk40_lan;
+  if (!Net_IsValidIPv4(lan)) {
+    WEXACAN_Log("WEXACAN_Open invalid station address '" + lan + "' !");
+    return 0;
+  }
+  NetEchoReply reply;
+  if (Net_Ping(lan, &reply, nullptr, 1000))
+    WEXACAN_Log("WEXACAN_Open ping network ok ! " + std::to_string(reply.rtt_ms) + "ms " +
+                Net_IcmpStatusText(reply.status));
+  else
+    WEXACAN_Log("WEXACAN_Open ping network timeout ! " + Net_IcmpStatusText(reply.status));
+  WEXACAN_LogAdd("WEXACAN_Open LAN " + lan + " r=" + std::to_string(Settings.vk40_port_recv) +
+                 " s=" + std::to_string(Settings.vk40_port_send) + " ... ");
+  if (!WEXACAN_Transport->OpenReceiver(Settings.vk40_port_send)) {
+    WEXACAN_Log("send failed !");
+    return 0;
+  }
+  if (!WEXACAN_Transport->OpenSender(lan, Settings.vk40_port_recv)) {
+    WEXACAN_Log("recv failed !");
+    WEXACAN_Transport->Close();
+    return 0;
+  }
+  WEXACAN_Log("ok");
+  CS_Interface.link_open = 1;
+  WEXACAN_InfoTime = 0;
+  WEXACAN_LastSend = Station_NowMs();
+  WEXACAN_OpenDebugLog();
+  return 1;
+}
+
+void WEXACAN_SendFrame(WEXACAN_Message& m) {
+  if (!CS_Interface.link_open) return;
+  m.nid = WEXACAN_OwnNID;
+  std::string d = WEXACAN_EncodeDatagram(m);
+  WEXACAN_Log("-->>" + WEXACAN_FormatFrame(m));
+  WEXACAN_Transport->Send(reinterpret_cast<const uint8_t*>(d.data()), int(d.size()));
+  WEXACAN_LastSend = Station_NowMs();
+}
+
+int WEXACAN_ReadFrame(WEXACAN_Message& m) {
+  if (!CS_Interface.link_open) return 0;
+  static uint8_t buffer[kWexacanRecvBuffer];
+  while (true) {
+    std::string from;
+    int n = WEXACAN_Transport->Receive(buffer, kWexacanRecvBuffer, &from);
+    if (n < 0) return 0;
+    // Only the configured station may talk to us.
+    if (from != Settings.vk40_lan) {
+      WEXACAN_Log("WEXACAN_ReadFrame : datagram from " + from + " dropped (not the station)");
+      continue;
+    }
+    switch (WEXACAN_DecodeDatagram(buffer, n, m)) {
+      case kWexacanOk:
+        WEXACAN_Log("<-" + WEXACAN_FormatFrame(m));
+        return 1;
+      case kWexacanEmpty:
+        WEXACAN_Log("WEXACAN_ReadFrame : frame with size 0 !");
+        return 0;
+      default:
+        WEXACAN_Log("WEXACAN_ReadFrame : malformed frame of " + std::to_string(n) + " bytes dropped !");
+        continue;
+    }
+  }
+}
+
+int WEXACAN_WaitReply(int timeoutMs, const WEXACAN_Message& request, WEXACAN_Message& answer, int& abort) {
+  abort = 0;
+  int64_t start = Station_NowMs();
+  WEXACAN_Message m;
+  while (true) {
+    Station_SleepMs(1);
+    if (WEXACAN_ReadFrame(m)) {
+      WEXACAN_ProcessMessage(m);
+      if (m.group == request.group && m.cmd == request.cmd) {
+        answer = m;
+        return 1;
+      }
+    }
+    if (CS_Interface.prog_state == 1 && Station_NowMs() - WEXACAN_InfoTime > 1000) CS_Interface.prog_state = 0;
+    if (timeoutMs == 0) return 0;
+    if (!System_CheckAbort()) {
+      abort = 1;
+      return 0;
+    }
+    if (Station_NowMs() - start > timeoutMs) return 0;
+  }
+}
+
+void WEXACAN_DrainInput() {
+  WEXACAN_Message m;
+  while (WEXACAN_ReadFrame(m)) WEXACAN_ProcessMessage(m);
+}
+
+void WEXACAN_Poll() {
+  WEXACAN_DrainInput();
+  if (Station_NowMs() - WEXACAN_LastSend > kWexacanKeepAliveMs) {
+    WEXACAN_Message m;
+    WEXACAN_InitFrame(m, 0x0A, 0x00, 2, 8);
+    WEXACAN_PutU32(m, 0, WEXACAN_SysUID);
+    WEXACAN_PutU16(m, 4, 0x3000);
+    WEXACAN_SendFrame(m);
+  }
+}
+
+// Request and wait in one step; the answer lands in `answer`.
+int WEXACAN_Ask(WEXACAN_Message& request, int timeoutMs, WEXACAN_Message& answer) {
+  int abort = 0;
+  WEXACAN_SendFrame(request);
+  return WEXACAN_WaitReply(timeoutMs, request, answer, abort);
+}
+
+namespace {
+
+std::string Hex8(uint32_t v) { return Str_Format("%.8X", {v}); }
+
+void LogIdentityBlock(const WEXACAN_Message& a) {
+  WEXACAN_Log("  Options                  : 0x" + Hex8(WEXACAN_GetU32(a, 0)));
+  WEXACAN_Log("  App.Code                 : 0x" + Hex8(WEXACAN_GetU32(a, 4)));
+  WEXACAN_Log("  System Ip                : 0x" + Hex8(WEXACAN_GetU32(a, 8)));
+  WEXACAN_Log("  VK40 NetWork Id (SysNId) : 0x" + Str_Format("%.4X", {WEXACAN_GetU16(a, 12)}));
+  WEXACAN_Log("  VK40 Unique Id (SysUId)  : 0x" + Hex8(WEXACAN_GetU32(a, 14)));
+  WEXACAN_Log("  System Name              : " + WEXACAN_BytesToText(a.data + 18, 32));
+  WEXACAN_Log("  System Tick              : 0x" + Hex8(WEXACAN_GetU32(a, 50)));
+  WEXACAN_Log("  Hardware Build           : 0x" + Hex8(WEXACAN_GetU32(a, 54)));
+  uint32_t sw = WEXACAN_GetU32(a, 58), date = WEXACAN_GetU32(a, 62);
+  WEXACAN_Log("  Software Build           : 0x" + Hex8(sw) + " - " + WEXACAN_VersionText(sw));
+  WEXACAN_Log("  Software Date            : 0x" + Hex8(date) + " - " + WEXACAN_VersionShort(date));
+  WEXACAN_Log("  Software Time            : 0x" + Hex8(WEXACAN_GetU32(a, 66)));
+  WEXACAN_Log("  MiWi Build               : 0x" + Hex8(WEXACAN_GetU32(a, 70)));
+}
+
+}  // namespace
+
+int WEXACAN_Ping() {
+  WEXACAN_Message m, a;
+  WEXACAN_InitFrame(m, 0x1A, 0x06, 1, 17);
+  WEXACAN_PutU32(m, 0, 0x100);
+  m.data[4] = 0x67;
+  m.data[5] = 0x04;
+  m.data[6] = 0x32;
+  m.data[7] = 0x52;
+  WEXACAN_PutText(m, 8, kWexacanProgramName);
+  if (WEXACAN_Ask(m, 500, a) && WEXACAN_HasData(a, 74)) {
+    uint32_t sw = WEXACAN_GetU32(a, 58);
+    CS_Interface.firmware = sw;
+    System_DeviceText = CS_Interface.name + " " + WEXACAN_VersionText(sw) + " (" +
+                        WEXACAN_VersionShort(WEXACAN_GetU32(a, 62)) + ")";
+    WEXACAN_PortOpen = 1;
+    WEXACAN_IdentityRead = 1;
+    WEXACAN_Log("PORT OPEN CMD -> ok");
+    LogIdentityBlock(a);
+  } else {
+    WEXACAN_IdentityRead = 0;
+    WEXACAN_Log("PORT OPEN CMD -> Timeout");
+  }
+  if (WEXACAN_IdentityRead == 0) {
+    WEXACAN_LogAdd("WEXACAN_Ping OpenPort : ");
+    WEXACAN_InitFrame(m, 0x0A, 0x06, 1, 0);
+    WEXACAN_SendFrame(m);
+  } else {
+    WEXACAN_LogAdd("WEXACAN_Ping : ");
+  }
+  WEXACAN_InitFrame(m, 0x0A, 0x00, 2, 0);
+  if (WEXACAN_Ask(m, 1000, a)) {
+    WEXACAN_Log(" -> ok (UID=0x" + Str_Format("%4X", {WEXACAN_SysUID}) + ")");
+    WEXACAN_PortOpen = 1;
+    return 1;
+  }
+  WEXACAN_Log(" -> Timeout");
+  return 0;
+}
+
+int WEXACAN_ReadValue(int objectId, int tag, uint32_t& value) {
+  WEXACAN_Message m, a;
+  WEXACAN_InitFrame(m, 0x08, 0x08, 0, 4);
+  WEXACAN_PutU16(m, 0, uint32_t(objectId));
+  WEXACAN_PutU16(m, 2, uint32_t(tag));
+  WEXACAN_SendFrame(m);
+  for (int i = 0; i < 3; i++) {
+    int abort = 0;
+    if (!WEXACAN_WaitReply(1000, m, a, abort)) continue;
+    if (WEXACAN_HasData(a, 8) && WEXACAN_GetU16(a, 2) == tag) {
+      value = WEXACAN_GetU32(a, 4);
+      return 1;
+    }
+  }
+  value = 0;
+  return 0;
+}
+
+int WEXACAN_DetectSys() {
+  CommLog_Line(1, 2, "Detect system ... ");
+  WEXACAN_Log("WEXACAN_DetectSys");
+  uint32_t v = 0;
+  if (WEXACAN_ReadValue(WEXACAN_StationNID, 1, v)) {
+    CS_Interface.hw_id = v;
+    WEXACAN_Log("  get hardware ok (" + Hex8(v) + ")");
+  } else {
+    WEXACAN_Log("  get hardware tout");
+  }
+  int failed = 0;
+  if (WEXACAN_IdentityRead == 0) {
+    System_DeviceText = "-";
+    if (WEXACAN_ReadValue(WEXACAN_StationNID, 2, v)) {
+      CS_Interface.firmware = v;
+      System_DeviceText = CS_Interface.name + " " + WEXACAN_VersionText(v);
+      if (v >= kWexacanMinFirmware)
+        WEXACAN_Log("  get software release ok (" + WEXACAN_VersionText(v) + " - " + Hex8(v) + ")");
+      else
+        WEXACAN_Log("  get software release wrong firmware (" + Hex8(v) + " / " + System_DeviceText + ")");
+      if (WEXACAN_ReadValue(WEXACAN_StationNID, 3, v)) {
+        System_DeviceText += " (" + WEXACAN_VersionShort(v) + ")";
+        WEXACAN_Log("  get software date " + WEXACAN_VersionShort(v) + " ok !");
+      } else {
+        WEXACAN_Log("  get software date tout");
+        failed = 1;
+      }
+    } else {
+      WEXACAN_Log("  get software release tout");
+      failed = 1;
+    }
+  }
+  if (failed) return 0;
+  if (CS_Interface.firmware < kWexacanMinFirmware) {
+    CommLog_Append(1, 2, CS_Interface.name + " firmware too old/wrong ! Update firmware !");
+    CommLog_Led(1, 0);
+    return 0;
+  }
+  CS_Interface.system = 2;
+  CS_Interface.link_open = 1;
+  CS_Interface.online = 1;
+  CS_Interface.functions = 31;
+  CommLog_Append(1, 2, CS_Interface.name + " found");
+  CommLog_Led(1, 1);
+
+  WEXACAN_Message m, a;
+  WEXACAN_InitFrame(m, 0x07, 0x21, 1, 21);
+  WEXACAN_PutU16(m, 0, WEXACAN_OwnNID);
+  WEXACAN_PutText(m, 12, kWexacanProgramName);
+  WEXACAN_Log(WEXACAN_Ask(m, 1000, a) ? "  set name extended ok" : "  set name extended tout");
+
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  WEXACAN_InitFrame(m, 0x08, 0x08, 1, 8);
+  WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
+  WEXACAN_PutU16(m, 2, 5);
+  m.data[4] = uint8_t(tm.tm_mday);
+  m.data[5] = uint8_t(tm.tm_mon + 1);
+  WEXACAN_PutU16(m, 6, uint32_t(tm.tm_year + 1900));
+  WEXACAN_Log(WEXACAN_Ask(m, 1000, a) ? "  set date ok" : "  set date tout");
+
+  WEXACAN_InitFrame(m, 0x08, 0x08, 1, 8);
+  WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
+  WEXACAN_PutU16(m, 2, 6);
+  m.data[5] = uint8_t(tm.tm_sec);
+  m.data[6] = uint8_t(tm.tm_min);
+  m.data[7] = uint8_t(tm.tm_hour);
+  WEXACAN_Log(WEXACAN_Ask(m, 1000, a) ? "  set time ok" : "  set time tout");
+
+  if (WEXACAN_AppCode == 0x1001) {
+    CS_Interface.outputs = 1;
+    WEXACAN_Log(CS_Interface.name + " detected !");
+  } else {
+    CS_Interface.outputs = 2;
+  }
+  WEXACAN_LocoBusy = 0;
+  return 1;
+}
+
+int WEXACAN_Connect() {
+  if (Settings.vk40_use == 0) return 0;
+  App_State.connection_text = "";
+  const std::string lan = Settings.vk40_lan;
+  int result = 0;
+  CommLog_Line(1, 2, "VK40 " + lan + " open port  ... ");
+  if (!WEXACAN_Open()) {
+    CommLog_Append(1, 2, "failed !");
+    CommLog_Led(1, 0);
+  } else {
+    CommLog_Append(1, 2, "ok");
+    CommLog_Led(1, 1);
+    CommLog_Line(1, 2, "VK40 ping ... ");
+    if (!WEXACAN_Ping()) {
+      CommLog_Append(1, 2, "failed !");
+      CommLog_Led(1, 0);
+      WEXACAN_Close();
+    } else {
+      CommLog_Append(1, 2, "ok (VK40 UID=0x" + Str_Format("%4X", {WEXACAN_SysUID}) + ")");
+      CommLog_Led(1, 1);
+      if (!WEXACAN_DetectSys()) {
+        WEXACAN_Close();
+        CommLog_Line(1, 1, "VK40 not detected !");
+        CommLog_Led(1, 0);
+      } else {
+        App_State.connection_text = System_DeviceText + "  ONLINE  (IP" + lan + ")";
+        CommLog_Line(1, 1, App_State.connection_text);
+        CommLog_Led(1, 1);
+        result = 1;
+      }
+    }
+  }
+  System_RenewMainTitle();
+  return result;
+}
+
+void WEXACAN_Close() {
+  if (!CS_Interface.link_open) return;
+  if (WEXACAN_PortOpen == 1) {
+    WEXACAN_ProgTrack(0);
+    WEXACAN_LogAdd("WEXACAN_Close - log off ");
+    WEXACAN_Message m;
+    WEXACAN_InitFrame(m, 0x0A, 0x07, 1, 2);
+    WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
+    WEXACAN_SendFrame(m);
+  }
+  WEXACAN_PortOpen = 0;
+  WEXACAN_Transport->Close();
+  System_ResetRecord(CS_Interface);
+  WEXACAN_CloseDebugLog();
+}

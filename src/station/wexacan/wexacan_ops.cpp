@@ -1,0 +1,348 @@
+// VK40 track power, emergency stop, turnouts, loco control and CV access.
+
+#include "app/settings.h"
+#include "station/core/system.h"
+#include "station/transport/station_clock.h"
+#include "station/wexacan/wexacan.h"
+#include "station/wexacan/wexacan_internal.h"
+#include "station/core/later.h"
+
+using std::to_string;
+
+int WEXACAN_ProgTrack(int on) {
+  if (CS_PoM == 1) return 1;
+  WEXACAN_LogAdd("WEXACAN_ProgTrack TSE MODE get ");
+  if (on == 1 && CS_Interface.prog_track_active == 1) {
+    WEXACAN_Log("prog track enabled yet !!");
+    return 1;
+  }
+  WEXACAN_Log("");
+  WEXACAN_Message m, a;
+  WEXACAN_InitFrame(m, 0x16, 0x00, 0, 3);
+  WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
+  m.data[2] = 1;
+  if (WEXACAN_Ask(m, 3000, a) && WEXACAN_HasData(a, 4))
+    WEXACAN_Log("WEXACAN_ProgTrack TSE MODE get - ok port=" + to_string(a.data[2]) + " mode=" + to_string(a.data[3]));
+  else
+    WEXACAN_Log("WEXACAN_ProgTrack TSE MODE get - tout");
+  WEXACAN_LogAdd("WEXACAN_ProgTrack TSE MODE set ");
+  WEXACAN_LogAdd(on == 1 ? ": 'enable'" : ": 'disable'");
+  WEXACAN_Log("");
+  WEXACAN_InitFrame(m, 0x16, 0x00, 1, 8);
+  WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
+  m.data[2] = 1;
+  m.data[3] = on == 1 ? 4 : 0;
+  if (WEXACAN_Ask(m, 3000, a) && WEXACAN_HasData(a, 4))
+    WEXACAN_Log("WEXACAN_ProgTrack TSE MODE set - ok port=" + to_string(a.data[2]) + " mode=" + to_string(a.data[3]));
+  else
+    WEXACAN_Log("WEXACAN_ProgTrack TSE MODE set - tout");
+  CS_Interface.prog_track_active = on;
+  CS_Interface.status_dirty = 1;
+  return 1;
+}
+
+namespace {
+
+void SendOutputState(int track, int state) {
+  WEXACAN_Message m;
+  WEXACAN_InitFrame(m, 0x00, 0x00, 1, 4);
+  WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
+  m.data[2] = uint8_t(track == 0 ? 1 : 2);
+  m.data[3] = uint8_t(state);
+  WEXACAN_SendFrame(m);
+}
+
+}  // namespace
+
+int WEXACAN_TrackPwr(int track, int on, int& abort) {
+  WEXACAN_ProgTrack(0);
+  abort = 0;
+  WEXACAN_LogAdd("WEXACAN_TrackPwr track=" + to_string(track) + " ");
+  WEXACAN_Log(on == 1 ? "on" : "off");
+  SendOutputState(track, on == 1 ? 1 : 4);
+  return 1;
+}
+
+int WEXACAN_E_Stop(int track, int& abort) {
+  WEXACAN_ProgTrack(0);
+  abort = 0;
+  WEXACAN_LogAdd("WEXACAN_E_Stop track=" + to_string(track) + " ");
+  int t = track == 0 ? 0 : 1;
+  int state = CS_Interface.estop[t] == 1 ? 3 : CS_Interface.output_on[t] == 1 ? 1 : 4;
+  WEXACAN_Log(state == 3 ? "e-stop" : state == 1 ? "on" : "off");
+  SendOutputState(track, state);
+  return 1;
+}
+
+void WEXACAN_Switch(int address, int state) {
+  WEXACAN_ProgTrack(0);
+  int object = (address - 1) / 4, port = (address - 1) % 4;
+  WEXACAN_Log("WEXACAN_Switch adr=" + to_string(address) + " a=" + to_string(object + 1) + " p=" + to_string(port) +
+              (state == 1 ? " |" : " /"));
+  WEXACAN_Message m;
+  WEXACAN_InitFrame(m, 0x01, 0x04, 1, 4);
+  WEXACAN_PutU16(m, 0, uint32_t(object + 0x3001));
+  m.data[2] = uint8_t(port * 2);
+  m.data[3] = state == 1 ? 1 : 2;
+  WEXACAN_SendFrame(m);
+}
+
+void WEXACAN_SetLoco(LocoStateRecord& loco) {
+  WEXACAN_ProgTrack(0);
+  WEXACAN_LocoBusy = 1;
+  static const int kModes[4] = {1, 2, 3, 4};
+  int mode = (loco.steps_code >= 0 && loco.steps_code <= 2) ? kModes[loco.steps_code] : 4;
+  WEXACAN_Message m, a;
+  WEXACAN_InitFrame(m, 0x02, 0x01, 1, 5);
+  WEXACAN_PutU16(m, 0, uint32_t(loco.address));
+  m.data[2] = uint8_t(mode + 0x10);
+  m.data[3] = 28;
+  int ok = WEXACAN_Ask(m, 1000, a);
+  WEXACAN_Log("WEXACAN_SetLoco loco=" + to_string(loco.address) + (ok ? " => DONE !" : " => TIMEOUT !"));
+  WEXACAN_LocoBusy = 0;
+}
+
+void WEXACAN_LocoControl(LocoStateRecord& loco) {
+  WEXACAN_ProgTrack(0);
+  WEXACAN_LogAdd("WEXACAN_LocoControl loco=" + to_string(loco.address));
+  WEXACAN_LocoBusy = 1;
+  uint32_t w = uint32_t(loco.speed) & 0x3FF;
+  WEXACAN_LogAdd(" speed=" + to_string(w));
+  if (w >= 1016) w = 1015;
+  WEXACAN_Log(" dir=" + to_string(loco.direction));
+  if (loco.direction) w |= 0x0C00;
+  if (loco.rg) w |= 0x2000;
+  if (loco.man) w |= 0x4000;
+  if (loco.stop) w |= 0x8000;
+  WEXACAN_Message m;
+  WEXACAN_InitFrame(m, 0x02, 0x02, 1, 6);
+  WEXACAN_PutU16(m, 0, uint32_t(loco.address));
+  WEXACAN_PutU16(m, 2, w);
+  WEXACAN_SendFrame(m);
+  for (int f = 0; f <= CS_Interface.functions && f < 32; f++) {
+    if (loco.fn_sent[f] == loco.fn[f]) continue;
+    WEXACAN_Log("WEXACAN_LocoControl function fx=" + to_string(f) + " v=" + to_string(loco.fn[f]));
+    WEXACAN_LogAdd(to_string(f) + ",");
+    WEXACAN_InitFrame(m, 0x02, 0x04, 1, 6);
+    WEXACAN_PutU16(m, 0, uint32_t(loco.address));
+    WEXACAN_PutU16(m, 2, uint32_t(f));
+    WEXACAN_PutU16(m, 4, loco.fn[f]);
+    WEXACAN_SendFrame(m);
+    loco.fn_sent[f] = loco.fn[f];
+  }
+  WEXACAN_LocoBusy = 0;
+}
+
+void WEXACAN_ManRg(LocoStateRecord& loco, int which) {
+  int selector = which == 1 ? 1 : 2;
+  int value = which == 1 ? (loco.man == 1 ? 1 : 0) : (loco.rg == 1 ? 2 : 0);
+  WEXACAN_Log("WEXACAN_ManRg - sxnr=" + to_string(selector) + " fxval=" + to_string(value) +
+              " man=" + to_string(loco.man) + " rg=" + to_string(loco.rg));
+  WEXACAN_Message m;
+  WEXACAN_InitFrame(m, 0x02, 0x05, 1, 6);
+  WEXACAN_PutU16(m, 0, uint32_t(loco.address));
+  WEXACAN_PutU16(m, 2, uint32_t(selector));
+  WEXACAN_PutU16(m, 4, uint32_t(value));
+  WEXACAN_SendFrame(m);
+}
+
+void WEXACAN_ParseLocoData(const WEXACAN_Message& m, LocoStateRecord& loco) {
+  if (!WEXACAN_HasData(m, 46)) return;
+  uint16_t w = WEXACAN_GetU16(m, 36);
+  loco.speed = w & 0x3FF;
+  loco.direction = (w >> 10) & 1;
+  uint32_t bits = WEXACAN_GetU32(m, 38);
+  for (int f = 0; f <= CS_Interface.functions && f < 32; f++) loco.fn[f] = uint8_t((bits >> f) & 1);
+  uint32_t flags = WEXACAN_GetU32(m, 42);
+  loco.man = uint8_t((flags >> 4) & 1);
+  loco.rg = uint8_t((flags >> 1) & 1);
+}
+
+void WEXACAN_QueryLocoData(int address, LocoStateRecord& loco) {
+  WEXACAN_Message m, a;
+  WEXACAN_InitFrame(m, 0x17, 0x08, 0, 6);
+  WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
+  WEXACAN_PutU16(m, 2, uint32_t(address));
+  if (WEXACAN_Ask(m, 1000, a))
+    WEXACAN_ParseLocoData(a, loco);
+  else
+    WEXACAN_Log("[0X17.0X08] TIMEOUT !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+}
+
+void WEXACAN_Get_Fahrzeug(LocoStateRecord& loco) {
+  WEXACAN_ProgTrack(0);
+  WEXACAN_LocoBusy = 1;
+  const uint32_t adr = uint32_t(loco.address);
+  WEXACAN_Message m, a;
+  WEXACAN_InitFrame(m, 0x02, 0x01, 0, 2);
+  WEXACAN_PutU16(m, 0, adr);
+  if (!WEXACAN_Ask(m, 1000, a) || !WEXACAN_HasData(a, 3)) {
+    WEXACAN_Log("FAHRZEUG MODE tout");
+  } else if (a.data[2] != 0) {
+    int nib = a.data[2] & 0x0F;
+    loco.steps_code = nib == 1 ? 0 : nib == 2 ? 1 : nib == 3 ? 2 : 3;
+  } else {
+    WEXACAN_InitFrame(m, 0x02, 0x01, 1, 5);
+    WEXACAN_PutU16(m, 0, adr);
+    m.data[2] = 0x14;
+    m.data[3] = 28;
+    if (WEXACAN_Ask(m, 1000, a)) loco.steps_code = 3;
+  }
+  if (CS_Interface.firmware < kWexacanLocoDataFirmware) {
+    // Older firmware: item by item; the answers reach the record through the report handlers.
+    WEXACAN_InitFrame(m, 0x02, 0x02, 0, 2);
+    WEXACAN_PutU16(m, 0, adr);
+    if (WEXACAN_Ask(m, 1000, a) && WEXACAN_HasData(a, 4)) WEXACAN_ParseVehicleSpeed(a, loco);
+    for (int f = 0; f <= CS_Interface.functions && f < 32; f++) {
+      WEXACAN_LogAdd(to_string(f) + ",");
+      WEXACAN_InitFrame(m, 0x02, 0x04, 0, 4);
+      WEXACAN_PutU16(m, 0, adr);
+      WEXACAN_PutU16(m, 2, uint32_t(f));
+      if (WEXACAN_Ask(m, 1000, a) && WEXACAN_HasData(a, 5)) WEXACAN_Convert_FAHRZEUG_FUNKTION_SCHALTEN(a, loco);
+    }
+    for (int sel = 1; sel <= 2; sel++) {
+      WEXACAN_InitFrame(m, 0x02, 0x05, 0, 4);
+      WEXACAN_PutU16(m, 0, adr);
+      WEXACAN_PutU16(m, 2, uint32_t(sel));
+      if (WEXACAN_Ask(m, 1000, a) && WEXACAN_HasData(a, 6)) WEXACAN_Convert_FAHRZEUG_Sonder_FUNKTION_SCHALTEN(a, loco);
+    }
+  } else {
+    WEXACAN_QueryLocoData(int(adr), loco);
+  }
+  WEXACAN_LocoObjectToCab(int(adr), loco);
+  WEXACAN_LocoBusy = 0;
+}
+
+// CV access -------------------------------------------------------------------
+
+namespace {
+
+void SendCvRequest(int cmd, int address, int cv, int value) {
+  WEXACAN_Message m;
+  WEXACAN_InitFrame(m, 0x16, cmd, 1, cmd == 0x08 ? 8 : 10);
+  WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
+  WEXACAN_PutU16(m, 2, CS_PoM == 1 ? uint32_t(address) : 0);
+  WEXACAN_PutU32(m, 4, uint32_t(cv));
+  if (cmd == 0x09) WEXACAN_PutU16(m, 8, uint32_t(value));
+  WEXACAN_SendFrame(m);
+  CS_Interface.cv_wait = 1;
+  CS_Interface.cv_error = 0;
+}
+
+// An answer counts only for the CV asked and, on the main, for the loco asked.
+int AnswerIsOurs(int a, int c, int address, int cv) { return c == cv && (CS_PoM != 1 || a == address); }
+
+}  // namespace
+
+int WEXACAN_ReadCV(int address, int cv, int& value, int& abort) {
+  WEXACAN_ProgTrack(1);
+  WEXACAN_DrainInput();
+  const int pom = CS_PoM == 1;
+  const int R = pom ? Settings.vk40_cv_pom_read_retry : Settings.vk40_cv_prog_read_retry;
+  const int T = pom ? 2000 : 4000;
+  abort = 0;
+  int previous = 0, r = 0;
+  WEXACAN_Message info, ans;
+  info.group = 0x16;
+  info.cmd = 0x02;
+  ans.group = 0x16;
+  ans.cmd = 0x08;
+  for (; r <= R && !abort; r++) {
+    WEXACAN_LogAdd("WEXACAN_ReadCV [r=" + to_string(r) + "] - TSE PROG READ " + (pom ? "POM " : "PrgTrk "));
+    if (pom) WEXACAN_LogAdd("adr= " + to_string(address));
+    WEXACAN_Log(" cv=" + to_string(cv) + " ");
+    SendCvRequest(0x08, address, cv, 0);
+    WEXACAN_Message a;
+    if (!WEXACAN_WaitReply(T, info, a, abort)) {
+      WEXACAN_Log("-> TSE PROG READ VK40 init no answer !");
+      CS_Interface.cv_wait = 0;
+      return 0;
+    }
+    int64_t start = Station_NowMs();
+    int done = 0;
+    while (!done) {
+      int left = int(T - (Station_NowMs() - start));
+      if (left < 0 || !WEXACAN_WaitReply(left, ans, a, abort)) {
+        WEXACAN_Log(CS_Interface.cv_error == 1 ? "-> TSE PROG READ error !" : "-> TSE PROG READ tout");
+        break;
+      }
+      if (CS_Interface.cv_error == 1) {
+        WEXACAN_Log("-> TSE PROG READ error !");
+        break;
+      }
+      if (!WEXACAN_HasData(a, 10)) continue;
+      int aa = WEXACAN_GetU16(a, 2), c = int(WEXACAN_GetU32(a, 4)), v = WEXACAN_GetU16(a, 8);
+      std::string head = "adr=" + to_string(aa) + " cv=" + to_string(c) + " v=" + to_string(v);
+      if (!AnswerIsOurs(aa, c, address, cv)) {
+        WEXACAN_Log("!> TSE PROG READ " + head + " adr/cv not for us !!");
+        continue;
+      }
+      value = v;
+      if (r == R) {
+        std::string line = "-> TSE PROG READ " + head + " r=" + to_string(r) + " ok !!!!!!!!!!";
+        if (r > 0 && v != previous) line += " ==>> " + to_string(previous) + " <> " + to_string(v) + "??????????????";
+        WEXACAN_Log(line);
+        CS_Interface.cv_wait = 0;
+        return 1;
+      }
+      previous = v;
+      WEXACAN_Log("-> TSE PROG READ " + head + " ok +++++ retry=" + to_string(r));
+      done = 1;
+    }
+  }
+  WEXACAN_Log("-> TSE PROG READ abort (r=" + to_string(r) + ")");
+  CS_Interface.cv_wait = 0;
+  return 0;
+}
+
+int WEXACAN_WriteCV(int address, int cv, int value, int& abort) {
+  WEXACAN_ProgTrack(1);
+  WEXACAN_DrainInput();
+  const int pom = CS_PoM == 1;
+  const int R = pom ? Settings.vk40_cv_pom_write_retry : Settings.vk40_cv_prog_write_retry;
+  const int T = 2000;
+  abort = 0;
+  int r = 0;
+  WEXACAN_Message ans;
+  ans.group = 0x16;
+  ans.cmd = 0x09;
+  for (; r <= R && !abort; r++) {
+    WEXACAN_LogAdd("WEXACAN_WriteCV [" + to_string(r) + "] - TSE PROG WRITE " + (pom ? "POM " : "PrgTrk "));
+    if (pom) WEXACAN_LogAdd("adr= " + to_string(address) + " ");
+    WEXACAN_Log("cv=" + to_string(cv) + " v=" + to_string(value) + " ... ");
+    SendCvRequest(0x09, address, cv, value);
+    int64_t start = Station_NowMs();
+    while (true) {
+      WEXACAN_Message a;
+      int left = int(T - (Station_NowMs() - start));
+      if (left < 0 || !WEXACAN_WaitReply(left, ans, a, abort)) {
+        WEXACAN_Log((CS_Interface.cv_error == 1 ? "-> TSE PROG WRITE error (r=" : "-> TSE PROG WRITE tout (r=") +
+                    to_string(r) + ")");
+        break;
+      }
+      if (CS_Interface.cv_error == 1) {
+        WEXACAN_Log("-> TSE PROG WRITE error");
+        break;
+      }
+      int aa, c, v;
+      if (a.len == 7) {
+        aa = WEXACAN_GetU16(a, 0);
+        c = int(WEXACAN_GetU32(a, 2) & 0xFFFF);
+        v = a.data[6];
+      } else {
+        if (!WEXACAN_HasData(a, 10)) continue;
+        aa = WEXACAN_GetU16(a, 2);
+        c = int(WEXACAN_GetU32(a, 4) & 0xFFFF);
+        v = WEXACAN_GetU16(a, 8);
+      }
+      if (!AnswerIsOurs(aa, c, address, cv)) continue;
+      WEXACAN_Log("-> TSE PROG WRITE ok (" + (pom ? "adr=" + to_string(aa) + " " : std::string()) + "cv=" +
+                  to_string(c) + " v=" + to_string(v) + " r=" + to_string(r) + ") ");
+      CS_Interface.cv_wait = 0;
+      return 1;
+    }
+  }
+  WEXACAN_Log("-> TSE PROG WRITE abort (r=" + to_string(r) + ")");
+  CS_Interface.cv_wait = 0;
+  return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// What the frame uses of the command station's data: catalogues, loco objects,
+// device parameters and the country list.
+
+#include <cstdint>
+#include <string>
+
+void Tools_LoadCountry(int language, const std::string& programFolder);
+void VK40_LoadXML();
+void VK40_Shutdown_Free();
+void VK40_ParameterWindow(int a, int b);
+void VK40_Device_Choose(int deviceClass, uint64_t minFirmware, int flags);
+void VK40_LocoList_Dialog();
+void VK40_LocoName_Dialog();
+void VK40_EditCurrentLoco();
+void VK40_LocoImage_Manager();
+void VK40_ObjectViewer();

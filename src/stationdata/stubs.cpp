@@ -1,0 +1,24 @@
+// Stand-ins until the command station's data management is built (each is
+// deleted when its real function arrives).
+#include "app/stub_log.h"
+#include "stationdata/stationdata.h"
+
+using std::to_string;
+
+void Tools_LoadCountry(int language, const std::string& programFolder) {
+  Stub_NotBuilt("Tools_LoadCountry", to_string(language) + "," + programFolder);
+}
+void VK40_LoadXML() { Stub_NotBuilt("VK40_LoadXML"); }
+void VK40_Shutdown_Free() { Stub_NotBuilt("VK40_Shutdown_Free"); }
+void VK40_ParameterWindow(int a, int b) {
+  Stub_NotBuilt("VK40_ParameterWindow", to_string(a) + "," + to_string(b));
+}
+void VK40_Device_Choose(int deviceClass, uint64_t minFirmware, int flags) {
+  Stub_NotBuilt("VK40_Device_Choose",
+                to_string(deviceClass) + "," + to_string(minFirmware) + "," + to_string(flags));
+}
+void VK40_LocoList_Dialog() { Stub_NotBuilt("VK40_LocoList_Dialog"); }
+void VK40_LocoName_Dialog() { Stub_NotBuilt("VK40_LocoName_Dialog"); }
+void VK40_EditCurrentLoco() { Stub_NotBuilt("VK40_EditCurrentLoco"); }
+void VK40_LocoImage_Manager() { Stub_NotBuilt("VK40_LocoImage_Manager"); }
+void VK40_ObjectViewer() { Stub_NotBuilt("VK40_ObjectViewer"); }

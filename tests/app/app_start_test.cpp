@@ -1,0 +1,172 @@
+// Start-up and exit of the whole program: window, title, debug log, settings file,
+// start page, viewer instance, start file and a missing language file.
+#include <regex>
+#include <sys/stat.h>
+
+#include "app/app_window.h"
+#include "app/settings.h"
+#include "app_fixture.h"
+#include "documents/wvt_file.h"
+#include "platform/instance_lock.h"
+
+namespace {
+
+const char* const kTitle = "Vantor (WVT) 4.19.006 230331";
+
+TEST(AppWindowGeometry, DefaultSizeCutToTheScreenAndCentred) {
+  struct Case {
+    int screenW, screenH, x, y, w, h;
+  } cases[] = {
+      {1920, 1080, 381, 172, 1158, 735},
+      {1158, 735, 0, 0, 1158, 735},
+      {800, 600, 0, 0, 800, 600},      // a small screen: all of it, at (0, 0)
+      {1000, 900, 0, 82, 1000, 735},   // only too narrow
+      {1159, 736, 0, 0, 1158, 735},    // odd excess: integer division
+  };
+  for (const Case& c : cases) {
+    const AppWindowGeometry g = App_WindowGeometry(c.screenW, c.screenH);
+    EXPECT_EQ(g.x, c.x) << c.screenW << "x" << c.screenH;
+    EXPECT_EQ(g.y, c.y) << c.screenW << "x" << c.screenH;
+    EXPECT_EQ(g.width, c.w) << c.screenW << "x" << c.screenH;
+    EXPECT_EQ(g.height, c.h) << c.screenW << "x" << c.screenH;
+  }
+}
+
+TEST_F(AppTest, StartsAndEndsWritingItsLogAndSettings) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(gui::GetWindowTitle(0), kTitle);
+  EXPECT_EQ(App_State.program_folder, folder + "/");
+  EXPECT_EQ(App_State.width, std::min(1158, gui::DesktopWidth()));
+  EXPECT_EQ(App_State.height, std::min(735, gui::DesktopHeight()));
+  EXPECT_EQ(App_State.viewer, 0);
+  EXPECT_EQ(InstanceLock_Held(), 1);
+
+  // Start screen gone, page 2 shown; no start picture in this folder: the text stands in.
+  EXPECT_TRUE(gui::IsGadgetHidden(11151));
+  EXPECT_TRUE(gui::IsGadgetHidden(11150));
+  EXPECT_EQ(gui::GetGadgetText(11153), "WVT ...");
+  EXPECT_FALSE(gui::IsGadgetHidden(11813));
+  EXPECT_EQ(gui::GetGadgetState(11151), 100);
+
+  const auto log = DebugLog();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_TRUE(std::regex_match(log[0], std::regex(R"( \[\d{4}\.\d\d\.\d\d \(\d\d:\d\d:\d\d\)\])"))) << log[0];
+  EXPECT_EQ(log[1], "Log-File: " + folder + "/wvtdebug.log");
+  EXPECT_TRUE(std::regex_match(log[2], std::regex(R"( *\d+\.\d{3}: wvt_path \(reg\) = (.*) prog_dir = (.*))")));
+  EXPECT_NE(log[2].find("= " + folder + " prog_dir = " + folder + "/"), std::string::npos) << log[2];
+  // The update check is not built: a check without result is a failed one.
+  EXPECT_TRUE(App_HasLineWith(log, "Check for updates https://vantor.example/wvt/ ... failed !"));
+  EXPECT_FALSE(App_HasLineWith(log, "current !"));
+
+  Exit();
+  const auto ini = App_FileLines(folder + "/wvt.ini");
+  int keys = 0;
+  for (const auto& l : ini) keys += l.find(" = ") != std::string::npos;
+  EXPECT_EQ(keys, 121);
+  EXPECT_TRUE(App_HasLineWith(ini, "language = 0"));
+  EXPECT_TRUE(App_HasLineWith(ini, "xflag1 = 0"));
+  EXPECT_EQ(InstanceLock_Held(), 0);
+  EXPECT_EQ(DebugLog().back().rfind("End [", 0), 0u) << DebugLog().back();
+}
+
+TEST_F(AppTest, StartPictureSitsRightOfThePageButtons) {
+  ::mkdir((folder + "/img").c_str(), 0700);
+  Test_WriteFile(folder + "/img/wvt.png",
+                 Test_ReadFile(std::string(WVT_TEST_FIXTURES) + "/../../data/img/wvt.png"));
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(gui::GadgetKind(11153), gui::KindImage);
+  const int pw = gui::GadgetWidth(11153);
+  EXPECT_EQ(gui::GadgetX(11153), (App_State.width - 115) / 2 - pw / 2 + 115);
+  EXPECT_EQ(gui::GadgetY(11153), 80);
+  EXPECT_TRUE(gui::IsGadgetHidden(11153));
+}
+
+TEST_F(AppTest, StartPageComesFromTheSettings) {
+  struct Case {
+    const char* ini;
+    int page;
+  } cases[] = {
+      {"topic_mode = 0\r\ntopic = 7\r\n", 2},   // above 6: page 2, and 2 is stored
+      {"topic_mode = 0\r\ntopic = 5\r\n", 5},
+      {"topic_mode = 1\r\ntopic = 5\r\ntopic_fix = 4\r\n", 4},
+  };
+  for (const Case& c : cases) {
+    Test_WriteFile(folder + "/wvt.ini", std::string(kQuietIni) + c.ini);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(App_State.page, c.page) << c.ini;
+    EXPECT_EQ(App_State.page_shown, c.page) << c.ini;
+    Exit();
+    if (c.page == 2) EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), "topic = 2"));
+    gui::test::Reset();
+  }
+}
+
+TEST_F(AppTest, SecondInstanceIsAViewerThatSavesNothing) {
+  HoldLockElsewhere();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(App_State.viewer, 1);
+  EXPECT_EQ(gui::GetWindowTitle(0), std::string(kTitle) + " - VIEWER");
+  EXPECT_TRUE(gui::IsGadget(11152));
+  EXPECT_FALSE(Test_PathExists(folder + "/wvtdebug.log"));
+  Exit();
+  EXPECT_EQ(Test_ReadFile(folder + "/wvt.ini"), kQuietIni);   // not saved
+}
+
+TEST_F(AppTest, RestartedInstanceIsNeverAViewer) {
+  HoldLockElsewhere();
+  ASSERT_TRUE(Start({"RESTART"}));
+  EXPECT_EQ(App_State.viewer, 0);
+  EXPECT_EQ(gui::GetWindowTitle(0), kTitle);
+  EXPECT_EQ(InstanceLock_Held(), 0);   // neither tested nor taken
+  EXPECT_TRUE(App_HasLineWith(DebugLog(), "Startfile=RESTART"));
+  Exit();
+  EXPECT_NE(Test_ReadFile(folder + "/wvt.ini"), kQuietIni);   // saved
+}
+
+TEST_F(AppTest, StartFileIsChosenByItsCaseSensitiveEnding) {
+  // A real CV set, written by the program itself.
+  ASSERT_TRUE(Start());
+  ::mkdir((folder + "/docs").c_str(), 0700);
+  ASSERT_TRUE(WPR_WriteFile_WVT(folder + "/docs/set.wvt"));
+  Test_WriteFile(folder + "/docs/SET.WVT", Test_ReadFile(folder + "/docs/set.wvt"));
+  Exit();
+
+  struct Case {
+    std::string param;
+    std::string path;   // the document opened, "" for none
+  } cases[] = {
+      {folder + "/docs/set.wvt", folder + "/docs/set.wvt"},
+      {folder + "/docs/SET.WVT", ""},
+      {"set.wvt", folder + "/docs/set.wvt"},   // relative to the folder started in
+      {folder + "/docs/none.wvt", ""},
+  };
+  for (const Case& c : cases) {
+    gui::test::Reset();
+    Log_ResetState();
+    ASSERT_EQ(::chdir((folder + "/docs").c_str()), 0);
+    ASSERT_TRUE(Start({c.param}));
+    EXPECT_TRUE(App_HasLineWith(DebugLog(), "Startfile=" + c.param)) << c.param;
+    EXPECT_EQ(App_State.cvset_open, c.path.empty() ? 0 : 1) << c.param;
+    EXPECT_EQ(App_State.cvset_path, c.path) << c.param;
+    Exit();
+  }
+}
+
+TEST_F(AppTest, MissingLanguageFileEndsTheProgram) {
+  const std::string empty = Test_MakeTempFolder();
+  const WvtRun run = App_RunBinary({"WVT_INSTALL_PATH=" + empty, "WVT_LOCK_FILE=" + empty + "/lock"}, {});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("no language file in " + empty + "/"), std::string::npos) << run.err;
+  EXPECT_TRUE(App_HasLineWith(App_FileLines(empty + "/wvtdebug.log"),
+                              "Tools_LoadLanguage file '" + empty + "/lang.de' not found !"));
+  EXPECT_FALSE(Test_PathExists(empty + "/wvt.ini"));
+}
+
+TEST_F(AppTest, WholeProgramRunsOneTurnAndEnds) {
+  const WvtRun run = App_RunBinary({"WVT_BENCH_EXIT_AFTER_FIRST_TURN=1"}, {});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("first main-loop turn done"), std::string::npos);
+  EXPECT_NE(Test_ReadFile(folder + "/wvt.ini"), kQuietIni);   // saved at exit
+}
+
+}  // namespace

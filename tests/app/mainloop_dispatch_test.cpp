@@ -1,0 +1,168 @@
+// The main loop and its dispatch: page buttons, page panels, the CV-gadget pop-up,
+// the save items, the station menus, the close request and the exports.
+#include "app/dispatch.h"
+#include "config/binding/binding.h"
+#include "app/settings.h"
+#include "app_fixture.h"
+#include "config/model/cv_set.h"
+#include "station/core/system.h"
+#include "support/fake_station.h"
+
+namespace {
+
+struct PageCall {
+  int force, gadget, type;
+};
+std::vector<PageCall> g_pageCalls;
+void RecordPageEvent(int force, int gadget, int type) { g_pageCalls.push_back({force, gadget, type}); }
+
+class MainLoopTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(Start());
+    Turns(20);
+    g_pageCalls.clear();
+    Stub_Calls.clear();
+    Dispatch_PageGadgetEvent = RecordPageEvent;
+  }
+  void TearDown() override {
+    Dispatch_PageGadgetEvent = Page_GadgetEvent;
+    if (FakeStation::Current()) FakeStation::Remove();
+    AppTest::TearDown();
+  }
+  void Item(int item) {
+    gui::PostMenuEvent(0, item);
+    Turns();
+  }
+};
+
+TEST_F(MainLoopTest, PageButtonsShowTheirPage) {
+  for (int page : {0, 5, 7, 2}) {
+    ASSERT_TRUE(gui::test::Click(11819 + page)) << page;
+    Turns();
+    EXPECT_EQ(App_State.page, page);
+    EXPECT_FALSE(gui::IsGadgetHidden(11811 + page)) << page;
+  }
+  EXPECT_TRUE(g_pageCalls.empty());
+}
+
+TEST_F(MainLoopTest, PanelEventsOtherThanTabChangeStayOutOfThePages) {
+  for (int panel : {11811, 11816})
+    for (int type : {gui::TypeFocus, gui::TypeLostFocus, gui::TypeLeftClick})
+      gui::PostGadgetEvent(0, panel, type);
+  gui::PostGadgetEvent(0, 11140, gui::TypeChange);
+  gui::PostGadgetEvent(0, 15000, gui::TypeChange);   // a CV-list field
+  Turns(10);
+  EXPECT_TRUE(g_pageCalls.empty());
+
+  gui::PostGadgetEvent(0, 1230, gui::TypeChange);    // any other gadget is a page's
+  Turns();
+  ASSERT_EQ(g_pageCalls.size(), 1u);
+  EXPECT_EQ(g_pageCalls[0].force, 0);
+  EXPECT_EQ(g_pageCalls[0].gadget, 1230);
+  EXPECT_EQ(g_pageCalls[0].type, gui::TypeChange);
+}
+
+TEST_F(MainLoopTest, CvGadgetPopUpOnlyWhileOnline) {
+  gui::PostEvent(11142, 0, 290, gui::TypeContext);
+  Turns();
+  EXPECT_EQ(Dispatch_ContextGadget, 290);
+  EXPECT_FALSE(gui::test::ChoosePopupItem(11143, 11145));
+
+  FakeStation::Install();
+  gui::PostEvent(11142, 0, 291, gui::TypeContext);
+  Turns();
+  gui::test::Pump();
+  ASSERT_TRUE(gui::test::ChoosePopupItem(11143, 11145));
+  Turns();
+  ASSERT_EQ(g_pageCalls.size(), 1u);
+  EXPECT_EQ(g_pageCalls[0].force, 1);
+  EXPECT_EQ(g_pageCalls[0].gadget, 291);
+  EXPECT_EQ(g_pageCalls[0].type, gui::TypeContext);
+}
+
+TEST_F(MainLoopTest, SaveItemsWithoutCvSetAskForTheSameFile) {
+  ASSERT_EQ(App_State.cvset_open, 0);
+  std::vector<std::string> titles;
+  for (int item : {11035, 11036}) {
+    gui::test::QueueRequesterAnswer(gui::ResultCancel, "");
+    Item(item);
+    EXPECT_EQ(gui::test::PendingRequesterAnswers(), 0) << item;
+    titles.push_back(gui::test::LastRequesterTitle() + "|" + gui::test::LastRequesterText());
+  }
+  EXPECT_EQ(titles[0], titles[1]);
+}
+
+TEST_F(MainLoopTest, StationMenusFollowSystemAndFirmware) {
+  struct Case {
+    int system;
+    uint64_t firmware;
+    int item;
+    const char* expected;   // stand-in called, "" for none
+  } cases[] = {
+      {0, 0, 11031, ""},
+      {2, 0x01230005, 11031, ""},
+      {2, 0x01230006, 11031, "VK40_ObjectViewer()"},
+      {0, 0, 11024, "VK40_LocoName_Dialog()"},
+      {2, 0x011D0011, 11024, "VK40_LocoName_Dialog()"},
+      {2, 0x011D0012, 11024, "VK40_LocoList_Dialog()"},
+      {3, 0x7FFFFFFF, 11024, "VK40_LocoName_Dialog()"},
+  };
+  for (const Case& c : cases) {
+    CS_Interface.system = c.system;
+    CS_Interface.firmware = c.firmware;
+    Stub_Calls.clear();
+    Item(c.item);
+    const std::string called = Stub_Calls.empty() ? "" : Stub_Calls.back();
+    EXPECT_EQ(called, c.expected) << c.item << " system " << c.system << " fw " << std::hex << c.firmware;
+  }
+  CS_Interface.system = 0;
+  CS_Interface.firmware = 0;
+}
+
+TEST_F(MainLoopTest, CloseRequestEndsOnlyAfterTheSaveStep) {
+  // A changed CV: the unsaved-changes question comes up and is cancelled.
+  CV_Values[1] = CV_Values[1] == "7" ? "8" : "7";
+  ASSERT_TRUE(gui::test::CloseBox(0));
+  gui::PostGadgetEvent(28, 11774, gui::TypeLeftClick);   // its Cancel button
+  Turns();
+  EXPECT_EQ(App_Quit, 0);
+  EXPECT_TRUE(gui::IsWindow(0));
+
+  // Nothing changed: the close request ends the loop.
+  CV_Values[1] = CV_RefValues[1];
+  ASSERT_TRUE(gui::test::CloseBox(0));
+  Turns();
+  EXPECT_EQ(App_Quit, 1);
+}
+
+TEST_F(MainLoopTest, CsvExportKeepsThePathAndAddsTheExtension) {
+  gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/cvs");
+  Item(11025);
+  EXPECT_EQ(App_State.csv_export_path, folder + "/cvs.csv");
+  EXPECT_TRUE(Test_PathExists(folder + "/cvs.csv"));
+
+  gui::test::QueueRequesterAnswer(gui::ResultCancel, "");
+  Item(11025);
+  EXPECT_EQ(App_State.csv_export_path, "");   // kept also when empty
+
+  gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/report.PDF");
+  Item(11028);
+  EXPECT_EQ(App_State.pdf_report_path, folder + "/report.pdf");
+}
+
+TEST_F(MainLoopTest, ExitItemRunsTheSaveStepThenEnds) {
+  Item(11012);
+  EXPECT_EQ(App_Quit, 1);
+}
+
+TEST_F(MainLoopTest, MissingSoundToolIsLoggedAndShown) {
+  Settings.wpath = folder + "/nowhere";
+  gui::PostMenuEvent(0, 11952);
+  gui::PostGadgetEvent(15, 12375, gui::TypeLeftClick);   // OK of the message window
+  Turns();
+  EXPECT_TRUE(App_HasLineWith(DebugLog(), "'" + folder + "/nowhere/Wexa_Diduzudiz.exe' not found !"));
+}
+
+}  // namespace

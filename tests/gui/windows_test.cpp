@@ -1,0 +1,83 @@
+// Windows: close box, size, placement, timers, wheel; requesters answered from the queue.
+#include "gui_fixture.h"
+
+TEST_F(GuiTest, CloseBoxReportsAndLeavesTheWindowOpen) {
+  ASSERT_TRUE(gui::test::CloseBox(0));
+  bool closed = false;
+  for (const gui::Event& e : Drain()) closed |= e.kind == gui::EventKind::CloseWindow && e.window == 0;
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(gui::IsWindowVisible(0));
+  gui::CloseWindow(0);
+  EXPECT_FALSE(gui::IsWindow(0));
+}
+
+TEST_F(GuiTest, UserResizeIsReportedAndPlacementKeepsTheNormalRectangle) {
+  ASSERT_EQ(gui::OpenWindow(2, 50, 60, 300, 200, "sizeable", gui::WindowSizeGadget), 2);
+  gui::test::Pump();
+  Drain();
+  gui::test::UserResizeWindow(2, 320, 240);
+  bool sized = false;
+  for (const gui::Event& e : Drain()) sized |= e.kind == gui::EventKind::SizeWindow && e.window == 2;
+  EXPECT_TRUE(sized);
+  EXPECT_EQ(gui::WindowWidth(2), 320);
+  EXPECT_EQ(gui::WindowHeight(2), 240);
+  gui::Placement p;
+  ASSERT_TRUE(gui::GetWindowPlacement(2, &p));
+  EXPECT_EQ(p.right - p.left, 320);
+  EXPECT_EQ(p.bottom - p.top, 240);
+  EXPECT_EQ(p.state, gui::StateNormal);
+  gui::SetWindowPlacement(2, {10, 20, 410, 320, gui::StateNormal});
+  EXPECT_EQ(gui::WindowWidth(2), 400);
+  EXPECT_EQ(gui::WindowX(2), 10);
+}
+
+TEST_F(GuiTest, WheelOverGadgetReachesTheWindowAndIsKeptFromGadgetsOnRequest) {
+  gui::TrackBarGadget(1, 10, 10, 200, 30, 0, 100);
+  gui::SetGadgetState(1, 50);
+  gui::test::Pump();
+  Drain();
+  gui::SetGadgetWheel(false);
+  gui::test::Wheel(0, 1, 1);
+  EXPECT_EQ(gui::GetGadgetState(1), 50);
+  int wheels = 0;
+  for (const gui::Event& e : Drain())
+    if (e.kind == gui::EventKind::MouseWheel) {
+      ++wheels;
+      EXPECT_EQ(e.wheelDelta, 120);
+    }
+  EXPECT_EQ(wheels, 1);
+  gui::SetGadgetWheel(true);
+  gui::test::Wheel(0, 1, 1);
+  EXPECT_NE(gui::GetGadgetState(1), 50);
+}
+
+TEST_F(GuiTest, RequestersTakeQueuedAnswersInOrderAndNeverBlock) {
+  gui::test::QueueRequesterAnswer(gui::ResultNo);
+  gui::test::QueueRequesterAnswer(0, "/tmp/x.csv");
+  gui::test::QueueRequesterAnswer(0, "");
+  EXPECT_EQ(gui::MessageRequester("Save?", "Changes\rlost", gui::RequesterYesNoCancel), gui::ResultNo);
+  EXPECT_EQ(gui::test::LastRequesterText(), "Changes\rlost");
+  EXPECT_EQ(gui::SaveFileRequester("Export", "/tmp/", "WVT (*.csv)|*.csv"), "/tmp/x.csv");
+  EXPECT_EQ(gui::test::LastRequesterTitle(), "Export");
+  EXPECT_EQ(gui::OpenFileRequester("Open", "", "WVT (*.wvt)|*.wvt"), "");
+  EXPECT_EQ(gui::test::PendingRequesterAnswers(), 0);
+  // Nothing queued: the cancel answer of each kind at once.
+  EXPECT_EQ(gui::MessageRequester("t", "x", gui::RequesterYesNoCancel), gui::ResultCancel);
+  EXPECT_EQ(gui::MessageRequester("t", "x", gui::RequesterYesNo), gui::ResultNo);
+  EXPECT_EQ(gui::MessageRequester("t", "x", gui::RequesterOk), gui::ResultOk);
+  EXPECT_EQ(gui::PathRequester("t", "/tmp"), "");
+}
+
+TEST_F(GuiTest, ConsoleMirrorsLines) {
+  EXPECT_TRUE(gui::Console_Open("Debug"));
+  gui::Console_Print("line 1");
+  gui::Console_Show(true);
+  EXPECT_TRUE(gui::Console_IsOpen());
+  gui::Console_Close();
+  EXPECT_FALSE(gui::Console_IsOpen());
+}
+
+TEST_F(GuiTest, ClipboardText) {
+  gui::SetClipboardText("CV 29 = 6");
+  EXPECT_EQ(gui::GetClipboardText(), "CV 29 = 6");
+}

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "platform/codepage.h"
+
+TEST(CodePage, EveryByteSurvivesARoundTrip) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  for (CodePage cp : {CodePage::Windows1252, CodePage::Cp850}) {
+    EXPECT_EQ(CodePage_FromUtf8(cp, CodePage_ToUtf8(cp, all)), all);
+  }
+}
+
+TEST(CodePage, KnownCharactersAndUnmappable) {
+  struct Case {
+    const char* utf8;
+    const char* win1252;
+    const char* cp850;
+  } cases[] = {
+      {"Zugänge", "Zug\xE4nge", "Zug\x84nge"},
+      {"Größe ß", "Gr\xF6\xDF" "e \xDF", "Gr\x94\xE1" "e \xE1"},
+      {"ÄÖÜ", "\xC4\xD6\xDC", "\x8E\x99\x9A"},
+      {"5 €", "5 \x80", "5 ?"},
+      {"─│", "??", "\xC4\xB3"},
+      {"ŠŽ", "\x8A\x8E", "??"},
+      {"日本", "??", "??"},
+      {"a\xFF" "b", "a?b", "a?b"},  // a malformed UTF-8 byte
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CodePage_FromUtf8(CodePage::Windows1252, c.utf8), c.win1252) << c.utf8;
+    EXPECT_EQ(CodePage_FromUtf8(CodePage::Cp850, c.utf8), c.cp850) << c.utf8;
+  }
+  EXPECT_EQ(CodePage_ToUtf8(CodePage::Cp850, "\x84\xE1\xC4"), "äß─");
+  EXPECT_EQ(CodePage_ToUtf8(CodePage::Windows1252, "\x80\x9F\xFF"), "€Ÿÿ");
+}

@@ -1,0 +1,68 @@
+#include "sim/vk40_fixture.h"
+
+#include "app/lang.h"
+#include "app/settings.h"
+#include "config/model/cv_set.h"
+#include "station/core/commlog.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "station/core/system_seam.h"
+#include "station/wexacan/wexacan.h"
+
+void Station_TestReset() {
+  Settings = SettingsRecord{};
+  CV_CreateTables();
+  Decoder_Typ = 0;
+  Tools_LoadLanguage(0, std::string(WVT_TEST_FIXTURES) + "/lang/");
+  System_ResetRecord(CS_Interface);
+  CS_Interface.estop[0] = CS_Interface.estop[1] = 0;
+  CS_Interface.outputs = 0;
+  CS_PoM = 0;
+  CS_PumpEvents = 1;
+  System_UserAbort = 0;
+  System_TestBackend = nullptr;
+  Loco_InitState(Loco_State);
+  WPR_AfterLoad();
+  CommLog_On = 1;
+  CommLog_Level = 2;
+  CommLog_Rows[0].clear();
+  CommLog_Rows[1].clear();
+  CommLog_Pending.clear();
+  WEXACAN_StationNID = 0;
+  WEXACAN_SysUID = 0;
+}
+
+std::string CommLogText(int view, int row) {
+  const auto& rows = CommLog_Rows[view == 1 ? 0 : 1];
+  return size_t(row) < rows.size() ? rows[size_t(row)].text : "";
+}
+
+int CommLogLed(int view, int row) {
+  const auto& rows = CommLog_Rows[view == 1 ? 0 : 1];
+  return size_t(row) < rows.size() ? rows[size_t(row)].led : -9;
+}
+
+static UdpTransport* g_savedTransport = nullptr;
+
+FakeVk40::FakeVk40() {
+  Station_TestReset();
+  FakeClock::Install();
+  udp = std::make_unique<Vk40FakeUdp>(sim, "127.0.0.1");
+  g_savedTransport = WEXACAN_Transport;
+  WEXACAN_Transport = udp.get();
+  Settings.vk40_lan = "127.0.0.1";
+  Settings.vk40_nid_auto = 0;
+  Settings.vk40_nid = 1;
+}
+
+FakeVk40::~FakeVk40() {
+  if (CS_Interface.link_open) WEXACAN_Close();
+  System_ResetRecord(CS_Interface);
+  WEXACAN_Transport = g_savedTransport;
+  FakeClock::Remove();
+}
+
+int FakeVk40::Connect() {
+  open_com(2);
+  return CS_Interface.online;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Common set-up of the station tests: settings and CV set at their defaults, the
+// fixture language file, the communication log in memory, and a simulated VK40
+// either in-process on a fake clock or on loopback UDP.
+
+#include <memory>
+#include <string>
+
+#include "sim/vk40_sim.h"
+
+// Settings, CV tables, language texts "T<n>", station record and comm log reset.
+void Station_TestReset();
+// Text of row `row` (0 = newest) of comm-log view 1 or 2; "" when there is none.
+std::string CommLogText(int view, int row = 0);
+int CommLogLed(int view, int row = 0);
+
+// The in-process station: fake clock + fake transport, settings pointing at it.
+struct FakeVk40 {
+  Vk40Sim sim;
+  std::unique_ptr<Vk40FakeUdp> udp;
+  FakeVk40();
+  ~FakeVk40();
+  // Runs the program's connect path (open_com) and returns the online flag.
+  int Connect();
+};

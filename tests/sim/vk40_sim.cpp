@@ -1,0 +1,284 @@
+#include "sim/vk40_sim.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+std::string Hex(const std::string& bytes) {
+  std::string s;
+  char b[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(b, sizeof b, "%02X", c);
+    if (!s.empty()) s += ' ';
+    s += b;
+  }
+  return s;
+}
+
+std::string Unhex(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i + 1 < text.size();) {
+    if (text[i] == ' ') {
+      i++;
+      continue;
+    }
+    out += char(std::stoi(text.substr(i, 2), nullptr, 16));
+    i += 2;
+  }
+  return out;
+}
+
+namespace {
+void Put16(std::vector<uint8_t>& d, size_t pos, uint32_t v) {
+  if (d.size() < pos + 2) d.resize(pos + 2);
+  d[pos] = uint8_t(v);
+  d[pos + 1] = uint8_t(v >> 8);
+}
+void Put32(std::vector<uint8_t>& d, size_t pos, uint32_t v) {
+  if (d.size() < pos + 4) d.resize(pos + 4);
+  for (int i = 0; i < 4; i++) d[pos + size_t(i)] = uint8_t(v >> (8 * i));
+}
+}  // namespace
+
+std::string Vk40Sim::Datagram(int group, int cmd, int mode, uint16_t from, const std::vector<uint8_t>& data) const {
+  std::string d(8, '\0');
+  d[0] = char(data.size() & 0xFF);
+  d[1] = char(data.size() >> 8);
+  d[4] = char(group);
+  d[5] = char((cmd << 2) | (mode & 3));
+  d[6] = char(from & 0xFF);
+  d[7] = char(from >> 8);
+  d.append(data.begin(), data.end());
+  return d;
+}
+
+int Vk40Sim::Count(int group, int cmd) {
+  std::lock_guard<std::mutex> lock(mu);
+  int n = 0;
+  for (const std::string& d : received)
+    if (d.size() >= 8 && uint8_t(d[4]) == group && (uint8_t(d[5]) >> 2) == cmd) n++;
+  return n;
+}
+
+std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
+  std::lock_guard<std::mutex> lock(mu);
+  received.push_back(dg);
+  std::vector<SimReply> out;
+  if (dg.size() < 8) return out;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(dg.data());
+  int len = p[0] | (p[1] << 8), group = p[4], cmd = p[5] >> 2, mode = p[5] & 3;
+  const uint8_t* d = p + 8;
+  auto u16 = [&](int pos) { return pos + 2 <= len ? int(d[pos] | (d[pos + 1] << 8)) : 0; };
+  auto u32 = [&](int pos) {
+    return pos + 4 <= len ? uint32_t(d[pos] | (d[pos + 1] << 8) | (d[pos + 2] << 16) | (uint32_t(d[pos + 3]) << 24)) : 0u;
+  };
+  auto reply = [&](int g, int c, int m, const std::vector<uint8_t>& data, int delay = 0) {
+    out.push_back({delay, Datagram(g, c, m, nid, data)});
+  };
+  std::vector<uint8_t> a;
+  switch ((group << 8) | cmd) {
+    case 0x1A06:  // PORT OPEN: the identity block
+      if (!answer_port_open) break;
+      a.assign(74, 0);
+      Put32(a, 0, 0x100);
+      Put32(a, 4, app_code);
+      Put32(a, 8, 0x0100007F);
+      Put16(a, 12, nid);
+      Put32(a, 14, uid);
+      for (size_t i = 0; i < station_name.size() && i < 32; i++) a[18 + i] = uint8_t(station_name[i]);
+      Put32(a, 54, hardware);
+      Put32(a, 58, firmware);
+      Put32(a, 62, sw_date);
+      reply(0x1A, 0x06, 1, a);
+      break;
+    case 0x0A00:  // ping / keep-alive: the identity message
+      if (!answer_ping) break;
+      Put32(a, 0, uid);
+      Put16(a, 4, app_code);
+      Put16(a, 6, 0);
+      reply(0x0A, 0x00, 2, a);
+      break;
+    case 0x0808:  // value read / write
+      if (!answer_values) break;
+      Put16(a, 0, uint32_t(u16(0)));
+      Put16(a, 2, uint32_t(u16(2)));
+      if (mode == 0) {
+        int tag = u16(2);
+        Put32(a, 4, tag == 1 ? hardware : tag == 2 ? firmware : tag == 3 ? sw_date : 0);
+      } else {
+        for (int i = 4; i < len; i++) a.push_back(d[i]);
+      }
+      reply(value_answer_group, 0x08, mode, a);
+      break;
+    case 0x0721:
+      if (answer_name_date_time) reply(0x07, 0x21, 1, {0, 0});
+      break;
+    case 0x1600:
+      if (!answer_prog_track) break;
+      Put16(a, 0, nid);
+      a.push_back(1);
+      a.push_back(mode == 1 && len >= 4 ? d[3] : 0);
+      reply(0x16, 0x00, mode, a);
+      break;
+    case 0x1608: {  // CV read: programming information, then the value
+      int adr = u16(2), cv = int(u32(4));
+      reads++;
+      int value = cvs.count(cv) ? cvs[cv] : 0;
+      if (!read_script.empty()) {
+        value = read_script.front();
+        read_script.pop_front();
+      }
+      if (!cv_info) break;
+      std::vector<uint8_t> info;
+      Put16(info, 0, nid);
+      Put16(info, 2, uint32_t(adr));
+      Put32(info, 4, uint32_t(cv));
+      info.push_back(uint8_t(cv_info_state));
+      info.push_back(0);
+      reply(0x16, 0x02, 2, info);
+      if (!cv_answer) break;
+      if (cv_other_first) {
+        std::vector<uint8_t> o;
+        Put16(o, 0, nid);
+        Put16(o, 2, uint32_t(adr + 1));
+        Put32(o, 4, uint32_t(cv + 1));
+        Put16(o, 8, 77);
+        reply(0x16, 0x08, 1, o);
+      }
+      Put16(a, 0, nid);
+      Put16(a, 2, uint32_t(adr));
+      Put32(a, 4, uint32_t(cv));
+      Put16(a, 8, uint32_t(value));
+      reply(0x16, 0x08, 1, a, cv_answer_delay_ms);
+      break;
+    }
+    case 0x1609: {  // CV write: store and acknowledge
+      int adr = u16(2), cv = int(u32(4)), value = u16(8);
+      writes.push_back({cv, value});
+      cvs[cv] = value;
+      if (!cv_answer) break;
+      if (write_ack_len7) {
+        Put16(a, 0, uint32_t(adr));
+        Put32(a, 2, uint32_t(cv));
+        a.push_back(uint8_t(value));
+      } else {
+        Put16(a, 0, nid);
+        Put16(a, 2, uint32_t(adr));
+        Put32(a, 4, uint32_t(cv));
+        Put16(a, 8, uint32_t(value));
+      }
+      reply(0x16, 0x09, 1, a, cv_answer_delay_ms);
+      break;
+    }
+    case 0x0201:
+      Put16(a, 0, uint32_t(u16(0)));
+      a.push_back(0x14);
+      reply(0x02, 0x01, mode, a);
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+// Fake transport -----------------------------------------------------------------
+
+int Vk40FakeUdp::Send(const uint8_t* data, int count) {
+  if (!open_) return 0;
+  for (const SimReply& r : sim_.Handle(std::string(reinterpret_cast<const char*>(data), size_t(count))))
+    Push(r.datagram, r.delay_ms);
+  return 1;
+}
+
+void Vk40FakeUdp::Push(const std::string& datagram, int delayMs, const std::string& from) {
+  queue_.push_back({Station_NowMs() + delayMs, datagram, from.empty() ? ip_ : from});
+}
+
+int Vk40FakeUdp::Receive(uint8_t* buffer, int capacity, std::string* fromIp) {
+  if (!open_) return -1;
+  int64_t now = Station_NowMs();
+  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    if (it->due > now) continue;
+    int n = int(it->bytes.size()) < capacity ? int(it->bytes.size()) : capacity;
+    std::copy(it->bytes.begin(), it->bytes.begin() + n, buffer);
+    if (fromIp) *fromIp = it->from;
+    queue_.erase(it);
+    return n;
+  }
+  return -1;
+}
+
+int64_t FakeClock::now_ms = 0;
+StationClock FakeClock::clock = {[] { return FakeClock::now_ms; }, [](int ms) { FakeClock::now_ms += ms; }};
+void FakeClock::Install(int64_t start) {
+  now_ms = start;
+  Station_ClockOverride = &clock;
+}
+void FakeClock::Remove() { Station_ClockOverride = nullptr; }
+
+// Real UDP ---------------------------------------------------------------------
+
+int FreeUdpPort() {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t l = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+Vk40UdpSim::Vk40UdpSim(Vk40Sim& sim) : sim_(sim) {
+  fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t l = sizeof a;
+  getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &l);
+  port_ = ntohs(a.sin_port);
+  thread_ = std::thread([this] { Run(); });
+}
+
+Vk40UdpSim::~Vk40UdpSim() {
+  stop_ = true;
+  thread_.join();
+  close(fd_);
+}
+
+void Vk40UdpSim::Run() {
+  while (!stop_) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 20) <= 0) continue;
+    char buf[2048];
+    sockaddr_in from{};
+    socklen_t fl = sizeof from;
+    ssize_t n = recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
+    if (n <= 0) continue;
+    for (const SimReply& r : sim_.Handle(std::string(buf, size_t(n)))) {
+      if (r.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.delay_ms));
+      sendto(fd_, r.datagram.data(), r.datagram.size(), 0, reinterpret_cast<sockaddr*>(&from), fl);
+    }
+  }
+}
+
+void Vk40UdpSim::PushTo(int programPort, const std::string& datagram, const std::string& fromIp) {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  inet_pton(AF_INET, fromIp.c_str(), &a.sin_addr);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(uint16_t(programPort));
+  sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  close(fd);
+}

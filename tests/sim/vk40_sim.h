@@ -1,0 +1,114 @@
+#pragma once
+// A simulated VK40 command station. Vk40Sim holds the station's behaviour and
+// answers one datagram at a time (no I/O); Vk40FakeUdp runs it in-process on a
+// fake clock; Vk40UdpSim runs it on 127.0.0.1 in a thread of its own.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "station/transport/station_clock.h"
+#include "station/transport/udp.h"
+#include "station/wexacan/wexacan_message.h"
+
+std::string Hex(const std::string& bytes);  // "0A 00 ..." upper case, blank separated
+std::string Unhex(const std::string& text);
+
+struct SimReply {
+  int delay_ms = 0;
+  std::string datagram;
+};
+
+struct Vk40Sim {
+  std::mutex mu;
+  // Identity.
+  uint16_t nid = 0xC001;
+  uint32_t uid = 0x12345678;
+  uint16_t app_code = 0x1000;
+  uint32_t hardware = 0x00040001;
+  uint32_t firmware = 0x011D0300;
+  uint32_t sw_date = 0x07E70C1F;
+  std::string station_name = "VK40 Sim";
+  // What it answers.
+  int answer_port_open = 1;
+  int answer_ping = 1;
+  int answer_values = 1;
+  int answer_prog_track = 1;
+  int answer_name_date_time = 1;
+  int value_answer_group = 0x08;  // 0x18 tests the receiver's group mapping
+  // CV access.
+  int cv_info = 1;          // send the programming information before the answer
+  int cv_info_state = 0;    // its state byte (0xF0 and above: error)
+  int cv_answer = 1;        // send the answer itself
+  int cv_answer_delay_ms = 0;
+  int cv_other_first = 0;   // answer first for another CV (and address)
+  int write_ack_len7 = 0;   // acknowledge writes in the short 7-byte form
+  std::deque<int> read_script;  // values of the next reads (then the decoder's)
+  std::map<int, int> cvs;   // the decoder: CV number -> value (absent reads 0)
+  std::vector<std::pair<int, int>> writes;  // (cv, value) in order
+  int reads = 0;
+  // Every datagram it received, as sent.
+  std::vector<std::string> received;
+
+  std::vector<SimReply> Handle(const std::string& datagram);
+  // Received datagrams of a group and command.
+  int Count(int group, int cmd);
+  std::string Datagram(int group, int cmd, int mode, uint16_t nid, const std::vector<uint8_t>& data) const;
+};
+
+// In-process transport running the simulator on the station clock.
+class Vk40FakeUdp : public UdpTransport {
+ public:
+  explicit Vk40FakeUdp(Vk40Sim& sim, std::string stationIp = "127.0.0.1") : sim_(sim), ip_(std::move(stationIp)) {}
+  int OpenReceiver(int) override { return open_ = 1; }
+  int OpenSender(const std::string& ip, int) override { return ip.empty() ? 0 : 1; }
+  int Send(const uint8_t* data, int count) override;
+  int Receive(uint8_t* buffer, int capacity, std::string* fromIp) override;
+  void Close() override { open_ = 0; }
+  // A datagram that arrives after delay ms from the given sender.
+  void Push(const std::string& datagram, int delayMs = 0, const std::string& from = "");
+  int open_ = 0;
+
+ private:
+  struct Item {
+    int64_t due;
+    std::string bytes, from;
+  };
+  Vk40Sim& sim_;
+  std::string ip_;
+  std::deque<Item> queue_;
+};
+
+// A clock that moves only when the program waits.
+struct FakeClock {
+  static int64_t now_ms;
+  static StationClock clock;
+  static void Install(int64_t start = 1000000);
+  static void Remove();
+};
+
+// The simulator on real UDP sockets: listens on 127.0.0.1 at a free port,
+// answers the sender of each datagram.
+class Vk40UdpSim {
+ public:
+  explicit Vk40UdpSim(Vk40Sim& sim);
+  ~Vk40UdpSim();
+  int port() const { return port_; }
+  // Sends a datagram to the program's port from 127.0.0.1 or another local address.
+  void PushTo(int programPort, const std::string& datagram, const std::string& fromIp = "127.0.0.1");
+
+ private:
+  void Run();
+  Vk40Sim& sim_;
+  int fd_ = -1, port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// A UDP port that was free a moment ago.
+int FreeUdpPort();

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "gui/gui.h"
+#include "gui/testdriver.h"
+#include "sim/vk40_fixture.h"
+#include "station/core/commlog.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+struct CommLog : ::testing::Test {
+  std::string folder;
+  void SetUp() override {
+    Station_TestReset();
+    FakeClock::Install();
+    folder = Test_MakeTempFolder() + "/";
+    gui::OpenWindow(0, 0, 0, 800, 400, "main", gui::WindowSystemMenu);
+    CommLog_On = 0;
+    CommLog_Create(11097, 11098, 10, 200, 700, 150, 45, "wvt.log", folder, "WVT test");
+  }
+  void TearDown() override {
+    CommLog_Close();
+    gui::test::Reset();
+    FakeClock::Remove();
+  }
+};
+
+TEST_F(CommLog, ViewsKeep100LinesNewestOnTop) {
+  for (int i = 1; i <= 101; i++) CommLog_Line(1, 2, "line " + std::to_string(i));
+  EXPECT_EQ(gui::CountGadgetItems(11097), 100);
+  EXPECT_EQ(gui::GetGadgetItemText(11097, 0, 1), "line 101");
+  EXPECT_EQ(gui::GetGadgetItemText(11097, 99, 1), "line 2");
+  EXPECT_EQ(gui::CountGadgetItems(11098), 0);
+  EXPECT_EQ(CommLog_Rows[0].size(), 100u);
+}
+
+TEST_F(CommLog, ResultWordsGoToTheLineTheyBelongToAndToTheFile) {
+  CommLog_Line(2, 2, "Read  CV=  1 ... ");
+  FakeClock::now_ms += 1500;
+  CommLog_Append(2, 2, "V=  3 (12ms) ");
+  CommLog_Result(1, 0);
+  CommLog_Line(1, 2, "VK40 ping ... ");
+  CommLog_Result(0, 0);  // appended to view 2's line on screen, to the newest file line
+  CommLog_Line(2, 2, "Write CV= 29 ... ");
+  CommLog_Result(0, 1);
+  CommLog_Line(1, 1, "headline");
+  CommLog_Level = 1;
+  CommLog_Line(1, 2, "dropped");
+  EXPECT_EQ(gui::GetGadgetItemText(11098, 1, 1), "Read  CV=  1 ... V=  3 (12ms) ok error !");
+  EXPECT_EQ(gui::GetGadgetItemText(11098, 0, 1), "Write CV= 29 ... user abort !");
+  EXPECT_EQ(gui::GetGadgetItemText(11098, 0, 0), "   1.500");
+  EXPECT_EQ(gui::test::ListLineColor(11098, 0, gui::ColorBack), 0xFF0000);
+  EXPECT_EQ(gui::GetGadgetItemText(11097, 0, 1), "headline");
+  CommLog_Close();
+  std::string file = Test_ReadFile(folder + "wvt.log");
+  std::vector<std::string> lines;
+  for (size_t p = 0, e; (e = file.find("\r\n", p)) != std::string::npos; p = e + 2) lines.push_back(file.substr(p, e - p));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].substr(0, 10), "WVT test [");
+  EXPECT_EQ(lines[1], "   0.000\tRead  CV=  1 ... V=  3 (12ms) ok");
+  EXPECT_EQ(lines[2], "   1.500\tVK40 ping ...  error !");
+  EXPECT_EQ(lines[3], "   1.500\tWrite CV= 29 ... user abort !");
+  EXPECT_EQ(lines[4], "   1.500\theadline");
+  EXPECT_EQ(lines[5].substr(0, 6), "End  [");
+}
+
+TEST_F(CommLog, ViewerInstanceLeavesTheFileAlone) {
+  CommLog_Close();
+  Test_WriteFile(folder + "wvt.log", "first instance\r\n");
+  App_State.viewer = 1;
+  CommLog_Create(11097, 11098, 10, 200, 700, 150, 45, "wvt.log", folder, "WVT viewer");
+  CommLog_Line(1, 2, "x");
+  CommLog_Close();
+  App_State.viewer = 0;
+  EXPECT_EQ(Test_ReadFile(folder + "wvt.log"), "first instance\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "config/model/cv_set.h"
+#include "sim/vk40_fixture.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "support/fake_station.h"
+
+namespace {
+
+struct CvAccess : ::testing::Test {
+  FakeStation* fs = nullptr;
+  void SetUp() override {
+    Station_TestReset();
+    FakeClock::Install();
+    fs = &FakeStation::Install();
+  }
+  void TearDown() override {
+    FakeStation::Remove();
+    FakeClock::Remove();
+  }
+  // CVs sent on the wire, in order, "R8", "W31=13", ...
+  std::string Wire() {
+    std::string s;
+    for (const FakeTransfer& t : fs->log)
+      s += (s.empty() ? "" : " ") + std::string(1, t.op) + std::to_string(t.cv) +
+           (t.op == 'W' ? "=" + std::to_string(t.value) : "");
+    return s;
+  }
+};
+
+TEST_F(CvAccess, SecondBankIsSelectedThroughCv31AndCv32OnlyWhenItChanges) {
+  int adr = 3, v = 0;
+  fs->cv[1] = 3;
+  fs->bank2[0] = 44;
+  fs->bank2[1] = 45;
+  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
+  int64_t t0 = FakeClock::now_ms;
+  ASSERT_EQ(System_ReadCVPaged(adr, 257, v, 1, 1), 1);
+  EXPECT_EQ(v, 44);
+  EXPECT_GE(FakeClock::now_ms - t0, 60);  // two pauses of 30 ms
+  ASSERT_EQ(System_ReadCVPaged(adr, 258, v, 1, 1), 1);
+  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
+  EXPECT_EQ(Wire(), "R1 W31=13 W32=0 R257 R258 W31=0 W32=1 R1");
+  EXPECT_EQ(CV_Bank2_Values[1], 45);
+  EXPECT_EQ(CV_Bank2_State[1], kCvStateRead);
+  EXPECT_EQ(CommLogText(2, 0), "Read  CV=  1 ... V=  3 (0ms) ok");
+  EXPECT_EQ(CommLogText(2, 1), "Write CV= 32 V=  1 ...  (0ms) ok");
+  EXPECT_EQ(CommLogLed(2, 0), 1);
+}
+
+TEST_F(CvAccess, FailedBankSelectionIsNotRemembered) {
+  int adr = 3, v = 0;
+  fs->failNextWrites = 1;  // CV31 fails
+  EXPECT_EQ(System_ReadCVPaged(adr, 257, v, 1, 1), 0);
+  EXPECT_EQ(CV_Bank2_State[0], kCvStateNone);  // the CV itself untouched
+  ASSERT_EQ(System_ReadCVPaged(adr, 258, v, 1, 1), 1);
+  EXPECT_EQ(Wire(), "W31=13 W31=13 W32=0 R258");
+  // A failed CV32 write as well: the next first-bank access selects bank 0 again.
+  fs->log.clear();
+  fs->failWrite = {32};
+  EXPECT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 0);
+  fs->failWrite.clear();
+  ASSERT_EQ(System_ReadCVPaged(adr, 2, v, 0, 1), 1);
+  EXPECT_EQ(Wire(), "W31=0 W32=1 W31=0 W32=1 R2");
+}
+
+TEST_F(CvAccess, SoundFamilyAfterLoadSelectsTheBankFirst) {
+  int adr = 3, v = 0;
+  Decoder_Typ = 1;
+  WPR_AfterLoad();
+  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
+  EXPECT_EQ(Wire(), "W31=0 W32=1 R1");
+  Decoder_Typ = 0;
+  WPR_AfterLoad();
+  fs->log.clear();
+  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
+  EXPECT_EQ(Wire(), "R1");
+}
+
+TEST_F(CvAccess, Cv1ZeroIsRefusedAndNothingIsSent) {
+  int adr = 3;
+  EXPECT_EQ(System_WriteCVPaged(adr, 1, 0, 0), 0);
+  EXPECT_EQ(Wire(), "");
+  EXPECT_EQ(CommLogText(2, 0), "T1418");
+  EXPECT_EQ(CommLogLed(2, 0), 0);
+}
+
+TEST_F(CvAccess, ResultsLandInTheCvSet) {
+  int adr = 3, v = 0;
+  fs->cv[8] = 13;
+  fs->failRead = {7};
+  CV_Values[7] = "42";
+  ASSERT_EQ(System_ReadCVPaged(adr, 8, v, 0, 1), 1);
+  EXPECT_EQ(CV_Values[8], "13");
+  EXPECT_EQ(CV_State[8], kCvStateRead);
+  EXPECT_EQ(CV_LastWritten[8], 13);
+  EXPECT_EQ(System_ReadCVPaged(adr, 7, v, 0, 1), 0);
+  EXPECT_EQ(CV_Values[7], "42");
+  EXPECT_EQ(CV_State[7], kCvStateFailed);
+  EXPECT_EQ(CV_LastWritten[7], kCvUnknown);
+  EXPECT_EQ(CommLogText(2, 0), "Read  CV=  7 ...  error !");
+  fs->failWrite = {5};
+  EXPECT_EQ(System_WriteCVPaged(adr, 5, 77, 0), 0);
+  EXPECT_EQ(CV_Values[5], "77");  // what was meant to be written
+  EXPECT_EQ(CV_State[5], kCvStateFailed);
+  CS_PoM = 1;
+  ASSERT_EQ(System_WriteCVPaged(adr, 6, 9, 0), 1);
+  EXPECT_EQ(CommLogText(2, 0), "Write CV=  6 [3] V=  9 ...  (0ms) ok");
+  EXPECT_EQ(CV_State[6], kCvStateWritten);
+}
+
+TEST_F(CvAccess, LiveWriteSendsChangesOnly) {
+  CV_LiveWrite(0, 3, 10, 0);
+  CV_LiveWrite(0, 3, 10, 0);
+  CV_LiveWrite(1, 3, 10, 0);
+  CV_LiveWrite(0, 4, 300, 0);
+  EXPECT_EQ(Wire(), "W3=10 W3=10 W4=255");
+  // After a failure the same value goes out again.
+  fs->log.clear();
+  fs->failWrite = {5};
+  CV_LiveWrite(0, 5, 7, 0);
+  fs->failWrite.clear();
+  CV_LiveWrite(0, 5, 7, 0);
+  CV_LiveWrite(0, 5, 7, 0);
+  EXPECT_EQ(Wire(), "W5=7 W5=7");
+  // Offline nothing goes out.
+  fs->log.clear();
+  CS_Interface.online = 0;
+  CV_LiveWrite(0, 6, 1, 0);
+  EXPECT_EQ(Wire(), "");
+}
+
+TEST_F(CvAccess, ConnectingForgetsWhatTheDecoderHolds) {
+  CV_LastWritten[3] = 10;
+  CV_Bank2_LastWritten[4] = 1;
+  CS_Interface.online = 0;
+  Settings.vk40_use = 0;  // the attempt itself fails at once
+  open_com(2);
+  EXPECT_EQ(CV_LastWritten[3], kCvUnknown);
+  EXPECT_EQ(CV_Bank2_LastWritten[4], kCvUnknown);
+  EXPECT_EQ(CommLogText(1, 0), "T537");
+}
+
+}  // namespace
