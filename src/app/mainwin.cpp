@@ -6,14 +6,14 @@
 // combo boxes off heading entries; so those need nothing here.
 #include "app/mainwin.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include "app/app_state.h"
 #include "app/frame_numbers.h"
 #include "app/lang.h"
 #include "app/menu.h"
+#include "app/panels.h"
 #include "app/settings.h"
-#include "app/tools.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"
@@ -40,8 +40,10 @@ constexpr PageShortcut kPageShortcuts[] = {
 };
 constexpr PageShortcut kEscShortcut = {gui::KeyEscape, 11101};
 
+// Read-only by its permission bits (access() would say writable to root).
 bool ReadOnlyFile(const std::string& path) {
-  return Tools_FileExists(path) && ::access(path.c_str(), W_OK) != 0;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::string PathNote(const std::string& path) {
@@ -69,6 +71,7 @@ void MainWin_ShowPage(int n) {
     if (gui::IsGadget(kPagePanelFirst + p)) gui::HideGadget(kPagePanelFirst + p, p != n);
     if (gui::IsGadget(kPageButtonFirst + p)) gui::SetGadgetState(kPageButtonFirst + p, p == n ? 1 : 0);
   }
+  Panel_ShowWithPanels();
   System_UpdateButtons();
   System_EnableButtons(CS_Interface.system, CS_Interface.online);
   if (n == App_State.page_shown) return;

@@ -2,6 +2,7 @@
 #include "app/panels.h"
 
 #include "app/lang.h"
+#include "app/frame_numbers.h"
 #include "app/log.h"
 #include "app/makers.h"
 #include "config/model/gadget_number.h"
@@ -66,11 +67,17 @@ void Panel_Create_Panel(int panel, int container, int readButton, int writeButto
   rec.read_button = readButton;
   rec.write_button = writeButton;
 
-  // In the panel's own list, before its first tab: the buttons sit at the tab row's end.
-  gui::ContainerGadget(container, 893, 1, 146, 19);
+  // A tab panel holds gadgets only on its tabs, so the container sits beside the panel in
+  // the page area, over the right end of its tab row, and is shown and hidden with the
+  // panel (Panel_ShowWithPanels). The gadget list the page builder has open stays open.
+  const bool pageArea = gui::IsGadget(kPageArea);
+  if (pageArea) gui::OpenGadgetList(kPageArea);
+  gui::ContainerGadget(container, gui::GadgetX(panel) + 893, gui::GadgetY(panel) + 1, 146, 19);
   gui::ButtonGadget(readButton, 0, 0, 70, 18, Lang(1211));
   gui::ButtonGadget(writeButton, 75, 0, 70, 18, Lang(1212));
   gui::CloseGadgetList();
+  if (pageArea) gui::CloseGadgetList();
+  gui::HideGadget(container, gui::IsGadgetHidden(panel));
   Gui_SetToolTip(readButton, Lang(1213));
   Gui_SetToolTip(writeButton, Lang(1214));
 }
@@ -96,6 +103,13 @@ void Z_Reg_New() {
 void Panel_Reg_New() { Z_Reg_New(); }
 
 int Z_Reg_Count() { return Z_Reg_Current; }
+
+void Panel_ShowWithPanels() {
+  for (int i = 0; i < Panel_Table.count; ++i) {
+    const PanelRecord& rec = Panel_Table.panels[size_t(i)];
+    if (gui::IsGadget(rec.container)) gui::HideGadget(rec.container, gui::IsGadgetHidden(rec.panel));
+  }
+}
 
 void Panel_Show_Buttons(int online) {
   if (Panel_Table.count == 0) return;

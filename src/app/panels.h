@@ -71,6 +71,8 @@ void Z_Reg_New();
 void Panel_Reg_New();
 int Z_Reg_Count();
 void Panel_Show_Buttons(int online);
+// The button containers follow their panels' visibility.
+void Panel_ShowWithPanels();
 void Panel_Get_VisibleCVs(int reg, VisibleCVList& list);
 
 // Called by every gadget maker: the gadget goes into Gui_GadgetList and is bound to

@@ -11,9 +11,6 @@ SettingsRecord Settings;
 int Gui_WarningOff = 0;
 int Gui_Info1Off = 0;
 
-// Until the main window provides its rectangle, a save keeps the one in the record.
-__attribute__((weak)) int MainWin_GetNormalRect(int&, int&, int&, int&) { return 0; }
-
 namespace {
 
 const char* const kGroup = "wvt";

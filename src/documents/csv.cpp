@@ -41,9 +41,8 @@ void WPR_Export_CSV(const std::string& path) {
   for (int n = 1; n <= kCvMax; ++n) {
     if (CV_Values[n].empty()) CV_Values[n] = "0";
     out += CodePage_FromUtf8(CodePage::Windows1252, std::to_string(n) + ";" + CV_Values[n] + ";" + CV_NameText(n));
-    if (n < kCvMax) out += "\r\n";
+    out += "\r\n";
   }
-  out += "\r\n";
   std::string error;
   if (!WriteFileAtomic(path, out, &error)) Log_Line("WPR_Export_CSV filename=" + path + " " + error);
 }

@@ -5,7 +5,9 @@ SaveStepPlan SaveStep_Plan(const SaveStepInput& in) {
   p.askName = in.askName;
   const DocChangeFlags& c = in.changed;
   const int anyOpen = in.cvsetOpen || in.projectOpen || in.soundOpen;
-  if (!p.askName && !anyOpen && !c.Any()) {
+  // Leaving unchanged data writes nothing (a write-protected file would otherwise
+  // stop every Exit).
+  if ((!p.askName && !anyOpen && !c.Any()) || (!in.explicitSave && !c.Any())) {
     p.goOnAtOnce = 1;
     return p;
   }

@@ -8,12 +8,20 @@ namespace gui {
 namespace {
 std::function<void(const std::string&)> g_logHook;
 QApplication* g_app = nullptr;
+QtMessageHandler g_qtHandler = nullptr;
+
+// The offscreen platform (tests) reports every window feature it lacks; those notes are noise.
+void QtMessage(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
+  if (msg.startsWith("This plugin does not support")) return;
+  if (g_qtHandler) g_qtHandler(type, ctx, msg);
+}
 }  // namespace
 
 void SetLogHook(std::function<void(const std::string&)> hook) { g_logHook = std::move(hook); }
 
 void Init(int& argc, char** argv) {
   if (QApplication::instance()) return;
+  g_qtHandler = qInstallMessageHandler(QtMessage);
   g_app = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   detail::InstallEventFilter();

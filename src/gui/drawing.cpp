@@ -26,6 +26,13 @@ QColor C(int colour) {
   return c;
 }
 QPainter* P() { return g_draw ? &g_draw->painter : nullptr; }
+// 0xAARRGGBB for the vector calls; an alpha byte of 0 means opaque.
+QColor Argb(int argb) {
+  QColor c = Colour(argb);
+  int a = (uint32_t(argb) >> 24) & 255;
+  c.setAlpha(a == 0 ? 255 : a);
+  return c;
+}
 }  // namespace
 
 Output CanvasOutput(int gadget) { return Output{1, gadget}; }
@@ -198,11 +205,21 @@ void UnclipOutput() {
 int OutputWidth() { return g_draw ? g_draw->target->width() : 0; }
 int OutputHeight() { return g_draw ? g_draw->target->height() : 0; }
 
+void FillPolygon(const std::vector<std::pair<double, double>>& points, int argb, double outline) {
+  if (!g_draw || points.size() < 3) return;
+  QColor c = Argb(argb);
+  QPolygonF poly;
+  for (const auto& [x, y] : points) poly << QPointF(x, y);
+  P()->setRenderHint(QPainter::Antialiasing, true);
+  P()->setPen(outline > 0 ? QPen(c, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) : QPen(Qt::NoPen));
+  P()->setBrush(c);
+  P()->drawPolygon(poly);
+  P()->setBrush(Qt::NoBrush);
+}
+
 void ThickLine(double x1, double y1, double x2, double y2, double width, int argb) {
   if (!g_draw) return;
-  QColor c = Colour(argb);
-  int a = (uint32_t(argb) >> 24) & 255;
-  c.setAlpha(a == 0 ? 255 : a);
+  QColor c = Argb(argb);
   P()->setRenderHint(QPainter::Antialiasing, true);
   P()->setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   P()->drawLine(QPointF(x1, y1), QPointF(x2, y2));

@@ -236,8 +236,8 @@ void RedrawGadget(int gadget) {
   if (Gadget* g = FindGadget(gadget)) g->widget->update();
 }
 
-int GadgetRequiredWidth(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->widget->sizeHint().width() : 0; }
-int GadgetRequiredHeight(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->widget->sizeHint().height() : 0; }
+int GadgetRequiredWidth(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->Required().width() : 0; }
+int GadgetRequiredHeight(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->Required().height() : 0; }
 
 void SetGadgetText(int gadget, const std::string& text) {
   Gadget* g = FindGadget(gadget);

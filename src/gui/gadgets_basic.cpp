@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -72,6 +73,13 @@ struct TextG : Gadget {
   QLabel* l = nullptr;
   void SetText(const std::string& t) override { l->setText(Q(t)); }
   std::string GetText() override { return S(l->text()); }
+  // The text's own lines, unwrapped, plus the frame.
+  QSize Required() override {
+    QFontMetrics fm(l->font());
+    QSize text = fm.size(0, l->text());
+    int frame = 2 * l->frameWidth();
+    return QSize(text.width() + frame, text.height() + frame);
+  }
 };
 
 struct CheckG : Gadget {

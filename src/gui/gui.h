@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gui {
@@ -36,7 +37,7 @@ enum class EventKind {
   CloseWindow,
   SizeWindow,
   MoveWindow,
-  ActivateWindow,
+  ActivateWindow, // a window became the active one
   RightClick,    // right click on a window's free area; x/y in window coordinates
   LeftButtonUp,  // left mouse button released anywhere in a window
   KeyUp,         // a key was released in a window; data = key code (Key* below)
@@ -49,7 +50,7 @@ enum class EventKind {
 constexpr int TypeChange = 768;        // value changed (track bar: also on release; panel: tab chosen)
 constexpr int TypeDrag = 0;            // track bar thumb moving
 constexpr int TypeLeftClick = 0;       // button, check box, option, list click
-constexpr int TypeRightClick = 1;      // list right click
+constexpr int TypeRightClick = 1;      // list / canvas right click
 constexpr int TypeLeftDoubleClick = 2; // list / canvas double click
 constexpr int TypeUp = 4;              // spin field up arrow
 constexpr int TypeDown = 5;            // spin field down arrow
@@ -113,11 +114,12 @@ void UnbindGadgetEvent(int gadget);
 void BindEvent(EventKind kind, int window, EventHandler handler);  // window -1: every window
 void UnbindEvent(EventKind kind, int window);
 
-// Custom event posted for every key pressed anywhere in the program (0 = off). The event
-// carries gadget = key code, type = modifiers, data = 1 for an auto-repeat.
+// Custom event posted for every key pressed in one of our windows (0 = off), also for keys
+// taken by a keyboard shortcut (posted just before its Menu event). The event carries
+// gadget = key code (Key*), type = Mod* bits, data bit 0 = auto-repeat, bit 1 = Caps Lock on.
 void SetKeyDownEvent(int number);
 int KeyModifiersNow();                // Mod* bits of the keyboard now
-bool CapsLockOn();
+bool CapsLockOn();                    // as last seen from a typed letter (false until then)
 // Whether the mouse wheel reaches gadgets (spin, combo, track bar, scroll area...); the
 // MouseWheel window event is queued either way. Canvas gadgets always get their wheel.
 void SetGadgetWheel(bool allowed);
@@ -342,7 +344,8 @@ int ListViewGadget(int gadget, int x, int y, int w, int h, int flags = 0);
 int ListIconGadget(int gadget, int x, int y, int w, int h, const std::string& firstTitle,
                    int firstWidth, int flags = 0);
 
-// Tree: AddGadgetItem with SetGadgetItemAttribute-free sublevels (level as argument).
+// Tree: lines with levels (AddTreeItem); items count every line from the top;
+// item state bit 0 selected, bit 1 expanded.
 int TreeGadget(int gadget, int x, int y, int w, int h, int flags = 0);
 int AddTreeItem(int gadget, int position, const std::string& text, int level);
 int GetTreeItemLevel(int gadget, int item);
@@ -355,7 +358,7 @@ constexpr int AttrCanvasMouseX = 30, AttrCanvasMouseY = 31, AttrCanvasButtons = 
               AttrCanvasWheelDelta = 36;
 constexpr int MouseLeft = 1, MouseRight = 2, MouseMiddle = 4;
 
-// Multi-line rich text (read-only by default with EditorReadOnly).
+// Multi-line text with coloured selections (TypeChange on edits).
 constexpr int EditorReadOnly = 0x1, EditorWordWrap = 0x2;
 int EditorGadget(int gadget, int x, int y, int w, int h, int flags = 0);
 // Lines count from 0, columns from 1; line2 -1 = last line, column2 -1 = end of line2.
@@ -374,6 +377,7 @@ void SetGadgetDefaultFont(int font);   // font for gadgets made from now on (-1:
 int GetGadgetDefaultFont();
 
 // ---------------------------------------------------------------- images
+// depth 24 or 32; background -1 with depth 32: transparent.
 int CreateImage(int image, int width, int height, int depth = 24, int background = 0xFFFFFF);
 // PNG, JPEG, BMP (and whatever else Qt reads). Returns the number, -1 on failure.
 int LoadImage(int image, const std::string& path);
@@ -423,8 +427,11 @@ void ClipOutput(int x, int y, int width, int height);
 void UnclipOutput();
 int OutputWidth();
 int OutputHeight();
-// Anti-aliased stroked lines (round caps) for small glyphs.
+// Anti-aliased stroked lines (round caps) for small glyphs; an alpha byte of 0 counts as opaque.
 void ThickLine(double x1, double y1, double x2, double y2, double width, int argb);
+// Anti-aliased closed polygon filled in argb (0xAARRGGBB, alpha 0 = opaque), with an outline of
+// `outline` pixels in the same colour (0 = none). Points in output coordinates.
+void FillPolygon(const std::vector<std::pair<double, double>>& points, int argb, double outline = 1.0);
 // Text size without an open drawing (font -1: default gadget font).
 int MeasureTextWidth(int font, const std::string& text);
 int MeasureTextHeight(int font, const std::string& text);
@@ -450,7 +457,7 @@ bool IsMenuItemDisabled(int menu, int item);
 void SetMenuItemText(int menu, int item, const std::string& text);
 std::string GetMenuItemText(int menu, int item);
 // Shows a pop-up menu at the mouse (x, y -1) or at desktop coordinates; returns at once, the
-// chosen item arrives as a Menu event later.
+// chosen item arrives as a Menu event (window = `window`) later.
 void DisplayPopupMenu(int menu, int window, int x = -1, int y = -1);
 
 // Keyboard shortcuts: key = Key* | Mod* bits; a press queues a Menu event with item.

@@ -108,6 +108,8 @@ struct Gadget {
   virtual void SetItemColor(int, int, int, int) {}
   virtual void SetItemImage(int, int) {}
   virtual void SetFont(const QFont& f) { widget->setFont(f); }
+  // The size the gadget's content needs.
+  virtual QSize Required() { return widget->sizeHint(); }
   // The widget that takes the keyboard focus and the text selection (fields).
   virtual QWidget* FocusWidget() { return widget; }
   // Where gadgets go when this gadget's list is open (tab -1: the current/newest tab).

@@ -432,6 +432,10 @@ bool GrabWindow(int window, const std::string& path) {
 void Reset() {
   Shutdown();
   ClearRequesterAnswers();
+  SetKeyDownEvent(0);
+  SetGadgetWheel(true);
+  SetRightClickEventNumber(0, 11142);
+  SetToolTipMaxWidth(1024);
   QApplication::processEvents();
   ClearEvents();
 }

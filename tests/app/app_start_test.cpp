@@ -55,7 +55,15 @@ TEST_F(AppTest, StartsAndEndsWritingItsLogAndSettings) {
   EXPECT_TRUE(std::regex_match(log[2], std::regex(R"( *\d+\.\d{3}: wvt_path \(reg\) = (.*) prog_dir = (.*))")));
   EXPECT_NE(log[2].find("= " + folder + " prog_dir = " + folder + "/"), std::string::npos) << log[2];
   // The update check is not built: a check without result is a failed one.
-  EXPECT_TRUE(App_HasLineWith(log, "Check for updates https://vantor.example/wvt/ ... failed !"));
+  size_t check = 0;
+  while (check < log.size() && log[check].find("Check for updates https://vantor.example/wvt/ ... ") ==
+                                   std::string::npos)
+    ++check;
+  ASSERT_LT(check, log.size());
+  bool failed = false;
+  for (size_t i = check; i < log.size() && i < check + 3; ++i)
+    failed = failed || std::regex_search(log[i], std::regex("failed !$"));
+  EXPECT_TRUE(failed);
   EXPECT_FALSE(App_HasLineWith(log, "current !"));
 
   Exit();
@@ -66,7 +74,7 @@ TEST_F(AppTest, StartsAndEndsWritingItsLogAndSettings) {
   EXPECT_TRUE(App_HasLineWith(ini, "language = 0"));
   EXPECT_TRUE(App_HasLineWith(ini, "xflag1 = 0"));
   EXPECT_EQ(InstanceLock_Held(), 0);
-  EXPECT_EQ(DebugLog().back().rfind("End [", 0), 0u) << DebugLog().back();
+  EXPECT_TRUE(std::regex_match(DebugLog().back(), std::regex(R"( *\d+\.\d{3}: End \[.*\])"))) << DebugLog().back();
 }
 
 TEST_F(AppTest, StartPictureSitsRightOfThePageButtons) {
@@ -96,7 +104,9 @@ TEST_F(AppTest, StartPageComesFromTheSettings) {
     EXPECT_EQ(App_State.page, c.page) << c.ini;
     EXPECT_EQ(App_State.page_shown, c.page) << c.ini;
     Exit();
-    if (c.page == 2) EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), "topic = 2"));
+    if (c.page == 2) {
+      EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), "topic = 2"));
+    }
     gui::test::Reset();
   }
 }

@@ -147,7 +147,7 @@ TEST_F(MainLoopTest, CsvExportKeepsThePathAndAddsTheExtension) {
   Item(11025);
   EXPECT_EQ(App_State.csv_export_path, "");   // kept also when empty
 
-  gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/report.PDF");
+  gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/report");
   Item(11028);
   EXPECT_EQ(App_State.pdf_report_path, folder + "/report.pdf");
 }

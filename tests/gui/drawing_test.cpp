@@ -54,6 +54,13 @@ TEST_F(GuiTest, DrawingOnImagesAndCanvases) {
   EXPECT_GT(gui::TextWidth("WWW"), gui::TextWidth("W"));
   gui::StopDrawing();
 
+  int tri = gui::CreateImage(gui::Any, 20, 10, 24, 0xFFFFFF);
+  ASSERT_TRUE(gui::StartDrawing(gui::ImageOutput(tri)));
+  gui::FillPolygon({{2, 1}, {12, 1}, {7, 9}}, 0x0000FF, 0);   // a triangle pointing down
+  EXPECT_EQ(gui::Point(7, 3), 0x0000FF);
+  EXPECT_EQ(gui::Point(2, 8), 0xFFFFFF);
+  gui::StopDrawing();
+
   gui::CanvasGadget(5, 0, 0, 50, 50);
   ASSERT_TRUE(gui::StartDrawing(gui::CanvasOutput(5)));
   gui::DrawImage(img, 0, 0);

@@ -66,3 +66,11 @@ TEST_F(GuiTest, ResizeGadgetKeepsValuesGivenAsMinusOne) {
   EXPECT_EQ(gui::GadgetWidth(700), 30);
   EXPECT_EQ(gui::GadgetHeight(700), 45);
 }
+
+TEST_F(GuiTest, TextLabelReportsTheSizeItsTextNeeds) {
+  gui::TextGadget(800, 0, 0, 10, 10, "a fairly long label text");
+  gui::TextGadget(801, 0, 20, 10, 10, "short");
+  EXPECT_GT(gui::GadgetRequiredWidth(800), gui::GadgetRequiredWidth(801));
+  EXPECT_EQ(gui::GadgetRequiredWidth(801), gui::MeasureTextWidth(-1, "short"));
+  EXPECT_GT(gui::GadgetRequiredHeight(801), 0);
+}

@@ -81,3 +81,38 @@ TEST_F(GuiTest, ClipboardText) {
   gui::SetClipboardText("CV 29 = 6");
   EXPECT_EQ(gui::GetClipboardText(), "CV 29 = 6");
 }
+
+TEST_F(GuiTest, MouseAndKeyReleasesAreWindowEvents) {
+  gui::ButtonGadget(1, 10, 10, 80, 24, "b");
+  gui::test::Pump();
+  Drain();
+  gui::test::Click(1);
+  gui::test::PressKey(0, gui::KeyLetter('Q'));
+  int ups = 0, keyUps = 0;
+  for (const gui::Event& e : Drain()) {
+    ups += e.kind == gui::EventKind::LeftButtonUp && e.window == 0;
+    if (e.kind == gui::EventKind::KeyUp) {
+      ++keyUps;
+      EXPECT_EQ(e.data, gui::KeyLetter('Q'));
+    }
+  }
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(keyUps, 1);
+}
+
+TEST_F(GuiTest, ConsecutiveOptionsFormOneGroup) {
+  gui::OptionGadget(1, 10, 10, 80, 20, "a");
+  gui::OptionGadget(2, 10, 30, 80, 20, "b");
+  gui::TextGadget(3, 10, 50, 80, 20, "between");
+  gui::OptionGadget(4, 10, 70, 80, 20, "c");   // a new group
+  gui::test::Pump();
+  gui::test::Click(1);
+  gui::test::Click(4);
+  EXPECT_EQ(gui::GetGadgetState(1), 1);
+  EXPECT_EQ(gui::GetGadgetState(4), 1);
+  gui::test::Click(2);
+  EXPECT_EQ(gui::GetGadgetState(1), 0);
+  EXPECT_EQ(gui::GetGadgetState(2), 1);
+  EXPECT_EQ(gui::GetGadgetState(4), 1);
+  EXPECT_EQ(TypesOf(2), std::vector<int>{gui::TypeLeftClick});
+}

@@ -1,6 +1,8 @@
 #include "sim/vk40_fixture.h"
 
 #include "app/lang.h"
+#include "app/messages.h"
+#include "gui/gui.h"
 #include "app/settings.h"
 #include "config/model/cv_set.h"
 #include "station/core/commlog.h"
@@ -32,6 +34,20 @@ void Station_TestReset() {
   WEXACAN_SysUID = 0;
 }
 
+void Test_AnswerMessages(bool on) {
+  constexpr int kTimer = 77;
+  if (!on) {
+    if (gui::IsWindow(0)) gui::RemoveWindowTimer(0, kTimer);
+    gui::UnbindEvent(gui::EventKind::Timer, 0);
+    return;
+  }
+  if (!gui::IsWindow(0)) gui::OpenWindow(0, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
+  gui::AddWindowTimer(0, kTimer, 20);
+  gui::BindEvent(gui::EventKind::Timer, 0, [](const gui::Event&) {
+    if (gui::IsWindow(kMessageWindow)) gui::PostGadgetEvent(kMessageWindow, kMessageButton1, 0);
+  });
+}
+
 std::string CommLogText(int view, int row) {
   const auto& rows = CommLog_Rows[view == 1 ? 0 : 1];
   return size_t(row) < rows.size() ? rows[size_t(row)].text : "";
@@ -50,6 +66,7 @@ FakeVk40::FakeVk40() {
   udp = std::make_unique<Vk40FakeUdp>(sim, "127.0.0.1");
   g_savedTransport = WEXACAN_Transport;
   WEXACAN_Transport = udp.get();
+  Test_AnswerMessages(true);
   Settings.vk40_lan = "127.0.0.1";
   Settings.vk40_nid_auto = 0;
   Settings.vk40_nid = 1;
@@ -60,6 +77,7 @@ FakeVk40::~FakeVk40() {
   System_ResetRecord(CS_Interface);
   WEXACAN_Transport = g_savedTransport;
   FakeClock::Remove();
+  Test_AnswerMessages(false);
 }
 
 int FakeVk40::Connect() {

@@ -10,6 +10,9 @@
 
 // Settings, CV tables, language texts "T<n>", station record and comm log reset.
 void Station_TestReset();
+// While on, every message window (window 15) is answered with its first button
+// shortly after it opens (a window timer on window 0, which is opened if needed).
+void Test_AnswerMessages(bool on);
 // Text of row `row` (0 = newest) of comm-log view 1 or 2; "" when there is none.
 std::string CommLogText(int view, int row = 0);
 int CommLogLed(int view, int row = 0);

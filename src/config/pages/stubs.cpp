@@ -7,8 +7,6 @@ using std::to_string;
 
 int CV_FocusGadget = -1;
 
-void Konfig_Create() { Stub_NotBuilt("Konfig_Create"); }
-void Fahr_Create() { Stub_NotBuilt("Fahr_Create"); }
 void Effekt_Create() { Stub_NotBuilt("Effekt_Create"); }
 void Servo_Create() { Stub_NotBuilt("Servo_Create"); }
 void CVList_Create() { Stub_NotBuilt("CVList_Create"); }
@@ -22,8 +20,6 @@ void FunctionOverview_Clear() { Stub_NotBuilt("FunctionOverview_Clear"); }
 void Mapping_Refresh_Matrix(int mode) { Stub_NotBuilt("Mapping_Refresh_Matrix", to_string(mode)); }
 void Mapping_Refresh_Matrix69() { Stub_NotBuilt("Mapping_Refresh_Matrix69"); }
 void Mapping_Refresh_Blocks() { Stub_NotBuilt("Mapping_Refresh_Blocks"); }
-void Fahr_Read_CV135_136() { Stub_NotBuilt("Fahr_Read_CV135_136"); }
-void Fahr_Write_SpeedTable(int gadget) { Stub_NotBuilt("Fahr_Write_SpeedTable", to_string(gadget)); }
 void Effekt_Show_EffectCodes() { Stub_NotBuilt("Effekt_Show_EffectCodes"); }
 void FunctionOverview_Rebuild(int force) { Stub_NotBuilt("FunctionOverview_Rebuild", to_string(force)); }
 void Sound_Leave_SampleTab() { Stub_NotBuilt("Sound_Leave_SampleTab"); }
@@ -38,7 +34,6 @@ void CVList_Write_CV() { Stub_NotBuilt("CVList_Write_CV"); }
 void CVList_BitEditor() { Stub_NotBuilt("CVList_BitEditor"); }
 void CVList_FocusedCVNumber() { Stub_NotBuilt("CVList_FocusedCVNumber"); }
 
-void Konfig_Set_Address(long address) { Stub_NotBuilt("Konfig_Set_Address", to_string(address)); }
 
 int Decoder_CV8_Dialog() {
   Stub_NotBuilt("Decoder_CV8_Dialog");

@@ -253,7 +253,7 @@ int System_Poll(int window, int abortable) {
       default: break;
     }
     if (abortable == 1 && !System_CheckAbort()) return 0;
-    if (Station_NowMs() - start > w) break;
+    if (w == 0 || Station_NowMs() - start > w) break;
     Station_SleepMs(1);
   } while (true);
   if (Station_NowMs() - CS_Interface.status_tick > 20000) {

@@ -75,6 +75,10 @@ TEST_F(EngineTest, DragWritesOnlyOnRelease) {
 }
 
 TEST_F(EngineTest, FieldLimitEqualValuesAndForcedWrite) {
+  // While a write waits for the decoder, the waits take no window events.
+  int pumping = 0;
+  fake_->latencyMs = 5;
+  fake_->during = [&pumping](const FakeTransfer&) { pumping += CS_PumpEvents; };
   ASSERT_TRUE(gui::test::ReplaceText(30, "300"));
   Dispatch();
   EXPECT_TRUE(fake_->Writes().empty()) << "typing alone writes nothing";
@@ -91,6 +95,8 @@ TEST_F(EngineTest, FieldLimitEqualValuesAndForcedWrite) {
 
   Page_GadgetEvent(1, 30, gui::TypeContext);   // the pop-up's write item
   EXPECT_EQ(Writes(), (Pairs{{3, 255}, {3, 255}}));
+  EXPECT_EQ(pumping, 0);
+  EXPECT_EQ(CS_PumpEvents, 1);
 }
 
 TEST_F(EngineTest, FailedWriteIsSentAgainOnTheNextEqualEdit) {

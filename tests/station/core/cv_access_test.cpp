@@ -137,7 +137,9 @@ TEST_F(CvAccess, ConnectingForgetsWhatTheDecoderHolds) {
   CV_Bank2_LastWritten[4] = 1;
   CS_Interface.online = 0;
   Settings.vk40_use = 0;  // the attempt itself fails at once
+  Test_AnswerMessages(true);
   open_com(2);
+  Test_AnswerMessages(false);
   EXPECT_EQ(CV_LastWritten[3], kCvUnknown);
   EXPECT_EQ(CV_Bank2_LastWritten[4], kCvUnknown);
   EXPECT_EQ(CommLogText(1, 0), "T537");

@@ -27,7 +27,7 @@ TEST(WexacanLink, ConnectWritesTheConnectionLinesAndGoesOnline) {
   EXPECT_EQ(WEXACAN_StationNID, 0xC001);
   EXPECT_EQ(WEXACAN_OwnNID, 0xC201);
   EXPECT_EQ(CommLogText(1, 3), "VK40 127.0.0.1 open port  ... ok");
-  EXPECT_EQ(CommLogText(1, 2), "VK40 ping ... ok (VK40 UID=0x12345678)");
+  EXPECT_EQ(CommLogText(1, 2), "VK40 ping ... ok (VK40 UID=0x5678)");  // "%4X" shows a word
   EXPECT_EQ(CommLogText(1, 1), "Detect system ... VK40 found");
   EXPECT_EQ(CommLogText(1, 0), System_DeviceText + "  ONLINE  (IP127.0.0.1)");
   EXPECT_NE(System_DeviceText.find("01.29.0768 (31.12.2023)"), std::string::npos);

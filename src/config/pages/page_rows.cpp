@@ -1,0 +1,158 @@
+#include "config/pages/page_rows.h"
+
+#include <vector>
+
+#include "app/makers.h"
+#include "app/panels.h"
+#include "config/binding/rows.h"
+#include "config/model/cv_info.h"
+#include "config/model/cv_set.h"
+#include "config/model/gadget_number.h"
+#include "gui/gui.h"
+
+void Page_Create_SliderRow(int cv, int variant, int x, int y, int width, int minimum, int maximum,
+                           const std::string& caption, const std::string& leftLabel,
+                           const std::string&, const std::string& rightLabel,
+                           const std::string& tooltipExtra, int ticks, int bank2) {
+  const bool secondRow = cv > 2000;
+  int base = (secondRow ? 20000 + (cv - 2000) * 10 : cv * 10) + (variant ? 5 : 0);
+  std::string tip;
+  if (secondRow) {
+    tip = tooltipExtra;
+  } else if (bank2) {
+    base += 50000;
+    tip = CV_Bank2_Label(cv);
+  } else {
+    tip = CV_Label(cv);
+    if (!tooltipExtra.empty()) tip += " - " + tooltipExtra;
+  }
+  if (!caption.empty()) gui::TextGadget(base + 2, x, y - 14, width, 17, caption, gui::TextCenter);
+  const int flags = (ticks == 1 && maximum <= 100) ? gui::TrackBarTicks : 0;
+  Gui_TrackBarGadget(base, x, y, width, 15, minimum, maximum, tip, flags);
+  Gui_SpinGadgetNumeric(base + 1, x + width + 5, y - 6, 42, 22, minimum, maximum, tip);
+  Gui_TextGadgetAligned(base + 3, x + 6, y + 14, leftLabel, 0);
+  Gui_TextGadgetAligned(base + 4, x + width - 5, y + 14, rightLabel, 2);
+}
+
+void Page_Show_CVBits(int cv) {
+  const long v = CV_Value(cv);
+  for (int b = 0; b < 8; ++b)
+    if (gui::IsGadget(cv * 10 + b)) gui::SetGadgetState(cv * 10 + b, int((v >> b) & 1));
+}
+
+int Page_ValueField(int gadget, int x, int y, int width, int height, const std::string& tooltip,
+                    int flags) {
+  if (flags < 0) flags = gui::StringNumeric | gui::StringCenter;
+  return Gui_StringGadget(gadget, x, y, width, height, "", tooltip, flags);
+}
+
+int Page_Text(int gadget, int x, int y, int width, int height, const std::string& text, int flags) {
+  return gui::TextGadget(gadget, x, y, width, height, text, flags);
+}
+
+int Page_Display(int gadget, int x, int y, int width, int height, const std::string& tooltip) {
+  return Gui_StringGadget(gadget, x, y, width, height, "", tooltip,
+                          gui::StringReadOnly | gui::StringBorderless | gui::StringCenter);
+}
+
+void Page_EndOptionGroup() { gui::TextGadget(gui::Any, 0, 0, 0, 0, ""); }
+
+long Page_FieldNumber(int gadget) { return CV_TextValue(gui::GetGadgetText(gadget)); }
+
+void Page_ShowNumber(int gadget, long value) {
+  gui::SetGadgetText(gadget, std::to_string(value));
+  Gui_CaretToEnd(gadget);
+}
+
+long Page_SliderProjection(int gadget, long value) {
+  const long lo = gui::GetGadgetAttribute(gadget, gui::AttrMinimum);
+  const long hi = gui::GetGadgetAttribute(gadget, gui::AttrMaximum);
+  return value < lo ? lo : (value > hi ? hi : value);
+}
+
+int Page_Ticked(int gadget) { return gui::IsGadget(gadget) && gui::GetGadgetState(gadget) != 0; }
+
+int Page_ChosenOption(int first, int last) {
+  for (int g = first; g <= last; ++g)
+    if (Page_Ticked(g)) return g - first;
+  return -1;
+}
+
+void Page_ChooseOption(int first, int last, int index) {
+  for (int g = first; g <= last; ++g)
+    if (gui::IsGadget(g)) gui::SetGadgetState(g, g - first == index ? 1 : 0);
+}
+
+namespace {
+
+// The gadgets of every CV, from the gadgets the makers registered.
+std::vector<std::vector<int>> g_cvGadgets;
+size_t g_indexedCount = size_t(-1);
+std::vector<std::string> g_shown(kCvMax + 1);
+
+const std::vector<int>& GadgetsOf(int cv) {
+  if (g_indexedCount != Gui_GadgetList.size()) {
+    g_cvGadgets.assign(kCvMax + 1, {});
+    for (const GadgetListElement& e : Gui_GadgetList) {
+      GadgetCV where;
+      if (Gadget_DecodeCV(e.gadget, &where) && where.bank == 0) g_cvGadgets[size_t(where.cv)].push_back(e.gadget);
+    }
+    g_indexedCount = Gui_GadgetList.size();
+  }
+  return g_cvGadgets[size_t(cv)];
+}
+
+// What the CV's gadgets show now, as one text.
+std::string Snapshot(int cv) {
+  std::string s;
+  for (int g : GadgetsOf(cv)) {
+    if (!gui::IsGadget(g)) continue;
+    const int kind = gui::GadgetKind(g);
+    s += kind == gui::KindString || kind == gui::KindSpin ? gui::GetGadgetText(g)
+                                                          : std::to_string(gui::GetGadgetState(g));
+    s += '\n';
+  }
+  return s;
+}
+
+bool Unchanged(int cv) { return cv < 1 || cv > kCvMax || Snapshot(cv) == g_shown[size_t(cv)]; }
+
+}  // namespace
+
+void Page_AddShowCase(int cv, ShowCase show) {
+  Binding_SetShowCase(cv, 0, [cv, show](int n) {
+    show(n);
+    g_shown[size_t(cv)] = Snapshot(cv);
+  });
+}
+
+int Page_KeepOnCollect(int cv, int cv2) {
+  if (!Page_Collecting) return 0;
+  return Unchanged(cv) && (cv2 == 0 || Unchanged(cv2));
+}
+
+void Page_CollectCVs(std::initializer_list<int> cvs, const std::function<void()>& get,
+                     int together) {
+  if (together) {
+    for (int cv : cvs)
+      if (!Page_KeepOnCollect(cv)) {
+        get();
+        return;
+      }
+    return;
+  }
+  std::vector<std::pair<int, std::string>> kept;
+  for (int cv : cvs)
+    if (Page_KeepOnCollect(cv)) kept.push_back({cv, CV_Values[size_t(cv)]});
+  get();
+  for (const auto& [cv, text] : kept) CV_Values[size_t(cv)] = text;
+}
+
+void Page_SpinStep(int gadget, int type) {
+  if (type != gui::TypeUp && type != gui::TypeDown) return;
+  long v = Page_FieldNumber(gadget) + (type == gui::TypeUp ? 1 : -1);
+  const long lo = gui::GetGadgetAttribute(gadget, gui::AttrMinimum);
+  const long hi = gui::GetGadgetAttribute(gadget, gui::AttrMaximum);
+  v = v < lo ? lo : (v > hi ? hi : v);
+  Page_ShowNumber(gadget, v);
+}

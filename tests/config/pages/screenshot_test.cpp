@@ -1,0 +1,22 @@
+// Pictures of both pages, every tab, written to the build folder (offscreen).
+
+#include "pages_fixture.h"
+
+namespace {
+
+TEST_F(PagesTest, ScreenshotsOfEveryTab) {
+  for (int family : {0, 1}) {
+    SetFamily(family);
+    for (int page = 0; page < 2; ++page) {
+      const int tabs = page == 0 ? 4 : 3;
+      for (int tab = 0; tab < tabs; ++tab) {
+        ShowPage(page, tab);
+        const std::string path = std::string(WVT_BUILD_DIR) + "/page" + std::to_string(page) + "_tab" +
+                                 std::to_string(tab) + "_family" + std::to_string(family) + ".png";
+        EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The save step: its decision table, the matrix of the unsaved-changes dialog
+// and a failed write that keeps the old file and stops Exit.
+
+#include "app/messages.h"
+#include "app/tools.h"
+#include "documents/documents.h"
+#include "documents/file_types.h"
+#include "documents/save_step.h"
+#include "doc_test_env.h"
+
+namespace {
+
+DocChangeFlags Flags(const char* which) {
+  DocChangeFlags f;
+  for (const char* p = which; *p; ++p) {
+    switch (*p) {
+      case 'c': f.cvs = 1; break;
+      case 'b': f.bank2 = 1; break;
+      case 'o': f.outputs = 1; break;
+      case 'k': f.keys = 1; break;
+      case 'd': f.description = 1; break;
+      case 'p': f.picture = 1; break;
+      case 's': f.samples = 1; break;
+    }
+  }
+  return f;
+}
+
+TEST(SaveStepPlan, DecisionTable) {
+  // docs: W CV set, R project, P sound project; files: r/p = that file is writable.
+  struct Case {
+    const char* what;
+    int explicitSave, askName, toCVSet;
+    const char* docs;
+    const char* changed;
+    int info;
+    // expected: go on at once, ask document (0/1/2), skip question, save W R P, ask name
+    int goOn, askDoc, skip, saveW, saveR, saveP, askNameAfter;
+  } cases[] = {
+      {"nothing open, nothing changed", 0, 0, 0, "", "", 0, 1, 0, 0, 0, 0, 0, 0},
+      {"nothing open, CVs edited: ask", 0, 0, 0, "", "c", 0, 0, 0, 0, 0, 0, 0, 0},
+      {"nothing open, save as", 1, 1, 1, "", "c", 0, 0, 0, 1, 0, 0, 0, 1},
+      {"CV set only, explicit save", 1, 0, 1, "W", "c", 0, 0, 0, 1, 1, 0, 0, 0},
+      {"CV set only, exit with changes", 0, 0, 0, "W", "c", 0, 0, 0, 0, 1, 0, 0, 0},
+      {"CV set only, exit unchanged", 0, 0, 0, "W", "", 0, 1, 0, 0, 0, 0, 0, 0},
+      {"CV set only, explicit unchanged", 1, 0, 1, "W", "", 0, 0, 0, 1, 1, 0, 0, 0},
+      {"project, key names on exit", 0, 0, 0, "Rr", "k", 0, 0, 0, 0, 0, 1, 0, 0},
+      {"project, explicit, CVs only", 1, 0, 0, "Rr", "c", 0, 0, 0, 1, 0, 1, 0, 0},
+      {"project, explicit, bank 2", 1, 0, 0, "Rr", "b", 0, 0, 0, 0, 0, 1, 0, 0},
+      {"project with info, description", 0, 0, 0, "Rr", "d", 1, 0, 0, 1, 0, 1, 0, 0},
+      {"project save as", 1, 1, 0, "Rr", "c", 0, 0, 1, 1, 0, 1, 0, 1},
+      {"write-protected project", 1, 0, 0, "R", "c", 0, 0, 1, 1, 0, 1, 0, 1},
+      {"CV set save over a project", 1, 0, 1, "Rr", "k", 0, 0, 0, 1, 1, 1, 0, 0},
+      {"project and CV set, exit", 0, 0, 0, "WRr", "b", 0, 0, 0, 0, 1, 1, 0, 0},
+      {"sound project, explicit, outputs", 1, 0, 0, "Pp", "o", 0, 0, 0, 0, 0, 0, 1, 0},
+      {"sound project, explicit, keys", 1, 0, 0, "Pp", "k", 0, 0, 0, 1, 0, 0, 1, 0},
+      {"sound project save as", 1, 1, 0, "Pp", "c", 0, 0, 2, 1, 0, 0, 1, 1},
+      {"sound project, description: no exception", 0, 0, 0, "Pp", "d", 1, 0, 0, 0, 0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SaveStepInput in;
+    in.explicitSave = c.explicitSave;
+    in.askName = c.askName;
+    in.toCVSet = c.toCVSet;
+    const std::string docs = c.docs;
+    in.cvsetOpen = docs.find('W') != std::string::npos;
+    in.projectOpen = docs.find('R') != std::string::npos;
+    in.soundOpen = docs.find('P') != std::string::npos;
+    in.projectFileOk = docs.find('r') != std::string::npos;
+    in.soundFileOk = docs.find('p') != std::string::npos;
+    in.hasProjectInfo = c.info;
+    in.changed = Flags(c.changed);
+    const SaveStepPlan p = SaveStep_Plan(in);
+    EXPECT_EQ(p.goOnAtOnce, c.goOn) << c.what;
+    if (c.goOn) continue;
+    EXPECT_EQ(p.askDocument, c.askDoc) << c.what;
+    EXPECT_EQ(p.skipQuestion, c.skip) << c.what;
+    EXPECT_EQ(p.saveCVSet, c.saveW) << c.what;
+    EXPECT_EQ(p.saveProject, c.saveR) << c.what;
+    EXPECT_EQ(p.saveSound, c.saveP) << c.what;
+    EXPECT_EQ(p.askName, c.askNameAfter) << c.what;
+  }
+  // The CV set's requester after the question.
+  EXPECT_EQ(SaveStep_NeedCVSetRequester(0, 0, 0, 0, 0), 1);   // nothing open
+  EXPECT_EQ(SaveStep_NeedCVSetRequester(1, 1, 0, 1, 1), 0);   // CV set saved in place
+  EXPECT_EQ(SaveStep_NeedCVSetRequester(1, 1, 0, 1, 0), 1);   // write-protected: ask
+  EXPECT_EQ(SaveStep_NeedCVSetRequester(1, 0, 0, 1, 0), 1);   // project open, CV set item
+  EXPECT_EQ(SaveStep_NeedCVSetRequester(1, 0, 0, 0, 0), 0);   // project open, exit
+}
+
+class MatrixTest : public DocTest {};
+
+TEST_F(MatrixTest, LostPartsAndColours) {
+  App_State.project_open = 1;
+  App_State.project_path = "/data/loco.wpr";
+  EXPECT_EQ(WPR_FileTypes_LostParts(Flags("cbkdps"), 0, 1, 0), (std::vector<int>{1203, 1277, 1227, 1274, 1454}));
+  EXPECT_EQ(WPR_FileTypes_LostParts(Flags("cbokdps"), 0, 0, 1),
+            (std::vector<int>{1203, 1236, 1277, 1227, 1274, 1454}));
+  EXPECT_EQ(WPR_FileTypes_LostParts(Flags("k"), 1, 1, 0), std::vector<int>{});
+  WPR_InfoVersion = "01.21.35";
+  EXPECT_EQ(WPR_FileTypes_LostParts(Flags("d"), 0, 1, 0), std::vector<int>{});
+  WPR_InfoVersion.clear();
+
+  gui::OpenWindow(28, 0, 0, 937, 199, "", gui::WindowInvisible);
+  gui::TextGadget(kUnsavedStatus, 0, 129, 937, 40, "");
+  gui::ButtonGadget(kUnsavedSaveAsCVSet, 650, 174, 100, 20, "");
+  WPR_FileTypes_Create(10, 40, 1);
+  WPR_FileTypes_MarkChanges(Flags("k"));
+  EXPECT_EQ(WPR_FileTypes_CellColor(0, 0, gui::ColorBack), 0xFF0000);   // CV set would lose the keys
+  EXPECT_EQ(WPR_FileTypes_CellColor(1, 0, gui::ColorBack), 0x03FF24);
+  EXPECT_EQ(WPR_FileTypes_CellColor(2, 3, gui::ColorBack), 0xFFFFFF);   // sound project row dimmed
+  EXPECT_EQ(WPR_FileTypes_CellColor(2, 3, gui::ColorFront), 0x505050);
+  EXPECT_EQ(WPR_FileTypes_CellColor(1, 2, gui::ColorBack), 0xFFC9C9);   // a project has no second bank
+  EXPECT_EQ(WPR_FileTypes_CellColor(0, 2, gui::ColorBack), 0xB7FF88);
+  EXPECT_EQ(WPR_FileTypes_CellColor(1, 8, gui::ColorBack), 0x03FF24);
+  EXPECT_EQ(WPR_FileTypes_CellText(1, 8), "loco.wpr");
+  EXPECT_EQ(gui::GetGadgetText(kUnsavedStatus), "T1259: T1277\rT1242");
+  EXPECT_FALSE(gui::IsGadgetHidden(kUnsavedSaveAsCVSet));
+
+  // Naming a CV set keeps everything: the status turns green, the button goes.
+  App_State.cvset_open = 1;
+  App_State.cvset_path = "/data/loco.wvt";
+  WPR_FileTypes_MarkChanges(Flags("k"));
+  EXPECT_EQ(WPR_FileTypes_CellColor(0, 0, gui::ColorBack), 0x03FF24);
+  EXPECT_EQ(gui::GetGadgetText(kUnsavedStatus), "T1240");
+  EXPECT_TRUE(gui::IsGadgetHidden(kUnsavedSaveAsCVSet));
+}
+
+class SaveStepTest : public DocTest {};
+
+TEST_F(SaveStepTest, NothingToSaveGoesOnWithoutQuestion) {
+  EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 1);
+  App_State.viewer = 1;
+  CV_Values[1] = "9";
+  EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 1);   // a viewer never asks
+}
+
+TEST_F(SaveStepTest, ExplicitSaveWritesInPlace) {
+  App_State.cvset_open = 1;
+  App_State.cvset_path = Path("set.wvt");
+  Test_WriteFile(App_State.cvset_path, "old");
+  CV_Values[1] = "9";
+  ASSERT_EQ(WPR_SaveChanges(1, 0, 1), 1);
+  EXPECT_NE(Test_ReadFile(App_State.cvset_path).find("CV=1:9\r\n"), std::string::npos);
+  EXPECT_EQ(CV_RefValues[1], "9");
+  EXPECT_EQ(Settings.lastfile_WVT[0], App_State.cvset_path);
+}
+
+TEST_F(SaveStepTest, FailedWriteKeepsTheOldFileAndStopsExit) {
+  App_State.cvset_open = 1;
+  App_State.cvset_path = Path("set.wvt");
+  Test_WriteFile(App_State.cvset_path, "old");
+  CV_Values[1] = "9";
+  FunctionOverview_SetKeyName(3, "Horn", 1);
+  // Save in the unsaved-changes dialog, then OK on the failure message.
+  gui::PostGadgetEvent(28, 11772, gui::TypeLeftClick);
+  gui::PostGadgetEvent(kMessageWindow, kMessageButton1, gui::TypeLeftClick);
+  {
+    Test_FileSizeLimit limit(100);
+    EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);
+  }
+  EXPECT_EQ(Test_ReadFile(App_State.cvset_path), "old");
+  EXPECT_NE(CV_RefValues[1], "9");             // no reference copy taken
+  EXPECT_EQ(VehicleInfo_KeysModified(), 1);    // still unsaved
+  EXPECT_EQ(Test_ListFolder(folder_), "set.wvt");
+}
+
+TEST_F(SaveStepTest, CancelInTheDialogStops) {
+  CV_Values[1] = "9";
+  gui::PostGadgetEvent(28, 11774, gui::TypeLeftClick);
+  EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);
+  gui::PostGadgetEvent(28, 11773, gui::TypeLeftClick);
+  EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 1);      // don't save: go on, nothing written
+  gui::PostGadgetEvent(28, 11772, gui::TypeLeftClick);
+  EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);      // save, but the requester is left empty
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The CV-set file: reading a hand-made file, writing and reading back, and
+// failed reads and writes that must leave everything as it was.
+
+#include <fstream>
+
+#include "app/messages.h"
+#include "config/model/family.h"
+#include "documents/doc_text.h"
+#include "documents/documents.h"
+#include "documents/vehicle_picture.h"
+#include "documents/wvt_file.h"
+#include "doc_test_env.h"
+
+namespace {
+
+class WvtTest : public DocTest {};
+
+int LineCount(const std::string& text) {
+  int n = 0;
+  for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++n;
+  return n;
+}
+
+TEST_F(WvtTest, HandMadeFileIsReadExactly) {
+  WPR_CVSetParts parts;
+  ASSERT_TRUE(WPR_ReadFile_WVT(Fixture("handmade.wvt"), parts));
+  struct {
+    int cv;
+    const char* text;
+  } cvs[] = {{1, "3"}, {5, "0"}, {29, "12"}, {30, "31"}, {31, "0"}, {40, "5"}, {2, ""}, {1024, ""}};
+  for (const auto& c : cvs) EXPECT_EQ(CV_Values[c.cv], c.text) << "CV" << c.cv;
+  EXPECT_EQ(CV_Values[0], "");
+  EXPECT_EQ(Decoder_Typ, 1);
+  EXPECT_EQ(CV_Bank2_Values[262 - 257], 17);
+  EXPECT_EQ(CV_Bank2_Values[263 - 257], 0);   // 300 is no byte
+  EXPECT_EQ(CV_Bank2_Values[258 - 257], 0);   // not a CV of the second bank
+  EXPECT_EQ(FunctionOverview_GetOutputName(0, 1), "Headlight");
+  EXPECT_EQ(FunctionOverview_GetOutputName(3, 1), "Cab light");
+  EXPECT_EQ(VehicleInfo_KeyName(2, 1), "Horn: long");
+  EXPECT_EQ(VehicleInfo_KeyName(28, 1), "Bremsger\xC3\xA4usch");
+  EXPECT_EQ(VehicleInfo_Description(1), "Class 218: red<NL>Depot = Nord");
+  EXPECT_EQ(Sound_SampleUserNames[1], "Whistle");
+  EXPECT_EQ(Sound_SampleUserNames[256], "Last");
+  EXPECT_EQ(Sound_SampleUserNames[2], "");
+  EXPECT_EQ(VehicleInfo_PictureIsEmpty(), 1);
+  EXPECT_EQ(VehicleInfo.picture.width, kPictureWidth);
+  EXPECT_EQ(VehicleInfo_OutputsModified() + VehicleInfo_KeysModified() + VehicleInfo_DescriptionModified() +
+                VehicleInfo_PictureModified(),
+            0);
+}
+
+TEST_F(WvtTest, WriteThenReadGivesTheSameState) {
+  Decoder_Typ = 1;
+  CV_Values[7] = "";
+  CV_Values[8] = "13";
+  CV_Bank2_Values[262 - 257] = 99;
+  VehicleInfo_SetOutputName(4, "Smoke\r\nNR=5:injected", 1);
+  FunctionOverview_SetKeyName(1, "Bell: short", 1);
+  WPR_SetDescription("First: line<NL>second=line", 1);
+  Sound_SampleUserNames[3] = "Steam";
+  Sound_SampleNamesChanged = 1;
+  PixelImage source = Image_Filled(200, 100, 0x3366CC);
+  VehicleInfo_SetPicture(WPR_Picture_Fit(source));
+  VehicleInfo.pictureModified = 1;
+
+  const std::string path = Path("set.wvt");
+  ASSERT_EQ(WPR_WriteFile_WVT(path), 1);
+  const std::string text = Test_ReadFile(path);
+  int present = 0;
+  for (int p : CV_Bank2_Present) present += p == 1;
+  EXPECT_EQ(LineCount(text), 1105 + present + int(Sound_SampleCount) + 4);
+  EXPECT_EQ(text.substr(text.size() - 24), "//********************\r\n");
+  EXPECT_NE(text.find("NR=4:Smoke NR=5:injected\r\n"), std::string::npos);
+  EXPECT_EQ(CV_Values[7], "0");   // an empty CV is written and held as 0
+  EXPECT_EQ(VehicleInfo_OutputsModified() + VehicleInfo_KeysModified() + VehicleInfo_DescriptionModified() +
+                VehicleInfo_PictureModified() + Sound_SampleNamesChanged,
+            0);
+
+  const std::vector<std::string> cvs = CV_Values;
+  const std::vector<int> bank2 = CV_Bank2_Values;
+  const PixelImage picture = VehicleInfo.picture;
+  Decoder_Typ = 0;
+  CV_Set_Defaults();
+  Sound_Init_SampleNames();
+  WPR_CVSetParts parts;
+  ASSERT_TRUE(WPR_ReadFile_WVT(path, parts));
+  EXPECT_EQ(CV_Values, cvs);
+  EXPECT_EQ(CV_Bank2_Values, bank2);
+  EXPECT_EQ(Decoder_Typ, 1);
+  EXPECT_EQ(FunctionOverview_GetOutputName(4, 1), "Smoke NR=5:injected");
+  EXPECT_EQ(FunctionOverview_GetOutputName(5, 1), "");
+  EXPECT_EQ(VehicleInfo_KeyName(1, 1), "Bell: short");
+  EXPECT_EQ(VehicleInfo_Description(1), "First: line<NL>second=line");
+  EXPECT_EQ(Sound_SampleUserNames[3], "Steam");
+  EXPECT_EQ(VehicleInfo_PictureIsEmpty(), 0);
+  EXPECT_EQ(VehicleInfo.picture.argb, picture.argb);
+}
+
+TEST_F(WvtTest, OtherFamiliesWriteTheSecondBankButDoNotReadIt) {
+  CV_Bank2_Values[262 - 257] = 42;
+  const std::string path = Path("vk.wvt");
+  ASSERT_EQ(WPR_WriteFile_WVT(path), 1);
+  EXPECT_NE(Test_ReadFile(path).find("CV=262:42\r\n"), std::string::npos);
+  WPR_CVSetParts parts;
+  ASSERT_TRUE(WPR_ReadFile_WVT(path, parts));
+  EXPECT_EQ(CV_Bank2_Values[262 - 257], 0);
+}
+
+TEST_F(WvtTest, FailedReadsChangeNothing) {
+  const std::string full = Test_ReadFile(Fixture("handmade.wvt"));
+  std::string noSecondSeparator = full;
+  noSecondSeparator.erase(noSecondSeparator.find("Info=01|") + 10, 24);
+  struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"one separator", noSecondSeparator},                                           // Eof 2
+      {"no end of the CVs", full.substr(0, full.find("[/Config]"))},                // Eof 3
+      {"missing file", ""},
+  };
+  CV_Values[1] = "77";
+  VehicleInfo_SetOutputName(0, "Kept", 0);
+  Sound_SampleUserNames[1] = "Kept";
+  WPP_Scripts.count = 3;
+  const std::vector<std::string> before = CV_Values;
+  for (const auto& c : cases) {
+    const std::string path = Path(std::string(c.name) + ".wvt");
+    if (!c.text.empty()) Test_WriteFile(path, c.text);
+    WPR_CVSetParts parts;
+    EXPECT_FALSE(WPR_ReadFile_WVT(path, parts)) << c.name;
+    EXPECT_EQ(CV_Values, before) << c.name;
+    EXPECT_EQ(FunctionOverview_GetOutputName(0, 1), "Kept") << c.name;
+    EXPECT_EQ(Sound_SampleUserNames[1], "Kept") << c.name;
+    EXPECT_EQ(WPP_Scripts.count, 3) << c.name;
+  }
+}
+
+TEST_F(WvtTest, KeyNamesOnlyStillReplaceTheSampleNames) {
+  CV_Values[1] = "77";
+  Sound_SampleUserNames[5] = "Old";
+  WPR_CVSetParts parts;
+  parts.All = parts.CVs = parts.OutputNames = parts.Description = parts.Picture = 0;
+  ASSERT_TRUE(WPR_ReadFile_WVT(Fixture("handmade.wvt"), parts));
+  EXPECT_EQ(CV_Values[1], "77");
+  EXPECT_EQ(VehicleInfo_KeyName(2, 1), "Horn: long");
+  EXPECT_EQ(FunctionOverview_GetOutputName(0, 1), "");
+  EXPECT_EQ(Sound_SampleUserNames[5], "");
+  EXPECT_EQ(Sound_SampleUserNames[1], "Whistle");
+}
+
+TEST_F(WvtTest, PictureFitting) {
+  struct {
+    int w, h, x, y, fw, fh;
+  } cases[] = {{1000, 100, 0, 28, 385, 38}, {200, 100, 97, 0, 190, 95}, {385, 95, 0, 0, 385, 95},
+               {10, 1000, 192, 0, 1, 95}, {8000, 1, 0, 47, 385, 1}};
+  for (const auto& c : cases) {
+    const PictureFit f = WPR_Picture_FitRect(c.w, c.h);
+    EXPECT_EQ(f.x, c.x) << c.w << "x" << c.h;
+    EXPECT_EQ(f.y, c.y) << c.w << "x" << c.h;
+    EXPECT_EQ(f.width, c.fw) << c.w << "x" << c.h;
+    EXPECT_EQ(f.height, c.fh) << c.w << "x" << c.h;
+  }
+  const PixelImage fitted = WPR_Picture_Fit(Image_Filled(1000, 100, 0xFF0000));
+  ASSERT_EQ(fitted.width, 385);
+  EXPECT_EQ(fitted.argb[27 * 385 + 10] & 0xFFFFFF, 0xFFFFFFu);   // above the picture
+  EXPECT_EQ(fitted.argb[28 * 385 + 10] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(fitted.argb[65 * 385 + 10] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(fitted.argb[66 * 385 + 10] & 0xFFFFFF, 0xFFFFFFu);   // below it
+}
+
+TEST(DocNumbers, TheOneConversion) {
+  struct {
+    const char* text;
+    int64_t value;
+  } cases[] = {{"12abc", 12}, {"  -7", -7}, {"$1F", 31}, {"$ff", 255}, {"%101", 5}, {"abc", 0}, {"", 0},
+               {"+3", 3}, {"%102", 2}};
+  for (const auto& c : cases) EXPECT_EQ(Doc_TextNumber(c.text), c.value) << c.text;
+  EXPECT_GT(Doc_TextNumber("99999999999999999999999999"), int64_t(1) << 58);   // held, not wrapped
+}
+
+}  // namespace
