@@ -96,7 +96,10 @@ int App_Init() {
 
   Settings_Load();
   const AppWindowGeometry geometry = App_SizeMainWindow();
+  // The cab's loco address comes from the settings and survives the reset.
+  const int32_t address = Loco_State.address;
   Loco_InitState(Loco_State);
+  Loco_State.address = address;
 
   if (!Tools_LoadLanguage(Settings.language, App_State.program_folder)) {
     std::fprintf(stderr, "wvt: no language file in %s - the program cannot start.\n",

@@ -5,6 +5,7 @@
 #include "app/buttons.h"
 #include "app/frame_numbers.h"
 #include "app/lang.h"
+#include "app/makers.h"
 #include "app/menu.h"
 #include "config/binding/binding.h"
 #include "config/pages/pages.h"
@@ -65,12 +66,8 @@ void App_StartScreen() {
   gui::TextGadget(kStartText, 10, h / 2 - 20, 120, 20, Lang(3));
   gui::ProgressBarGadget(kStartProgress, 10, h / 2 + 5, 90, 20, 0, 100);
   gui::SetGadgetColor(kStartProgress, gui::ColorBack, 0xEEEEEE);
-  if (App_State.viewer) {
-    const std::string& note = Lang(1143);
-    const int tw = gui::MeasureTextWidth(-1, note), th = gui::MeasureTextHeight(-1, note);
-    gui::TextGadget(kViewerNote, w / 2 - tw / 2, h - 90, tw, th, note);
+  if (App_State.viewer && Gui_TextGadgetAligned(kViewerNote, w / 2, h - 90, Lang(1143), 1) > 0)
     gui::SetGadgetColor(kViewerNote, gui::ColorFront, 0xFF0000);
-  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace {
 
 // The minus key of the main keyboard (the toolkit's code for it).
-constexpr int kKeyMinus = 189;
+constexpr int kKeyMinus = gui::KeyOemMinus;
 
 void Copy(const CanvasEdit_Instance& e) {
   gui::SetClipboardText(Utf8_Encode(CanvasEdit_SelectedText(e)));

@@ -133,6 +133,10 @@ constexpr int KeyBack = 8, KeyTab = 9, KeyReturn = 13, KeyShift = 16, KeyControl
               KeyAlt = 18, KeyEscape = 27, KeySpace = 32, KeyPageUp = 33, KeyPageDown = 34,
               KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40,
               KeyInsert = 45, KeyDelete = 46, KeyF1 = 112, KeyF12 = 123;
+// Punctuation keys: plus, comma, minus and period of the main keyboard have their usual
+// OEM codes; every other punctuation key is KeyPunctuationBase + its ASCII code.
+constexpr int KeyOemPlus = 187, KeyOemComma = 188, KeyOemMinus = 189, KeyOemPeriod = 190;
+constexpr int KeyPunctuationBase = 0x200;
 inline int KeyLetter(char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
 // ---------------------------------------------------------------- windows

@@ -25,7 +25,16 @@ int FromQtKey(int qtKey) {
   if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
     return qtKey;   // Qt uses the ASCII codes for these
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return KeyF1 + (qtKey - Qt::Key_F1);
-  if (qtKey >= 0x20 && qtKey < 0x7f) return qtKey;
+  // Punctuation must not take the codes 33..46 of the navigation keys: the four common
+  // ones get the usual OEM codes, the rest a range of their own.
+  switch (qtKey) {
+    case Qt::Key_Plus: return KeyOemPlus;
+    case Qt::Key_Comma: return KeyOemComma;
+    case Qt::Key_Minus: return KeyOemMinus;
+    case Qt::Key_Period: return KeyOemPeriod;
+    default: break;
+  }
+  if (qtKey > 0x20 && qtKey < 0x7f) return KeyPunctuationBase + qtKey;
   return 0;
 }
 
@@ -33,7 +42,15 @@ int ToQtKey(int key) {
   for (const Pair& p : kKeys)
     if (p.ours == key) return p.qt;
   if (key >= KeyF1 && key <= KeyF12) return Qt::Key_F1 + (key - KeyF1);
-  return key;   // letters, digits and punctuation share the ASCII codes
+  switch (key) {
+    case KeyOemPlus: return Qt::Key_Plus;
+    case KeyOemComma: return Qt::Key_Comma;
+    case KeyOemMinus: return Qt::Key_Minus;
+    case KeyOemPeriod: return Qt::Key_Period;
+    default: break;
+  }
+  if (key > KeyPunctuationBase + 0x20 && key < KeyPunctuationBase + 0x7f) return key - KeyPunctuationBase;
+  return key;   // letters and digits share the ASCII codes
 }
 
 int FromQtModifiers(Qt::KeyboardModifiers m) {

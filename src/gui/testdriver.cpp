@@ -178,8 +178,14 @@ bool TypeText(int gadget, const std::string& text) {
   QWidget* top = g->widget->window();
   QWindow* win = top->windowHandle();
   for (QChar c : Q(text)) {
-    if (win && top->isVisible()) QTest::keyClick(win, c.toLatin1());
-    else QTest::keyClick(g->FocusWidget(), c.toLatin1());
+    if (c.unicode() >= 0x80) {
+      // Letters beyond ASCII (umlauts, ß) arrive as typed text without a key code.
+      QTest::sendKeyEvent(QTest::Click, g->FocusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else if (win && top->isVisible()) {
+      QTest::keyClick(win, c.toLatin1());
+    } else {
+      QTest::keyClick(g->FocusWidget(), c.toLatin1());
+    }
   }
   QApplication::processEvents();
   return true;

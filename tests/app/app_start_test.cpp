@@ -8,6 +8,7 @@
 #include "app_fixture.h"
 #include "documents/wvt_file.h"
 #include "platform/instance_lock.h"
+#include "station/core/loco_state.h"
 
 namespace {
 
@@ -109,6 +110,15 @@ TEST_F(AppTest, StartPageComesFromTheSettings) {
     }
     gui::test::Reset();
   }
+}
+
+TEST_F(AppTest, CabAddressOfTheSettingsSurvivesTheStart) {
+  Test_WriteFile(folder + "/wvt.ini", std::string(kQuietIni) + "address = 4711\r\n");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Loco_State.address, 4711);
+  EXPECT_EQ(Loco_State.direction, 0);
+  Exit();
+  EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), "address = 4711"));
 }
 
 TEST_F(AppTest, SecondInstanceIsAViewerThatSavesNothing) {

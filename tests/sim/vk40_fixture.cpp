@@ -48,6 +48,18 @@ void Test_AnswerMessages(bool on) {
   });
 }
 
+void Test_SetPoM(int pom) {
+  if (!gui::IsWindow(0)) gui::OpenWindow(0, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
+  gui::UseGadgetList(0);
+  if (!gui::IsGadget(11872)) {
+    gui::OptionGadget(11872, 10, 10, 100, 20, "track");
+    gui::OptionGadget(11873, 10, 30, 100, 20, "main");
+  }
+  gui::SetGadgetState(pom ? 11873 : 11872, 1);
+  gui::SetGadgetState(pom ? 11872 : 11873, 0);
+  CS_PoM = pom;
+}
+
 std::string CommLogText(int view, int row) {
   const auto& rows = CommLog_Rows[view == 1 ? 0 : 1];
   return size_t(row) < rows.size() ? rows[size_t(row)].text : "";

@@ -13,6 +13,9 @@ void Station_TestReset();
 // While on, every message window (window 15) is answered with its first button
 // shortly after it opens (a window timer on window 0, which is opened if needed).
 void Test_AnswerMessages(bool on);
+// Programming mode through the main window's option gadgets 11872/11873, as the
+// CV transfers read it (window 0 is opened if needed).
+void Test_SetPoM(int pom);
 // Text of row `row` (0 = newest) of comm-log view 1 or 2; "" when there is none.
 std::string CommLogText(int view, int row = 0);
 int CommLogLed(int view, int row = 0);

@@ -50,7 +50,7 @@ TEST_F(CommLog, ResultWordsGoToTheLineTheyBelongToAndToTheFile) {
   EXPECT_EQ(gui::GetGadgetItemText(11098, 1, 1), "Read  CV=  1 ... V=  3 (12ms) ok error !");
   EXPECT_EQ(gui::GetGadgetItemText(11098, 0, 1), "Write CV= 29 ... user abort !");
   EXPECT_EQ(gui::GetGadgetItemText(11098, 0, 0), "   1.500");
-  EXPECT_EQ(gui::test::ListLineColor(11098, 0, gui::ColorBack), 0xFF0000);
+  EXPECT_EQ(CommLogLed(2, 0), 0);
   EXPECT_EQ(gui::GetGadgetItemText(11097, 0, 1), "headline");
   CommLog_Close();
   std::string file = Test_ReadFile(folder + "wvt.log");

@@ -15,6 +15,7 @@ struct CvAccess : ::testing::Test {
     Station_TestReset();
     FakeClock::Install();
     fs = &FakeStation::Install();
+    WPR_AfterLoad();  // as a connection does
   }
   void TearDown() override {
     FakeStation::Remove();
@@ -105,10 +106,11 @@ TEST_F(CvAccess, ResultsLandInTheCvSet) {
   EXPECT_EQ(System_WriteCVPaged(adr, 5, 77, 0), 0);
   EXPECT_EQ(CV_Values[5], "77");  // what was meant to be written
   EXPECT_EQ(CV_State[5], kCvStateFailed);
-  CS_PoM = 1;
+  Test_SetPoM(1);
   ASSERT_EQ(System_WriteCVPaged(adr, 6, 9, 0), 1);
   EXPECT_EQ(CommLogText(2, 0), "Write CV=  6 [3] V=  9 ...  (0ms) ok");
   EXPECT_EQ(CV_State[6], kCvStateWritten);
+  Test_SetPoM(0);
 }
 
 TEST_F(CvAccess, LiveWriteSendsChangesOnly) {
