@@ -154,7 +154,8 @@ void UseGadgetList(int window) {
 
 void OpenGadgetList(int gadget, int tab) {
   Gadget* g = FindGadget(gadget);
-  if (!g || !g->ListParent(tab)) return;
+  // A panel may be opened before its first tab exists: the tabs added next take the gadgets.
+  if (!g || (!g->ListParent(tab) && g->kind != KindPanel)) return;
   PushGadgetList(g, tab);
 }
 

@@ -1,5 +1,7 @@
 #include "sim/vk40_fixture.h"
 
+#include <vector>
+
 #include "app/lang.h"
 #include "app/messages.h"
 #include "gui/gui.h"
@@ -34,8 +36,18 @@ void Station_TestReset() {
   WEXACAN_SysUID = 0;
 }
 
+namespace {
+struct PendingClick {
+  int window, gadget;
+};
+std::vector<PendingClick> g_clicks;
+}  // namespace
+
+void Test_ClickWhenShown(int window, int gadget) { g_clicks.push_back({window, gadget}); }
+
 void Test_AnswerMessages(bool on) {
   constexpr int kTimer = 77;
+  g_clicks.clear();
   if (!on) {
     if (gui::IsWindow(0)) gui::RemoveWindowTimer(0, kTimer);
     gui::UnbindEvent(gui::EventKind::Timer, 0);
@@ -45,6 +57,13 @@ void Test_AnswerMessages(bool on) {
   gui::AddWindowTimer(0, kTimer, 20);
   gui::BindEvent(gui::EventKind::Timer, 0, [](const gui::Event&) {
     if (gui::IsWindow(kMessageWindow)) gui::PostGadgetEvent(kMessageWindow, kMessageButton1, 0);
+    for (size_t i = 0; i < g_clicks.size(); i++) {
+      const PendingClick c = g_clicks[i];
+      if (!gui::IsGadget(c.gadget) || gui::IsGadgetHidden(c.gadget)) continue;
+      g_clicks.erase(g_clicks.begin() + long(i));
+      gui::PostGadgetEvent(c.window, c.gadget, 0);
+      break;
+    }
   });
 }
 

@@ -52,11 +52,11 @@ void ShowCounters(const RangeRun& run) {
                                     Str_Format("%3l", {run.failed}));
 }
 
-// One CV of a run: up to two tries; a second only after a failure without abort.
+// One CV of a run: up to two tries, a second only after a failure without
+// abort. Result 0 when the run must end (the user aborted).
 int TransferOne(RangeRun& run, int cv, int bank) {
-  int r = 0;
   for (int attempt = 0; attempt < 2; attempt++) {
-    int address = Loco_State.address, value = 0;
+    int address = Loco_State.address, value = 0, r;
     if (run.write)
       r = System_WriteCVPaged(address, cv, int(CV_GetValue(cv, bank)), bank);
     else
@@ -66,13 +66,15 @@ int TransferOne(RangeRun& run, int cv, int bank) {
       for (int i = 0; i < 4; i++)
         if (cv == kFamilyCVs[i]) run.familyCVsRead |= 1 << i;
     }
-    if (!System_Poll(1, 1)) System_UserAbort = 1;
-    if (r == 1) run.ok++; else if (attempt == 1 || System_UserAbort) run.failed++;
+    int aborted = System_UserAbort == 1 || !System_Poll(1, 1);
+    if (r == 1) run.ok++;
+    else if (attempt == 1 || aborted) run.failed++;
     ShowCounters(run);
     gui::SetGadgetState(kProgress, cv);
-    if (r == 1 || System_UserAbort == 1) break;
+    if (aborted) return 0;
+    if (r == 1) break;
   }
-  return r;
+  return 1;
 }
 
 void RunRange(RangeRun& run) {
@@ -107,7 +109,7 @@ void RunRange(RangeRun& run) {
     if (bank == 1 && CV_Bank2_Present[size_t(cv - kBank2First)] == 0) continue;
     if (run.write && Decoder_Typ == 1 && bank == 0 && (cv == 15 || cv == 16)) continue;
     if (bank == 0 && !CV_IsAllowed(cv)) continue;
-    if (!TransferOne(run, cv, bank) && System_UserAbort == 1) {
+    if (!TransferOne(run, cv, bank)) {
       run.aborted = 1;
       break;
     }

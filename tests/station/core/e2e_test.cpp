@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/settings.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
@@ -36,9 +39,11 @@ TEST(StationEndToEnd, ConnectAndReadCv1To8FromTheSimulator) {
   udp.PushTo(Settings.vk40_port_send, sim.Datagram(0x18, 0x00, 0, 0xC001, status), "127.0.0.2");
 
   gui::ClearEvents();
+  Test_AnswerMessages(true);
   gui::PostGadgetEvent(7, 11718, 0);  // Start
-  gui::PostGadgetEvent(7, 11720, 0);  // Close
+  Test_ClickWhenShown(7, 11720);      // Close, once the run has ended
   CV_RangeDialog(0);
+  Test_AnswerMessages(false);
   for (int cv = 1; cv <= 8; cv++) {
     EXPECT_EQ(CV_Values[size_t(cv)], std::to_string(10 + cv)) << cv;
     EXPECT_EQ(CV_State[size_t(cv)], kCvStateRead) << cv;
@@ -46,7 +51,8 @@ TEST(StationEndToEnd, ConnectAndReadCv1To8FromTheSimulator) {
   EXPECT_DOUBLE_EQ(CS_Interface.volts[0], 0.0);
   System_Close();
   EXPECT_EQ(CS_Interface.online, 0);
-  EXPECT_GE(sim.Count(0x0A, 0x07), 1);  // logged off
+  for (int i = 0; i < 100 && sim.Count(0x0A, 0x07) == 0; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(sim.Count(0x0A, 0x07), 1);  // logged off
   gui::test::Reset();
 }
 

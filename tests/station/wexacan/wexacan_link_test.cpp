@@ -266,6 +266,12 @@ TEST(WexacanOps, UserAbortEndsTheWholeAccess) {
   EXPECT_EQ(WEXACAN_ReadCV(0, 1, value, System_UserAbort), 0);
   EXPECT_EQ(System_UserAbort, 1);
   EXPECT_EQ(st.sim.reads, 1);
+  // Through the CV access: the line ends in the abort word.
+  gui::PostMenuEvent(0, kShortcutEscMain);
+  int address = 3;
+  EXPECT_EQ(System_ReadCVPaged(address, 8, value, 0, 1), 0);
+  EXPECT_EQ(CommLogText(2, 0), "Read  CV=  8 ... user abort !");
+  EXPECT_EQ(CommLogLed(2, 0), 0);
 }
 
 TEST(WexacanOps, CvWriteAcknowledgements) {
