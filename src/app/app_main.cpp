@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/fonts.h"
 #include "config/model/cv_set.h"
+#include "app/log.h"
 #include "gui/gui.h"
 #include "platform/instance_lock.h"
 #include "station/core/system.h"
@@ -44,6 +45,9 @@ int App_Startup(int argc, char** argv) {
 
 int App_Main(int argc, char** argv) {
   gui::Init(argc, argv);
+  // The toolkit's own notes (a gadget number replaced, a requester without answer) belong
+  // in the debug log beside the program's lines.
+  gui::SetLogHook([](const std::string& line) { Log_Line(line); });
   if (!App_Startup(argc, argv)) {
     gui::Shutdown();
     return 1;

@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/dispatch.h"
 #include "app/mainwin.h"
+#include "editor/canvasedit.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 
@@ -18,6 +19,8 @@ constexpr int kEventWaitMs = 5;
 int App_LoopTurn() {
   System_Poll(0, 0);
   const gui::Event event = gui::WaitWindowEvent(kEventWaitMs);
+  // The description editor draws itself and runs its own caret and scroll timers.
+  if (CanvasEdit_HandleEvent(event)) return App_Quit;
   Gui_TrackFocus(event);
   Dispatch_Event(event);
   return App_Quit;

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   std::printf("waits the protocol demands per CV:\n");
   std::printf("  programming-track mode switch: once per run (ask + set, answered at once here)\n");
   std::printf("  System_Poll(1, 1) after each CV of the range dialog: 1000 ms (VK40, programming track)\n");
-  std::printf("  range dialog estimate: %.1f ms per CV, of which %.3f ms ours\n", 1000.0 + perCv, perCv);
+  std::printf("  two waits (programming information, answer) in 1 ms steps: about 2 ms\n");
+  std::printf("  range dialog estimate: %.1f ms per CV, of which %.3f ms transfer\n", 1000.0 + perCv, perCv);
   System_Close();
   return 0;
 }

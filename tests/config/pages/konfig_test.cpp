@@ -48,7 +48,7 @@ TEST_F(PagesTest, LongAndConsistAddressEncoding) {
   };
   for (const Case& c : {Case{"3", "192", "3"}, Case{"0", "0", "0"}, Case{"20000", "255", "255"}}) {
     gui::SetGadgetText(180, c.typed);
-    Konfig_Get_Address();
+    Page_GetCVs();
     EXPECT_EQ(CV_Values[17], c.cv17) << c.typed;
     EXPECT_EQ(CV_Values[18], c.cv18) << c.typed;
   }
