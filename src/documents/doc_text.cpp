@@ -9,28 +9,9 @@
 #include "app/messages.h"
 #include "documents/doc_texts.h"
 #include "platform/atomic_file.h"
+#include "platform/number_text.h"
 
-int64_t Doc_TextNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') base = 16, ++i;
-  else if (i < text.size() && text[i] == '%') base = 2, ++i;
-  constexpr int64_t kLimit = INT64_MAX / 16 - 16;
-  int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (digit < 0 || digit >= base) break;
-    if (value < kLimit) value = value * base + digit;
-  }
-  return negative ? -value : value;
-}
+int64_t Doc_TextNumber(const std::string& text) { return Text_Val(text); }
 
 std::vector<std::string> Doc_SplitLines(const std::string& text) {
   std::vector<std::string> lines;

@@ -1,5 +1,7 @@
 #include "platform/number_text.h"
 
+#include <cstdint>
+
 int64_t Text_Val(const std::string& text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -8,6 +10,9 @@ int64_t Text_Val(const std::string& text) {
   unsigned base = 10;
   if (i < text.size() && text[i] == '$') base = 16, ++i;
   else if (i < text.size() && text[i] == '%') base = 2, ++i;
+  // Saturates instead of wrapping, so an absurdly long digit run never turns into a
+  // small or negative value.
+  constexpr uint64_t kLimit = uint64_t(INT64_MAX) / 16 - 16;
   uint64_t value = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
@@ -16,7 +21,7 @@ int64_t Text_Val(const std::string& text) {
     else if (c >= 'a' && c <= 'f') digit = unsigned(c - 'a' + 10);
     else if (c >= 'A' && c <= 'F') digit = unsigned(c - 'A' + 10);
     if (digit >= base) break;
-    value = value * base + digit;
+    if (value < kLimit) value = value * base + digit;
   }
   return static_cast<int64_t>(negative ? ~value + 1 : value);
 }

@@ -123,7 +123,9 @@ TEST_F(MainLoopTest, StationMenusFollowSystemAndFirmware) {
 
 TEST_F(MainLoopTest, CloseRequestEndsOnlyAfterTheSaveStep) {
   // A changed CV: the unsaved-changes question comes up and is cancelled.
+  // (shown on the pages too, so the save step's collection keeps it).
   CV_Values[1] = CV_Values[1] == "7" ? "8" : "7";
+  Page_SetCV(1, 0);
   ASSERT_TRUE(gui::test::CloseBox(0));
   gui::PostGadgetEvent(28, 11774, gui::TypeLeftClick);   // its Cancel button
   Turns();
@@ -132,6 +134,7 @@ TEST_F(MainLoopTest, CloseRequestEndsOnlyAfterTheSaveStep) {
 
   // Nothing changed: the close request ends the loop.
   CV_Values[1] = CV_RefValues[1];
+  Page_SetCV(1, 0);
   ASSERT_TRUE(gui::test::CloseBox(0));
   Turns();
   EXPECT_EQ(App_Quit, 1);

@@ -275,7 +275,7 @@ void ChangePair(int high, int gadget, BindingWrite& w) {
   }
   StorePair(high, v);
   if (gadget != base) Slider(base, v);
-  if (gadget != base + 2) Page_ShowNumber(base + 2, v);
+  if (gadget != base + 2 || Page_FieldNumber(base + 2) != v) Page_ShowNumber(base + 2, v);
   if (gadget != base + 1 || MetresOf(v) != Page_FieldNumber(base + 1)) Page_ShowNumber(base + 1, MetresOf(v));
   Write(w, high);
   w.second = 1;

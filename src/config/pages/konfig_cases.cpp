@@ -325,7 +325,11 @@ void RegisterSmallFields() {
       CV_SetValue(153, gui::GetGadgetState(1530));
       gui::SetGadgetText(1531, CV_Values[153]);
     } else {
-      Page_Get_Field255(153);   // field 1531 is element 1; the limit rule is the same
+      CV_Values[153] = gui::GetGadgetText(1531);
+      if (Page_FieldNumber(1531) > 255) {
+        CV_SetValue(153, 255);
+        gui::SetGadgetText(1531, "255");
+      }
       gui::SetGadgetState(1530, int(CV_Value(153)));
     }
     Write(w, 153);

@@ -88,7 +88,8 @@ namespace {
 // The gadgets of every CV, from the gadgets the makers registered.
 std::vector<std::vector<int>> g_cvGadgets;
 size_t g_indexedCount = size_t(-1);
-std::vector<std::string> g_shown(kCvMax + 1);
+std::vector<std::string> g_shown(kCvMax + 1);       // gadgets after the last show
+std::vector<std::string> g_shownValue(kCvMax + 1);  // the CV's text after the last show
 
 const std::vector<int>& GadgetsOf(int cv) {
   if (g_indexedCount != Gui_GadgetList.size()) {
@@ -115,7 +116,11 @@ std::string Snapshot(int cv) {
   return s;
 }
 
-bool Unchanged(int cv) { return cv < 1 || cv > kCvMax || Snapshot(cv) == g_shown[size_t(cv)]; }
+// Neither the CV nor its gadgets changed since the CV was last shown.
+bool Unchanged(int cv) {
+  if (cv < 1 || cv > kCvMax) return true;
+  return CV_Values[size_t(cv)] == g_shownValue[size_t(cv)] && Snapshot(cv) == g_shown[size_t(cv)];
+}
 
 }  // namespace
 
@@ -123,6 +128,7 @@ void Page_AddShowCase(int cv, ShowCase show) {
   Binding_SetShowCase(cv, 0, [cv, show](int n) {
     show(n);
     g_shown[size_t(cv)] = Snapshot(cv);
+    g_shownValue[size_t(cv)] = CV_Values[size_t(cv)];
   });
 }
 

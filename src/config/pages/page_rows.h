@@ -50,8 +50,8 @@ void Page_ChooseOption(int first, int last, int index);
 // A show case that also notes what the CV's gadgets show afterwards.
 void Page_AddShowCase(int cv, ShowCase show);
 
-// 1 while the pages are collected and every gadget of the CV (and of cv2) still
-// shows what its last show left there: the read-back then keeps the CV set's
+// 1 while the pages are collected and neither the CV (nor cv2) nor any of its
+// gadgets changed since its last show: the read-back then keeps the CV set's
 // value as it is, so a value a row cannot show (beyond a slider's end, bits
 // without a gadget, codes no entry stands for) is never cut by a save or a
 // group transfer. Any edit, also typing not yet confirmed, reads back.

@@ -80,11 +80,13 @@ TEST_F(PagesTest, Box293SetsCV28AndWritesBoth) {
 TEST_F(PagesTest, ConfigurationBitsDoNotSwitchTheDecoderToAnUnwrittenAddress) {
   FakeStation& fake = Online();
   Show(29, "2");
+  Enter(180, "300");
   Click(42951);
   Click(290);
   EXPECT_EQ(CV_Values[29], "35") << "the set holds the chosen kind";
   ASSERT_EQ(Writes(), (Pairs{{29, 3}}));
   System_WriteAddressCVs();
+  EXPECT_EQ(fake.cv[17], 193);
   EXPECT_EQ(fake.cv[29], 35);
   Click(291);
   EXPECT_EQ(Writes().back(), (std::pair<int, int>{29, 33})) << "now the decoder has the long address";

@@ -1,0 +1,240 @@
+// The driving page: converted displays, limits, the speed table presets, the
+// 16-bit pairs, motor frequency and regulation, the family variants.
+
+#include "pages_fixture.h"
+
+namespace {
+
+class FahrTest : public PagesTest {
+ protected:
+  void SetUp() override {
+    PagesTest::SetUp();
+    ShowPage(1, 0);
+  }
+};
+
+TEST_F(FahrTest, ConvertedDisplays) {
+  struct Case {
+    int cv;
+    std::string value;
+    int display;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {3, "10", 31, "9"},      {3, "255", 31, "230"},   {4, "10", 41, "9"},
+      {57, "0", 571, "auto"},  {57, "140", 571, "14"},  {59, "25", 592, "2.50"},
+      {49, "10", 492, "4"},    {50, "10", 502, "4"},    {134, "215", 1342, "1.50"},
+      {141, "3", 1411, "6"},   {830, "0", 8301, "0"},
+  };
+  for (const Case& c : cases) {
+    Show(c.cv, c.value);
+    EXPECT_EQ(gui::GetGadgetText(c.display), c.shown) << "CV" << c.cv << " = " << c.value;
+  }
+  Show(134, "215");
+  EXPECT_EQ(gui::GetGadgetState(1345), 1);
+  EXPECT_EQ(gui::GetGadgetText(1341), "15");
+  // Pair values 4 and 12: 0.5 and 1.5 metres go to the even neighbour.
+  Show(831, "4");
+  Show(830, "0");
+  EXPECT_EQ(gui::GetGadgetText(8301), "0");
+  Show(831, "12");
+  Show(830, "0");
+  EXPECT_EQ(gui::GetGadgetText(8301), "2");
+}
+
+TEST_F(FahrTest, FieldLimits) {
+  ShowPage(1, 2);
+  Enter(1411, "600");
+  EXPECT_EQ(CV_Values[141], "255");
+  EXPECT_EQ(gui::GetGadgetText(1411), "510");
+  Enter(1412, "300");
+  EXPECT_EQ(CV_Values[141], "255");
+  EXPECT_EQ(gui::GetGadgetText(1412), "300") << "the value field keeps the typed text";
+
+  Enter(8301, "10000");
+  EXPECT_EQ(CV_Values[830], "255");
+  EXPECT_EQ(CV_Values[831], "255");
+  EXPECT_EQ(gui::GetGadgetText(8301), "8192");
+  Enter(8322, "70000");
+  EXPECT_EQ(gui::GetGadgetText(8322), "65535") << "the pair's value field holds 16 bits";
+  EXPECT_EQ(CV_Values[832], "255");
+
+  ShowPage(1, 0);
+  Enter(680, "300");
+  EXPECT_EQ(CV_Values[68], "252");
+  EXPECT_EQ(gui::GetGadgetText(680), "252");
+  Enter(1233, "12");
+  EXPECT_EQ(gui::GetGadgetText(1233), "9");
+  EXPECT_EQ(CV_Value(123) / 10, 9);
+}
+
+TEST_F(FahrTest, AccelerationBitSevenKeepsTheFieldValue) {
+  Enter(231, "100");
+  EXPECT_EQ(CV_Values[23], "100");
+  EXPECT_EQ(gui::GetGadgetState(230), 64) << "the slider ends at 64";
+  Click(233);
+  EXPECT_EQ(CV_Values[23], "228") << "100 + 128, not the slider's 64";
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[23], "228");
+  Enter(231, "200");
+  EXPECT_EQ(gui::GetGadgetText(231), "127");
+  EXPECT_EQ(CV_Values[23], "255");
+}
+
+TEST_F(FahrTest, CV134ModeAndValue) {
+  ShowPage(1, 2);
+  Show(134, "106");
+  ASSERT_TRUE(gui::test::DragTrackBar(1340, 20));
+  Dispatch();
+  EXPECT_EQ(CV_Values[134], "120");
+  Enter(1341, "99");
+  EXPECT_EQ(CV_Values[134], "163") << "the value field holds 0..63";
+  Click(1345);
+  EXPECT_EQ(CV_Values[134], "255") << "mode 2 with 63 stays a byte";
+}
+
+TEST_F(FahrTest, CV135NinthBitOfCV136) {
+  Show(135, "70");
+  Show(136, "10");
+  gui::SetGadgetText(1361, "266");
+  Fahr_Enable_OnlineGadgets(1);
+  EXPECT_EQ(gui::GetGadgetText(1351), "6");
+  EXPECT_EQ(gui::GetGadgetText(1361), "266");
+  ASSERT_TRUE(gui::test::DragTrackBar(1350, 4));
+  Dispatch();
+  EXPECT_EQ(CV_Values[135], "68");
+  Show(136, "0");
+  EXPECT_EQ(gui::GetGadgetText(1361), "256");
+  Enter(1351, "5");
+  EXPECT_EQ(CV_Values[135], "69") << "256 still needs bit 6";
+  Enter(1351, "30");
+  EXPECT_EQ(gui::GetGadgetText(1351), "20");
+}
+
+TEST_F(FahrTest, BrakingOptions) {
+  ShowPage(1, 2);
+  Show(27, "6");
+  EXPECT_EQ(gui::GetGadgetState(272), 1);
+  EXPECT_EQ(gui::GetGadgetText(11207), "T186 CV27=6");
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[27], "6") << "an unedited CV27 keeps its other bits";
+  Click(271);
+  EXPECT_EQ(CV_Values[27], "1");
+  Show(140, "12");
+  EXPECT_EQ(gui::GetGadgetState(1402), 1);
+  EXPECT_EQ(gui::GetGadgetState(1404), 1);
+  EXPECT_EQ(gui::GetGadgetText(11840), "T507 CV140 = 12");
+  Click(1404);
+  EXPECT_EQ(CV_Values[140], "2");
+}
+
+TEST_F(FahrTest, SpeedCurvePresets) {
+  Click(11148);
+  Fahr_Write_SpeedTable(11148);
+  EXPECT_EQ(CV_Values[67], "4");
+  EXPECT_EQ(CV_Values[80], "60");
+  EXPECT_EQ(CV_Values[94], "252");
+  EXPECT_EQ(gui::GetGadgetText(940), "252");
+  Fahr_Write_SpeedTable(11149);
+  EXPECT_EQ(CV_Values[80], "125");
+  EXPECT_EQ(gui::GetGadgetState(801), 125);
+
+  FakeStation& fake = Online();
+  fake.failWrite.insert(75);
+  const std::string cv29 = CV_Values[29];
+  Fahr_Write_SpeedTable(11148);
+  const Pairs writes = Writes();
+  ASSERT_EQ(writes.size(), 9u) << "CV67..75, stopping at the failure";
+  EXPECT_EQ(writes.back().first, 75);
+  EXPECT_EQ(CV_Values[94], "252") << "the set holds all 28 presets";
+  EXPECT_EQ(CV_Values[76], "36");
+  EXPECT_EQ(gui::GetGadgetText(11943), "");
+  EXPECT_EQ(CV_Values[29], cv29);
+}
+
+TEST_F(FahrTest, MotorFrequencyPerFamily) {
+  ShowPage(1, 1);
+  Show(9, "55");
+  EXPECT_EQ(gui::GetGadgetState(90), 1);
+  EXPECT_EQ(gui::GetGadgetState(94), 5);
+  EXPECT_EQ(gui::GetGadgetState(92), 5);
+  Show(9, "150");
+  EXPECT_EQ(gui::GetGadgetState(91), 1);
+  EXPECT_EQ(gui::GetGadgetState(96), 176);
+  EXPECT_TRUE(gui::IsGadgetHidden(92));
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[9], "150") << "kept although the row shows 176";
+  Click(90);
+  EXPECT_EQ(CV_Values[9], "55");
+  SetFamily(1);
+  ShowPage(1, 1);
+  EXPECT_EQ(gui::GetGadgetText(90), "T1194");
+  Show(9, "155");
+  EXPECT_EQ(gui::GetGadgetState(91), 1);
+  EXPECT_EQ(gui::GetGadgetState(94), 5);
+  EXPECT_EQ(gui::GetGadgetState(92), 5);
+  EXPECT_TRUE(gui::IsGadgetHidden(96));
+  ASSERT_TRUE(gui::test::SpinUp(93));
+  Dispatch();
+  EXPECT_EQ(CV_Values[9], "156");
+}
+
+TEST_F(FahrTest, RegulationPerFamily) {
+  ShowPage(1, 1);
+  const long def = CV_DefaultValue(56);
+  Show(56, "0");
+  EXPECT_EQ(gui::GetGadgetState(564), 1);
+  EXPECT_EQ(gui::GetGadgetState(560), def / 10);
+  Show(56, "155");
+  EXPECT_EQ(gui::GetGadgetState(565), 1);
+  EXPECT_EQ(gui::GetGadgetState(560), 5);
+  Show(56, "250");
+  EXPECT_EQ(gui::GetGadgetState(562), 9);
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[56], "250") << "kept although the row shows 199";
+  Show(149, "1");
+  EXPECT_EQ(gui::GetGadgetState(1496), 1);
+  EXPECT_TRUE(gui::IsGadgetHidden(1490));
+  Click(1497);
+  EXPECT_EQ(CV_Values[149], "2");
+
+  SetFamily(1);
+  ShowPage(1, 1);
+  EXPECT_FALSE(gui::IsGadget(564)) << "rebuilt for the sound decoders";
+  EXPECT_TRUE(gui::IsGadget(567));
+  EXPECT_FALSE(gui::IsGadget(1500));
+  Show(56, "123");
+  EXPECT_EQ(gui::GetGadgetState(560), 9);
+  EXPECT_EQ(gui::GetGadgetState(562), 9);
+  Enter(1471, "77");
+  EXPECT_EQ(CV_Values[147], "77");
+
+  for (int family : {2, 3}) {
+    SetFamily(family);
+    EXPECT_TRUE(gui::IsGadget(11227));
+    EXPECT_FALSE(gui::IsGadget(11228));
+    EXPECT_FALSE(gui::IsGadget(560));
+  }
+}
+
+TEST_F(FahrTest, FamilyVisibilityOfPage1) {
+  struct Row {
+    int gadget;
+    bool shown[4];
+  };
+  const Row rows[] = {
+      {11463, {true, true, false, true}},  {11464, {true, true, false, false}},
+      {11465, {true, true, false, false}}, {11466, {true, true, true, false}},
+      {11467, {true, true, true, false}},  {11468, {true, true, false, false}},
+      {11469, {true, true, false, false}}, {100, {true, false, false, false}},
+      {102, {true, false, false, false}},  {1130, {true, false, false, false}},
+      {11978, {true, false, true, true}},  {1780, {true, false, true, true}},
+      {11205, {true, true, true, true}},   {11206, {true, true, true, true}},
+  };
+  for (int family = 0; family < 4; ++family) {
+    SetFamily(family);
+    for (const Row& r : rows) EXPECT_EQ(!gui::IsGadgetHidden(r.gadget), r.shown[family]) << r.gadget << " family " << family;
+  }
+}
+
+}  // namespace
