@@ -16,7 +16,12 @@
 #include "config/model/family.h"
 #include "config/model/identify.h"
 #include "config/model/sound_slots.h"
+#include "config/pages/fahr.h"
+#include "config/pages/konfig.h"
+#include "config/pages/vehicle_info_tab.h"
+#include "config/pages/vehicle_names.h"
 #include "gui/gui.h"
+#include "station/core/later.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 
@@ -119,6 +124,7 @@ void Set_Gadgetes_DecType() {
     gui::HideGadget(11819 + hidden[i].page, true);
     if (App_State.page == hidden[i].page) MainWin_ShowPage(hidden[i].replacement);
   }
+  Konfig_Set_Family();
   // Script list and the script switches: CV843 exists for sound decoders only.
   const bool scripts = (family == 0 || family == 1);
   for (int g : {12075, 12076, 12077}) gui::HideGadget(g, !scripts);
@@ -126,6 +132,7 @@ void Set_Gadgetes_DecType() {
     gui::HideGadget(8370 + b, !scripts);
     gui::HideGadget(8430 + b, family != 1);
   }
+  Fahr_Set_Family();
   EffectVariant(family);
 }
 
@@ -140,6 +147,7 @@ void Set_Gadgetes(int takeAddress) {
     Page_SetCV(n, 1);
     if (n % 100 == 0) Pause();
   }
+  CVList_Refresh();
   Decoder_Show_IdOnPage();
   if (takeAddress == 1) {
     Loco_State.address = int(CV_GetLocoAddress());
@@ -147,6 +155,8 @@ void Set_Gadgetes(int takeAddress) {
   }
   Sound_Set_SamplesChanged(0);
   Panel_Show_Buttons(CS_Interface.online);
+  VehicleInfo_Show();
+  Gui_RefillNameCombos();
   gui::SetBusyCursor(false);
 }
 

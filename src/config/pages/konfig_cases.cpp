@@ -479,9 +479,7 @@ int EntryOr(int gadget) { return gui::GetGadgetState(gadget); }
 
 // ------------------------------------------------------------ converters
 
-// Weak while the station layer still carries its stand-in of this function;
-// the attribute goes with that stand-in.
-__attribute__((weak)) void Konfig_Get_Address() {
+void Konfig_Get_Address() {
   CV_Values[1] = gui::GetGadgetText(10);
   CV_SetLongAddress(17, 18, Page_FieldNumber(180));
   CV_SetBit(29, 5, !Page_Ticked(42950));

@@ -52,7 +52,6 @@ void Weichen_Set_State(int address, int state) {
   Stub_NotBuilt("Weichen_Set_State", to_string(address) + "," + to_string(state));
 }
 
-void Konfig_Get_Address() { Stub_NotBuilt("Konfig_Get_Address"); }
 void CVList_Update_Hints() { Stub_NotBuilt("CVList_Update_Hints"); }
 void CVList_Refresh() { Stub_NotBuilt("CVList_Refresh"); }
 void CVList_Refresh_CV(int cv) { Stub_NotBuilt("CVList_Refresh_CV", to_string(cv)); }

@@ -238,3 +238,17 @@ TEST_F(FahrTest, FamilyVisibilityOfPage1) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FahrTest, TabWriteButtonWritesTheCVsOfTheTabShown) {
+  Online();
+  ShowPage(1, 2);
+  CV_GroupReadWrite(12584);
+  std::vector<int> cvs;
+  for (const auto& [cv, value] : Writes()) cvs.push_back(cv);
+  const std::vector<int> expected = {49, 50, 59, 51, 52, 53, 54, 55, 134, 27, 193, 142, 143, 140, 141, 830, 831, 832, 833};
+  EXPECT_EQ(cvs, expected);
+}
+
+}  // namespace
