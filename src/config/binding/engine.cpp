@@ -18,6 +18,7 @@
 #include "config/model/sound_slots.h"
 #include "config/pages/fahr.h"
 #include "config/pages/konfig.h"
+#include "config/pages/pages.h"
 #include "config/pages/vehicle_info_tab.h"
 #include "config/pages/vehicle_names.h"
 #include "gui/gui.h"
@@ -102,6 +103,8 @@ void Page_SetCV(int cv, int bank) {
     const long v = CV_Bank2_Values[cv - kBank2First];
     gui::SetGadgetState(50000 + cv * 10, int(v));
     gui::SetGadgetText(50001 + cv * 10, std::to_string(v));
+  } else if (cv >= 281 && cv <= 284) {
+    Servo_Show_Function(cv, 1);
   } else if (cv == 307 || cv == 501 || cv == 502 || cv == 505) {
     Page_Show_SliderRow(cv, 0, 1);
   }
@@ -133,7 +136,9 @@ void Set_Gadgetes_DecType() {
     gui::HideGadget(8430 + b, family != 1);
   }
   Fahr_Set_Family();
+  Mapping_Set_Family();
   EffectVariant(family);
+  Servo_Set_Family();
 }
 
 void Set_Gadgetes(int takeAddress) {
@@ -157,6 +162,7 @@ void Set_Gadgetes(int takeAddress) {
   Panel_Show_Buttons(CS_Interface.online);
   VehicleInfo_Show();
   Gui_RefillNameCombos();
+  Sound_SampleGrid_Fill();
   gui::SetBusyCursor(false);
 }
 

@@ -23,6 +23,12 @@ void Sound_Init_SampleNames();
 // The CV number and bank of the focused CV-list field; -1 when none has the focus.
 extern int CV_FocusGadget;
 
+// Family variants and refreshes of pages that the binding engine runs.
+void Mapping_Set_Family();
+void Servo_Set_Family();
+void Servo_Show_Function(int cv, int bank);
+void Sound_SampleGrid_Fill();
+
 // Page handlers.
 void Mapping_Refresh_Matrix(int mode);
 void Mapping_Refresh_Matrix69();

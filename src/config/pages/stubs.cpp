@@ -39,3 +39,9 @@ int Decoder_CV8_Dialog() {
   Stub_NotBuilt("Decoder_CV8_Dialog");
   return 0;
 }
+void Mapping_Set_Family() { Stub_NotBuilt("Mapping_Set_Family"); }
+void Servo_Set_Family() { Stub_NotBuilt("Servo_Set_Family"); }
+void Servo_Show_Function(int cv, int bank) {
+  Stub_NotBuilt("Servo_Show_Function", std::to_string(cv) + ", " + std::to_string(bank));
+}
+void Sound_SampleGrid_Fill() { Stub_NotBuilt("Sound_SampleGrid_Fill"); }
