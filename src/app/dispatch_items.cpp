@@ -51,8 +51,10 @@ bool IsVK40From(uint64_t firmware) {
 }
 
 // The main window goes, the exit sequence runs, the program starts again and
-// this instance ends.
+// this instance ends. The window's placement is taken first, as the settings
+// are saved after the window is gone.
 void RestartProgram() {
+  Settings_TakeMainPlacement();
   gui::CloseWindow(kMainWindow);
   App_Exit();
   App_Restart();

@@ -169,7 +169,7 @@ void Settings_Load() {
   if (Settings.mcs_lan.empty()) Settings.mcs_lan = kMcsLanDefault;
 }
 
-int Settings_Save() {
+void Settings_TakeMainPlacement() {
   int left, top, right, bottom;
   if (MainWin_GetNormalRect(left, top, right, bottom)) {
     Settings.main_placement.left = left;
@@ -177,6 +177,10 @@ int Settings_Save() {
     Settings.main_placement.right = right;
     Settings.main_placement.bottom = bottom;
   }
+}
+
+int Settings_Save() {
+  Settings_TakeMainPlacement();
   IniData ini;
   static const SettingsRecord kDefaults;
   Settings_EachKey(Settings, kDefaults, SaveVisitor{ini});

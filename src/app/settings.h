@@ -110,6 +110,9 @@ extern int Gui_Info1Off;
 // Fills Settings (and the four outside values) from wvt.ini; a missing file or
 // key gives the default.
 void Settings_Load();
+// Takes the main window's normal rectangle into main_placement; without a main
+// window the record keeps what it holds (a restart closes the window before it saves).
+void Settings_TakeMainPlacement();
 // Rewrites wvt.ini from Settings. Returns 0 when the file could not be written
 // (logged; the old file stays).
 int Settings_Save();

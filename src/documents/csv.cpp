@@ -39,12 +39,18 @@ void WPR_Export_CSV(const std::string& path) {
   Page_GetCVs();
   std::string out = "WVT CSV Export " + Doc_DateTimeText() + "\r\nCV;Value\r\n";
   for (int n = 1; n <= kCvMax; ++n) {
-    if (CV_Values[n].empty()) CV_Values[n] = "0";
-    out += CodePage_FromUtf8(CodePage::Windows1252, std::to_string(n) + ";" + CV_Values[n] + ";" + CV_NameText(n));
+    const std::string value = CV_Values[n].empty() ? std::string("0") : CV_Values[n];
+    out += CodePage_FromUtf8(CodePage::Windows1252, std::to_string(n) + ";" + value + ";" + CV_NameText(n));
     out += "\r\n";
   }
   std::string error;
-  if (!WriteFileAtomic(path, out, &error)) Log_Line("WPR_Export_CSV filename=" + path + " " + error);
+  if (!WriteFileAtomic(path, out, &error)) {
+    Log_Line("WPR_Export_CSV filename=" + path + " " + error);
+    return;
+  }
+  // Written as 0, so held as 0: an export that was not written changes nothing.
+  for (int n = 1; n <= kCvMax; ++n)
+    if (CV_Values[n].empty()) CV_Values[n] = "0";
 }
 
 int WPR_Import_CSV(const std::string& path) {

@@ -83,7 +83,8 @@ int WPR_Open_CVSet(int startFile, int menuItem, const std::string& given) {
   if (startFile != 1 && (App_State.project_open || App_State.soundproject_open) && !WPR_CVSetParts_Dialog(parts))
     return 0;
   // Loading parts over an open document keeps it; the whole file replaces it.
-  if (parts.All == 1 && WPR_SaveChanges(0, 0, 0) == 0) return 0;
+  // The start file arrives before anything could be edited: no save step.
+  if (startFile != 1 && parts.All == 1 && WPR_SaveChanges(0, 0, 0) == 0) return 0;
   const DocumentKind kind{"WVT", "wvt", 11037, Settings.lastfile_WVT, Menu_Recent_WVT};
   const std::string path = ChoosePath(kind, startFile, menuItem, given);
   if (path.empty()) return 0;
@@ -106,7 +107,7 @@ int WPR_Open_CVSet(int startFile, int menuItem, const std::string& given) {
 }
 
 int WPR_Open_SoundProject(int startFile, int menuItem, const std::string& given) {
-  if (WPR_SaveChanges(0, 0, 0) == 0) return 0;
+  if (startFile != 1 && WPR_SaveChanges(0, 0, 0) == 0) return 0;
   const DocumentKind kind{"WPP", "wpp", 11059, Settings.lastfile_WPP, Menu_Recent_WPP};
   const std::string path = ChoosePath(kind, startFile, menuItem, given);
   if (path.empty()) return 0;

@@ -13,9 +13,13 @@ namespace {
 
 int shownImage = -1;   // the toolkit image the picture gadget shows
 
-std::string SizeHint() { return Lang(1275) + ": 1000 x " + std::to_string(1000 * kPictureHeight / kPictureWidth) + " Pixel"; }
-
 }  // namespace
+
+// The recommended height for a width of 1000, rounded (246.75 shows as 247).
+std::string WPR_Picture_SizeText() {
+  const int height = (1000 * kPictureHeight + kPictureWidth / 2) / kPictureWidth;
+  return Lang(1275) + ": 1000 x " + std::to_string(height) + " Pixel";
+}
 
 PictureFit WPR_Picture_FitRect(int w, int h) {
   PictureFit fit;
@@ -50,7 +54,7 @@ void WPR_Picture_Clear() {
   if (image >= 0 && gui::StartDrawing(gui::ImageOutput(image))) {
     gui::DrawingFont(gui::IsFont(Font_Normal) ? Font_Normal : -1);
     gui::DrawingMode(gui::DrawTransparent);
-    const std::string second = SizeHint();
+    const std::string second = WPR_Picture_SizeText();
     const int lineHeight = gui::TextHeight(second);
     const int x = kPictureWidth / 2 - gui::TextWidth(second) / 2;
     const int y = kPictureHeight / 2 - lineHeight / 2 - lineHeight;

@@ -2,6 +2,8 @@
 // The vehicle picture: fitting a picture into 385 x 95, the empty placeholder,
 // choosing a picture file and showing the picture in its gadget.
 
+#include <string>
+
 #include "platform/image_pixels.h"
 
 inline constexpr int kPictureWidth = 385;
@@ -15,6 +17,8 @@ struct PictureFit {
 PictureFit WPR_Picture_FitRect(int sourceWidth, int sourceHeight);
 // A new 385 x 95 white picture with the source fitted into it.
 PixelImage WPR_Picture_Fit(const PixelImage& source);
+// The placeholder's middle line: the recommended picture size.
+std::string WPR_Picture_SizeText();
 // Makes the placeholder the vehicle picture (picture flags: not modified, empty).
 void WPR_Picture_Clear();
 // Left click on the picture gadget: choose a file and make it the picture.

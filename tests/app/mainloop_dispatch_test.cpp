@@ -160,6 +160,30 @@ TEST_F(MainLoopTest, ExitItemRunsTheSaveStepThenEnds) {
   EXPECT_EQ(App_Quit, 1);
 }
 
+// The restart for a resizable window keeps where the user had put the window:
+// the placement is saved although the window is closed before the exit sequence.
+TEST_F(MainLoopTest, ResizableToggleSavesThePlacementBeforeTheRestart) {
+  // The restarted program is this test binary: it must run no test, and it starts
+  // in a folder that outlives this test's scratch folder.
+  ::setenv("GTEST_FILTER", "NoSuchSuite.NoSuchTest", 1);
+  ASSERT_EQ(::chdir("/"), 0);
+  gui::ResizeWindow(0, 37, 41, -1, -1);
+  Turns();
+  gui::Placement moved;
+  ASSERT_TRUE(gui::GetWindowPlacement(0, &moved));
+  ASSERT_NE(moved.left, 100);   // not the placement the program started with
+  Item(11082);
+  ::unsetenv("GTEST_FILTER");
+  EXPECT_EQ(App_Quit, 1);
+  const std::string ini = Test_ReadFile(folder + "/wvt.ini");
+  // Moved by the user, then set back to the used size with its position kept.
+  for (const std::string line :
+       {std::string("win_resize = 1"), "mleft = " + std::to_string(moved.left), "mtop = " + std::to_string(moved.top),
+        "mright = " + std::to_string(moved.left + App_State.width),
+        "mbottom = " + std::to_string(moved.top + App_State.height - 18)})
+    EXPECT_NE(ini.find(line + "\n"), std::string::npos) << line;
+}
+
 TEST_F(MainLoopTest, MissingSoundToolIsLoggedAndShown) {
   Settings.wpath = folder + "/nowhere";
   gui::PostMenuEvent(0, 11952);

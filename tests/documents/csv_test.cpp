@@ -23,6 +23,11 @@ TEST_F(CsvTest, ExportBeginsWithHeaderAndFillsEmptyCVs) {
   EXPECT_EQ(text.substr(text.size() - 11), "\r\n1024;0;\r\n");
   EXPECT_EQ(CV_Values[2], "0");   // the export fills the table too, so it counts as changed
   EXPECT_NE(CV_Values[2], CV_RefValues[2]);
+
+  // A file that cannot be created leaves the table as it was.
+  CV_Values[2] = "";
+  WPR_Export_CSV(Path("no-such-folder/cvs.csv"));
+  EXPECT_EQ(CV_Values[2], "");
 }
 
 TEST_F(CsvTest, ImportTakesOnlyWellFormedLines) {

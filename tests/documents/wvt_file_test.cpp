@@ -168,6 +168,22 @@ TEST_F(WvtTest, PictureFitting) {
   EXPECT_EQ(fitted.argb[66 * 385 + 10] & 0xFFFFFF, 0xFFFFFFu);   // below it
 }
 
+TEST_F(WvtTest, PlaceholderNamesTheRoundedSize) {
+  EXPECT_EQ(WPR_Picture_SizeText(), "T1275: 1000 x 247 Pixel");   // 1000 x 95 / 385 = 246.75
+}
+
+// The start file is opened before anything could be edited: no unsaved-changes
+// question, even when the pages' values differ from the reference.
+TEST_F(WvtTest, StartFileOpensWithoutSaveStep) {
+  CV_Values[1] = "77";
+  gui::PostGadgetEvent(28, 11774, gui::TypeLeftClick);   // Cancel, were the question asked
+  ASSERT_EQ(WPR_Open_CVSet(1, 0, Fixture("handmade.wvt")), 1);
+  EXPECT_EQ(CV_Values[1], "3");
+  EXPECT_EQ(App_State.cvset_open, 1);
+  EXPECT_EQ(App_State.cvset_path, Fixture("handmade.wvt"));
+  gui::ClearEvents();
+}
+
 TEST(DocNumbers, TheOneConversion) {
   struct {
     const char* text;

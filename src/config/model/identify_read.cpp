@@ -62,7 +62,13 @@ void Decoder_Identify(int mode) {
       std::string model;
       int family = 0;
       Decoder_CatalogueEntry(int(values[7]), &model, &family);
-      if (family != 1) cvs[kIdCount - 1] = 144;
+      if (family != 1) {
+        // The twelfth entry now stands for CV144: its default and its own
+        // transfer state, which a reading without detect_cv restores.
+        cvs[kIdCount - 1] = 144;
+        values[kIdCount - 1] = CV_DefaultValue(144);
+        states[kIdCount - 1] = CV_State[144];
+      }
     }
     if (i == last) {
       complete = 1;

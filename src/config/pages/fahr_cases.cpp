@@ -237,13 +237,17 @@ void ChangeCV141(int gadget) {
     v = Page_FieldNumber(1412);
     if (v > 255) v = 255;   // the field keeps the typed text
   } else {
+    // The metres field keeps what was typed unless it had to be cut.
     v = Fahr_Nearest(double(Page_FieldNumber(1411)) / 2.0);
-    if (v > 255) v = 255;
+    if (v > 255) {
+      v = 255;
+      Page_ShowNumber(1411, Fahr_Nearest(v * 2.0));
+    }
     Page_ShowNumber(1412, v);
   }
   CV_SetValue(141, v);
   Slider(1410, v);
-  Page_ShowNumber(1411, Fahr_Nearest(v * 2.0));
+  if (gadget != 1411) Page_ShowNumber(1411, Fahr_Nearest(v * 2.0));
 }
 
 long MetresOf(long v) { return Fahr_Nearest(double(v) * 2.0 / 16.0); }

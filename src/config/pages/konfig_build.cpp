@@ -184,8 +184,9 @@ void BuildTab1() {
   for (int k = 0; k < 2; ++k) {
     const int cv = 201 + k, y = susiTop[k];
     Frame(11223 + k, 5, y, 405, 100, "SUSI " + std::to_string(k + 1) + " " + L(1187) + " [>=4.104]");
-    PinColumn(cv * 10, 15, y + 20, "Clock: ", kSusiTexts, 5, CV_LabelVS(cv), kSusiTips);
-    PinColumn(cv * 10 + 5, 217, y + 20, "Data: ", kSusiTexts, 5, CV_LabelVS(cv), kSusiTips);
+    const int row0 = k == 0 ? 20 : 130;
+    PinColumn(cv * 10, 15, row0, "Clock: ", kSusiTexts, 5, CV_LabelVS(cv), kSusiTips);
+    PinColumn(cv * 10 + 5, 217, row0, "Data: ", kSusiTexts, 5, CV_LabelVS(cv), kSusiTips);
   }
   const int inTop[2] = {230, 345};
   for (int k = 0; k < 2; ++k) {

@@ -6,6 +6,7 @@
 #include "app/log.h"
 #include "app/menu.h"
 #include "app/messages.h"
+#include "app/settings.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"
@@ -26,6 +27,7 @@ int CV_BankForce = 0;
 namespace {
 
 constexpr int kBankPauseMs = 30;
+constexpr int kZ21WritePauseMs = 50;
 constexpr int kCVListField = 14025;       // + CV
 constexpr int kCVListBank2Field = 15307;  // + (CV - 257)
 
@@ -112,6 +114,16 @@ int System_WriteCV(int& address, int cv, int value) {
   CommLog_Line(2, 2,
                "Write CV=" + Str_Format("%3l", {cv}) + Suffix(address) + " V=" + Str_Format("%3l", {value}) + " ... ");
   int r = WriteBySystem(address, cv, value);
+  if (CS_Interface.system == 3) {
+    // The Z21 acknowledges a write on the main without the decoder's word;
+    // when asked to, the value is read back and must match.
+    Station_SleepMs(kZ21WritePauseMs);
+    if (r == 1 && CS_PoM == 1 && Settings.z21_pom_write_verify == 1) {
+      int back = 0;
+      r = ReadBySystem(address, cv, back);
+      if (r == 1 && back != value) r = 0;
+    }
+  }
   CommLog_Append(2, 2, " (" + std::to_string(Station_NowMs() - t0) + "ms) ");
   CommLog_Result(r, System_UserAbort);
   return r;

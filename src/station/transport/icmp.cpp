@@ -128,7 +128,8 @@ int Net_Ping(const std::string& ip, NetEchoReply* reply, const std::string* data
   std::string payload = data ? *data : std::string("Ping", 5);
   int result = PingSocket(Net_ParseIPv4(ip), payload, timeoutMs, r);
   // The system ping sends its own data; it checks the echo itself.
-  if (result < 0) result = PingProgram(ip, timeoutMs, r);
+  // The canonical text: ping would read "010" as octal.
+  if (result < 0) result = PingProgram(Net_IPv4Text(Net_ParseIPv4(ip)), timeoutMs, r);
   if (reply) *reply = r;
   return result == 1 ? 1 : 0;
 }

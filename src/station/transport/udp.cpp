@@ -28,7 +28,10 @@ int PosixUdp::OpenReceiver(int localPort) {
 
 int PosixUdp::OpenSender(const std::string& ip, int port) {
   in_addr addr{};
-  if (fd_ < 0 || !Net_IsValidIPv4(ip) || inet_pton(AF_INET, ip.c_str(), &addr) != 1) return 0;
+  // The address goes through our own parser, which takes "192.168.001.145" as
+  // the ping does; inet_pton refuses leading zeros.
+  if (fd_ < 0 || !Net_IsValidIPv4(ip) || inet_pton(AF_INET, Net_IPv4Text(Net_ParseIPv4(ip)).c_str(), &addr) != 1)
+    return 0;
   if (port <= 0 || port > 65535) return 0;
   peer_ = addr.s_addr;
   port_ = uint16_t(port);

@@ -95,7 +95,7 @@ int WEXACAN_ReadFrame(WEXACAN_Message& m) {
     int n = WEXACAN_Transport->Receive(buffer, kWexacanRecvBuffer, &from);
     if (n < 0) return 0;
     // Only the configured station may talk to us.
-    if (from != Settings.vk40_lan) {
+    if (Net_ParseIPv4(from) != Net_ParseIPv4(Settings.vk40_lan)) {
       WEXACAN_Log("WEXACAN_ReadFrame : datagram from " + from + " dropped (not the station)");
       continue;
     }

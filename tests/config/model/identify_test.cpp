@@ -92,6 +92,17 @@ TEST_F(IdentifyTest, WithoutDetectCvTheSetStaysUntouched) {
   EXPECT_EQ(CV_State[1], kCvStateNone);
 }
 
+TEST_F(IdentifyTest, WithoutDetectCvCv144KeepsItsOwnState) {
+  Settings.detect_cv = 0;
+  MakerDecoder(130);   // a loco decoder: CV144 is read last, not CV12
+  CV_State[12] = kCvStateNone;
+  CV_State[144] = kCvStateWritten;
+  Decoder_Identify(1);
+  ASSERT_EQ(ReadList().back(), 144);
+  EXPECT_EQ(CV_State[144], kCvStateWritten);
+  EXPECT_EQ(CV_State[12], kCvStateNone);
+}
+
 TEST_F(IdentifyTest, FailedReadingKeepsSetAndAddress) {
   MakerDecoder(5);
   fake_->failRead.insert(18);

@@ -47,6 +47,11 @@ TEST_F(FahrTest, FieldLimits) {
   Enter(1411, "600");
   EXPECT_EQ(CV_Values[141], "255");
   EXPECT_EQ(gui::GetGadgetText(1411), "510");
+  Enter(1411, "5");
+  EXPECT_EQ(CV_Values[141], "2") << "2.5 goes to the even neighbour";
+  EXPECT_EQ(gui::GetGadgetText(1411), "5") << "the metres field keeps what was typed";
+  EXPECT_EQ(gui::GetGadgetText(1412), "2");
+  EXPECT_EQ(gui::GetGadgetState(1410), 2);
   Enter(1412, "300");
   EXPECT_EQ(CV_Values[141], "255");
   EXPECT_EQ(gui::GetGadgetText(1412), "300") << "the value field keeps the typed text";

@@ -118,6 +118,10 @@ TEST_F(PagesTest, KeyCodeCombos) {
   EXPECT_EQ(gui::GetGadgetState(1570), -1) << "no MAN entry for CV157";
   Page_GetCVs();
   EXPECT_EQ(CV_Values[157], "30");
+  Show(156, "31");
+  EXPECT_EQ(gui::GetGadgetState(1560), -1) << "key code 31 stands for no entry";
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[156], "31");
   Show(156, "158");   // key code 30 (MAN) and bit 7
   EXPECT_EQ(gui::GetGadgetState(1560), 30);
   EXPECT_EQ(gui::GetGadgetState(1567), 1);
@@ -179,6 +183,13 @@ TEST_F(PagesTest, FamilyOnePinOptions) {
   EXPECT_EQ(gui::test::ToolTipText(2013), CV_LabelVS(201) + " [0,4]");
   EXPECT_EQ(gui::test::ToolTipText(2046), CV_LabelVS(204) + " [0,2]");
   EXPECT_EQ(gui::GetGadgetItemText(kKonfigPanel, 2), "VS-T22");
+  // First option rows of the four frames.
+  const int firstRows[4][2] = {{2010, 20}, {2020, 130}, {2030, 245}, {2040, 360}};
+  for (const auto& row : firstRows) {
+    EXPECT_EQ(gui::GadgetY(row[0]), row[1]) << row[0];
+    EXPECT_EQ(gui::GadgetY(row[0] + 5), row[1]) << row[0] + 5;
+    EXPECT_EQ(gui::GadgetY(row[0] + 1), row[1] + 14) << row[0] + 1;
+  }
   Show(201, "24");
   EXPECT_EQ(gui::GetGadgetState(2013), 1);
   EXPECT_EQ(gui::GetGadgetState(2016), 1);

@@ -113,6 +113,24 @@ TEST_F(CvAccess, ResultsLandInTheCvSet) {
   Test_SetPoM(0);
 }
 
+TEST_F(CvAccess, Z21WriteOnTheMainIsReadBackWhenAsked) {
+  int adr = 3, saved = CS_Interface.system;
+  CS_Interface.system = 3;
+  Test_SetPoM(1);
+  Settings.z21_pom_write_verify = 1;
+  int64_t t0 = FakeClock::now_ms;
+  EXPECT_EQ(System_WriteCV(adr, 6, 9), 1);
+  EXPECT_GE(FakeClock::now_ms - t0, 50);
+  fs->failRead = {7};
+  EXPECT_EQ(System_WriteCV(adr, 7, 4), 0);  // the read-back failed
+  EXPECT_EQ(CommLogText(2, 0), "Write CV=  7 [3] V=  4 ...  (50ms)  error !");
+  Settings.z21_pom_write_verify = 0;
+  EXPECT_EQ(System_WriteCV(adr, 8, 5), 1);
+  EXPECT_EQ(Wire(), "W6=9 R6 W7=4 R7 W8=5");
+  Test_SetPoM(0);
+  CS_Interface.system = saved;
+}
+
 TEST_F(CvAccess, LiveWriteSendsChangesOnly) {
   CV_LiveWrite(0, 3, 10, 0);
   CV_LiveWrite(0, 3, 10, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "station/transport/net.h"
+#include "station/transport/udp.h"
 
 namespace {
 
@@ -13,6 +14,13 @@ TEST(Net, IPv4TextsAreValidatedAndParsed) {
     EXPECT_EQ(Net_IsValidIPv4(bad), 0) << bad;
   EXPECT_EQ(Net_IsValidIPv4("0.0.0.0"), 1);
   EXPECT_EQ(Net_ParseIPv4("1.2.3.256"), 0u);
+}
+
+TEST(Net, UdpPeerTakesTheAddressAsThePingDoes) {
+  PosixUdp udp;
+  ASSERT_EQ(udp.OpenReceiver(0), 1);
+  EXPECT_EQ(udp.OpenSender("127.000.000.001", 14520), 1);
+  EXPECT_EQ(udp.OpenSender("127.0.0.256", 14520), 0);
 }
 
 TEST(Net, StationAddressThirdFieldBelow128) {

@@ -42,6 +42,12 @@ TEST(WexacanLink, ConnectWritesTheConnectionLinesAndGoesOnline) {
   EXPECT_EQ(CS_Interface.online, 0);
 }
 
+TEST(WexacanLink, StationAddressWithLeadingZerosIsTheSameStation) {
+  FakeVk40 st;
+  Settings.vk40_lan = "127.000.000.001";
+  ASSERT_EQ(st.Connect(), 1);  // its answers come from 127.0.0.1
+}
+
 TEST(WexacanLink, OwnNetworkId) {
   EXPECT_EQ(WEXACAN_ComputeOwnNID(1, 7, "192.168.1.20"), 0xC214);
   EXPECT_EQ(WEXACAN_ComputeOwnNID(0, 1, "192.168.1.20"), 0xC201);
