@@ -83,8 +83,10 @@ int App_Init() {
   std::string folderRead;
   const std::string folderError = App_TakeInstallFolder(folderRead);
 
-  if (App_GetParameter().find("RESTART") == std::string::npos && App_SingleInstance() == 1)
-    App_State.viewer = 1;
+  // A restarted instance takes the lock too, waiting briefly while the old one
+  // ends: otherwise the next start would be a second full instance.
+  const bool restarted = App_GetParameter() == kAppRestartParameter;
+  if (App_SingleInstance(restarted ? kAppRestartLockWaitMs : 0) == 1) App_State.viewer = 1;
 
   if (!App_State.viewer) {
     Log_Open("", "wvtdebug.log");

@@ -1,7 +1,9 @@
 // Start-up and exit of the whole program: window, title, debug log, settings file,
 // start page, viewer instance, start file and a missing language file.
+#include <chrono>
 #include <regex>
 #include <sys/stat.h>
+#include <thread>
 
 #include "app/app_window.h"
 #include "app/settings.h"
@@ -132,15 +134,42 @@ TEST_F(AppTest, SecondInstanceIsAViewerThatSavesNothing) {
   EXPECT_EQ(Test_ReadFile(folder + "/wvt.ini"), kQuietIni);   // not saved
 }
 
-TEST_F(AppTest, RestartedInstanceIsNeverAViewer) {
-  HoldLockElsewhere();
-  ASSERT_TRUE(Start({"RESTART"}));
-  EXPECT_EQ(App_State.viewer, 0);
-  EXPECT_EQ(gui::GetWindowTitle(0), kTitle);
-  EXPECT_EQ(InstanceLock_Held(), 0);   // neither tested nor taken
-  EXPECT_TRUE(App_HasLineWith(DebugLog(), "Startfile=RESTART"));
-  Exit();
-  EXPECT_NE(Test_ReadFile(folder + "/wvt.ini"), kQuietIni);   // saved
+// A restarted instance holds the lock like a first one: it waits while the old
+// instance ends, and a start meanwhile is a viewer. Only the whole parameter marks
+// a restart; a file name that contains the word is an ordinary start.
+TEST_F(AppTest, RestartedInstanceTakesTheLockAfterTheOldOneEnds) {
+  struct Case {
+    std::string param;
+    int holdMs;   // how long the old instance keeps the lock; -1 for good
+    int viewer;
+  } cases[] = {
+      {"RESTART", 300, 0},
+      {"RESTART", -1, 1},                     // another first instance came in between
+      {folder + "/RESTART.wvt", 300, 1},      // not a restart: no waiting
+  };
+  for (const Case& c : cases) {
+    gui::test::Reset();
+    Log_ResetState();
+    Test_WriteFile(folder + "/wvt.ini", kQuietIni);
+    const int fd = ::open((folder + "/wvt.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    std::thread oldInstance;
+    if (c.holdMs >= 0)
+      oldInstance = std::thread([fd, c] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+        ::close(fd);
+      });
+    ASSERT_TRUE(Start({c.param}));
+    if (oldInstance.joinable()) oldInstance.join();
+    else ::close(fd);
+    EXPECT_EQ(App_State.viewer, c.viewer) << c.param;
+    EXPECT_EQ(InstanceLock_Held(), 1 - c.viewer) << c.param;
+    EXPECT_EQ(gui::GetWindowTitle(0), c.viewer ? std::string(kTitle) + " - VIEWER" : kTitle) << c.param;
+    if (!c.viewer) EXPECT_TRUE(App_HasLineWith(DebugLog(), "Startfile=" + c.param)) << c.param;
+    Exit();
+    EXPECT_EQ(Test_ReadFile(folder + "/wvt.ini") != kQuietIni, c.viewer == 0) << c.param;   // saved
+    EXPECT_EQ(InstanceLock_Held(), 0);
+  }
 }
 
 TEST_F(AppTest, StartFileIsChosenByItsCaseSensitiveEnding) {
