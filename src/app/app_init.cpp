@@ -51,11 +51,13 @@ std::string App_TakeInstallFolder(std::string& folderRead) {
 
 // Step 19: the page to start with.
 void App_ChooseStartPage() {
+  // A page number no panel has starts on page 2, and 2 is stored.
   int page;
   if (Settings.topic_mode == 0) {
-    if (Settings.topic > 6) Settings.topic = 2;
+    if (Settings.topic > 6 || Settings.topic < 0) Settings.topic = 2;
     page = Settings.topic;
   } else {
+    if (Settings.topic_fix > 7 || Settings.topic_fix < 0) Settings.topic_fix = 2;
     page = Settings.topic_fix;
   }
   App_State.page = page;

@@ -96,20 +96,24 @@ TEST_F(AppTest, StartPageComesFromTheSettings) {
   struct Case {
     const char* ini;
     int page;
+    const char* stored;   // a line of the settings saved at exit
   } cases[] = {
-      {"topic_mode = 0\r\ntopic = 7\r\n", 2},   // above 6: page 2, and 2 is stored
-      {"topic_mode = 0\r\ntopic = 5\r\n", 5},
-      {"topic_mode = 1\r\ntopic = 5\r\ntopic_fix = 4\r\n", 4},
+      {"topic_mode = 0\r\ntopic = 7\r\n", 2, "topic = 2"},   // above 6: page 2, and 2 is stored
+      {"topic_mode = 0\r\ntopic = -1\r\n", 2, "topic = 2"},
+      {"topic_mode = 0\r\ntopic = 5\r\n", 5, "topic = 5"},
+      {"topic_mode = 1\r\ntopic = 5\r\ntopic_fix = 4\r\n", 4, "topic_fix = 4"},
+      {"topic_mode = 1\r\ntopic_fix = 7\r\n", 7, "topic_fix = 7"},
+      {"topic_mode = 1\r\ntopic_fix = 8\r\n", 2, "topic_fix = 2"},
+      {"topic_mode = 1\r\ntopic_fix = -3\r\n", 2, "topic_fix = 2"},
   };
   for (const Case& c : cases) {
     Test_WriteFile(folder + "/wvt.ini", std::string(kQuietIni) + c.ini);
     ASSERT_TRUE(Start());
     EXPECT_EQ(App_State.page, c.page) << c.ini;
     EXPECT_EQ(App_State.page_shown, c.page) << c.ini;
+    EXPECT_FALSE(gui::IsGadgetHidden(11811 + c.page)) << c.ini;
     Exit();
-    if (c.page == 2) {
-      EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), "topic = 2"));
-    }
+    EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), c.stored)) << c.ini;
     gui::test::Reset();
   }
 }
