@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <clocale>
+
 #include "gui/internal.h"
 
 namespace gui {
@@ -23,6 +25,10 @@ void Init(int& argc, char** argv) {
   if (QApplication::instance()) return;
   g_qtHandler = qInstallMessageHandler(QtMessage);
   g_app = new QApplication(argc, argv);
+  // Qt sets the C locale from the environment. Numbers are written and read the
+  // same way everywhere (files, logs, fields), whatever the user's locale: this
+  // is the one place that keeps them so for the whole program.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setQuitOnLastWindowClosed(false);
   detail::InstallEventFilter();
 }

@@ -1,6 +1,7 @@
 // Start-up and exit of the whole program: window, title, debug log, settings file,
 // start page, viewer instance, start file and a missing language file.
 #include <chrono>
+#include <clocale>
 #include <regex>
 #include <sys/stat.h>
 #include <thread>
@@ -220,6 +221,19 @@ TEST_F(AppTest, WholeProgramRunsOneTurnAndEnds) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("first main-loop turn done"), std::string::npos);
   EXPECT_NE(Test_ReadFile(folder + "/wvt.ini"), kQuietIni);   // saved at exit
+}
+
+// Numbers are written the same under any locale: the whole program run under a
+// German one (decimal comma) still writes its log's seconds with a point.
+TEST_F(AppTest, NumbersIgnoreTheUsersLocale) {
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is missing (locales-all)";
+  std::setlocale(LC_ALL, "C");
+  const WvtRun run = App_RunBinary({"WVT_BENCH_EXIT_AFTER_FIRST_TURN=1", "LC_ALL=de_DE.UTF-8"}, {});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const auto log = DebugLog();
+  ASSERT_GE(log.size(), 3u);
+  for (size_t i = 2; i < log.size(); ++i)
+    EXPECT_TRUE(std::regex_search(log[i], std::regex(R"(^ *\d+\.\d{3}: )"))) << log[i];
 }
 
 }  // namespace
