@@ -160,6 +160,7 @@ int Import_WPP(const std::string& path) {
   Decoder_Typ = 0;
   WPR_AfterLoad();
   WPR_ClearSampleInfo();
+  Sound_SampleNamesChanged = 0;
   WPP_Data = std::move(bytes);
   WPP_DataSize = WPP_Data.size();
   WPP_Info = c.info;

@@ -183,6 +183,7 @@ void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
     if (c.hasPicture) VehicleInfo_SetPicture(c.picture);
   }
   for (int i = 0; i < kSampleTableSize; ++i) Sound_SampleUserNames[i] = c.sampleUserNames[i];
+  Sound_SampleNamesChanged = 0;
 }
 
 bool WPR_ReadFile_WVT(const std::string& path, WPR_CVSetParts& parts) {

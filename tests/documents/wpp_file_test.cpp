@@ -20,7 +20,9 @@ class WppTest : public DocTest {
 
 TEST_F(WppTest, HandMadeProjectIsImported) {
   const WppFixture f;
+  Sound_SampleNamesChanged = 1;   // edits before the import
   ASSERT_EQ(Import_WPP(Write("a.wpp", f.bytes)), 1);
+  EXPECT_EQ(Sound_SampleNamesChanged, 0);
   EXPECT_EQ(Decoder_Typ, 1);                 // type code 0: CV250 = 6 gives the family
   EXPECT_EQ(CV_Values[1], "1");
   EXPECT_EQ(CV_Values[5], "55");

@@ -22,6 +22,7 @@ int LineCount(const std::string& text) {
 }
 
 TEST_F(WvtTest, HandMadeFileIsReadExactly) {
+  Sound_SampleNamesChanged = 1;   // edits before the open
   WPR_CVSetParts parts;
   ASSERT_TRUE(WPR_ReadFile_WVT(Fixture("handmade.wvt"), parts));
   struct {
@@ -47,6 +48,7 @@ TEST_F(WvtTest, HandMadeFileIsReadExactly) {
   EXPECT_EQ(VehicleInfo_OutputsModified() + VehicleInfo_KeysModified() + VehicleInfo_DescriptionModified() +
                 VehicleInfo_PictureModified(),
             0);
+  EXPECT_EQ(Sound_SampleNamesChanged, 0);   // the file's sample names count as saved
 }
 
 TEST_F(WvtTest, WriteThenReadGivesTheSameState) {
