@@ -143,12 +143,13 @@ bool WppFile_Parse(const std::string& bytes, WppContent* out, std::string* why) 
 
 int Import_WPP(const std::string& path) {
   std::string bytes;
-  if (!ReadFileWhole(path, bytes)) {
-    Log_Line("Import_WPP file=" + path + " open FAILED !");
+  const FileRead read = ReadFileUpTo(path, kWppDataMax, bytes);
+  if (read == FileRead::TooLarge) {
+    Log_Line("Import_WPP file=" + path + " larger than " + std::to_string(kWppDataMax) + " bytes !");
     return 0;
   }
-  if (bytes.size() > kWppDataMax) {
-    Log_Line("Import_WPP file=" + path + " too large (" + std::to_string(bytes.size()) + " bytes) !");
+  if (read != FileRead::Ok) {
+    Log_Line("Import_WPP file=" + path + " open FAILED !");
     return 0;
   }
   WppContent c;

@@ -10,3 +10,9 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
 
 // Reads a whole file; returns false when it cannot be opened or read (bytes is then empty).
 bool ReadFileWhole(const std::string& path, std::string& bytes);
+
+enum class FileRead { Ok, Failed, TooLarge };
+// Reads a file of at most `limit` bytes. A larger file is refused (TooLarge)
+// without reading it whole: a regular file by its size, anything else (a FIFO,
+// a device) after limit + 1 bytes. bytes is empty unless the result is Ok.
+FileRead ReadFileUpTo(const std::string& path, size_t limit, std::string& bytes);

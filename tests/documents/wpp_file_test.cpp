@@ -123,6 +123,10 @@ TEST_F(WppTest, BadFilesAreRefusedUnchanged) {
   std::filesystem::resize_file(big, kWppDataMax + 1);
   EXPECT_EQ(Import_WPP(big), 0);
   EXPECT_EQ(CV_Values[1], "77");
+  // A huge file is refused by its size, not read first.
+  std::filesystem::resize_file(big, uint64_t(1) << 40);
+  EXPECT_EQ(Import_WPP(big), 0);
+  EXPECT_EQ(CV_Values[1], "77");
 }
 
 TEST_F(WppTest, StepCountOutsideTheTableGivesNoScripts) {
