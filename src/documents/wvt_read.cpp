@@ -140,6 +140,9 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
       std::string data;
       PixelImage picture;
       if (Base64_Decode(SplitEntry(line).text, &data) && Image_Decode(data, &picture)) {
+        // Only the frame's size is shown and kept: a larger picture is fitted into
+        // it as a chosen one would be (the program writes pictures of that size).
+        if (picture.width > kPictureWidth || picture.height > kPictureHeight) picture = WPR_Picture_Fit(picture);
         c.picture = std::move(picture);
         c.hasPicture = true;
       } else {
