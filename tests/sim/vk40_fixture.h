@@ -17,7 +17,8 @@ void Test_AnswerMessages(bool on);
 // other events meanwhile cannot swallow the click). Needs Test_AnswerMessages(true).
 void Test_ClickWhenShown(int window, int gadget);
 // Programming mode through the main window's option gadgets 11872/11873, as the
-// CV transfers read it (window 0 is opened if needed).
+// CV transfers read it (window 0 is opened if needed; the test's teardown frees
+// them with gui::test::Reset).
 void Test_SetPoM(int pom);
 // Text of row `row` (0 = newest) of comm-log view 1 or 2; "" when there is none.
 std::string CommLogText(int view, int row = 0);

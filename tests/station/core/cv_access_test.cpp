@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "config/model/cv_set.h"
+#include "gui/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
@@ -20,6 +21,7 @@ struct CvAccess : ::testing::Test {
   void TearDown() override {
     FakeStation::Remove();
     FakeClock::Remove();
+    gui::test::Reset();   // the window and option gadgets Test_SetPoM made
   }
   // CVs sent on the wire, in order, "R8", "W31=13", ...
   std::string Wire() {
