@@ -49,17 +49,16 @@ std::string App_TakeInstallFolder(std::string& folderRead) {
   return error;
 }
 
+// A start page outside 0..6 becomes page 2, and 2 is stored: page 7 is never a
+// start page, and other numbers have no panel at all.
+int App_StartPageOf(int32_t& setting) {
+  if (setting < 0 || setting > 6) setting = 2;
+  return setting;
+}
+
 // Step 19: the page to start with.
 void App_ChooseStartPage() {
-  // A page number no panel has starts on page 2, and 2 is stored.
-  int page;
-  if (Settings.topic_mode == 0) {
-    if (Settings.topic > 6 || Settings.topic < 0) Settings.topic = 2;
-    page = Settings.topic;
-  } else {
-    if (Settings.topic_fix > 7 || Settings.topic_fix < 0) Settings.topic_fix = 2;
-    page = Settings.topic_fix;
-  }
+  const int page = App_StartPageOf(Settings.topic_mode == 0 ? Settings.topic : Settings.topic_fix);
   App_State.page = page;
   App_State.page_shown = page;
 }

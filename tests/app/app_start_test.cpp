@@ -103,7 +103,8 @@ TEST_F(AppTest, StartPageComesFromTheSettings) {
       {"topic_mode = 0\r\ntopic = -1\r\n", 2, "topic = 2"},
       {"topic_mode = 0\r\ntopic = 5\r\n", 5, "topic = 5"},
       {"topic_mode = 1\r\ntopic = 5\r\ntopic_fix = 4\r\n", 4, "topic_fix = 4"},
-      {"topic_mode = 1\r\ntopic_fix = 7\r\n", 7, "topic_fix = 7"},
+      {"topic_mode = 1\r\ntopic_fix = 6\r\n", 6, "topic_fix = 6"},
+      {"topic_mode = 1\r\ntopic_fix = 7\r\n", 2, "topic_fix = 2"},   // the same rule as topic
       {"topic_mode = 1\r\ntopic_fix = 8\r\n", 2, "topic_fix = 2"},
       {"topic_mode = 1\r\ntopic_fix = -3\r\n", 2, "topic_fix = 2"},
   };
