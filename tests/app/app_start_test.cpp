@@ -227,8 +227,10 @@ TEST_F(AppTest, WholeProgramRunsOneTurnAndEnds) {
 // Numbers are written the same under any locale: the whole program run under a
 // German one (decimal comma) still writes its log's seconds with a point.
 TEST_F(AppTest, NumbersIgnoreTheUsersLocale) {
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is missing (locales-all)";
-  std::setlocale(LC_ALL, "C");
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  std::setlocale(LC_ALL, saved.c_str());
+  ASSERT_TRUE(german) << "the de_DE.UTF-8 locale is missing (tools/setup.sh installs locales-all)";
   const WvtRun run = App_RunBinary({"WVT_BENCH_EXIT_AFTER_FIRST_TURN=1", "LC_ALL=de_DE.UTF-8"}, {});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const auto log = DebugLog();
