@@ -114,5 +114,5 @@ FileRead ReadFileUpTo(const std::string& path, size_t limit, std::string& bytes)
 }
 
 bool ReadFileWhole(const std::string& path, std::string& bytes) {
-  return ReadFileUpTo(path, SIZE_MAX - 1, bytes) == FileRead::Ok;
+  return ReadFileUpTo(path, kReadFileMaxBytes, bytes) == FileRead::Ok;
 }

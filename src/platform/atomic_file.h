@@ -8,7 +8,12 @@
 // Returns true when the file is in place; on failure *error (when given) says why.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error);
 
-// Reads a whole file; returns false when it cannot be opened or read (bytes is then empty).
+// The most any of the program's files (CV sets, CSV, language and settings
+// files, pictures) may hold; a larger file or an endless stream is refused.
+constexpr size_t kReadFileMaxBytes = size_t(64) << 20;
+
+// Reads a whole file of at most kReadFileMaxBytes; returns false when it cannot
+// be opened or read or is larger (bytes is then empty).
 bool ReadFileWhole(const std::string& path, std::string& bytes);
 
 enum class FileRead { Ok, Failed, TooLarge };

@@ -65,6 +65,13 @@ TEST(AtomicFile, ReadingUpToALimit) {
   Test_WriteFile(folder + "/huge", "");
   std::filesystem::resize_file(folder + "/huge", uint64_t(1) << 40);
   EXPECT_EQ(ReadFileUpTo(folder + "/huge", 20000001, bytes), FileRead::TooLarge);
+  // Every reader of the program goes through the shared cap.
+  EXPECT_FALSE(ReadFileWhole(folder + "/huge", bytes));
+  std::filesystem::resize_file(folder + "/huge", kReadFileMaxBytes);
+  EXPECT_TRUE(ReadFileWhole(folder + "/huge", bytes));
+  EXPECT_EQ(bytes.size(), kReadFileMaxBytes);
+  std::filesystem::resize_file(folder + "/huge", kReadFileMaxBytes + 1);
+  EXPECT_FALSE(ReadFileWhole(folder + "/huge", bytes));
 
   const std::string fifo = folder + "/fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
