@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "app/app_state.h"
-#include "app/fonts.h"
+#include "base/app_state.h"
+#include "frame/fonts.h"
 #include "config/model/cv_set.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "gui/gui.h"
 #include "platform/instance_lock.h"
 #include "station/core/system.h"

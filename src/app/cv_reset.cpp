@@ -1,7 +1,7 @@
 // A new, empty document with the current family's defaults.
 
-#include "app/app_state.h"
-#include "app/lang.h"
+#include "base/app_state.h"
+#include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/model/identify.h"
 #include "config/model/neighbours.h"

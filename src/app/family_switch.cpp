@@ -1,7 +1,7 @@
 // Switching the decoder family of the open document.
 
-#include "app/app_state.h"
-#include "app/lang.h"
+#include "base/app_state.h"
+#include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/model/identify.h"

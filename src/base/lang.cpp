@@ -1,8 +1,8 @@
 // User-interface texts from lang.de / lang.en.
-#include "app/lang.h"
+#include "base/lang.h"
 
-#include "app/log.h"
-#include "app/tools.h"
+#include "base/log.h"
+#include "base/tools.h"
 #include "platform/atomic_file.h"
 
 std::vector<std::string> LangText(kLangTextCount, "?");

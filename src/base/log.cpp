@@ -1,5 +1,5 @@
 // Debug log (wvtdebug.log) and the text formatter.
-#include "app/log.h"
+#include "base/log.h"
 
 #include <cstdio>
 #include <ctime>

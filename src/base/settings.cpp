@@ -1,8 +1,8 @@
 // The preferences file wvt.ini: loading, saving and the recent-file lists.
-#include "app/settings.h"
+#include "base/settings.h"
 
-#include "app/app_state.h"
-#include "app/log.h"
+#include "base/app_state.h"
+#include "base/log.h"
 #include "platform/ini.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"

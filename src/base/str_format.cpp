@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/codepage.h"
 
 namespace {

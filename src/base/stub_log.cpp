@@ -1,6 +1,6 @@
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 
-#include "app/log.h"
+#include "base/log.h"
 
 std::vector<std::string> Stub_Calls;
 

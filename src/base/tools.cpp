@@ -1,12 +1,12 @@
 // Small stateless utilities.
-#include "app/tools.h"
+#include "base/tools.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/codepage.h"
 #include "platform/number_text.h"
 

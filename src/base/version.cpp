@@ -1,6 +1,6 @@
-#include "app/version.h"
+#include "base/version.h"
 
-#include "app/log.h"
+#include "base/log.h"
 
 std::string App_VersionText(int version, int build, const std::string& name) {
   std::string text = std::to_string(version / 100) + "." + Str_Format("%'02l", {version % 100}) +

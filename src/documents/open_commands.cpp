@@ -3,13 +3,13 @@
 
 #include <functional>
 
-#include "app/app_state.h"
-#include "app/lang.h"
+#include "base/app_state.h"
+#include "base/lang.h"
 #include "app/mainwin.h"
 #include "app/menu.h"
-#include "app/messages.h"
-#include "app/settings.h"
-#include "app/tools.h"
+#include "frame/messages.h"
+#include "base/settings.h"
+#include "base/tools.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/model/identify.h"

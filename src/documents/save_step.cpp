@@ -3,11 +3,11 @@
 
 #include "documents/save_step.h"
 
-#include "app/app_state.h"
-#include "app/lang.h"
+#include "base/app_state.h"
+#include "base/lang.h"
 #include "app/mainwin.h"
 #include "app/menu.h"
-#include "app/tools.h"
+#include "base/tools.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"

@@ -1,4 +1,4 @@
-#include "app/fonts.h"
+#include "frame/fonts.h"
 
 #include "gui/gui.h"
 

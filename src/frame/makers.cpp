@@ -1,9 +1,9 @@
 // Gadget makers and the shared gadget routines of the pages.
-#include "app/makers.h"
+#include "frame/makers.h"
 
-#include "app/fonts.h"
-#include "app/panels.h"
-#include "app/settings.h"
+#include "frame/fonts.h"
+#include "frame/panels.h"
+#include "base/settings.h"
 #include "gui/gui.h"
 
 namespace {

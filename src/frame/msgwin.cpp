@@ -3,11 +3,11 @@
 // window would be disabled with it.
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/frame_numbers.h"
-#include "app/lang.h"
-#include "app/messages.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "frame/frame_numbers.h"
+#include "base/lang.h"
+#include "frame/messages.h"
+#include "base/settings.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 

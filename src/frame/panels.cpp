@@ -1,10 +1,10 @@
 // Page panels, their read/write buttons and the CV registers of the tabs.
-#include "app/panels.h"
+#include "frame/panels.h"
 
-#include "app/lang.h"
-#include "app/frame_numbers.h"
-#include "app/log.h"
-#include "app/makers.h"
+#include "base/lang.h"
+#include "frame/frame_numbers.h"
+#include "base/log.h"
+#include "frame/makers.h"
 #include "config/model/gadget_number.h"
 #include "gui/gui.h"
 #include "station/core/system.h"

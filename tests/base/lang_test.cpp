@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/lang.h"
-#include "app/log.h"
+#include "base/lang.h"
+#include "base/log.h"
 #include "support/temp_folder.h"
 
 TEST(Language, FixtureFillsEveryText) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/log.h"
+#include "base/log.h"
 
 TEST(StrFormat, ConversionsAndEdgeCases) {
   struct Case {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/tools.h"
+#include "base/tools.h"
 #include "support/temp_folder.h"
 
 TEST(Tools, FileAndFolderTests) {

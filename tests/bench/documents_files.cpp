@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
 #include "config/pages/vehicle_info_data.h"
-#include "documents/vehicle_picture.h"
+#include "config/pages/vehicle_picture.h"
 #include "documents/wpp_file.h"
 #include "documents/wvt_file.h"
 #include "gui/gui.h"

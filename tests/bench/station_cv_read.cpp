@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
 #include "sim/vk40_fixture.h"

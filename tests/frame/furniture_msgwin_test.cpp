@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "app/lang.h"
-#include "app/messages.h"
-#include "app/settings.h"
+#include "base/lang.h"
+#include "frame/messages.h"
+#include "base/settings.h"
 #include "gui/gui.h"
 #include "gui/testdriver.h"
 

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_state.h"
-#include "app/lang.h"
+#include "base/app_state.h"
+#include "base/lang.h"
 #include "app/mainwin.h"
-#include "app/panels.h"
+#include "frame/panels.h"
 #include "config/binding/binding.h"
 #include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"

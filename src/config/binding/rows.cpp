@@ -1,6 +1,6 @@
 #include "config/binding/rows.h"
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
 #include "config/model/gadget_number.h"

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "config/model/family.h"
 #include "config/model/neighbours.h"
 

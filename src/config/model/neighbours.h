@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/mainwin.h"
-#include "app/messages.h"
+#include "frame/messages.h"
 #include "config/binding/binding.h"
 #include "config/pages/pages.h"
 #include "documents/documents.h"

@@ -1,6 +1,6 @@
 #include "config/model/sound_slots.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "config/model/cv_set.h"
 #include "documents/documents.h"
 

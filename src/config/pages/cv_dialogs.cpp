@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "app/lang.h"
-#include "app/log.h"
-#include "app/messages.h"
-#include "app/panels.h"
-#include "app/settings.h"
+#include "base/lang.h"
+#include "base/log.h"
+#include "frame/messages.h"
+#include "frame/panels.h"
+#include "base/settings.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/lang.h"
-#include "app/makers.h"
+#include "base/lang.h"
+#include "frame/makers.h"
 #include "config/binding/binding_cases.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/pages/fahr.h"
 #include "config/pages/page_rows.h"

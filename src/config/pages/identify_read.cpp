@@ -1,10 +1,10 @@
 // Reading a decoder's identity (or only its address) from the programming track.
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/model/identify.h"
-#include "config/model/identify_gui.h"
+#include "config/pages/identify_gui.h"
 #include "config/model/neighbours.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"

@@ -1,10 +1,10 @@
 // Showing identification texts: the cab's decoder frame and the general page.
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/model/identify.h"
-#include "config/model/identify_gui.h"
+#include "config/pages/identify_gui.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 

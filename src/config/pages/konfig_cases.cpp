@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "app/menu.h"
 #include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"

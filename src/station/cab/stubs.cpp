@@ -1,6 +1,6 @@
 // Stand-ins until the software cab and the turnout panel are built (each is
 // deleted when its real function arrives).
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "station/cab/cab.h"
 
 using std::to_string;

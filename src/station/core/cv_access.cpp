@@ -1,12 +1,12 @@
 // Single CVs through the active system, the second bank through CV31/CV32, the
 // live write of an edited CV, the address write and the focused CV-list field.
 
-#include "app/app_state.h"
-#include "app/lang.h"
-#include "app/log.h"
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "base/log.h"
 #include "app/menu.h"
-#include "app/messages.h"
-#include "app/settings.h"
+#include "frame/messages.h"
+#include "base/settings.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"

@@ -1,7 +1,7 @@
 // Stand-ins for the parts of the command-station layer built later; each is
 // deleted when its real function arrives.
 
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "station/core/later.h"
 
 using std::to_string;

@@ -1,15 +1,15 @@
 // The one active connection: connecting, closing, polling, user abort, the
 // interface buttons, track power and emergency stop.
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/buttons.h"
-#include "app/lang.h"
-#include "app/log.h"
+#include "base/lang.h"
+#include "base/log.h"
 #include "app/mainwin.h"
 #include "app/menu.h"
-#include "app/messages.h"
-#include "app/panels.h"
-#include "app/settings.h"
+#include "frame/messages.h"
+#include "frame/panels.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "config/model/identify.h"
 #include "gui/gui.h"

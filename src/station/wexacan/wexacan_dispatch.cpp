@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/app_state.h"
-#include "app/log.h"
+#include "base/app_state.h"
+#include "base/log.h"
 #include "platform/codepage.h"
 #include "station/core/commlog.h"
 #include "station/core/later.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "config/binding/binding_cases.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
 #include "gui/testdriver.h"
