@@ -1,4 +1,5 @@
 // The left column of the main window and the program-drawn image buttons.
+#include "app/family_switch.h"
 #include "app/buttons.h"
 
 #include "base/app_state.h"

@@ -1,10 +1,17 @@
 // A new, empty document with the current family's defaults.
 
+#include "app/cv_reset.h"
+#include "config/pages/identify_gui.h"
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/model/identify.h"
-#include "config/model/neighbours.h"
+#include "app/mainwin.h"
+#include "frame/messages.h"
+#include "config/binding/binding.h"
+#include "config/pages/pages.h"
+#include "documents/documents.h"
+#include "station/cab/cab.h"
 #include "config/model/sound_slots.h"
 #include "station/core/system.h"
 

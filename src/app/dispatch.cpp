@@ -1,4 +1,6 @@
 // The dispatcher of the main loop: every event goes to the procedure that owns it.
+#include "app/family_switch.h"
+#include "config/pages/identify_gui.h"
 #include "app/dispatch.h"
 
 #include <cstdlib>

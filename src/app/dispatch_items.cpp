@@ -1,6 +1,8 @@
 // Dispatch of menu items, keyboard shortcuts and pop-up items by their number.
 #include <string>
 
+#include "app/cv_reset.h"
+#include "config/pages/identify_gui.h"
 #include "app/app_main.h"
 #include "base/app_state.h"
 #include "app/app_window.h"

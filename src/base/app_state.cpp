@@ -1,11 +1,11 @@
 #include "base/app_state.h"
 
-#include "documents/documents.h"
+#include "base/base_hooks.h"
 
 AppStateRecord App_State;
 int App_Quit = 0;
 
 void App_InitState() {
   App_State = AppStateRecord{};
-  WPR_ResetDocuments(App_State);
+  Base_Hooks.reset_documents(App_State);
 }

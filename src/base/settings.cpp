@@ -2,10 +2,9 @@
 #include "base/settings.h"
 
 #include "base/app_state.h"
+#include "base/base_hooks.h"
 #include "base/log.h"
 #include "platform/ini.h"
-#include "station/core/loco_state.h"
-#include "station/core/system.h"
 
 SettingsRecord Settings;
 int Gui_WarningOff = 0;
@@ -28,10 +27,10 @@ void Settings_EachKey(SettingsRecord& s, const SettingsRecord& d, Visitor&& v) {
   WVT_KEY(wpath);
   WVT_KEY(com_use);
   WVT_KEY(com);
-  v("address", Loco_State.address, kAddress);
+  v("address", Base_Hooks.loco_address(), kAddress);
   v("warning", Gui_WarningOff, kZero);
   v("info1", Gui_Info1Off, kZero);
-  v("PoM", CS_PoM, kZero);
+  v("PoM", Base_Hooks.pom(), kZero);
   WVT_KEY(console);
   WVT_KEY(mousewheel);
   WVT_KEY(mousewheelspeed);
@@ -179,7 +178,7 @@ void Settings_Load() {
 
 void Settings_TakeMainPlacement() {
   int left, top, right, bottom;
-  if (MainWin_GetNormalRect(left, top, right, bottom)) {
+  if (Base_Hooks.main_normal_rect(left, top, right, bottom)) {
     Settings.main_placement.left = left;
     Settings.main_placement.top = top;
     Settings.main_placement.right = right;

@@ -121,7 +121,3 @@ int Settings_Save();
 void Recent_Insert(const std::string& name, std::string (&list)[10]);
 // Menu text of recent entry n (1..10): "n: name", or "n: -" for an empty name.
 std::string Recent_MenuText(int n, const std::string& name);
-
-// The main window's normal (restored) rectangle; 0 when there is no main window.
-// Provided by the main-window code; read just before the rectangle is saved.
-int MainWin_GetNormalRect(int& left, int& top, int& right, int& bottom);

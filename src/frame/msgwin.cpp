@@ -9,7 +9,7 @@
 #include "frame/messages.h"
 #include "base/settings.h"
 #include "gui/gui.h"
-#include "station/core/system.h"
+#include "frame/frame_hooks.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ int Gui_MessageRequester(const std::string& title, const std::string& text, int 
     if (event.kind == gui::EventKind::Gadget)
       for (int i = 0; i < count; ++i)
         if (event.gadget == kGadgets[i]) result = kResults[i];
-    System_Poll(0, 0);
+    Frame_Hooks.poll_station();
   }
   if (disabled >= 0) gui::DisableWindow(disabled, false);
   gui::CloseWindow(kMessageWindow);

@@ -7,7 +7,7 @@
 #include "frame/makers.h"
 #include "config/model/gadget_number.h"
 #include "gui/gui.h"
-#include "station/core/system.h"
+#include "frame/frame_hooks.h"
 
 PanelTableRecord Panel_Table;
 std::array<RegRecord, kRegCount> Z_Reg_Table;
@@ -113,7 +113,7 @@ void Panel_ShowWithPanels() {
 
 void Panel_Show_Buttons(int online) {
   if (Panel_Table.count == 0) return;
-  const bool readHidden = CS_PoM == 1 && CS_Interface.can_read_on_main != 1;
+  const bool readHidden = Frame_Hooks.pom() == 1 && Frame_Hooks.can_read_on_main() != 1;
   for (int i = 0; i < Panel_Table.count; ++i) {
     const PanelRecord& rec = Panel_Table.panels[size_t(i)];
     ShowButton(rec.write_button, online == 1);

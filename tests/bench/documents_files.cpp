@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/app_hooks.h"
 #include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
@@ -28,6 +29,7 @@ double Millis(F f) {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  App_SetHooks();
   gui::Init(argc, argv);
   Tools_LoadLanguage(1, WVT_TEST_FIXTURES "/lang/");
   CV_CreateTables();

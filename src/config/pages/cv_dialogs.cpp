@@ -12,6 +12,8 @@
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/model/identify.h"
+#include "config/pages/identify_gui.h"
+#include "config/pages/pages_hooks.h"
 #include "gui/gui.h"
 #include "station/core/later.h"
 #include "station/core/loco_state.h"
@@ -222,7 +224,7 @@ void CV_RangeDialog(int write) {
   if (write) {
     CVList_Refresh();
   } else if (ran) {
-    if (run.familyCVsRead == 0x0F) Decoder_SetFamily_FromCVs();
+    if (run.familyCVsRead == 0x0F) Pages_Hooks.set_family_from_cvs();
     Set_Gadgetes(1);
     CVList_Refresh();
     WPR_AfterLoad();

@@ -5,7 +5,9 @@
 #include "config/model/family.h"
 #include "config/model/identify.h"
 #include "config/pages/identify_gui.h"
-#include "config/model/neighbours.h"
+#include "config/binding/binding.h"
+#include "config/pages/pages_hooks.h"
+#include "station/cab/cab.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 
@@ -93,7 +95,7 @@ void Decoder_Identify(int mode) {
     }
     Decoder_IdMaker = maker;
     Decoder_IdVersion = version;
-    if (Decoder_Set_Family(0, 1, family) == 0) {
+    if (Pages_Hooks.set_family(0, 1, family) == 0) {
       cancelled = 1;
       complete = 0;
     }

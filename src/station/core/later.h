@@ -55,7 +55,6 @@ void Weichen_Create();
 void Weichen_Set_State(int address, int state);
 
 // Frame and pages (built by other issues; stand-ins until they arrive).
-void Konfig_Get_Address();
 void CVList_Update_Hints();
 void CVList_Refresh();
 void CVList_Refresh_CV(int cv);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "config/pages/identify_gui.h"
 #include "base/settings.h"
 #include "config/binding/binding_cases.h"
 #include "config/model/cv_set.h"
