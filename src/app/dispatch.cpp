@@ -18,6 +18,7 @@
 #include "config/model/family.h"
 #include "config/model/identify.h"
 #include "config/pages/pages.h"
+#include "config/pages/vehicle_picture.h"
 #include "documents/documents.h"
 #include "station/cab/cab.h"
 #include "station/core/system.h"

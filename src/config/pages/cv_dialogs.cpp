@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
+#include "config/pages/pages.h"
 #include "config/model/family.h"
 #include "config/model/identify.h"
 #include "config/pages/identify_gui.h"

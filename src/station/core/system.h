@@ -90,8 +90,6 @@ int System_CVAccessBlocked();
 void WPR_AfterLoad();
 void CV_LiveWrite(int force, int cv, int value, int bank);
 int System_WriteAddressCVs();
-int CV_GroupReadWrite(int button);
-void CV_RangeDialog(int write);
 void CVList_ReadFocusedCV();
 void CVList_FocusedCVNumber();  // CV-list page (config/pages)
 

@@ -2,6 +2,7 @@
 
 #include "base/settings.h"
 #include "config/model/cv_set.h"
+#include "config/pages/pages.h"
 #include "gui/gui.h"
 #include "gui/testdriver.h"
 #include "sim/vk40_fixture.h"
