@@ -57,20 +57,16 @@ const Rule kRules[] = {
        EXPECT_EQ(System_Poll(0, 0), 1);
        EXPECT_EQ(Now(), t0);
      }},
-    {"poll(1, 1) on the programming track serves 1000 ms", 1,
+    {"poll(1, 1) serves 1000 ms on the programming track, 100 ms on the main", 1,
      [](FakeVk40&) {
-       int64_t t0 = Now();
-       EXPECT_EQ(System_Poll(1, 1), 1);
-       EXPECT_GT(Now() - t0, 1000);
-       EXPECT_LE(Now() - t0, 1002);
-     }},
-    {"poll(1, 1) on the main serves 100 ms", 1,
-     [](FakeVk40&) {
-       CS_PoM = 1;
-       int64_t t0 = Now();
-       EXPECT_EQ(System_Poll(1, 1), 1);
-       EXPECT_GT(Now() - t0, 100);
-       EXPECT_LE(Now() - t0, 102);
+       for (int pom : {0, 1}) {
+         CS_PoM = pom;
+         const int window = pom ? 100 : 1000;
+         int64_t t0 = Now();
+         EXPECT_EQ(System_Poll(1, 1), 1) << pom;
+         EXPECT_GT(Now() - t0, window) << pom;
+         EXPECT_LE(Now() - t0, window + 2) << pom;
+       }
      }},
     {"Esc inside the poll window ends it at once", 1,
      [](FakeVk40&) {

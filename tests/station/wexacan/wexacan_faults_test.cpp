@@ -22,13 +22,13 @@ constexpr int kMarkGadget = 4242;  // a gadget event standing for the user's inp
 
 int64_t Now() { return FakeClock::now_ms; }
 
-// Pushes n datagrams the program must drop: every other one from a foreign
-// sender, the rest from the station but cut short.
-void Flood(FakeVk40& st, int n) {
+// Pushes n datagrams the program must drop: from a foreign sender, or with
+// `mixed` every other one from the station but cut short.
+void Flood(FakeVk40& st, int n, bool mixed) {
   std::vector<uint8_t> status(14, 0);
   std::string foreign = st.sim.Datagram(0x18, 0x00, 0, 0xC001, status);
   for (int i = 0; i < n; i++) {
-    if (i % 2)
+    if (!mixed || i % 2)
       st.udp->Push(foreign, 0, "127.0.0.2");
     else
       st.udp->Push(Unhex("0E 00 00 00 18 00 01 C0 00 00"));
@@ -120,7 +120,7 @@ TEST(WexacanFaults, FloodNeitherStretchesAWaitNorFillsTheLog) {
   int adr = 0, value = 0;
   ASSERT_EQ(System_ReadCVPaged(adr, 1, value, 0, 1), 1);  // programming mode on
   st.udp->receive_cost_us = 600;  // 10,000 datagrams are 6 s of work
-  Flood(st, 10000);
+  Flood(st, 10000, true);
   Log_ResetState();
   Log_Open("flood", log);
   // The acknowledgement queues behind the flood: the write waits its 2000 ms.
@@ -141,7 +141,7 @@ TEST(WexacanFaults, WindowEventsAreTakenWhileAFloodArrives) {
   FakeVk40 st;
   ASSERT_EQ(st.Connect(), 1);
   st.udp->receive_cost_us = 600;
-  Flood(st, 10000);
+  Flood(st, 10000, false);
   gui::ClearEvents();
   int turns = 0, marks = 0;
   int64_t longest = 0;
