@@ -125,7 +125,7 @@ void Set_Gadgetes_DecType() {
   if (family == 3) hidden = kFamily3, count = 4;
   for (int i = 0; i < count; ++i) {
     gui::HideGadget(11819 + hidden[i].page, true);
-    if (App_State.page == hidden[i].page) MainWin_ShowPage(hidden[i].replacement);
+    if (App_State.page == hidden[i].page) MainWin_ShowReplacementPage(hidden[i].replacement);
   }
   Konfig_Set_Family();
   // Script list and the script switches: CV843 exists for sound decoders only.

@@ -1,0 +1,106 @@
+// Documents through the whole program: opening, replacing and collecting a CV
+// set with the real pages built, as a user does it from the menus.
+
+#include <map>
+
+#include "app/app_state.h"
+#include "app_fixture.h"
+#include "config/binding/binding.h"
+#include "config/model/cv_set.h"
+#include "config/model/family.h"
+#include "config/pages/vehicle_info_data.h"
+#include "sim/vk40_fixture.h"
+
+namespace {
+
+constexpr int kOpenCVSet = 11034;
+constexpr int kFamilyCombo = 11085;
+constexpr int kUnsavedWindow = 28, kDontSave = 11773;
+
+// A CV-set file with the given CVs (the others have no line), family and key names.
+std::string WvtText(const std::map<int, std::string>& cvs, int family,
+                    const std::map<int, std::string>& keyNames = {}) {
+  const std::string sep = "//********************\r\n";
+  std::string t = "// *** VK52 CV Set ***\r\n[FileInfo]\r\nContent=Config.CV\r\n[/FileInfo]\r\n" + sep +
+                  "[Config]\r\nId=13\r\n" + sep;
+  for (const auto& [cv, value] : cvs) t += "CV=" + std::to_string(cv) + ":" + value + "\r\n";
+  t += "[/Config]\r\n" + sep + "[WVT]\r\nTyp=" + std::to_string(family) + "\r\n[/WVT]\r\n" + sep;
+  t += "[FT_Info]\r\n";
+  for (const auto& [key, name] : keyNames) t += "NR=" + std::to_string(key) + ":" + name + "\r\n";
+  return t + "[/FT_Info]\r\n" + sep;
+}
+
+class DocumentFlowTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(Start());
+    Turns(20);
+    Test_AnswerMessages(true);
+  }
+  void TearDown() override {
+    Test_AnswerMessages(false);
+    AppTest::TearDown();
+  }
+
+  std::string WriteWvt(const std::string& name, const std::string& text) {
+    const std::string path = folder + "/" + name;
+    Test_WriteFile(path, text);
+    return path;
+  }
+
+  // File - open CV set, answering the open requester with the path; a save
+  // question on the way is answered "don't save".
+  void OpenFromMenu(const std::string& path) {
+    Test_ClickWhenShown(kUnsavedWindow, kDontSave);
+    gui::test::QueueRequesterAnswer(gui::ResultOk, path);
+    gui::PostMenuEvent(0, kOpenCVSet);
+    Turns();
+  }
+
+  void ShowPage(int page) {
+    ASSERT_TRUE(gui::test::Click(11819 + page));
+    Turns();
+    ASSERT_EQ(App_State.page, page);
+  }
+};
+
+// A family without the page on screen replaces it (family 3 by the CV list,
+// family 2 the sound page by the mapping page); the switch must not collect
+// the gadgets, which still show the document before.
+TEST_F(DocumentFlowTest, FamilySwitchAwayFromAHiddenPageKeepsTheNewDocument) {
+  struct Case {
+    int viaCombo;   // 1: family box, 0: opening a file of that family
+    int family, hiddenPage, replacement;
+  } cases[] = {{0, 3, 4, 6}, {0, 3, 7, 6}, {1, 3, 3, 6}, {0, 2, 5, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("family " + std::to_string(c.family) + (c.viaCombo ? " chosen" : " opened") + " on page " +
+                 std::to_string(c.hiddenPage));
+    OpenFromMenu(WriteWvt("a.wvt", WvtText({{1, "77"}, {3, "9"}}, 0, {{2, "Horn"}})));
+    ASSERT_EQ(CV_Values[1], "77");
+    ShowPage(c.hiddenPage);
+    if (c.viaCombo) {
+      Test_ClickWhenShown(kUnsavedWindow, kDontSave);
+      ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, c.family));
+      Turns();
+      EXPECT_EQ(CV_Values[1], std::to_string(CV_DefaultValue(1)));
+      EXPECT_EQ(VehicleInfo_KeyName(2, 1), "");
+    } else {
+      OpenFromMenu(WriteWvt("b.wvt", WvtText({{1, "5"}, {3, "40"}}, c.family, {{2, "Bell"}})));
+      EXPECT_EQ(CV_Values[1], "5");
+      EXPECT_EQ(CV_Values[3], "40");
+      EXPECT_EQ(VehicleInfo_KeyName(2, 1), "Bell");
+    }
+    EXPECT_EQ(Decoder_Typ, c.family);
+    EXPECT_EQ(App_State.page, c.replacement);
+    EXPECT_EQ(App_State.page_shown, c.replacement);
+    EXPECT_FALSE(gui::IsGadgetHidden(11811 + c.replacement));
+    EXPECT_TRUE(gui::IsGadgetHidden(11811 + c.hiddenPage));
+    // Back to a family that has every page for the next case.
+    Test_ClickWhenShown(kUnsavedWindow, kDontSave);
+    ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, 0));
+    Turns();
+  }
+}
+
+}  // namespace
