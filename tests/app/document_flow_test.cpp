@@ -9,13 +9,17 @@
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/pages/vehicle_info_data.h"
+#include "documents/wpp_bytes.h"
 #include "sim/vk40_fixture.h"
 
 namespace {
 
-constexpr int kOpenCVSet = 11034;
+constexpr int kOpenCVSet = 11034, kOpenSoundProject = 11015, kExit = 11012;
 constexpr int kFamilyCombo = 11085;
-constexpr int kUnsavedWindow = 28, kDontSave = 11773;
+constexpr int kUnsavedWindow = 28, kDontSave = 11773, kCancelSave = 11774;
+constexpr int kPartsWindow = 29, kPartsOk = 11770;
+constexpr int kPartCVs = 11172, kPartOutputNames = 11173, kPartKeyNames = 11174, kPartDescription = 11175,
+              kPartPicture = 11176;
 
 // A CV-set file with the given CVs (the others have no line), family and key names.
 std::string WvtText(const std::map<int, std::string>& cvs, int family,
@@ -39,8 +43,40 @@ class DocumentFlowTest : public AppTest {
     Test_AnswerMessages(true);
   }
   void TearDown() override {
+    gui::UnbindEvent(gui::EventKind::Timer, -1);
     Test_AnswerMessages(false);
     AppTest::TearDown();
+  }
+
+  // The unsaved-changes question, should it come, is answered with `button`
+  // (clicks still pending from before are dropped).
+  void AnswerSaveQuestion(int button) {
+    Test_AnswerMessages(true);
+    Test_ClickWhenShown(kUnsavedWindow, button);
+  }
+
+  // When the parts dialog comes up, the user unticks the given parts and presses OK.
+  void AnswerPartsDialog(std::vector<int> untick) {
+    gui::BindEvent(gui::EventKind::Timer, -1, [untick](const gui::Event&) {
+      if (!gui::IsWindow(kPartsWindow)) return;
+      gui::UnbindEvent(gui::EventKind::Timer, -1);
+      for (int box : untick) gui::test::Click(box);
+      gui::test::Click(kPartsOk);
+    });
+  }
+
+  void OpenSoundProject() {
+    const std::string path = folder + "/s.wpp";
+    Test_WriteFile(path, WppFixture().bytes);
+    gui::test::QueueRequesterAnswer(gui::ResultOk, path);
+    Item(kOpenSoundProject);
+    ASSERT_EQ(App_State.soundproject_open, 1);
+  }
+
+  void Type(int field, const std::string& text) {
+    ASSERT_TRUE(gui::test::ReplaceText(field, text));
+    ASSERT_TRUE(gui::test::Leave(field));
+    Turns();
   }
 
   std::string WriteWvt(const std::string& name, const std::string& text) {
@@ -50,12 +86,18 @@ class DocumentFlowTest : public AppTest {
   }
 
   // File - open CV set, answering the open requester with the path; a save
-  // question on the way is answered "don't save".
-  void OpenFromMenu(const std::string& path) {
-    Test_ClickWhenShown(kUnsavedWindow, kDontSave);
+  // question on the way is answered with the given button.
+  void OpenFromMenu(const std::string& path, int saveAnswer = kDontSave) {
+    AnswerSaveQuestion(saveAnswer);
     gui::test::QueueRequesterAnswer(gui::ResultOk, path);
-    gui::PostMenuEvent(0, kOpenCVSet);
-    Turns();
+    Item(kOpenCVSet);
+  }
+
+  // A menu item; the loop turns until the queue is worked off (the menu event
+  // may wait behind others).
+  void Item(int item) {
+    gui::PostMenuEvent(0, item);
+    Turns(40);
   }
 
   void ShowPage(int page) {
@@ -80,9 +122,9 @@ TEST_F(DocumentFlowTest, FamilySwitchAwayFromAHiddenPageKeepsTheNewDocument) {
     ASSERT_EQ(CV_Values[1], "77");
     ShowPage(c.hiddenPage);
     if (c.viaCombo) {
-      Test_ClickWhenShown(kUnsavedWindow, kDontSave);
+      AnswerSaveQuestion(kDontSave);
       ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, c.family));
-      Turns();
+      Turns(40);
       EXPECT_EQ(CV_Values[1], std::to_string(CV_DefaultValue(1)));
       EXPECT_EQ(VehicleInfo_KeyName(2, 1), "");
     } else {
@@ -97,10 +139,34 @@ TEST_F(DocumentFlowTest, FamilySwitchAwayFromAHiddenPageKeepsTheNewDocument) {
     EXPECT_FALSE(gui::IsGadgetHidden(11811 + c.replacement));
     EXPECT_TRUE(gui::IsGadgetHidden(11811 + c.hiddenPage));
     // Back to a family that has every page for the next case.
-    Test_ClickWhenShown(kUnsavedWindow, kDontSave);
+    AnswerSaveQuestion(kDontSave);
     ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, 0));
-    Turns();
+    Turns(40);
   }
+}
+
+// Parts of a CV set laid over a sound project: names alone keep the edits made
+// before (and their unsaved state); parts with CVs ask the save question first.
+TEST_F(DocumentFlowTest, PartsLoadKeepsEditsOrAsksFirst) {
+  const std::string b = WriteWvt("b.wvt", WvtText({{1, "5"}, {3, "40"}}, 1, {{2, "Bell"}}));
+  OpenSoundProject();
+  ShowPage(0);
+  Type(10, "77");   // the address field reaches the set when the pages are collected
+
+  AnswerPartsDialog({kPartCVs, kPartOutputNames, kPartDescription, kPartPicture});
+  OpenFromMenu(b);
+  EXPECT_EQ(VehicleInfo_KeyName(2, 1), "Bell");
+  EXPECT_EQ(CV_Values[1], "77");
+  EXPECT_EQ(gui::GetGadgetText(10), "77");
+  EXPECT_EQ(CV_IsChanged(1), 1);
+  AnswerSaveQuestion(kCancelSave);
+  Item(kExit);
+  EXPECT_EQ(App_Quit, 0) << "Exit asks about the edit";
+
+  AnswerPartsDialog({kPartOutputNames, kPartKeyNames, kPartDescription, kPartPicture});
+  OpenFromMenu(b, kCancelSave);
+  EXPECT_EQ(CV_Values[1], "77") << "cancelled at the save question: nothing loaded";
+  EXPECT_EQ(gui::test::PendingRequesterAnswers(), 1);
 }
 
 }  // namespace
