@@ -76,7 +76,7 @@ class DocumentFlowTest : public AppTest {
   void Type(int field, const std::string& text) {
     ASSERT_TRUE(gui::test::ReplaceText(field, text));
     ASSERT_TRUE(gui::test::Leave(field));
-    Turns();
+    Turns(40);
   }
 
   std::string WriteWvt(const std::string& name, const std::string& text) {
@@ -167,6 +167,40 @@ TEST_F(DocumentFlowTest, PartsLoadKeepsEditsOrAsksFirst) {
   OpenFromMenu(b, kCancelSave);
   EXPECT_EQ(CV_Values[1], "77") << "cancelled at the save question: nothing loaded";
   EXPECT_EQ(gui::test::PendingRequesterAnswers(), 1);
+}
+
+int ChangedCVs() {
+  int n = 0;
+  for (int cv = 1; cv <= kCvMax; ++cv) n += CV_IsChanged(cv);
+  return n;
+}
+
+// A file that names few CVs opens unchanged: the CVs it leaves out hold no value
+// and keep none through the refresh and every collection, until the user edits
+// one; a value the refresh settles (CV124's exclusive bits) is no edit either.
+TEST_F(DocumentFlowTest, SparseFileOpensUnchangedAndKeepsItsEmptyCVs) {
+  for (int family = 0; family <= 3; ++family) {
+    SCOPED_TRACE("family " + std::to_string(family));
+    OpenFromMenu(WriteWvt("sparse.wvt", WvtText({{1, "3"}, {124, "24"}}, family)));
+    ASSERT_EQ(Decoder_Typ, family);
+    EXPECT_EQ(ChangedCVs(), 0);
+    for (int page : {1, 6, 0}) ShowPage(page);   // showing the CV list collects the pages
+    Page_GetCVs();
+    EXPECT_EQ(ChangedCVs(), 0);
+    int empty = 0;
+    for (int cv = 1; cv <= kCvMax; ++cv) empty += CV_Values[size_t(cv)].empty();
+    EXPECT_EQ(empty, kCvMax - 2);
+    EXPECT_EQ(CV_Values[1], "3");
+  }
+  ShowPage(1);
+  Type(32, "9");
+  EXPECT_EQ(CV_Values[3], "9");
+  EXPECT_EQ(ChangedCVs(), 1);
+  CV_Values[3] = "";   // back to untouched
+  Page_SetCV(3, 0);
+  AnswerSaveQuestion(kCancelSave);
+  Item(kExit);
+  EXPECT_EQ(App_Quit, 1) << "nothing to save, nothing asked";
 }
 
 }  // namespace

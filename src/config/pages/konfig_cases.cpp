@@ -461,12 +461,13 @@ void RegisterOptionCVs() {
         Konfig_Get_InputOptions(cv);
       Write(w, cv);
     });
-    // Other families than 1 have no pin functions: the CVs become 0.
+    // Other families than 1 have no pin functions: a value they hold becomes 0
+    // (a CV without a value keeps none).
     Binding_AddCollectStep(kCollectRows2 + 4, [cv] {
       if (Decoder_Typ == 3) return;
       if (Family() == 1)
         Page_CollectCVs({cv}, [cv] { Konfig_Get_PinOptions(cv); });
-      else
+      else if (!CV_Values[size_t(cv)].empty())
         Konfig_Get_PinOptions(cv);
     });
   }
@@ -548,7 +549,7 @@ void Konfig_Show_CV124() {
   for (int k = 0; k < 4; ++k) Tick(kOptions[k], (v & 3) == k);
   if (((v >> 3) & 1) && ((v >> 4) & 1)) v &= ~(8L | 16L);
   if (((v >> 2) & 1) && ((v >> 6) & 1)) v &= ~4L;
-  CV_SetValue(124, v);
+  if (v != CV_Value(124)) CV_SetValue(124, v);   // an empty CV stays empty
   for (int b : {2, 3, 4, 5, 6, 7}) Tick(1240 + b, (v >> b) & 1);
 }
 
