@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app_fixture.h"
 #include "config/binding/binding.h"
+#include "config/binding/binding_cases.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/pages/vehicle_info_data.h"
@@ -201,6 +202,46 @@ TEST_F(DocumentFlowTest, SparseFileOpensUnchangedAndKeepsItsEmptyCVs) {
   AnswerSaveQuestion(kCancelSave);
   Item(kExit);
   EXPECT_EQ(App_Quit, 1) << "nothing to save, nothing asked";
+}
+
+// Every CV the pages show, opened with values its row cannot show, comes back
+// unchanged from a collection: what a row cannot show is kept, not cut. On
+// purpose the refresh resolves CV124's exclusive bit pairs, and families without
+// pin functions (0 and 2) collect a value in CV201..204 as 0.
+TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
+  const std::map<int, std::string> outside = {
+      {2, "0"},     {6, "0"},     {9, "150"},   {10, "7"},    {12, "130"},  {17, "5"},    {18, "9"},
+      {19, "120"},  {20, "200"},  {27, "6"},    {28, "48"},   {29, "192"},  {56, "250"},  {66, "200"},
+      {95, "200"},  {121, "136"}, {122, "173"}, {123, "210"}, {124, "24"},  {134, "99"},  {135, "190"},
+      {140, "25"},  {144, "7"},   {145, "5"},   {151, "123"}, {155, "31"},  {156, "100"}, {157, "40"},
+      {158, "128"}, {161, "240"}, {201, "99"},  {202, "66"},  {203, "55"},  {204, "9"},   {309, "40"},
+      {393, "255"}, {394, "10"},
+  };
+  for (int family = 0; family <= 3; ++family) {
+    for (const char* uniform : {"", "0", "255"}) {
+      SCOPED_TRACE("family " + std::to_string(family) + (*uniform ? std::string(" all ") + uniform : " table"));
+      std::map<int, std::string> cvs;
+      for (int cv = 1; cv <= kCvMax; ++cv) {
+        if (!Binding_ShowCase(cv, 0)) continue;
+        if (*uniform) cvs[cv] = uniform;
+        else cvs[cv] = outside.count(cv) ? outside.at(cv) : std::to_string(cv % 256);
+        if (cv >= 67 && cv <= 94 && !*uniform) cvs[cv] = "253";
+      }
+      ASSERT_GT(cvs.size(), 100u);
+      OpenFromMenu(WriteWvt("outside.wvt", WvtText(cvs, family)));
+      ASSERT_EQ(Decoder_Typ, family);
+      Page_GetCVs();
+      Page_GetCVs();   // a second collection finds the same
+      for (const auto& [cv, value] : cvs) {
+        if (cv == 124) continue;
+        if (cv >= 201 && cv <= 204 && (family == 0 || family == 2)) {
+          EXPECT_EQ(CV_Values[size_t(cv)], "0") << "CV" << cv;
+          continue;
+        }
+        EXPECT_EQ(CV_Values[size_t(cv)], value) << "CV" << cv;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The driving page's share of the binding: how its CVs are shown, changed and read back.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -157,9 +158,12 @@ void ShowDisplay(int cv) {
 
 // ------------------------------------------------------------ CV123
 
+// The rows of CV121..123 end at 99: a larger value shows as 99 and stays in
+// the set until the user changes the row.
+long UpTo99(int cv) { return std::min(99L, CV_Value(cv)); }
+
 void ShowCV123(int) {
-  if (Family() != 3 && CV_Value(123) > 99) CV_SetValue(123, 99);
-  const long v = CV_Value(123);
+  const long v = UpTo99(123);
   Slider(1230, v / 10);
   Page_ShowNumber(1233, v / 10);
   Slider(1232, v % 10);
@@ -321,8 +325,12 @@ void RegisterSpeeds() {
   for (int cv : {121, 122}) {
     const SliderField r{cv, cv * 10, cv * 10 + 1, 99, 0};
     Page_AddShowCase(cv, [r](int) {
-      if (Family() != 3 && CV_Value(r.cv) > 99) CV_SetValue(r.cv, 99);
-      ShowSliderField(r);
+      if (CV_Value(r.cv) <= 99) {
+        ShowSliderField(r);
+        return;
+      }
+      Slider(r.slider, 99);
+      Page_ShowNumber(r.field, 99);
     });
     Binding_SetChangeCase(cv * 10, cv * 10 + 1, [r](int gadget, int, BindingWrite& w) {
       ChangeSliderField(r, gadget);
