@@ -434,7 +434,9 @@ void RegisterBraking() {
   });
 
   for (int high : {830, 832}) {
+    // Either CV of a pair shows the pair, so each knows what its gadgets show.
     Page_AddShowCase(high, [](int cv) { ShowPair(cv); });
+    Page_AddShowCase(high + 1, [](int cv) { ShowPair(cv - 1); });
     Binding_SetChangeCase(high * 10, high * 10 + 2, [high](int gadget, int, BindingWrite& w) {
       ChangePair(high, gadget, w);
     });

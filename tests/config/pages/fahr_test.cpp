@@ -256,4 +256,18 @@ TEST_F(FahrTest, TabWriteButtonWritesTheCVsOfTheTabShown) {
   EXPECT_EQ(cvs, expected);
 }
 
+TEST_F(FahrTest, TabWriteLeavesOutCVsWithoutAValue) {
+  FakeStation& fake = Online();
+  for (int cv : {51, 140, 830}) Show(cv, "");
+  fake.cv[51] = 200;
+  ShowPage(1, 2);
+  CV_GroupReadWrite(12584);
+  std::vector<int> cvs;
+  for (const auto& [cv, value] : Writes()) cvs.push_back(cv);
+  const std::vector<int> expected = {49, 50, 59, 52, 53, 54, 55, 134, 27, 193, 142, 143, 141, 831, 832, 833};
+  EXPECT_EQ(cvs, expected);
+  EXPECT_EQ(fake.cv[51], 200);
+  for (int cv : {51, 140, 830}) EXPECT_EQ(CV_Values[size_t(cv)], "") << "CV" << cv;
+}
+
 }  // namespace

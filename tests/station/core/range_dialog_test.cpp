@@ -80,12 +80,30 @@ TEST_F(RangeDialog, WriteSkipsCv15And16OfTheSoundFamily) {
   Decoder_Typ = 1;
   Settings.cv_min = 14;
   Settings.cv_max = 17;
+  for (int cv = 14; cv <= 17; cv++) CV_Values[size_t(cv)] = "1";
   gui::PostGadgetEvent(kRangeWindow, kStart, 0);
   Test_ClickWhenShown(kRangeWindow, kClose);
   CV_RangeDialog(1);
   std::vector<int> written;
   for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);
   EXPECT_EQ(written, (std::vector<int>{14, 17}));
+  EXPECT_EQ(status, "T1445");
+}
+
+TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
+  Settings.cv_min = 1;
+  Settings.cv_max = 8;
+  for (int cv = 1; cv <= 8; cv++) CV_Values[size_t(cv)] = cv >= 2 && cv <= 6 ? "" : "9";
+  fs->cv[5] = 255;
+  gui::PostGadgetEvent(kRangeWindow, kStart, 0);
+  Test_ClickWhenShown(kRangeWindow, kClose);
+  CV_RangeDialog(1);
+  std::vector<int> written;
+  for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);
+  EXPECT_EQ(written, (std::vector<int>{1, 7, 8}));
+  EXPECT_EQ(fs->cv[5], 255);
+  EXPECT_EQ(CV_Values[5], "");
+  EXPECT_EQ(counters, "T736:   3  T787:   0  T1962:   5");
   EXPECT_EQ(status, "T1445");
 }
 
