@@ -30,6 +30,9 @@ namespace {
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
+// A value for the decoder: a byte, however large or negative the number was.
+long Byte(long v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
 // Typing into a field acts only when the field is left or Return is pressed;
 // a dragged track bar updates the set but writes only when released.
 bool PassesFilter(int gadget, int type, int* dragging) {
@@ -85,8 +88,8 @@ void Page_GadgetEvent(int force, int gadget, int type) {
   if (CS_Interface.online != 1 || dragging) return;
   CS_PumpEvents = 0;
   if (w.write == 1) {
-    CV_LiveWrite(force, w.cv, w.value, w.bank);
-    if (w.second == 1) CV_LiveWrite(force, w.cv2, w.value2, w.bank);
+    CV_LiveWrite(force, w.cv, Byte(w.value), w.bank);
+    if (w.second == 1) CV_LiveWrite(force, w.cv2, Byte(w.value2), w.bank);
   }
   CS_PumpEvents = 1;
 }

@@ -116,7 +116,7 @@ void Page_Get_SpinRow(int cv, int twoDigit, int bank) {
   if (!twoDigit) {
     v = FieldNumber(b + 1);
     if (Page_Collecting && v == now) return;
-    if (v >= 256) v = 0;
+    v = v < 0 ? 0 : (v > 255 ? 255 : v);   // cut to a byte, as the value fields do
   } else {
     v = (FieldNumber(b + 1) % 10) + 10 * (FieldNumber(b + 6) % 10);
     if (Page_Collecting && v == now % 100) return;

@@ -24,7 +24,7 @@ int Family() { return Decoder_Typ; }
 
 void Write(BindingWrite& w, int cv) {
   w.cv = cv;
-  w.value = int(CV_Value(cv));
+  w.value = CV_Value(cv);
 }
 
 void Slider(int gadget, long v) { gui::SetGadgetState(gadget, int(v)); }
@@ -288,7 +288,7 @@ void ChangePair(int high, int gadget, BindingWrite& w) {
   Write(w, high);
   w.second = 1;
   w.cv2 = high + 1;
-  w.value2 = int(CV_Value(high + 1));
+  w.value2 = CV_Value(high + 1);
 }
 
 // ------------------------------------------------------------ slider rows

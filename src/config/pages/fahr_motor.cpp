@@ -110,7 +110,7 @@ void ChangeCV9(int gadget, int type, BindingWrite& w) {
   Fahr_Get_CV9(gadget == 92 || gadget == 94 || gadget == 96);
   Fahr_Show_CV9();
   w.cv = 9;
-  w.value = int(CV_Value(9));
+  w.value = CV_Value(9);
 }
 
 void ChangeRegulation(int gadget, int type, BindingWrite& w) {
@@ -127,7 +127,7 @@ void ChangeRegulation(int gadget, int type, BindingWrite& w) {
   Fahr_Get_Regulation(kind == gui::KindTrackBar ? 1 : 0);
   Fahr_Show_Regulation();
   w.cv = gadget / 10;
-  w.value = int(CV_Value(w.cv));
+  w.value = CV_Value(w.cv);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void Change29(int gadget, int type, BindingWrite& w) {
   Get29Bits();
   ShowTitle29();
   w.cv = 29;
-  w.value = int(CV_Value(29));
+  w.value = CV_Value(29);
   if (gadget == 42950 || gadget == 42951) {
     w.write = 0;
     SoftCab_Update_AdrMenu();
@@ -80,7 +80,7 @@ void Change29(int gadget, int type, BindingWrite& w) {
     Tick(281, 1);
     w.second = 1;
     w.cv2 = 28;
-    w.value2 = int(CV_Value(28));
+    w.value2 = CV_Value(28);
   }
   const long table = CV_Value(29);
   const long sent = (table & ~32L) | (long(DecoderBit5()) << 5);
@@ -126,8 +126,8 @@ void ChangeConsist(int gadget, int, BindingWrite& w) {
   const bool cv20First = gadget == 207;
   w.cv = cv20First ? 20 : 19;
   w.cv2 = cv20First ? 19 : 20;
-  w.value = int(CV_Value(w.cv));
-  w.value2 = int(CV_Value(w.cv2));
+  w.value = CV_Value(w.cv);
+  w.value2 = CV_Value(w.cv2);
   w.second = 1;
 }
 
@@ -231,7 +231,7 @@ void ShowPinOptions(int cv) {
 
 void Write(BindingWrite& w, int cv) {
   w.cv = cv;
-  w.value = int(CV_Value(cv));
+  w.value = CV_Value(cv);
 }
 
 // A change case that runs get and writes the CV.
@@ -297,7 +297,7 @@ void RegisterFamily2Address() {
     Write(w, 67);
     w.second = 1;
     w.cv2 = 68;
-    w.value2 = int(CV_Value(68));
+    w.value2 = CV_Value(68);
   });
   Binding_AddCollectStep(kCollectSpeedTable, [] {
     if (Family() == 2)

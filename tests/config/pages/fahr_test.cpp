@@ -256,6 +256,48 @@ TEST_F(FahrTest, TabWriteButtonWritesTheCVsOfTheTabShown) {
   EXPECT_EQ(cvs, expected);
 }
 
+// Whatever a user types into a value field or a spin, the decoder gets a byte:
+// spins take digits only, numbers past a byte (also past 32 bits) are sent as
+// 255, and the set holds no negative number.
+TEST_F(FahrTest, TypedNumbersReachTheDecoderAsBytes) {
+  struct Case {
+    int tab, field, cv;
+    const char* typed;
+    const char* stored;   // the CV's text afterwards
+    int sent;
+  } cases[] = {
+      {1, 581, 58, "-5", "5", 5},
+      {1, 581, 58, "300", "255", 255},
+      {1, 100, 10, "4294967295", "255", 255},
+      {1, 1131, 113, "99999999999999999999", "255", 255},
+      {2, 1430, 143, "2147483648", "255", 255},
+      {2, 1420, 142, "4294967041", "255", 255},
+  };
+  FakeStation& fake = Online();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("CV") + std::to_string(c.cv) + " typed " + c.typed);
+    ShowPage(1, c.tab);
+    fake.log.clear();
+    Enter(c.field, c.typed);
+    EXPECT_EQ(Writes(), (Pairs{{c.cv, c.sent}}));
+    EXPECT_EQ(fake.cv[c.cv], c.sent);
+    EXPECT_EQ(CV_Values[size_t(c.cv)], c.stored);
+    Show(c.cv, "7");
+  }
+}
+
+// A spin number of 256 or more is cut to 255, also when it was typed and not
+// yet confirmed before the pages are collected.
+TEST_F(FahrTest, SpinNumbersAboveAByteAreCutTo255) {
+  ShowPage(1, 1);
+  Enter(581, "300");
+  EXPECT_EQ(CV_Values[58], "255");
+  Show(58, "7");
+  ASSERT_TRUE(gui::test::ReplaceText(1131, "300"));
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[113], "255");
+}
+
 TEST_F(FahrTest, TabWriteLeavesOutCVsWithoutAValue) {
   FakeStation& fake = Online();
   for (int cv : {51, 140, 830}) Show(cv, "");
