@@ -1,7 +1,10 @@
 // The driving page: converted displays, limits, the speed table presets, the
 // 16-bit pairs, motor frequency and regulation, the family variants.
 
+#include <set>
+
 #include "pages_fixture.h"
+#include "sim/vk40_sim.h"
 
 namespace {
 
@@ -11,6 +14,12 @@ class FahrTest : public PagesTest {
     PagesTest::SetUp();
     ShowPage(1, 0);
   }
+};
+
+// The station's waits between the CVs of a tab write pass on a fake clock.
+struct QuickClock {
+  QuickClock() { FakeClock::Install(); }
+  ~QuickClock() { FakeClock::Remove(); }
 };
 
 TEST_F(FahrTest, ConvertedDisplays) {
@@ -298,7 +307,30 @@ TEST_F(FahrTest, SpinNumbersAboveAByteAreCutTo255) {
   EXPECT_EQ(CV_Values[113], "255");
 }
 
+// The regulation rows are rebuilt on a family switch; they belong to tab 1's
+// read and write whichever family the program started with.
+TEST_F(FahrTest, RebuiltRegulationRowsBelongToTheirTab) {
+  const QuickClock clock;
+  auto tab1Writes = [this](int startFamily) {
+    if (fake_) FakeStation::Remove();
+    fake_ = nullptr;
+    gui::test::Reset();
+    Build(startFamily);
+    SetFamily(0);
+    Online();
+    ShowPage(1, 1);
+    CV_GroupReadWrite(12584);
+    std::set<int> cvs;
+    for (const auto& [cv, value] : Writes()) cvs.insert(cv);
+    return cvs;
+  };
+  const std::set<int> expected = tab1Writes(0);
+  for (int cv : {56, 145, 146, 147, 148, 150}) EXPECT_EQ(expected.count(cv), 1u) << "CV" << cv;
+  for (int family : {1, 2, 3}) EXPECT_EQ(tab1Writes(family), expected) << "started as family " << family;
+}
+
 TEST_F(FahrTest, TabWriteLeavesOutCVsWithoutAValue) {
+  const QuickClock clock;
   FakeStation& fake = Online();
   for (int cv : {51, 140, 830}) Show(cv, "");
   fake.cv[51] = 200;
