@@ -231,7 +231,10 @@ void GadgetToCV_Read(int gadget, int) {
   if (t.first == 0) return;
   int value = 0;
   if (System_ReadCVPaged(Loco_State.address, t.first, value, t.bank, 1) != 1) return;
-  if (t.second && System_ReadCVPaged(Loco_State.address, t.second, value, t.bank, 1) != 1) return;
+  // The first CV is in the set now: it is shown even when the second read
+  // fails (which leaves the second CV as it was), so no collection puts the
+  // old gadget state back over it.
+  if (t.second) System_ReadCVPaged(Loco_State.address, t.second, value, t.bank, 1);
   Page_SetCV(t.first, t.bank);
   if (t.second) Page_SetCV(t.second, t.bank);
 }

@@ -307,6 +307,40 @@ TEST_F(FahrTest, SpinNumbersAboveAByteAreCutTo255) {
   EXPECT_EQ(CV_Values[113], "255");
 }
 
+// When the second of two reads fails, the first CV's new value is shown, so a
+// later collection does not put the old gadget state back over it.
+TEST_F(FahrTest, AReadThatFailsHalfwayShowsWhatWasRead) {
+  struct Case {
+    const char* what;
+    int first, second, read;   // the CVs read, the decoder's value of the first
+    int field;
+    const char* shown;
+  } cases[] = {
+      {"CV135/136 button", 135, 136, 12, 1351, "12"},
+      {"long address pop-up", 17, 18, 195, 180, "773"},   // (195 and 63) x 256 + 5
+  };
+  const QuickClock clock;
+  FakeStation& fake = Online();
+  CS_Interface.system = 1;   // the CV135/136 button reads only with a system chosen
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(c.first, c.first == 17 ? "192" : "5");
+    Show(c.second, "5");
+    fake.cv[c.first] = c.read;
+    fake.failRead = {c.second};
+    if (c.first == 135)
+      Fahr_Read_CV135_136();
+    else
+      GadgetToCV_Read(180, gui::TypeContext);
+    EXPECT_EQ(CV_Values[size_t(c.first)], std::to_string(c.read));
+    EXPECT_EQ(gui::GetGadgetText(c.field), c.shown);
+    Page_GetCVs();
+    EXPECT_EQ(CV_Values[size_t(c.first)], std::to_string(c.read));
+    EXPECT_EQ(CV_Values[size_t(c.second)], "5");
+  }
+  CS_Interface.system = 0;
+}
+
 // The regulation rows are rebuilt on a family switch; they belong to tab 1's
 // read and write whichever family the program started with.
 TEST_F(FahrTest, RebuiltRegulationRowsBelongToTheirTab) {
