@@ -60,13 +60,20 @@ void ShowCounters(const RangeRun& run) {
 // rather than sent as 0.
 bool HasNoValue(int cv, int bank) { return bank == 0 && CV_Values[size_t(cv)].empty(); }
 
+// The value a write sends: the CV's number limited to a byte before it is
+// narrowed (a typed text may still hold a larger number).
+int ByteToSend(int cv, int bank) {
+  const long v = CV_GetValue(cv, bank);
+  return int(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
 // One CV of a run: up to two tries, a second only after a failure without
 // abort. Result 0 when the run must end (the user aborted).
 int TransferOne(RangeRun& run, int cv, int bank) {
   for (int attempt = 0; attempt < 2; attempt++) {
     int address = Loco_State.address, value = 0, r;
     if (run.write)
-      r = System_WriteCVPaged(address, cv, int(CV_GetValue(cv, bank)), bank);
+      r = System_WriteCVPaged(address, cv, ByteToSend(cv, bank), bank);
     else
       r = System_ReadCVPaged(address, cv, value, bank, 1);
     if (r == 1 && !run.write && bank == 0) {
@@ -269,7 +276,7 @@ int CV_GroupReadWrite(int gadget) {
     if (write) {
       if ((Decoder_Typ == 1 && bank == 0 && (cv == 15 || cv == 16)) || (bank == 0 && !CV_IsAllowed(cv))) continue;
       if (HasNoValue(cv, bank)) continue;
-      ok = System_WriteCVPaged(address, cv, int(CV_GetValue(cv, bank)), bank);
+      ok = System_WriteCVPaged(address, cv, ByteToSend(cv, bank), bank);
     } else {
       ok = System_ReadCVPaged(address, cv, value, bank, 1);
       if (bank == 0 && (cv == 1 || cv == 17 || cv == 18 || cv == 29)) addressCVs |= 1 << (cv == 1 ? 0 : cv == 17 ? 1 : cv == 18 ? 2 : 3);

@@ -94,6 +94,7 @@ TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
   Settings.cv_min = 1;
   Settings.cv_max = 8;
   for (int cv = 1; cv <= 8; cv++) CV_Values[size_t(cv)] = cv >= 2 && cv <= 6 ? "" : "9";
+  CV_Values[8] = "4294967295";   // typed and not yet collected: sent as a byte
   fs->cv[5] = 255;
   gui::PostGadgetEvent(kRangeWindow, kStart, 0);
   Test_ClickWhenShown(kRangeWindow, kClose);
@@ -102,6 +103,8 @@ TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
   for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);
   EXPECT_EQ(written, (std::vector<int>{1, 7, 8}));
   EXPECT_EQ(fs->cv[5], 255);
+  EXPECT_EQ(fs->Writes().back().value, 255);
+  EXPECT_EQ(CV_Values[8], "255");
   EXPECT_EQ(CV_Values[5], "");
   EXPECT_EQ(counters, "T736:   3  T787:   0  T1962:   5");
   EXPECT_EQ(status, "T1445");
