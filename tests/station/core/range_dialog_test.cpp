@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/lang.h"
 #include "app/settings.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
@@ -91,6 +92,12 @@ TEST_F(RangeDialog, WriteSkipsCv15And16OfTheSoundFamily) {
 }
 
 TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
+  gui::BindGadgetEvent(kClose, [this](const gui::Event&) {
+    counters = gui::GetGadgetText(kCounters);
+    status = gui::GetGadgetText(kStatus);
+    gui::test::GrabWindow(kRangeWindow, std::string(WVT_BUILD_DIR) + "/range_dialog_write_skipped.png");
+  });
+  ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR "/"));   // the picture shows the real texts
   Settings.cv_min = 1;
   Settings.cv_max = 8;
   for (int cv = 1; cv <= 8; cv++) CV_Values[size_t(cv)] = cv >= 2 && cv <= 6 ? "" : "9";
@@ -106,8 +113,8 @@ TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
   EXPECT_EQ(fs->Writes().back().value, 255);
   EXPECT_EQ(CV_Values[8], "255");
   EXPECT_EQ(CV_Values[5], "");
-  EXPECT_EQ(counters, "T736:   3  T787:   0  T1962:   5");
-  EXPECT_EQ(status, "T1445");
+  EXPECT_EQ(counters, Lang(736) + ":   3  " + Lang(787) + ":   0  " + Lang(1962) + ":   5");
+  EXPECT_EQ(status, Lang(1445));
 }
 
 }  // namespace
