@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "app/lang.h"
@@ -575,7 +576,13 @@ void RegisterFurtherRows() {
 
 }  // namespace
 
-long Fahr_Nearest(double x) { return long(std::nearbyint(x)); }
+long Fahr_Nearest(double x) {
+  // A converted field number may lie past a long: held at its ends.
+  constexpr double kLimit = 9.2e18;
+  if (x >= kLimit) return std::numeric_limits<long>::max();
+  if (x <= -kLimit) return std::numeric_limits<long>::min();
+  return long(std::nearbyint(x));
+}
 
 std::string Fahr_TwoDecimals(double x) {
   char text[32];

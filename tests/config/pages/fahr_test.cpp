@@ -293,6 +293,12 @@ TEST_F(FahrTest, TypedNumbersReachTheDecoderAsBytes) {
     EXPECT_EQ(CV_Values[size_t(c.cv)], c.stored);
     Show(c.cv, "7");
   }
+  // Metres of a 16-bit pair: the conversion of an overlong number stays at the pair's end.
+  ShowPage(1, 2);
+  fake.log.clear();
+  Enter(8301, "99999999999999999999");
+  EXPECT_EQ(Writes(), (Pairs{{830, 255}, {831, 255}}));
+  EXPECT_EQ(gui::GetGadgetText(8302), "65535");
 }
 
 // A spin number of 256 or more is cut to 255, also when it was typed and not
