@@ -103,6 +103,7 @@ class DocumentFlowTest : public AppTest {
 
   void ShowPage(int page) {
     ASSERT_TRUE(gui::test::Click(11819 + page));
+    for (int turn = 0; turn < 200 && App_State.page != page; ++turn) Turns(1);
     Turns();
     ASSERT_EQ(App_State.page, page);
   }
