@@ -193,9 +193,10 @@ void WPR_AfterLoad() {
   CV_BankForce = Decoder_Typ == 1 ? 1 : 0;
 }
 
-void CV_LiveWrite(int force, int cv, int value, int bank) {
+void CV_LiveWrite(int force, int cv, long number, int bank) {
   if (CS_Interface.online == 0 || !InBank(cv, bank)) return;
-  if (value > 255) value = 255;
+  // Limited while it is still the wide number, so nothing wraps into a byte.
+  const int value = int(number < 0 ? 0 : (number > 255 ? 255 : number));
   int last = bank == 1 ? CV_Bank2_LastWritten[size_t(cv - kBank2First)] : CV_LastWritten[size_t(cv)];
   if (force == 0 && last == value) return;
   // The paged write records the value as known in the decoder only when it went

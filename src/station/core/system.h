@@ -93,7 +93,8 @@ int System_ReadCVPaged(int& address, int cv, int& value, int bank, int store);
 int System_WriteCVPaged(int& address, int cv, int value, int bank);
 int System_CVAccessBlocked();
 void WPR_AfterLoad();
-void CV_LiveWrite(int force, int cv, int value, int bank);
+// The value is a number of any size: it reaches the decoder as 0..255.
+void CV_LiveWrite(int force, int cv, long value, int bank);
 int System_WriteAddressCVs();
 int CV_GroupReadWrite(int button);
 void CV_RangeDialog(int write);

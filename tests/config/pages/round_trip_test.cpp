@@ -1,7 +1,7 @@
 // Every CV of pages 0 and 1 survives a full refresh followed by a collection,
 // whatever byte it holds, for every family. Documented exceptions: a refresh
-// itself settles CV121..123 above 99 and the exclusive bit pairs of CV124, and
-// families other than 1 collect CV201..204 as 0 (they have no pin functions).
+// itself settles the exclusive bit pairs of CV124, and families other than 1
+// collect CV201..204 as 0 (they have no pin functions).
 
 #include <random>
 
