@@ -24,6 +24,9 @@ void Init(int& argc, char** argv) {
   g_qtHandler = qInstallMessageHandler(QtMessage);
   g_app = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  detail::InstallStyle();
+  // Menus, tool-tips and requesters in the dialog font the window geometry was made for.
+  QApplication::setFont(detail::MakeFont("MS Shell Dlg", 8));
   detail::InstallEventFilter();
 }
 
