@@ -67,7 +67,8 @@ struct WindowRec {
   QFont drawFont;                 // window's text font for measuring
   std::map<int, QTimer*> timers;
   std::map<int, QShortcut*> shortcuts;   // key code -> shortcut
-  QRect normalRect;               // last normal geometry (frame)
+  QRect normalRect;               // last normal rectangle of the outer frame (title bar and borders)
+  QRect pendingFrame;             // a frame rectangle to apply once the frame's margins are known
 };
 WindowRec* FindWindow(int window);
 WindowRec* WindowOfWidget(const QWidget* w);   // window whose frame holds w

@@ -1,6 +1,9 @@
 // The driving page: converted displays, limits, the speed table presets, the
 // 16-bit pairs, motor frequency and regulation, the family variants.
 
+#include <map>
+
+#include "gui/layout_query.h"
 #include "pages_fixture.h"
 
 namespace {
@@ -254,6 +257,31 @@ TEST_F(FahrTest, TabWriteButtonWritesTheCVsOfTheTabShown) {
   for (const auto& [cv, value] : Writes()) cvs.push_back(cv);
   const std::vector<int> expected = {49, 50, 59, 51, 52, 53, 54, 55, 134, 27, 193, 142, 143, 140, 141, 830, 831, 832, 833};
   EXPECT_EQ(cvs, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Each speed-table column carries its CV number centred over its slider ("CV67" over the
+// first), however wide the digits of the face are.
+TEST_F(FahrTest, SpeedTableHeadsStandOverTheirColumns) {
+  ShowPage(1, 0);
+  std::map<std::string, int> heads;   // text -> gadget
+  for (int g : gui::test::GadgetsOfWindow(kPagesWindow))
+    if (gui::GadgetKind(g) == gui::KindText && gui::IsGadgetVisible(g)) heads[gui::GetGadgetText(g)] = g;
+  for (int n = 67; n <= 94; ++n) {
+    const std::string digits = std::to_string(n);
+    const auto head = heads.find(n == 67 ? "CV67" : digits);
+    ASSERT_NE(head, heads.end()) << "no head for CV" << n;
+    gui::test::Area text, slider, seen;
+    ASSERT_TRUE(gui::test::GadgetArea(head->second, &text, &seen));
+    ASSERT_TRUE(gui::test::GadgetArea(n * 10 + 1, &slider, &seen));
+    // "CV67" is right-aligned: its digits end at the label's right edge.
+    const double centre = n == 67 ? text.x + text.width - gui::MeasureTextWidth(-1, digits) / 2.0
+                                  : text.x + text.width / 2.0;
+    EXPECT_NEAR(centre, slider.x + slider.width / 2.0, 2.0) << "CV" << n;
+  }
 }
 
 }  // namespace
