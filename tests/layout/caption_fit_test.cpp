@@ -15,6 +15,7 @@
 #include "app/lang.h"
 #include "app/messages.h"
 #include "app/settings.h"
+#include "documents/documents.h"
 #include "documents/parts_dialog.h"
 #include "documents/unsaved_dialog.h"
 #include "gui/layout_query.h"
@@ -191,6 +192,11 @@ TEST_P(CaptionFitTest, EveryDialog) {
     WPR_CVSetParts parts;
     WPR_CVSetParts_Dialog(parts);
   }, [] { return gui::test::Click(11771); });
+  CheckDialog(27, "file_content", [] { WPR_FileTypes_Window(); }, [] { return gui::test::Click(11769); });
+  Gui_WaitWindow_Open(::Lang(3));
+  CheckWindow(kWaitWindow, Lang() + " wait");
+  gui::test::GrabWindow(kWaitWindow, std::string(WVT_BUILD_DIR) + "/layout_" + Lang() + "_wait.png");
+  Gui_WaitWindow_Close();
   FakeStation::Install();
   for (int write : {0, 1})
     CheckDialog(7, write ? "cv_range_write" : "cv_range_read", [write] { CV_RangeDialog(write); },
