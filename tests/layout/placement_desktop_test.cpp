@@ -107,9 +107,15 @@ TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
     window.erase(window.find_last_not_of("\r\n") + 1);
     extents = Capture("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
     if (extents.find('=') == std::string::npos) continue;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));   // the placement follows the framing
-    info = Capture("DISPLAY=" + display + " xwininfo -id " + window + " 2>/dev/null");
-    extents = Capture("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
+    // The placement follows the framing: wait until the frame stands still.
+    std::string last;
+    for (int settle = 0; settle < 30; ++settle) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      info = Capture("DISPLAY=" + display + " xwininfo -id " + window + " 2>/dev/null");
+      extents = Capture("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
+      if (info + extents == last) break;
+      last = info + extents;
+    }
     break;
   }
   Stop(wvt);
