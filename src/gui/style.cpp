@@ -1,0 +1,38 @@
+// The look every window is drawn in: Qt's Fusion style with the small metrics of the dialog
+// boxes the pixel geometry of the program was laid out for (13-pixel check marks with a short
+// gap before their text, compact tabs), so captions get the room they were measured with.
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+#include "gui/internal.h"
+
+namespace gui::detail {
+namespace {
+
+class DialogMetrics : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    switch (metric) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight: return 13;
+      case PM_CheckBoxLabelSpacing:
+      case PM_RadioButtonLabelSpacing: return 4;
+      case PM_TabBarTabHSpace: return 12;
+      case PM_TabBarTabVSpace: return 8;
+      default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+};
+
+}  // namespace
+
+void InstallStyle() {
+  QStyle* base = QStyleFactory::create("Fusion");
+  if (base) QApplication::setStyle(new DialogMetrics(base));
+}
+
+}  // namespace gui::detail
