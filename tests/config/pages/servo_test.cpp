@@ -205,6 +205,8 @@ TEST_F(ServoTest, SoundDecoderCV178OnThisPage) {
   Enter(21781, "60");
   EXPECT_EQ(CV_Values[178], "60");
   EXPECT_EQ(Writes(), (Pairs{{178, 120}, {178, 60}}));
+  Enter(21781, "300");
+  EXPECT_EQ(CV_Values[178], "0") << "the row reads 256 and above as 0";
 }
 
 TEST_F(ServoTest, SecondBankServosWriteThroughPaging) {
@@ -234,9 +236,29 @@ TEST_F(ServoTest, SecondBankServosWriteThroughPaging) {
   EXPECT_EQ(gui::GetGadgetText(52840), "95");
   EXPECT_EQ(Bank2Writes(), (Pairs{{262, 99}, {277, 255}, {281, 255}, {284, 95}}));
 
+  ASSERT_TRUE(gui::test::ReplaceText(52661, "300"));
+  Page_GetCVs();
+  EXPECT_EQ(Bank2(266), 255) << "typed, not yet left: collected as a byte";
+
   CV_Bank2_Values[282 - kBank2First] = 113;
   Page_SetCV(282, 1);
   EXPECT_EQ(gui::GetGadgetState(52821), 49);
+}
+
+TEST_F(ServoTest, TextThatIsNoNumberShowsAsZero) {
+  SetFamily(1);
+  for (int cv = 161; cv <= 189; ++cv) {
+    if (cv == 180) continue;
+    Show(cv, "x7");
+    Page_GetCVs();
+    EXPECT_EQ(CV_Values[size_t(cv)], "x7") << "CV" << cv << ": an unedited text is kept";
+  }
+  EXPECT_EQ(gui::GetGadgetText(1621), "0");
+  EXPECT_EQ(gui::GetGadgetText(1810), "0");
+  EXPECT_EQ(gui::GetGadgetState(1811), 0);
+  EXPECT_EQ(gui::GetGadgetText(1868), "0");
+  EXPECT_EQ(gui::GetGadgetState(1860), 0);
+  EXPECT_EQ(Page_ChosenOption(1851, 1854), 3);
 }
 
 TEST_F(ServoTest, BuildingReplacesNoGadget) {
