@@ -26,6 +26,13 @@ class DialogMetrics : public QProxyStyle {
       default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
   }
+  // Combo boxes drop their list below the box with a scroll bar, as in the dialogs the pages
+  // were laid out for, instead of Fusion's list over the box that runs off a small screen.
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
 };
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(ServoTest, SoundDecoderCV178OnThisPage) {
   EXPECT_EQ(CV_Values[178], "60");
   EXPECT_EQ(Writes(), (Pairs{{178, 120}, {178, 60}}));
   Enter(21781, "300");
-  EXPECT_EQ(CV_Values[178], "0") << "the row reads 256 and above as 0";
+  EXPECT_EQ(CV_Values[178], "255") << "a spin cuts 256 and above to a byte";
 }
 
 TEST_F(ServoTest, SecondBankServosWriteThroughPaging) {
