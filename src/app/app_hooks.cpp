@@ -62,7 +62,7 @@ void App_SetHooks() {
   Binding_Hooks.refill_name_combos = Gui_RefillNameCombos;
   Binding_Hooks.sample_grid_fill = Sound_SampleGrid_Fill;
   Binding_Hooks.vehicle_info_output_label = VehicleInfo_OutputLabel;
-  Binding_Hooks.show_page = MainWin_ShowPage;
+  Binding_Hooks.show_replacement_page = MainWin_ShowReplacementPage;
 
   Pages_Hooks.set_family = Decoder_Set_Family;
   Pages_Hooks.set_family_from_cvs = Decoder_SetFamily_FromCVs;

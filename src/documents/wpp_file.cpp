@@ -159,7 +159,6 @@ int Import_WPP(const std::string& path) {
     return 0;
   }
   Decoder_Typ = 0;
-  WPR_AfterLoad();
   WPR_ClearSampleInfo();
   Sound_SampleNamesChanged = 0;
   WPP_Data = std::move(bytes);
@@ -178,6 +177,7 @@ int Import_WPP(const std::string& path) {
       Sound_SlotSample[c.samples[i].number] = index;
   }
   Decoder_TypeName(int(WPP_Info.typeCode != 0 ? WPP_Info.typeCode : CV_Value(250)), 1);
+  WPR_AfterLoad();  // after the family: a sound decoder's first access selects its bank
   WPP_Scripts = std::move(c.scripts);
   return 1;
 }

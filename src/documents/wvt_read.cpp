@@ -167,8 +167,8 @@ void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
   if (all || parts.CVs == 1) {
     for (int n = 1; n <= kCvMax; ++n) CV_Values[n] = c.cvs[n];
     for (int i = 0; i < kBank2Count; ++i) CV_Bank2_Values[i] = 0;
-    WPR_AfterLoad();
     Decoder_Typ = c.family;
+    WPR_AfterLoad();  // after the family: a sound decoder's first access selects its bank
     if (gui::IsGadget(kFamilyCombo)) gui::SetGadgetState(kFamilyCombo, Decoder_Typ);
     // Only a sound decoder has a second bank; the others keep it at 0.
     if (Decoder_Typ == 1) {

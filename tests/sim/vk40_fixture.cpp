@@ -1,5 +1,6 @@
 #include "sim/vk40_fixture.h"
 
+#include <mutex>
 #include <vector>
 
 #include "base/lang.h"
@@ -8,6 +9,7 @@
 #include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "station/core/commlog.h"
+#include "station/core/link_rules.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/core/system_seam.h"
@@ -34,7 +36,12 @@ void Station_TestReset() {
   CommLog_Pending.clear();
   WEXACAN_StationNID = 0;
   WEXACAN_SysUID = 0;
+  WEXACAN_AppCode = 0;
+  System_DropLogReset();
+  Test_LastMessage.clear();
 }
+
+std::string Test_LastMessage;
 
 namespace {
 struct PendingClick {
@@ -56,7 +63,10 @@ void Test_AnswerMessages(bool on) {
   if (!gui::IsWindow(0)) gui::OpenWindow(0, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
   gui::AddWindowTimer(0, kTimer, 20);
   gui::BindEvent(gui::EventKind::Timer, 0, [](const gui::Event&) {
-    if (gui::IsWindow(kMessageWindow)) gui::PostGadgetEvent(kMessageWindow, kMessageButton1, 0);
+    if (gui::IsWindow(kMessageWindow)) {
+      if (gui::IsGadget(kMessageText)) Test_LastMessage = gui::GetGadgetText(kMessageText);
+      gui::PostGadgetEvent(kMessageWindow, kMessageButton1, 0);
+    }
     for (size_t i = 0; i < g_clicks.size(); i++) {
       const PendingClick c = g_clicks[i];
       if (!gui::IsGadget(c.gadget) || gui::IsGadgetHidden(c.gadget)) continue;
@@ -87,6 +97,21 @@ std::string CommLogText(int view, int row) {
 int CommLogLed(int view, int row) {
   const auto& rows = CommLog_Rows[view == 1 ? 0 : 1];
   return size_t(row) < rows.size() ? rows[size_t(row)].led : -9;
+}
+
+std::string CvWire(Vk40Sim& sim, size_t from) {
+  std::lock_guard<std::mutex> lock(sim.mu);
+  std::string s;
+  for (size_t i = from; i < sim.received.size(); i++) {
+    const std::string& d = sim.received[i];
+    if (d.size() < 16 || uint8_t(d[4]) != 0x16) continue;
+    auto byte = [&](size_t at) { return int(uint8_t(d[at])); };
+    int cmd = byte(5) >> 2, cv = byte(12) | (byte(13) << 8);
+    if (cmd == 0x08) s += (s.empty() ? "R" : " R") + std::to_string(cv);
+    if (cmd == 0x09 && d.size() >= 18)
+      s += (s.empty() ? "W" : " W") + std::to_string(cv) + "=" + std::to_string(byte(16) | (byte(17) << 8));
+  }
+  return s;
 }
 
 static UdpTransport* g_savedTransport = nullptr;

@@ -13,6 +13,8 @@ void Station_TestReset();
 // While on, every message window (window 15) is answered with its first button
 // shortly after it opens (a window timer on window 0, which is opened if needed).
 void Test_AnswerMessages(bool on);
+// The text of the last message window answered that way.
+extern std::string Test_LastMessage;
 // Clicks the gadget once as soon as it is shown (a modal loop that consumes
 // other events meanwhile cannot swallow the click). Needs Test_AnswerMessages(true).
 void Test_ClickWhenShown(int window, int gadget);
@@ -23,6 +25,10 @@ void Test_SetPoM(int pom);
 // Text of row `row` (0 = newest) of comm-log view 1 or 2; "" when there is none.
 std::string CommLogText(int view, int row = 0);
 int CommLogLed(int view, int row = 0);
+
+// The CV requests the station received from index `from` on, in order:
+// "R8" for a read of CV8, "W31=13" for a write.
+std::string CvWire(Vk40Sim& sim, size_t from = 0);
 
 // The in-process station: fake clock + fake transport, settings pointing at it.
 struct FakeVk40 {

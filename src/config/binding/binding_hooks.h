@@ -19,8 +19,9 @@ struct BindingHooksRecord {
   std::function<void()> sample_grid_fill;
   // The label of function output n of the vehicle information.
   std::function<std::string(int n)> vehicle_info_output_label;
-  // Shows page n of the main window.
-  std::function<void(int n)> show_page;
+  // Shows page n of the main window in place of a page the family lacks
+  // (MainWin_ShowReplacementPage).
+  std::function<void(int n)> show_replacement_page;
 };
 
 extern BindingHooksRecord Binding_Hooks;

@@ -12,6 +12,7 @@
 #include "station/cab/cab.h"
 #include "station/core/commlog.h"
 #include "station/core/later.h"
+#include "station/core/link_rules.h"
 #include "station/core/loco_state.h"
 #include "station/core/station_hooks.h"
 #include "station/core/system.h"
@@ -52,6 +53,16 @@ int ConnectSystem(int type) {
   }
 }
 
+// What releasing the pressed interface button does.
+void ReleaseConnection() {
+  if (CS_Interface.online == 1) {
+    SoftCab_Close();
+    Weichen_Close();
+  }
+  System_Close();
+  if (gui::IsGadget(11214)) gui::SetGadgetText(11214, Lang(404) + " " + Lang(406));
+}
+
 }  // namespace
 
 void System_ResetRecord(CSInterfaceRecord& rec) {
@@ -77,6 +88,9 @@ void System_ResetRecord(CSInterfaceRecord& rec) {
   rec.link_kind = 1;
   rec.start_tick = Station_NowMs();
   rec.status_tick = rec.start_tick;
+  rec.keepalive_ms = 0;
+  rec.heard_tick = rec.start_tick;
+  rec.keepalive_unanswered_tick = 0;
   // The emergency-stop flags and the number of outputs survive a reset.
 }
 
@@ -88,7 +102,10 @@ void System_SetTitle(int window, const std::string& p1, const std::string& p2, c
   gui::SetWindowTitle(window, t);
 }
 
-void System_RenewMainTitle() { Station_Hooks.set_main_title(); }
+void System_RenewMainTitle() {
+  App_State.title_part2 = App_State.connection_text;  // the connection part of the title
+  Station_Hooks.set_main_title();
+}
 
 int System_InterfaceButton(int type, InterfaceButtonInfo& out) {
   static const char* kCaptions[5] = {"", "DIDAZ", "VK40", "Z21", "CS2/3"};
@@ -212,13 +229,14 @@ void System_SelectInterface(int gadget) {
     }
   }
   if (gui::GetGadgetState(gadget) == 0) {
-    if (CS_Interface.online == 1) {
-      SoftCab_Close();
-      Weichen_Close();
-    }
-    System_Close();
-    if (gui::IsGadget(11214)) gui::SetGadgetText(11214, Lang(404) + " " + Lang(406));
+    ReleaseConnection();
   }
+  CVList_Update_Hints();
+  Station_Hooks.update_menus();
+}
+
+void System_Release() {
+  ReleaseConnection();
   CVList_Update_Hints();
   Station_Hooks.update_menus();
 }
@@ -253,6 +271,8 @@ int System_Poll(int window, int abortable) {
     if (w == 0 || Station_NowMs() - start > w) break;
     Station_SleepMs(1);
   } while (true);
+  System_DropLogFlush();
+  if (!System_LinkCheck()) return 0;
   if (Station_NowMs() - CS_Interface.status_tick > 20000) {
     Loco_State.railcom_shown = 0;
     CS_Interface.status_dirty = 1;

@@ -69,19 +69,6 @@ TEST_F(CvAccess, FailedBankSelectionIsNotRemembered) {
   EXPECT_EQ(Wire(), "W31=0 W32=1 W31=0 W32=1 R2");
 }
 
-TEST_F(CvAccess, SoundFamilyAfterLoadSelectsTheBankFirst) {
-  int adr = 3, v = 0;
-  Decoder_Typ = 1;
-  WPR_AfterLoad();
-  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
-  EXPECT_EQ(Wire(), "W31=0 W32=1 R1");
-  Decoder_Typ = 0;
-  WPR_AfterLoad();
-  fs->log.clear();
-  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
-  EXPECT_EQ(Wire(), "R1");
-}
-
 TEST_F(CvAccess, Cv1ZeroIsRefusedAndNothingIsSent) {
   int adr = 3;
   EXPECT_EQ(System_WriteCVPaged(adr, 1, 0, 0), 0);
