@@ -18,6 +18,7 @@
 #include "station/core/system.h"
 #include "station/core/system_seam.h"
 #include "station/transport/station_clock.h"
+#include "station/wexabin/wexabin.h"
 #include "station/wexacan/wexacan.h"
 
 SystemTestBackend* System_TestBackend = nullptr;

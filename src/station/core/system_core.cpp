@@ -20,6 +20,7 @@
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/transport/station_clock.h"
+#include "station/wexabin/wexabin.h"
 #include "station/wexacan/wexacan.h"
 
 CSInterfaceRecord CS_Interface;
