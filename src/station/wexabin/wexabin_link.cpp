@@ -208,7 +208,7 @@ void SwitchTrackOn() {
     CS_Interface.output_on[0] = 0;
     Log_Line(abort ? "WEXABIN_DetectSys: WEXABIN_TrackPwr user abort" : "WEXABIN_DetectSys: WEXABIN_TrackPwr timeout");
   }
-  WEXABIN_LastQuery = Station_NowMs() - kWexabinQueryMs;
+  WEXABIN_LastQuery = Station_NowMs() - kWexabinQueryMs - 1;
 }
 
 }  // namespace
