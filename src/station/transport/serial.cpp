@@ -101,7 +101,18 @@ int PosixSerial::Read(uint8_t* buffer, int capacity) {
   if (capacity <= 0) return 0;
   for (;;) {
     ssize_t n = ::read(fd_, buffer, size_t(capacity));
-    if (n >= 0) return int(n);
+    if (n > 0) return int(n);
+    if (n == 0) {
+      // With VMIN = VTIME = 0 an empty read gives 0, and so does a port that
+      // hung up (adapter unplugged): only the hang-up shows in poll.
+      pollfd pfd{fd_, POLLIN, 0};
+      if (::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        Fail("read", EIO);
+        Close();
+        return -1;
+      }
+      return 0;
+    }
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
     Fail("read", errno);
