@@ -10,6 +10,7 @@
 #include "station/transport/serial.h"
 #include "station/transport/station_clock.h"
 #include "station/wexabin/wexabin.h"
+#include "station/wexabin/wexabin_answers.h"
 
 static PosixSerial g_port;
 SerialTransport* WEXABIN_Transport = &g_port;
@@ -227,24 +228,19 @@ int WEXABIN_DetectSys() {
     DetectFailed(abort ? " user abort !" : " timeout !", abort ? "user abort !" : "timeout !");
     return 0;
   }
-  const uint8_t* d = a.data;
-  // D2's low four bits give the offset n of the device block; it must lie inside the answer.
-  int n = a.Holds(3) ? (d[2] & 0x0F) - 1 : 0;
-  if (!a.Holds(3) || !(d[0] & 0x80) || d[1] != 0x0D || n < 1 || !a.Holds(n + 3)) {
-    DetectFailed(" wrong answer !", "wrong answer !");
-    return 0;
+  WexabinDevice dev;
+  switch (WEXABIN_ParseDetect(a, dev)) {
+    case kDetectWrongAnswer:
+      DetectFailed(" wrong answer !", "wrong answer !");
+      return 0;
+    case kDetectOtherDevice:
+      DetectFailed(" device type " + std::to_string(dev.type) + " !", "device type " + std::to_string(dev.type) + " !");
+      return 0;
+    case kDetectVkrb:
+      break;
   }
-  const int type = d[n + 2];
-  if (type != kWexabinDeviceVkrb) {
-    DetectFailed(" device type " + std::to_string(type) + " !", "device type " + std::to_string(type) + " !");
-    return 0;
-  }
-  if (!a.Holds(n + 15)) {
-    DetectFailed(" wrong answer !", "wrong answer !");
-    return 0;
-  }
-  const std::string name = "VKRB";
-  const int firmware = d[n + 7] * 65536 + d[n + 8] * 256 + d[n + 14];
+  const std::string name = dev.name;
+  const int firmware = dev.firmware;
   CS_Interface.firmware = uint64_t(firmware);
   Log_Line(name + " " + std::to_string(firmware));
   if (firmware < kWexabinMinFirmware) {
@@ -252,11 +248,7 @@ int WEXABIN_DetectSys() {
     CommLog_Led(1, 0);
     return 0;
   }
-  // The year's two halves are written as they come: 20 and 3 give "203".
-  const std::string date = std::to_string(d[n + 11]) + std::to_string(d[n + 12]) + "-" +
-                           WEXABIN_Fmt2Digits(d[n + 10]) + "-" + WEXABIN_Fmt2Digits(d[n + 9]);
-  System_DeviceText = name + " " + WEXABIN_Fmt2Digits(d[n + 7]) + "." + WEXABIN_Fmt2Digits(d[n + 8]) + "." +
-                      WEXABIN_Fmt2Digits(d[n + 14]) + " (" + date + ")";
+  System_DeviceText = dev.description;
   CS_Interface.name = name;
   CS_Interface.system = 1;
   CS_Interface.link_open = 1;

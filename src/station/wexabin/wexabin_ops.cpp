@@ -7,6 +7,7 @@
 #include "station/core/system.h"
 #include "station/transport/station_clock.h"
 #include "station/wexabin/wexabin.h"
+#include "station/wexabin/wexabin_answers.h"
 
 using std::to_string;
 
@@ -192,27 +193,9 @@ int WEXABIN_GetLoco(LocoStateRecord& loco) {
     Log_Line(abort ? "user abort !" : "timeout !");
     return 0;
   }
-  const uint8_t* d = a.data;
-  if (!a.Holds(10) || d[1] != 0x08) {
+  if (!WEXABIN_ParseLoco(a, loco)) {
     Log_Line("wrong answer !");
     return 1;
-  }
-  loco.speed = (d[6] & 0x7F) * 8;
-  loco.stop = (d[6] >> 7) & 1;
-  loco.man = (d[7] >> 7) & 1;
-  loco.direction = (d[7] >> 5) & 1;
-  loco.fn[0] = (d[7] >> 4) & 1;
-  switch ((d[7] >> 2) & 3) {
-    case 1: loco.steps_code = 0; break;
-    case 2: loco.steps_code = 2; break;
-    default: loco.steps_code = 3; break;
-  }
-  for (int i = 0; i < 8; i++) loco.fn[1 + i] = (d[8] >> i) & 1;
-  for (int i = 0; i < 4; i++) loco.fn[9 + i] = (d[9] >> i) & 1;
-  const int more = a.length == 15 && a.Holds(14);
-  for (int i = 0; i < 8; i++) {
-    loco.fn[13 + i] = more ? (d[12] >> i) & 1 : 0;
-    loco.fn[21 + i] = more ? (d[13] >> i) & 1 : 0;
   }
   Log_Line("ok !");
   return 1;

@@ -123,7 +123,7 @@ std::vector<std::string> Stream(WexabinRx& rx, const std::vector<std::string>& p
 }
 
 TEST(WexabinRx, CutsTheStreamIntoFrames) {
-  const std::string ack = "01 01 04 10 30 13 00 F6 17", result = "01 01 05 20 13 80 00 00 08 00 91 00 7C 17";
+  const std::string ack = "01 01 04 10 30 13 00 16 17", result = "01 01 05 20 13 80 00 00 08 00 91 00 7C 17";
   struct {
     const char* what;
     std::vector<std::string> pieces;

@@ -64,6 +64,16 @@ TEST(WexabinLink, ConnectsDetectsAndSwitchesTheTrackOn) {
   EXPECT_EQ(st.sim.seqs, (std::vector<int>{0, 1, 2}));
 }
 
+TEST(WexabinLink, TheDetectAnswerAsTheDeviceSendsIt) {
+  FakeDidaz st;
+  st.sim.mute.insert(0x0D);
+  st.port->Push(Unhex("01 01 00 80 0D 02 04 00 00 00 00 00 40 0F 03 14 10 37 00 51 85 B5 17"), 30);
+  ASSERT_EQ(st.Connect(), 1);
+  EXPECT_EQ(CommLogText(1, 2), "DIDAZ COM1 open ... ok");
+  EXPECT_EQ(CommLogText(1, 1), "Detect system ... VKRB found");
+  EXPECT_EQ(CommLogText(1, 0), "VKRB 00.64.81 (2023-03-15)  ONLINE  (COM1)");
+}
+
 TEST(WexabinLink, DetectionRefusesWhatIsNoUsableVkrb) {
   struct Row {
     const char* what;
