@@ -138,6 +138,7 @@ std::vector<std::string> DidazSim::Answer(const std::vector<uint8_t>& req) {
   if (silent || req.size() < 2) return {};
   const int cmd = req[1];
   if (mute.count(cmd)) return {};
+  if (canned.count(cmd)) return {canned[cmd]};
   auto at = [&](size_t i) -> uint8_t { return i < req.size() ? req[i] : 0; };
   auto cut = [&](std::vector<uint8_t> d) {
     auto it = short_answer.find(cmd);

@@ -48,6 +48,7 @@ struct DidazSim {
   int garbage = 0;                  // noise bytes before each answer
   int bad_crc = 0;                  // that many next answers with a spoiled checksum
   int split = 0;                    // answers go out in pieces of this many bytes
+  std::map<int, std::string> canned;  // command -> these raw bytes instead of the answer
   // What it received: every request's data bytes (sequence number apart).
   std::vector<std::vector<uint8_t>> requests;
   std::vector<int> seqs;

@@ -66,8 +66,7 @@ TEST(WexabinLink, ConnectsDetectsAndSwitchesTheTrackOn) {
 
 TEST(WexabinLink, TheDetectAnswerAsTheDeviceSendsIt) {
   FakeDidaz st;
-  st.sim.mute.insert(0x0D);
-  st.port->Push(Unhex("01 01 00 80 0D 02 04 00 00 00 00 00 40 0F 03 14 10 37 00 51 85 B5 17"), 30);
+  st.sim.canned[0x0D] = Unhex("01 01 00 80 0D 02 04 00 00 00 00 00 40 0F 03 14 10 37 00 51 85 B5 17");
   ASSERT_EQ(st.Connect(), 1);
   EXPECT_EQ(CommLogText(1, 2), "DIDAZ COM1 open ... ok");
   EXPECT_EQ(CommLogText(1, 1), "Detect system ... VKRB found");
