@@ -4,28 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
-#include "app/log.h"
 #include "app/settings.h"
 #include "sim/didaz_sim.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/system.h"
 #include "station/wexabin/wexabin.h"
-#include "support/temp_folder.h"
+#include "support/debug_log.h"
 
 namespace {
 
 int64_t Now() { return FakeClock::now_ms; }
 
-// The debug log in a scratch folder while it lives.
-struct DebugLog {
-  std::string path = Test_MakeTempFolder() + "/wvtdebug.log";
-  DebugLog() {
-    Log_ResetState();
-    Log_Open("didaz", path);
-  }
-  ~DebugLog() { Log_ResetState(); }
-  std::string Text() const { return Test_ReadFile(path); }
-};
+using DebugLog = Test_DebugLog;
 
 // Serves the link from the main loop for ms milliseconds of the fake clock.
 void PollFor(int ms) {

@@ -3,28 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include "app/log.h"
 #include "app/settings.h"
 #include "gui/gui.h"
 #include "sim/didaz_sim.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/system.h"
 #include "station/wexabin/wexabin.h"
-#include "support/temp_folder.h"
+#include "support/debug_log.h"
 
 namespace {
 
 int64_t Now() { return FakeClock::now_ms; }
 
-struct DebugLog {
-  std::string path = Test_MakeTempFolder() + "/wvtdebug.log";
-  DebugLog() {
-    Log_ResetState();
-    Log_Open("didaz", path);
-  }
-  ~DebugLog() { Log_ResetState(); }
-  std::string Text() const { return Test_ReadFile(path); }
-};
+using DebugLog = Test_DebugLog;
 
 int Occurrences(const std::string& text, const std::string& part) {
   int n = 0;
