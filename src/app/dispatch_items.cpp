@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/app_window.h"
 #include "app/dispatch.h"
+#include "app/dialog_window.h"
 #include "app/frame_numbers.h"
 #include "app/help.h"
 #include "app/lang.h"
@@ -105,10 +106,7 @@ void StartSoundTool(const std::vector<std::string>& args, const std::string& wor
   }
 }
 
-void OpenHomePage(int) {
-  std::string error;
-  if (!Process_OpenDefault(kAppHomePage, &error)) Log_Line("OpenHomePage failed ! " + error);
-}
+void OpenHomePage(int) { App_OpenWebPage(kAppHomePage, "OpenHomePage"); }
 
 void ToggleResizable(int) {
   if (!SaveStep()) return;
