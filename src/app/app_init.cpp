@@ -69,9 +69,10 @@ void App_QuietUpdateCheck() {
   Log_Add("Check for updates " + App_UpdateFolder() + " ... ");
   App_CheckUpdate(0);
   App_State.title = "Vantor (WVT) " + App_State.version + App_State.update_note;
-  if (App_UpdateCheckFailed)
+  if (App_UpdateCheckFailed) {
     Log_Line("failed !");
-  else
+    Log_Line("App_CheckUpdate " + App_UpdateCheckError);
+  } else
     Log_Line(App_State.update_note.empty() ? "current !" : App_State.update_note);
 }
 

@@ -139,7 +139,8 @@ std::string Support_Body(const std::string& name, const std::string& email, cons
 }
 
 SmtpAccount Support_Account() {
-  return SmtpAccount{Settings.smtp_server, Settings.smtp_port, Settings.smtp_user, Settings.smtp_password};
+  return SmtpAccount{Settings.smtp_server, Settings.smtp_port, Settings.smtp_port == 465, Settings.smtp_user,
+                     Settings.smtp_password};
 }
 
 std::string Support_Sender() {

@@ -24,6 +24,7 @@
 #include "platform/number_text.h"
 
 int App_UpdateCheckFailed = 0;
+std::string App_UpdateCheckError;
 int Update_InstallerTimeoutMs = 600000;
 
 namespace {
@@ -48,12 +49,12 @@ PublishedVersion ReadVersionFile(const std::string& path) {
   return Update_ParseVersionFile(text);
 }
 
-// Both version files into the current folder; false (reason logged) when one fails.
+// Both version files into the current folder; false (reason in App_UpdateCheckError) when one fails.
 bool FetchVersionFiles(const std::string& folder) {
   for (const char* name : {"relm.txt", "relb.txt"}) {
     std::string error;
     if (!Http_Download(App_UpdateFolder() + name, folder + name, kUpdateFileTimeoutMs, &error)) {
-      Log_Line(std::string("App_CheckUpdate ") + name + ": " + error);
+      App_UpdateCheckError = std::string(name) + ": " + error;
       return false;
     }
   }
@@ -176,13 +177,17 @@ int App_NewVersionDialog(const std::string& versionText, const std::string& file
 int App_CheckUpdate(int mode) {
   App_State.update_note.clear();
   App_UpdateCheckFailed = 0;
+  App_UpdateCheckError.clear();
   const std::string folder = CurrentFolder();
   ::unlink((folder + "relm.txt").c_str());
   ::unlink((folder + "relb.txt").c_str());
 
   if (!FetchVersionFiles(folder)) {
     App_UpdateCheckFailed = 1;
-    if (mode == 1) Gui_MessageRequester("", Lang(663), 0);
+    if (mode == 1) {
+      Log_Line("App_CheckUpdate failed: " + App_UpdateCheckError);
+      Gui_MessageRequester("", Lang(663), 0);
+    }
     return 0;
   }
   const PublishedVersion published = ReadVersionFile(folder + "relm.txt");

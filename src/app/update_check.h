@@ -10,6 +10,8 @@
 int App_CheckUpdate(int mode);
 // 1 when the last check could not read the published version (no result).
 extern int App_UpdateCheckFailed;
+// Why the last check failed (for the log).
+extern std::string App_UpdateCheckError;
 
 // The update folder's address: WVT_UPDATE_FOLDER when set (development and
 // tests), else our web server's folder.

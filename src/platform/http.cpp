@@ -1,5 +1,6 @@
 #include "platform/http.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -71,7 +72,8 @@ int Fail(std::string* error, const std::string& why) {
 
 int Net_IsLoopbackHost(const std::string& host) {
   if (host == "localhost" || host == "::1" || host == "[::1]") return 1;
-  return host.rfind("127.", 0) == 0 ? 1 : 0;
+  in_addr a{};
+  return ::inet_pton(AF_INET, host.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127 ? 1 : 0;
 }
 
 int Http_IsAllowedUrl(const std::string& url) {

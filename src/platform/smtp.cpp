@@ -115,7 +115,7 @@ std::string Smtp_BuildMessage(const SmtpMail& mail, const std::string& boundary,
 
 std::string Smtp_Url(const SmtpAccount& account) {
   const std::string host = account.server.find(':') != std::string::npos ? "[" + account.server + "]" : account.server;
-  return (account.port == 465 ? "smtps://" : "smtp://") + host + ":" + std::to_string(account.port);
+  return (account.implicit_tls ? "smtps://" : "smtp://") + host + ":" + std::to_string(account.port);
 }
 
 int Smtp_Send(const SmtpAccount& account, const SmtpMail& mail, int timeoutMs, std::string* error) {
@@ -140,7 +140,7 @@ int Smtp_Send(const SmtpAccount& account, const SmtpMail& mail, int timeoutMs, s
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (account.port != 465)
+  if (!account.implicit_tls)
     curl_easy_setopt(easy, CURLOPT_USE_SSL, Net_IsLoopbackHost(account.server) ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
   if (!account.user.empty()) {
     curl_easy_setopt(easy, CURLOPT_USERNAME, account.user.c_str());

@@ -3,7 +3,7 @@
 // here (MIME, UTF-8 text part, attachments in Base64), so its bytes can be
 // checked without a server.
 //
-// Security: on port 465 TLS starts with the connection; on any other port the
+// Security: with implicit_tls (port 465) TLS starts with the connection; else the
 // server must offer STARTTLS, except a server on this machine, which may also
 // be spoken to in plain text. Certificates and host names are always verified.
 // The password goes only to the server: never into an error text.
@@ -14,6 +14,7 @@
 struct SmtpAccount {
   std::string server;
   int port = 465;
+  bool implicit_tls = true;   // TLS from the start (port 465); else STARTTLS
   std::string user;
   std::string password;
 };
@@ -41,5 +42,5 @@ std::string Smtp_BuildMessage(const SmtpMail& mail, const std::string& boundary,
 // The whole transfer ends after timeoutMs at the latest.
 int Smtp_Send(const SmtpAccount& account, const SmtpMail& mail, int timeoutMs, std::string* error);
 
-// The address libcurl is given: "smtps://server:465" or "smtp://server:port".
+// The address libcurl is given: "smtps://server:port" or "smtp://server:port".
 std::string Smtp_Url(const SmtpAccount& account);
