@@ -38,7 +38,7 @@ std::string Trim(const std::string& text) {
 
 int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
-void Label(int gadget, int x, int y, int w, const std::string& text) { gui::TextGadget(gadget, x, y + 2, w, 20, text); }
+void Label(int gadget, int x, int y, int w, const std::string& text) { gui::TextGadget(gadget, x, y + 4, w, 20, text); }
 
 // The COM entry the record's `com` names: its number, or the entry of the device
 // path it holds; -1 when there is none.

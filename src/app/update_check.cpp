@@ -118,7 +118,9 @@ int App_NewVersionDialog(const std::string& versionText, const std::string& file
   const std::string folder = CurrentFolder() + "download";
   const bool bareName = Update_IsBareFileName(fileName) == 1;
 
-  App_OpenDialogWindow(kNewVersionWindow, 340, 170, Lang(1171), gui::GetActiveWindow());
+  const int owner = gui::GetActiveWindow();
+  gui::DisableWindow(kMainWindow, true);
+  App_OpenDialogWindow(kNewVersionWindow, 340, 170, Lang(1171), owner);
   Gui_TextGadgetAligned(kHeading, 10, 20, Lang(659), 0);
   Gui_TextGadgetAligned(kOwnLabel, 10, 45, Lang(660), 0);
   Gui_TextGadgetAligned(kOwnVersion, 90, 45, App_State.version, 0);
@@ -130,7 +132,6 @@ int App_NewVersionDialog(const std::string& versionText, const std::string& file
   gui::ButtonGadget(kWeb, 125, 130, 90, 20, "WWW");
   gui::GadgetToolTip(kWeb, Lang(662));
   gui::ButtonGadget(kCancel, 235, 130, 90, 20, Lang(558));
-  gui::DisableWindow(kMainWindow, true);
 
   bool download = false;
   for (bool done = false; !done;) {
