@@ -108,7 +108,9 @@ int Support_CheckEmail(const std::string& address) {
       "^([_a-z0-9-]+)(\\.[_a-z0-9-]+)*@([a-z0-9-]+)(\\.[a-z0-9-]+)*(\\.[a-z]{2,4})$";
   int err = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* re = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kPattern), PCRE2_ZERO_TERMINATED, 0, &err, &offset, nullptr);
+  // "$" only at the very end: an address with a line break after it is no address.
+  pcre2_code* re = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kPattern), PCRE2_ZERO_TERMINATED, PCRE2_DOLLAR_ENDONLY,
+                                 &err, &offset, nullptr);
   if (!re) return 0;
   pcre2_match_data* md = pcre2_match_data_create_from_pattern(re, nullptr);
   const int rc = md ? pcre2_match(re, reinterpret_cast<PCRE2_SPTR>(address.data()), address.size(), 0, 0, md, nullptr)
