@@ -37,7 +37,9 @@ int HtmlGadget(int gadget, int x, int y, int w, int h) {
   if (n < 0) return -1;
   QObject::connect(g->b, &QTextBrowser::anchorClicked, [g, n](const QUrl& url) {
     // A jump inside the page is the view's own business; every other link is the program's.
-    if (url.scheme().isEmpty() && url.path().isEmpty() && url.hasFragment()) {
+    const bool samePage = (url.scheme().isEmpty() && url.path().isEmpty()) ||
+                          url.adjusted(QUrl::RemoveFragment) == g->b->source().adjusted(QUrl::RemoveFragment);
+    if (samePage && url.hasFragment() && !g->page.empty()) {
       g->b->scrollToAnchor(url.fragment());
       return;
     }

@@ -50,6 +50,10 @@ void HttpSim::Serve(int fd) {
     if (it != answers_.end()) answer = it->second;
   }
   if (answer.refuse) return;
+  if (!answer.raw.empty()) {
+    SendAll(fd, answer.raw);
+    return;
+  }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer.delay_ms);
   while (std::chrono::steady_clock::now() < until && !Stopping())
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

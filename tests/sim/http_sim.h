@@ -12,10 +12,13 @@
 #include "sim/loopback_server.h"
 
 struct HttpSimAnswer {
-  int status = 200;
+  HttpSimAnswer(int s = 200, std::string b = "", int delay = 0, bool refused = false)
+      : status(s), body(std::move(b)), delay_ms(delay), refuse(refused) {}
+  int status;
   std::string body;
-  int delay_ms = 0;
-  bool refuse = false;
+  int delay_ms;
+  bool refuse;
+  std::string raw;   // when set: sent as it stands instead of a formed answer
 };
 
 struct HttpSimRequest {
