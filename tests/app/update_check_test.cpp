@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/messages.h"
 #include "app/update_check.h"
+#include "app_fixture.h"
 #include "frame_dialog_fixture.h"
 #include "platform/clock.h"
 #include "sim/http_sim.h"
@@ -188,6 +189,37 @@ TEST_F(UpdateCheck, ScreenshotsOfTheNewVersionWindow) {
   Test_ClickWhenShown(kNewVersionWindow, kDownload);
   Test_WhenShown(kMessageWindow, kMessageText, [] { Screenshot(kMessageWindow, "new_version_saved"); });
   App_CheckUpdate(1);
+}
+
+}  // namespace
+
+namespace {
+
+// The quiet check at start-up, with the program started as a whole.
+class UpdateAtStart : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ::setenv("WVT_UPDATE_FOLDER", server.Url("/wvt/").c_str(), 1);
+  }
+  HttpSim server;
+};
+
+TEST_F(UpdateAtStart, ANewerVersionLeavesItsNoteInTitleAndLog) {
+  server.Set("/wvt/relm.txt", {200, "420\n12\nwvt_setup.bin\n"});
+  server.Set("/wvt/relb.txt", {200, "420\n12\nwvt_setup.bin\n"});
+  ASSERT_TRUE(Start());
+  const std::string note = " - T140 (4.20.012) !";
+  EXPECT_EQ(App_State.title, "Vantor (WVT) " + App_State.version + note);
+  EXPECT_TRUE(App_HasLineWith(DebugLog(), "Check for updates " + server.Url("/wvt/") + " ... " + note));
+  EXPECT_EQ(server.Count("/wvt/wvt_setup.bin"), 0) << "the quiet check downloads no installer";
+}
+
+TEST_F(UpdateAtStart, AMissingCompanionFileIsAFailedCheck) {
+  server.Set("/wvt/relm.txt", {200, "420\n12\nwvt_setup.bin\n"});
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(App_State.update_note, "");
+  EXPECT_TRUE(App_HasLineWith(DebugLog(), "Check for updates " + server.Url("/wvt/") + " ... failed !"));
 }
 
 }  // namespace
