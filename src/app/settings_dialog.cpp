@@ -10,6 +10,7 @@
 #include "app/lang.h"
 #include "app/messages.h"
 #include "app/settings.h"
+#include "app/tools.h"
 #include "config/model/family.h"
 #include "gui/gui.h"
 #include "platform/number_text.h"
@@ -29,12 +30,6 @@ const int kPageTexts[7] = {22, 172, 46, 11, 47, 48, 616};
 
 int Number(int gadget) { return Text_LongValue(gui::GetGadgetText(gadget)); }
 void SetNumber(int gadget, int value) { gui::SetGadgetText(gadget, std::to_string(value)); }
-
-std::string Trim(const std::string& text) {
-  const size_t a = text.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  return text.substr(a, text.find_last_not_of(" \t") - a + 1);
-}
 
 int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
@@ -228,9 +223,9 @@ int TakeValues(DialogState& st) {
   Settings.z21_pom_write_verify = gui::GetGadgetState(kSetZ21Verify);
   Settings.mcs_use = gui::GetGadgetState(kSetMcsUse);
   Settings.mcs_lan = gui::GetGadgetText(kSetMcsIp);
-  Settings.smtp_server = Trim(gui::GetGadgetText(kSetMailServer));
+  Settings.smtp_server = Tools_TrimBlanks(gui::GetGadgetText(kSetMailServer));
   Settings.smtp_port = Number(kSetMailPort);
-  Settings.smtp_user = Trim(gui::GetGadgetText(kSetMailUser));
+  Settings.smtp_user = Tools_TrimBlanks(gui::GetGadgetText(kSetMailUser));
   Settings.smtp_password = gui::GetGadgetText(kSetMailPassword);
 
   int done = 1;

@@ -11,6 +11,7 @@
 #include "app/log.h"
 #include "app/messages.h"
 #include "app/settings.h"
+#include "app/tools.h"
 #include "app/web_addresses.h"
 #include "gui/gui.h"
 #include "platform/atomic_file.h"
@@ -28,12 +29,6 @@ enum {
 };
 constexpr int kTextNoAccount = 1990;
 const char* const kSubject = "WVT Support-Nachricht";
-
-std::string Trim(const std::string& text) {
-  const size_t a = text.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  return text.substr(a, text.find_last_not_of(" \t") - a + 1);
-}
 
 struct SupportInput {
   std::string name, email;
@@ -59,11 +54,11 @@ void BuildWindow() {
 
 // The send button: 1 when the input may go out; else the reason is shown.
 int CheckInput(SupportInput& in) {
-  in.email = Trim(gui::GetGadgetText(kEmail));
+  in.email = Tools_TrimBlanks(gui::GetGadgetText(kEmail));
   Gui_BusyCursor(1);
   const int emailOk = Support_CheckEmail(in.email);
   Gui_BusyCursor(0);
-  in.name = Trim(gui::GetGadgetText(kName));
+  in.name = Tools_TrimBlanks(gui::GetGadgetText(kName));
   in.lines = Support_EditorLines(gui::GetGadgetText(kEditor));
   in.copy = gui::GetGadgetState(kCopy) == 1;
   int text = 0;
