@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/messages.h"
+#include "app/stub_log.h"
 #include "app/settings_dialog.h"
 #include "frame_dialog_fixture.h"
 
@@ -100,6 +101,25 @@ TEST_F(SettingsDialog, RefusedValuesKeepTheDialogOpen) {
     EXPECT_EQ(Settings.vk40_lan, "192.168.1.145") << c.what << ": Cancel restores the record";
     EXPECT_EQ(Settings.vk40_port_send, 14521) << c.what;
   }
+}
+
+TEST_F(SettingsDialog, TestButtonsTakeTheAddressesFirst) {
+  Stub_Calls.clear();
+  Type(W, kSetVk40Ip, "192.168.200.5");
+  Press(W, kSetVk40Test);
+  Type(W, kSetZ21Ip, "10.1.2.3");
+  Press(W, kSetZ21Test);
+  std::string z21Seen;
+  WhenShown(W, kSetCancel, [&] { z21Seen = Settings.z21_lan; });
+  Press(W, kSetCancel);
+  EXPECT_EQ(Settings_Dialog(), 0);
+  EXPECT_EQ(Test_LastMessage, "T1164") << "the VK40 test refuses the address before it runs";
+  EXPECT_EQ(z21Seen, "10.1.2.3");
+  bool z21Test = false;
+  for (const auto& c : Stub_Calls) z21Test = z21Test || c.rfind("RocoZ21_TestDialog", 0) == 0;
+  EXPECT_TRUE(z21Test);
+  EXPECT_EQ(Settings.vk40_lan, "192.168.1.145");
+  EXPECT_EQ(Settings.z21_lan, "192.168.0.111");
 }
 
 TEST_F(SettingsDialog, CancelRestoresAllButTheNodeIdOfATest) {
