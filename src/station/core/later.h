@@ -9,6 +9,8 @@
 
 // Roco Z21.
 int RocoZ21_Connect();
+// The connection test window of the Z21 (settings dialog).
+void RocoZ21_TestDialog();
 void RocoZ21_Close();
 void RocoZ21_Poll();
 void RocoZ21_GetLoco(LocoStateRecord& loco);

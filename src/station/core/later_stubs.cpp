@@ -16,6 +16,7 @@ int RocoZ21_E_Stop(int track, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_E_
 int RocoZ21_ProgTrack(int on) { Stub_NotBuilt("RocoZ21_ProgTrack", to_string(on)); return 0; }
 int RocoZ21_ReadCV(int, int cv, int&, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_ReadCV", to_string(cv)); return 0; }
 int RocoZ21_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_WriteCV", to_string(cv)); return 0; }
+void RocoZ21_TestDialog() { Stub_NotBuilt("RocoZ21_TestDialog"); }
 
 int MCS_Connect() { Stub_NotBuilt("MCS_Connect"); return 0; }
 void MCS_Close() { Stub_NotBuilt("MCS_Close"); }
