@@ -171,6 +171,19 @@ class LinkLabel : public QLabel {
     if (rect().contains(ev->position().toPoint())) EnqueueGadget(g->number, TypeLeftClick);
   }
 };
+
+// Pictures post TypeLeftClick when the left button is released over them.
+class ImageLabel : public QLabel {
+ public:
+  ImageG* g = nullptr;
+ protected:
+  void mousePressEvent(QMouseEvent* ev) override { ev->accept(); }
+  void mouseReleaseEvent(QMouseEvent* ev) override {
+    ev->accept();
+    if (ev->button() == Qt::LeftButton && rect().contains(ev->position().toPoint()))
+      EnqueueGadget(g->number, TypeLeftClick);
+  }
+};
 }  // namespace
 
 int ButtonGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags) {
@@ -243,7 +256,9 @@ int FrameGadget(int gadget, int x, int y, int w, int h, const std::string& text,
 int ImageGadget(int gadget, int x, int y, int w, int h, int image, int flags) {
   auto* g = new ImageG;
   g->kind = KindImage;
-  g->l = new QLabel;
+  auto* l = new ImageLabel;
+  l->g = g;
+  g->l = l;
   g->widget = g->l;
   if (flags & ImageBorder) g->l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   if (flags & ImageRaised) g->l->setFrameStyle(QFrame::Panel | QFrame::Raised);

@@ -5,6 +5,7 @@
 #include "app/lang.h"
 #include "app/messages.h"
 #include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
 #include "app/settings.h"
 #include "config/model/cv_set.h"
 #include "station/core/commlog.h"
@@ -36,18 +37,8 @@ void Station_TestReset() {
   WEXACAN_SysUID = 0;
 }
 
-namespace {
-struct PendingClick {
-  int window, gadget;
-};
-std::vector<PendingClick> g_clicks;
-}  // namespace
-
-void Test_ClickWhenShown(int window, int gadget) { g_clicks.push_back({window, gadget}); }
-
 void Test_AnswerMessages(bool on) {
   constexpr int kTimer = 77;
-  g_clicks.clear();
   if (!on) {
     if (gui::IsWindow(0)) gui::RemoveWindowTimer(0, kTimer);
     gui::UnbindEvent(gui::EventKind::Timer, 0);
@@ -55,15 +46,9 @@ void Test_AnswerMessages(bool on) {
   }
   if (!gui::IsWindow(0)) gui::OpenWindow(0, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
   gui::AddWindowTimer(0, kTimer, 20);
+  // A real click: a button a user could not reach fails the test.
   gui::BindEvent(gui::EventKind::Timer, 0, [](const gui::Event&) {
-    if (gui::IsWindow(kMessageWindow)) gui::PostGadgetEvent(kMessageWindow, kMessageButton1, 0);
-    for (size_t i = 0; i < g_clicks.size(); i++) {
-      const PendingClick c = g_clicks[i];
-      if (!gui::IsGadget(c.gadget) || gui::IsGadgetHidden(c.gadget)) continue;
-      g_clicks.erase(g_clicks.begin() + long(i));
-      gui::PostGadgetEvent(c.window, c.gadget, 0);
-      break;
-    }
+    if (gui::IsWindow(kMessageWindow) && gui::IsWindowVisible(kMessageWindow)) gui::test::Click(kMessageButton1);
   });
 }
 

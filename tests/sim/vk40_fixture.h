@@ -10,12 +10,9 @@
 
 // Settings, CV tables, language texts "T<n>", station record and comm log reset.
 void Station_TestReset();
-// While on, every message window (window 15) is answered with its first button
+// While on, every message window (window 15) is answered by a click on its first button
 // shortly after it opens (a window timer on window 0, which is opened if needed).
 void Test_AnswerMessages(bool on);
-// Clicks the gadget once as soon as it is shown (a modal loop that consumes
-// other events meanwhile cannot swallow the click). Needs Test_AnswerMessages(true).
-void Test_ClickWhenShown(int window, int gadget);
 // Programming mode through the main window's option gadgets 11872/11873, as the
 // CV transfers read it (window 0 is opened if needed).
 void Test_SetPoM(int pom);

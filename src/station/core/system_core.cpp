@@ -128,7 +128,7 @@ void System_EnableButtons(int type, int connecting) {
     if (!gui::IsGadget(g)) continue;
     if (connecting == 1) {
       gui::HideGadget(g, t != type);
-      gui::SetGadgetState(g, t == type ? 1 : 0);
+      gui::SetGadgetState(g, t == type ? CS_Interface.online : 0);
     } else {
       gui::HideGadget(g, false);
       gui::SetGadgetState(g, 0);
@@ -200,9 +200,12 @@ void System_SelectInterface(int gadget) {
     if (kInterfaceButton[t] == gadget) type = t;
   if (type == 0) return;
   if (gui::GetGadgetState(gadget) == 1) {
+    // The button shows "Online" only once the link is up, not during the warning or a failure.
+    gui::SetGadgetState(gadget, 0);
     if (Gui_ConnectWarning() == 1) {
       open_com(type);
       if (CS_Interface.online == 1) {
+        gui::SetGadgetState(gadget, 1);
         SoftCab_Create(gui::WindowX(kMainWindow), gui::WindowY(kMainWindow), gui::WindowWidth(kMainWindow),
                        gui::WindowHeight(kMainWindow));
         Weichen_Create();
@@ -224,6 +227,7 @@ void System_SelectInterface(int gadget) {
   }
   CVList_Update_Hints();
   MainWin_UpdateMenus();
+  MainWin_ProgMode();
 }
 
 int System_CheckAbort() {
@@ -231,7 +235,9 @@ int System_CheckAbort() {
   gui::Event e = gui::WaitWindowEvent(0);
   bool cancel = e.kind == gui::EventKind::Gadget && e.gadget == kGadgetCancel;
   bool esc = e.kind == gui::EventKind::Menu && (e.gadget == kShortcutEscMain || e.gadget == kShortcutEscRange);
-  if (cancel || esc) {
+  // The close box of a transfer window (range dialog 7, progress window 26) aborts as Cancel does.
+  bool closeBox = e.kind == gui::EventKind::CloseWindow && (e.window == 7 || e.window == 26);
+  if (cancel || esc || closeBox) {
     System_UserAbort = 1;
     return 0;
   }

@@ -1,6 +1,8 @@
 // The driving page: converted displays, limits, the speed table presets, the
 // 16-bit pairs, motor frequency and regulation, the family variants.
 
+#include <functional>
+
 #include "pages_fixture.h"
 
 namespace {
@@ -254,6 +256,36 @@ TEST_F(FahrTest, TabWriteButtonWritesTheCVsOfTheTabShown) {
   for (const auto& [cv, value] : Writes()) cvs.push_back(cv);
   const std::vector<int> expected = {49, 50, 59, 51, 52, 53, 54, 55, 134, 27, 193, 142, 143, 140, 141, 830, 831, 832, 833};
   EXPECT_EQ(cvs, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The progress window takes Cancel, Esc and its close box while the main window is blocked.
+TEST_F(FahrTest, TabTransferStopsAtCancelEscOrTheCloseBox) {
+  struct Case {
+    const char* how;
+    std::function<void()> act;
+  } cases[] = {
+      {"Cancel", [] { gui::test::Click(11719); }},
+      {"Esc", [] { gui::test::PressKey(26, gui::KeyEscape); }},
+      {"close box", [] { gui::test::CloseBox(26); }},
+  };
+  // The progress window belongs to the main window 0, which the transfer blocks.
+  gui::OpenWindow(0, 0, 0, 1045, 630, "main", gui::WindowSystemMenu);
+  for (const Case& c : cases) {
+    FakeStation& fake = Online();
+    int transfers = 0;
+    fake.during = [&](const FakeTransfer& t) {
+      if (t.op == 'W' && t.cv != 31 && t.cv != 32 && ++transfers == 2) c.act();
+    };
+    ShowPage(1, 2);
+    EXPECT_EQ(CV_GroupReadWrite(12584), 0) << c.how;
+    EXPECT_EQ(Writes().size(), 2u) << c.how;
+    EXPECT_EQ(gui::WindowOwner(26), -1) << c.how << ": closed";
+    EXPECT_FALSE(gui::IsWindowDisabled(0)) << c.how;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 // gui::test: drives the toolkit as a user would, through real input events delivered to
 // the real widgets (works under the offscreen platform). Events the widgets post are then
-// taken with gui::WaitWindowEvent() as the program does.
+// taken with gui::WaitWindowEvent() as the program does. Test programs only: never part of wvt.
+//
+// Every action on a gadget first checks that a user could reach it: the gadget exists and is
+// shown, it is enabled, its window takes input (no dialog blocks it) and no dialog of the
+// window covers the point. If not, the running test fails with a message that says why and the
+// call returns false without touching the gadget. Menu items and combo entries a user can try
+// but that do nothing (disabled, grey) only return false.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "gui/gui.h"
@@ -56,6 +63,17 @@ bool CloseBox(int window);
 bool UserResizeWindow(int window, int width, int height);
 bool UserMoveWindow(int window, int x, int y);
 
+// A user acting while a modal loop runs: steps run in the order given, each as soon as its
+// gadget is shown (its window open and visible, the gadget not hidden), from inside the
+// loop's own event wait. Clicks and keys go through the same checks as above.
+void ClickWhenShown(int gadget);
+void PressKeyWhenShown(int window, int key);
+void CloseBoxWhenShown(int window);
+// A step of the test's own (a check, a change of a peer), tried on every tick once the window
+// is shown until it returns true; later steps wait for it.
+void StepWhenShown(int window, std::function<bool()> step);
+int PendingSteps();
+
 // Requesters: answers queued before the call that opens one; each requester takes the oldest.
 // MessageRequester takes `result` (ResultOk, ResultYes, ...); file and path requesters take
 // `path` ("" = cancelled). Without a queued answer a requester answers cancel/"" at once
@@ -76,7 +94,9 @@ int ListLineColor(int gadget, int line, int which);
 void Pump(int ms = 0);
 // Writes a PNG screenshot of the window.
 bool GrabWindow(int window, const std::string& path);
-// Frees every window, menu, image and font and empties the queue (between tests).
+// Why a user could not click the gadget now ("" when they could).
+std::string Unreachable(int gadget);
+// Frees every window, menu, image and font, drops the pending steps and empties the queue.
 void Reset();
 
 }  // namespace gui::test
