@@ -127,7 +127,7 @@ TEST_F(MainLoopTest, CloseRequestEndsOnlyAfterTheSaveStep) {
   CV_Values[1] = CV_Values[1] == "7" ? "8" : "7";
   Page_SetCV(1, 0);
   ASSERT_TRUE(gui::test::CloseBox(0));
-  gui::PostGadgetEvent(28, 11774, gui::TypeLeftClick);   // its Cancel button
+  gui::test::ClickWhenShown(11774);   // its Cancel button
   Turns();
   EXPECT_EQ(App_Quit, 0);
   EXPECT_TRUE(gui::IsWindow(0));
@@ -187,7 +187,7 @@ TEST_F(MainLoopTest, ResizableToggleSavesThePlacementBeforeTheRestart) {
 TEST_F(MainLoopTest, MissingSoundToolIsLoggedAndShown) {
   Settings.wpath = folder + "/nowhere";
   gui::PostMenuEvent(0, 11952);
-  gui::PostGadgetEvent(15, 12375, gui::TypeLeftClick);   // OK of the message window
+  gui::test::ClickWhenShown(12375);   // OK of the message window
   Turns();
   EXPECT_TRUE(App_HasLineWith(DebugLog(), "'" + folder + "/nowhere/Wexa_Diduzudiz.exe' not found !"));
 }

@@ -153,8 +153,8 @@ TEST_F(SaveStepTest, FailedWriteKeepsTheOldFileAndStopsExit) {
   CV_Values[1] = "9";
   FunctionOverview_SetKeyName(3, "Horn", 1);
   // Save in the unsaved-changes dialog, then OK on the failure message.
-  gui::PostGadgetEvent(28, 11772, gui::TypeLeftClick);
-  gui::PostGadgetEvent(kMessageWindow, kMessageButton1, gui::TypeLeftClick);
+  gui::test::ClickWhenShown(11772);
+  gui::test::ClickWhenShown(kMessageButton1);
   {
     Test_FileSizeLimit limit(100);
     EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);
@@ -167,11 +167,11 @@ TEST_F(SaveStepTest, FailedWriteKeepsTheOldFileAndStopsExit) {
 
 TEST_F(SaveStepTest, CancelInTheDialogStops) {
   CV_Values[1] = "9";
-  gui::PostGadgetEvent(28, 11774, gui::TypeLeftClick);
+  gui::test::ClickWhenShown(11774);
   EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);
-  gui::PostGadgetEvent(28, 11773, gui::TypeLeftClick);
+  gui::test::ClickWhenShown(11773);
   EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 1);      // don't save: go on, nothing written
-  gui::PostGadgetEvent(28, 11772, gui::TypeLeftClick);
+  gui::test::ClickWhenShown(11772);
   EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);      // save, but the requester is left empty
 }
 
