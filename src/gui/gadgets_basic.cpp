@@ -69,10 +69,17 @@ int MakeButton(int gadget, int kind, int x, int y, int w, int h, const std::stri
   return n;
 }
 
+// '\r' (and "\r\n") break lines in a text gadget; the text reads back as it was set.
+QString Lines(const std::string& t) { return Q(t).replace("\r\n", "\n").replace('\r', '\n'); }
+
 struct TextG : Gadget {
   QLabel* l = nullptr;
-  void SetText(const std::string& t) override { l->setText(Q(t)); }
-  std::string GetText() override { return S(l->text()); }
+  std::string text;
+  void SetText(const std::string& t) override {
+    text = t;
+    l->setText(Lines(t));
+  }
+  std::string GetText() override { return text; }
   // The text's own lines, unwrapped, plus the frame.
   QSize Required() override {
     QFontMetrics fm(l->font());
@@ -197,7 +204,8 @@ int ButtonImageGadget(int gadget, int x, int y, int w, int h, int image, int fla
 int TextGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags) {
   auto* g = new TextG;
   g->kind = KindText;
-  g->l = new QLabel(Q(text));
+  g->text = text;
+  g->l = new QLabel(Lines(text));
   g->widget = g->l;
   g->l->setTextFormat(Qt::PlainText);
   Qt::Alignment a = Qt::AlignTop;

@@ -364,6 +364,8 @@ constexpr int ListMultiSelect = 0x1, ListGridLines = 0x2, ListFullRowSelect = 0x
 int ListViewGadget(int gadget, int x, int y, int w, int h, int flags = 0);
 int ListIconGadget(int gadget, int x, int y, int w, int h, const std::string& firstTitle,
                    int firstWidth, int flags = 0);
+// List icon: the font of the column titles (default: the gadget's font).
+constexpr int AttrListHeaderFont = 40;
 
 // Tree: lines with levels (AddTreeItem); items count every line from the top;
 // item state bit 0 selected, bit 1 expanded.

@@ -1,11 +1,13 @@
 // The save step: its decision table, the matrix of the unsaved-changes dialog
 // and a failed write that keeps the old file and stops Exit.
 
+#include "app/fonts.h"
 #include "app/messages.h"
 #include "app/tools.h"
 #include "documents/documents.h"
 #include "documents/file_types.h"
 #include "documents/save_step.h"
+#include "documents/unsaved_dialog.h"
 #include "doc_test_env.h"
 
 namespace {
@@ -124,6 +126,43 @@ TEST_F(MatrixTest, LostPartsAndColours) {
   EXPECT_EQ(WPR_FileTypes_CellColor(0, 0, gui::ColorBack), 0x03FF24);
   EXPECT_EQ(gui::GetGadgetText(kUnsavedStatus), "T1240");
   EXPECT_TRUE(gui::IsGadgetHidden(kUnsavedSaveAsCVSet));
+}
+
+// What the user sees of the matrix in the real dialog, in both languages: the colours drawn and
+// every column title whole. The dialog is written to the build folder.
+TEST_F(MatrixTest, UnsavedDialogDrawsTheColoursAndWholeTitles) {
+  App_LoadFonts();
+  App_State.project_open = 1;
+  App_State.project_path = "/data/loco.wpr";
+  gui::OpenWindow(0, 0, 0, 1045, 700, "main", gui::WindowSystemMenu);
+  for (int language : {0, 1}) {
+    ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+    struct Cell {
+      int row, column, colour;
+    } cells[] = {
+        {1, 0, 0x03FF24},   // the open project's kind
+        {1, 8, 0x03FF24},   // and its file name
+        {0, 0, 0xFF0000},   // the CV set would lose the key names
+        {0, 2, 0xB7FF88},   // yes
+        {1, 2, 0xFFC9C9},   // no
+        {2, 3, 0xFFFFFF},   // the sound project's row is dimmed
+    };
+    std::vector<int> drawn;
+    std::string cut = "?";
+    gui::test::StepWhenShown(28, [&] {
+      for (const Cell& c : cells) drawn.push_back(gui::test::ShownCellColor(kFileTypesGrid, c.row, c.column));
+      cut = gui::test::ColumnTitleCut(kFileTypesGrid);
+      gui::test::GrabWindow(28, std::string(WVT_BUILD_DIR) + "/unsaved_dialog_" + std::to_string(language) + ".png");
+      return true;
+    });
+    gui::test::ClickWhenShown(11774);
+    int named = 0;
+    EXPECT_EQ(WPR_UnsavedChanges_Dialog(Flags("k"), &named), 2);
+    ASSERT_EQ(drawn.size(), std::size(cells));
+    for (size_t i = 0; i < drawn.size(); ++i)
+      EXPECT_EQ(drawn[i], cells[i].colour) << "row " << cells[i].row << " column " << cells[i].column;
+    EXPECT_EQ(cut, "") << "language " << language;
+  }
 }
 
 class SaveStepTest : public DocTest {};

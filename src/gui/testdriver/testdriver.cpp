@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -573,6 +574,34 @@ int PendingSteps() { return int(g_steps.size()); }
 std::string Unreachable(int gadget) {
   Gadget* g = FindGadget(gadget);
   return WhyUnreachable(gadget, g, g ? g->widget->rect().center() : QPoint());
+}
+
+int ShownCellColor(int gadget, int line, int column) {
+  auto* t = qobject_cast<QTreeWidget*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
+  QTreeWidgetItem* it = t ? t->topLevelItem(line) : nullptr;
+  if (!it || column < 0 || column >= t->columnCount()) return -1;
+  QRect r = t->visualRect(t->indexFromItem(it, column));
+  QImage img = t->viewport()->grab().toImage();
+  QPoint p(r.right() - 3, r.top() + 2);   // clear of left-aligned and centred text
+  return img.valid(p) ? Rgb(img.pixelColor(p)) : -1;
+}
+
+std::string ColumnTitleCut(int gadget) {
+  auto* t = qobject_cast<QTreeWidget*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
+  if (!t) return "";
+  QHeaderView* h = t->header();
+  QFontMetrics fm(h->viewport()->font());   // where the sections are painted
+  std::string cut;
+  for (int c = 0; c < t->columnCount(); ++c) {
+    QString title = t->headerItem()->text(c);
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.rect = QRect(0, 0, h->sectionSize(c), h->height());
+    opt.text = title;
+    QRect label = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h);
+    if (fm.horizontalAdvance(title) > label.width()) cut += (cut.empty() ? "" : ", ") + S(title);
+  }
+  return cut;
 }
 
 void Pump(int ms) {

@@ -90,6 +90,11 @@ std::string ToolTipText(int gadget);
 bool IsComboEntryEnabled(int gadget, int index);
 // Colour of a list line's text / background (0xRRGGBB), -1 when default.
 int ListLineColor(int gadget, int line, int which);
+// The colour drawn in a list icon's cell (near its top right corner), -1 when there is none.
+int ShownCellColor(int gadget, int line, int column);
+// The column titles of a list icon that its header cannot show whole, joined by ", "
+// ("" when all fit).
+std::string ColumnTitleCut(int gadget);
 // Lets Qt process what is pending (layout, paint, posted events) without taking events.
 void Pump(int ms = 0);
 // Writes a PNG screenshot of the window.
