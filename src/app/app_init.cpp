@@ -68,6 +68,7 @@ void App_QuietUpdateCheck() {
   Log_Add(std::string("Check for updates ") + kAppUpdateFolder + " ... ");
   App_CheckUpdate(0);
   App_State.title = "Vantor (WVT) " + App_State.version + App_State.update_note;
+  gui::SetUntitledWindowTitle(App_State.title);
   if (App_UpdateCheckFailed)
     Log_Line("failed !");
   else
@@ -107,6 +108,7 @@ int App_Init() {
     return 0;
   }
   Tools_LoadCountry(Settings.language, App_State.program_folder);
+  gui::LoadToolkitTranslations(Settings.language == 0 ? "de" : "en");
   CVList_Read_CV_Data();
   App_ChooseStartPage();
   App_QuietUpdateCheck();

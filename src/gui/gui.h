@@ -500,6 +500,10 @@ std::string SaveFileRequester(const std::string& title, const std::string& defau
                               const std::string& pattern, int patternIndex = 0);
 std::string PathRequester(const std::string& title, const std::string& initialPath);
 
+// Qt's own texts (file requesters, standard buttons) in the language "de", "en", ... ("en" and
+// "" take Qt's English). False (and a log line) when Qt has no translation for it.
+bool LoadToolkitTranslations(const std::string& language);
+
 // ---------------------------------------------------------------- console
 // A small tool window that mirrors the debug log.
 bool Console_Open(const std::string& title);

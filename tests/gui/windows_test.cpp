@@ -179,3 +179,12 @@ TEST_F(GuiTest, UntitledWindowsShowTheProgramsTitle) {
   EXPECT_EQ(gui::GetWindowTitle(6), "Vantor 1.0");
   gui::SetUntitledWindowTitle("");
 }
+
+TEST_F(GuiTest, ToolkitTextsFollowTheChosenLanguage) {
+  ASSERT_TRUE(gui::LoadToolkitTranslations("de"));
+  EXPECT_EQ(gui::test::ToolkitText("QPlatformTheme", "Cancel"), "Abbrechen");
+  ASSERT_TRUE(gui::LoadToolkitTranslations("en"));
+  EXPECT_EQ(gui::test::ToolkitText("QPlatformTheme", "Cancel"), "Cancel");
+  EXPECT_FALSE(gui::LoadToolkitTranslations("xx"));
+  EXPECT_EQ(gui::test::ToolkitText("QPlatformTheme", "Cancel"), "Cancel");
+}

@@ -604,6 +604,10 @@ std::string ColumnTitleCut(int gadget) {
   return cut;
 }
 
+std::string ToolkitText(const char* context, const char* text) {
+  return S(QCoreApplication::translate(context, text));
+}
+
 void Pump(int ms) {
   QApplication::processEvents();
   if (ms > 0) QTest::qWait(ms);

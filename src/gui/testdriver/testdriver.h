@@ -95,6 +95,8 @@ int ShownCellColor(int gadget, int line, int column);
 // The column titles of a list icon that its header cannot show whole, joined by ", "
 // ("" when all fit).
 std::string ColumnTitleCut(int gadget);
+// A text of Qt's own as the user sees it now ("QFileDialog", "&Open").
+std::string ToolkitText(const char* context, const char* text);
 // Lets Qt process what is pending (layout, paint, posted events) without taking events.
 void Pump(int ms = 0);
 // Writes a PNG screenshot of the window.
