@@ -90,6 +90,11 @@ void ReportPdf(int) {
 // The maker's sound tool from the folder of the setting wpath; a missing
 // program is logged and shown.
 void StartSoundTool(const std::vector<std::string>& args, const std::string& workFolder) {
+  if (Settings.wpath.empty()) {
+    Log_Line("StartSoundTool: no folder set (wpath)");
+    Gui_MessageRequester(Lang(602), Lang(1980) + "\r" + kSoundTool + "\r(wpath = \"\")", 0);
+    return;
+  }
   std::string folder = Settings.wpath;
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += "/";
   const std::string program = folder + kSoundTool;
@@ -105,10 +110,16 @@ void StartSoundTool(const std::vector<std::string>& args, const std::string& wor
   }
 }
 
-void OpenHomePage(int) {
+// Addresses and files open through the desktop's opener; when it cannot start, the user is told
+// which program is missing.
+void OpenExternal(const std::string& target) {
   std::string error;
-  if (!Process_OpenDefault(kAppHomePage, &error)) Log_Line("OpenHomePage failed ! " + error);
+  if (Process_OpenDefault(target, &error)) return;
+  Log_Line("OpenExternal '" + target + "' failed ! " + error);
+  Gui_MessageRequester("", Lang(1980) + "\r" + Process_DefaultOpener(), 0);
 }
+
+void OpenHomePage(int) { OpenExternal(kAppHomePage); }
 
 void ToggleResizable(int) {
   if (!SaveStep()) return;

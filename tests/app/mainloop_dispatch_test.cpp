@@ -1,7 +1,10 @@
 // The main loop and its dispatch: page buttons, page panels, the CV-gadget pop-up,
 // the save items, the station menus, the close request and the exports.
+#include <sys/stat.h>
+
 #include "app/dispatch.h"
 #include "config/binding/binding.h"
+#include "app/messages.h"
 #include "app/settings.h"
 #include "app_fixture.h"
 #include "config/model/cv_set.h"
@@ -182,6 +185,34 @@ TEST_F(MainLoopTest, ResizableToggleSavesThePlacementBeforeTheRestart) {
         "mright = " + std::to_string(moved.left + App_State.width),
         "mbottom = " + std::to_string(moved.top + App_State.height - 18)})
     EXPECT_NE(ini.find(line + "\n"), std::string::npos) << line;
+}
+
+// An external program that cannot start is named in a message, not only in the log.
+TEST_F(MainLoopTest, MissingOpenerOrSoundToolFolderIsShown) {
+  const std::string savedPath = ::getenv("PATH") ? ::getenv("PATH") : "";
+  const std::string emptyBin = folder + "/bin";
+  ASSERT_EQ(::mkdir(emptyBin.c_str(), 0700), 0);
+  struct Case {
+    int item;
+    std::string shown;
+  } cases[] = {
+      {11020, "xdg-open"},             // home page, no desktop opener on the PATH
+      {11952, "Wexa_Diduzudiz.exe\r(wpath = \"\")"},   // sound tool, no folder set
+  };
+  Settings.wpath.clear();
+  ::setenv("PATH", emptyBin.c_str(), 1);
+  for (const Case& c : cases) {
+    std::string text;
+    gui::test::StepWhenShown(kMessageWindow, [&] {
+      text = gui::GetGadgetText(kMessageText);
+      return true;
+    });
+    gui::test::ClickWhenShown(kMessageButton1);
+    gui::PostMenuEvent(0, c.item);
+    Turns();
+    EXPECT_NE(text.find(c.shown), std::string::npos) << c.item << ": " << text;
+  }
+  ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST_F(MainLoopTest, MissingSoundToolIsLoggedAndShown) {
