@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "gui/gui.h"
 #include "sim/vk40_sim.h"
 #include "support/temp_folder.h"
 
@@ -211,8 +212,8 @@ void Screenshot(const std::string& name, const std::string& id) {
   X("sh -c 'xwd -id " + id + " -silent | xwdtopnm | pnmtopng > " + std::string(WVT_BUILD_DIR) + "/" + name + "'");
 }
 
-// The grey value at (x, y) of a window as shown (-1 when it cannot be read).
-int GreyAt(const std::string& id, int x, int y) {
+// The colour 0xRRGGBB at (x, y) of a window as shown (-1 when it cannot be read).
+int ColourAt(const std::string& id, int x, int y) {
   const std::string ppm = X("sh -c 'xwd -id " + id + " -silent | xwdtopnm'");
   std::smatch m;
   static const std::regex head(R"(^P6\s+(\d+)\s+(\d+)\s+(\d+)\s)");
@@ -221,7 +222,13 @@ int GreyAt(const std::string& id, int x, int y) {
   const size_t bytes = max > 255 ? 6 : 3;
   const size_t at = size_t(m[0].length()) + (size_t(y) * size_t(w) + size_t(x)) * bytes;
   if (at + bytes > ppm.size()) return -1;
-  return (unsigned char)ppm[at];
+  const size_t step = bytes / 3;
+  return ((unsigned char)ppm[at] << 16) | ((unsigned char)ppm[at + step] << 8) | (unsigned char)ppm[at + 2 * step];
+}
+
+int GreyAt(const std::string& id, int x, int y) {
+  const int c = ColourAt(id, x, y);
+  return c < 0 ? -1 : (c >> 16) & 255;
 }
 
 class Desktop : public ::testing::Test {
@@ -326,6 +333,15 @@ class Desktop : public ::testing::Test {
     const std::string warning = WaitDialog("Vantor");
     ASSERT_FALSE(warning.empty()) << "the connect warning did not show";
     if (shoot) Screenshot("desktop_connect_warning.png", warning);
+    if (shoot) {
+      // A dialog asks the window manager for moving and closing only (Motif functions 0x4, 0x20;
+      // minimise 0x8 and maximise 0x10 not), and it cannot be maximised.
+      const std::string motif = X("xprop -id " + warning + " _MOTIF_WM_HINTS");
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(motif, m, std::regex(R"(= 0x[0-9a-f]+, (0x[0-9a-f]+))"))) << motif;
+      EXPECT_EQ(std::stoul(m[1], nullptr, 16) & 0x18, 0u) << motif;
+      EXPECT_EQ(X("xprop -id " + warning + " _NET_WM_ALLOWED_ACTIONS").find("MAXIMIZE"), std::string::npos);
+    }
     Click(warning, 190, 90);   // its first button
     ASSERT_TRUE(WaitFor([this] { return Title(main).find("ONLINE") != std::string::npos; }))
         << "title: " << Title(main);
@@ -423,6 +439,28 @@ TEST_F(Desktop, UnsavedChangesDialogStaysAboveTheMainWindow) {
   Click(unsaved, 584, 184);   // Cancel
   EXPECT_TRUE(Gone(unsaved));
   EXPECT_NE(X("xwininfo -id " + main).find("IsViewable"), std::string::npos) << "Cancel keeps the program";
+}
+
+TEST_F(Desktop, PictureIsChosenByClickingIt) {
+  const std::string picture = folder + "/red.png";
+  const int image = gui::CreateImage(gui::Any, 200, 50, 24, 0xFF0000);
+  ASSERT_TRUE(gui::SaveImage(image, picture));
+  Click(main, 58, 24 + 36);            // page 0
+  Click(main, 115 + 2 + 5 + 45 + 20, 25 + 5 + 20 + 7);   // into the CV1 field of the first tab
+  Keys("ctrl+Tab ctrl+Tab ctrl+Tab");  // to the vehicle tab
+  const int px = 115 + 2 + 15 + 385 / 2, py = 25 + 485 + 95 / 2;
+  Click(main, px, py);                 // the picture
+  const std::string requester = WaitDialog("Fahrzeugbild");
+  ASSERT_FALSE(requester.empty()) << "no file requester";
+  Type(picture);
+  Keys("Return");
+  EXPECT_TRUE(Gone(requester));
+  int shown = -1;
+  EXPECT_TRUE(WaitFor([&] {
+    shown = ColourAt(main, px, py + top);
+    return shown >= 0 && (shown >> 16) > 200 && ((shown >> 8) & 255) < 80 && (shown & 255) < 80;
+  }, 5s)) << std::hex << shown;
+  Screenshot("desktop_picture.png", main);
 }
 
 }  // namespace
