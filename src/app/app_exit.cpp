@@ -24,9 +24,9 @@ int g_exitDone = 0;
 // once in one process, as the tests do).
 void App_ArmExit() { g_exitDone = 0; }
 
-int App_SingleInstance() {
+int App_SingleInstance(int waitMs) {
   std::string error;
-  return InstanceLock_Acquire(0, &error) ? 0 : 1;
+  return InstanceLock_Acquire(waitMs, &error) ? 0 : 1;
 }
 
 void App_Exit() {
@@ -52,6 +52,6 @@ void App_Exit() {
 void App_Restart() {
   std::string error;
   const std::string self = Platform_ExecutablePath();
-  if (self.empty() || !Process_Start(self, {"RESTART"}, "", &error))
+  if (self.empty() || !Process_Start(self, {kAppRestartParameter}, "", &error))
     std::fprintf(stderr, "wvt: restart failed: %s\n", error.c_str());
 }

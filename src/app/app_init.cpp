@@ -49,15 +49,16 @@ std::string App_TakeInstallFolder(std::string& folderRead) {
   return error;
 }
 
+// A start page outside 0..6 becomes page 2, and 2 is stored: page 7 is never a
+// start page, and other numbers have no panel at all.
+int App_StartPageOf(int32_t& setting) {
+  if (setting < 0 || setting > 6) setting = 2;
+  return setting;
+}
+
 // Step 19: the page to start with.
 void App_ChooseStartPage() {
-  int page;
-  if (Settings.topic_mode == 0) {
-    if (Settings.topic > 6) Settings.topic = 2;
-    page = Settings.topic;
-  } else {
-    page = Settings.topic_fix;
-  }
+  const int page = App_StartPageOf(Settings.topic_mode == 0 ? Settings.topic : Settings.topic_fix);
   App_State.page = page;
   App_State.page_shown = page;
 }
@@ -84,8 +85,10 @@ int App_Init() {
   std::string folderRead;
   const std::string folderError = App_TakeInstallFolder(folderRead);
 
-  if (App_GetParameter().find("RESTART") == std::string::npos && App_SingleInstance() == 1)
-    App_State.viewer = 1;
+  // A restarted instance takes the lock too, waiting briefly while the old one
+  // ends: otherwise the next start would be a second full instance.
+  const bool restarted = App_GetParameter() == kAppRestartParameter;
+  if (App_SingleInstance(restarted ? kAppRestartLockWaitMs : 0) == 1) App_State.viewer = 1;
 
   if (!App_State.viewer) {
     Log_Open("", "wvtdebug.log");

@@ -21,11 +21,18 @@ void App_Start();
 // Makes the exit sequence run again at the next App_Exit (each start-up does).
 void App_ArmExit();
 
-// Starts this program again with the single parameter "RESTART".
+// The parameter a restart passes. Only the whole parameter counts, so no
+// document name can stand for it (none ends in these letters either).
+inline constexpr const char* kAppRestartParameter = "RESTART";
+// How long a restarted instance waits for the old one to free the lock.
+inline constexpr int kAppRestartLockWaitMs = 2000;
+
+// Starts this program again with the single parameter kAppRestartParameter.
 void App_Restart();
 // 1 when another instance holds the single-instance lock (or it cannot be
-// taken): this instance is then a viewer. 0 when this instance now holds it.
-int App_SingleInstance();
+// taken within waitMs): this instance is then a viewer. 0 when this instance
+// now holds it.
+int App_SingleInstance(int waitMs);
 // The first command-line parameter, empty when there is none.
 std::string App_GetParameter();
 // The current folder when the program was started.

@@ -64,7 +64,9 @@ bool IsModifier(int key) {
 
 }  // namespace
 
-void MainWin_ShowPage(int n) {
+namespace {
+
+void ShowPage(int n, bool collect) {
   System_DisableForViewer();
   if (!App_State.viewer) Settings.topic = n;
   for (int p = 0; p < kPageCount; ++p) {
@@ -76,7 +78,7 @@ void MainWin_ShowPage(int n) {
   System_EnableButtons(CS_Interface.system, CS_Interface.online);
   if (n == App_State.page_shown) return;
   if (n == 6) {
-    Page_GetCVs();
+    if (collect) Page_GetCVs();
     CVList_EntryAddress = CV_GetLocoAddress();
     CVList_Refresh();
   } else if (App_State.page_shown == 6) {
@@ -85,6 +87,15 @@ void MainWin_ShowPage(int n) {
   MainWin_Shortcuts();
   FunctionOverview_Rebuild(0);
   App_State.page_shown = n;
+}
+
+}  // namespace
+
+void MainWin_ShowPage(int n) { ShowPage(n, true); }
+
+void MainWin_ShowReplacementPage(int n) {
+  App_State.page = n;
+  ShowPage(n, false);
 }
 
 void MainWin_FocusPage(int n) {

@@ -19,6 +19,10 @@ extern KeyStateRecord MainWin_KeyState;
 extern long CVList_EntryAddress;
 
 void MainWin_ShowPage(int n);
+// Makes page n the current page in place of one the decoder family lacks. A
+// document has just replaced the CV set while the gadgets still show the old
+// one, so nothing is collected here; the refresh that follows shows the set.
+void MainWin_ShowReplacementPage(int n);
 void MainWin_FocusPage(int n);
 void MainWin_SetTitle();
 // Title part 3 from the loaded documents (paths, sound set, read-only notes).

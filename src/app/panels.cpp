@@ -154,6 +154,9 @@ void Z_Reg_Bind_CV(int gadget) {
   RegRecord& reg = Z_Reg_Table[size_t(Z_Reg_Current)];
   for (RegEntry& entry : reg.entries) {
     if (entry.cv != where.cv || entry.bank != where.bank) continue;
+    // A gadget freed and made again under its number is bound once.
+    for (int k = 0; k < entry.gadget_count; ++k)
+      if (entry.gadgets[size_t(k)] == gadget) return;
     if (entry.gadget_count >= kRegGadgetMax) return;
     entry.hidden[size_t(entry.gadget_count)] = 0;
     entry.gadgets[size_t(entry.gadget_count++)] = gadget;

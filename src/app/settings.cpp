@@ -128,8 +128,14 @@ void Settings_ReadRecent(const IniData& ini, const std::string& kind, std::strin
   for (int i = 0; i < 10; ++i) list[i] = Ini_GetText(ini, RecentKey(kind, i), "");
 }
 
+// A value with a line break is written up to it, never beyond: the rest would
+// be read back as a key of its own.
+void Settings_Set(IniData& ini, const std::string& key, const std::string& value) {
+  if (!Ini_Set(ini, key, value)) Log_Line("Settings_Save key " + key + ": line break in the value, cut there !");
+}
+
 void Settings_WriteRecent(IniData& ini, const std::string& kind, const std::string (&list)[10]) {
-  for (int i = 0; i < 10; ++i) Ini_Set(ini, RecentKey(kind, i), list[i]);
+  for (int i = 0; i < 10; ++i) Settings_Set(ini, RecentKey(kind, i), list[i]);
 }
 
 struct LoadVisitor {
@@ -148,7 +154,9 @@ struct SaveVisitor {
   IniData& ini;
   void operator()(const char* key, int32_t field, int32_t) const { Ini_Set(ini, key, std::to_string(field)); }
   void operator()(const char* key, int8_t field, int8_t) const { Ini_Set(ini, key, std::to_string(field)); }
-  void operator()(const char* key, const std::string& field, const std::string&) const { Ini_Set(ini, key, field); }
+  void operator()(const char* key, const std::string& field, const std::string&) const {
+    Settings_Set(ini, key, field);
+  }
   void Recent(const char* kind, const std::string (&list)[10]) const { Settings_WriteRecent(ini, kind, list); }
 };
 

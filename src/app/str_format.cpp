@@ -1,4 +1,8 @@
 // Str_Format: the program's printf-like formatter with escapes.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/log.h"
@@ -6,12 +10,34 @@
 
 namespace {
 
+// Width and precision stop growing here: a format never pads a field beyond
+// what a display or log line could use, whatever digits it carries.
+constexpr int kFieldMax = 1000;
+
+// A double as an integer: cut to the 64-bit range, NaN as 0.
+int64_t SaturatedInt(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= 9223372036854775807.0) return INT64_MAX;
+  if (d <= -9223372036854775808.0) return INT64_MIN;
+  return static_cast<int64_t>(d);
+}
+
 // The integer value of an argument, or false when it holds a text.
 bool IntOf(const FmtArg& arg, int64_t& out) {
   const auto& v = arg.value();
   if (const auto* i = std::get_if<int64_t>(&v)) { out = *i; return true; }
-  if (const auto* d = std::get_if<double>(&v)) { out = static_cast<int64_t>(*d); return true; }
+  if (const auto* d = std::get_if<double>(&v)) { out = SaturatedInt(*d); return true; }
   return false;
+}
+
+// printf's fixed-point text of d with `precision` decimals, in a buffer of the size it needs.
+std::string Fixed(double d, int precision) {
+  const int length = std::snprintf(nullptr, 0, "%.*f", precision, d);
+  if (length <= 0) return {};
+  std::string text(size_t(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.*f", precision, d);
+  text.resize(size_t(length));
+  return text;
 }
 
 bool DoubleOf(const FmtArg& arg, double& out) {
@@ -63,10 +89,9 @@ bool Convert(char type, const FmtArg& arg, int width, int precision, std::string
     case 'f':
     case 'd': {
       if (!DoubleOf(arg, d)) return false;
-      if (type == 'f') d = static_cast<float>(d);
-      char buf[512];
-      std::snprintf(buf, sizeof buf, "%.*f", precision, d);
-      field = buf;
+      // A double beyond float's range is float's infinity, as a float variable would hold.
+      if (type == 'f') d = std::isfinite(d) && std::fabs(d) > FLT_MAX ? std::copysign(INFINITY, d) : float(d);
+      field = Fixed(d, precision);
       return true;
     }
     case 's': {
@@ -155,8 +180,8 @@ std::string Str_Format(const std::string& format, std::initializer_list<FmtArg> 
         pad = format.substr(i + 1, len);
         i += 1 + len;
       } else if (f >= '0' && f <= '9') {
-        if (point) precision = precision * 10 + (f - '0');
-        else width = width * 10 + (f - '0');
+        int& n = point ? precision : width;
+        n = std::min(n * 10 + (f - '0'), kFieldMax);
         ++i;
       } else if (f == '%') {
         out += '%';

@@ -84,14 +84,16 @@ std::string Tools_GetPathPart(const std::string& path) {
   return path.substr(0, sep + 1);
 }
 
+// A name that already ends in the extension, in any letter case, stays exactly
+// as it is: on a file system that tells the cases apart, "LOK.WVT" and "LOK.wvt"
+// are two files, and the one the user chose is the one to write.
 std::string Tools_SetExtension(const std::string& name, const std::string& extension) {
-  if (name.find(extension) == std::string::npos) return name + "." + extension;
   const std::u32string n = Utf8_Decode(name);
   const std::u32string tail = Utf8_Decode("." + extension);
   if (n.size() >= tail.size()) {
     bool same = true;
     for (size_t k = 0; k < tail.size() && same; ++k) same = Upper(n[n.size() - tail.size() + k]) == Upper(tail[k]);
-    if (same) return Utf8_Encode(n.substr(0, n.size() - tail.size())) + "." + extension;
+    if (same) return name;
   }
   return name + "." + extension;
 }

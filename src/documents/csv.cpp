@@ -43,11 +43,7 @@ void WPR_Export_CSV(const std::string& path) {
     out += CodePage_FromUtf8(CodePage::Windows1252, std::to_string(n) + ";" + value + ";" + CV_NameText(n));
     out += "\r\n";
   }
-  std::string error;
-  if (!WriteFileAtomic(path, out, &error)) {
-    Log_Line("WPR_Export_CSV filename=" + path + " " + error);
-    return;
-  }
+  if (!Doc_WriteFile(path, out, "WPR_Export_CSV filename=" + path + " write FAILED !")) return;
   // Written as 0, so held as 0: an export that was not written changes nothing.
   for (int n = 1; n <= kCvMax; ++n)
     if (CV_Values[n].empty()) CV_Values[n] = "0";

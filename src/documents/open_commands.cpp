@@ -53,8 +53,10 @@ std::string ChoosePath(const DocumentKind& kind, int startFile, int menuItem, co
 
 // Reads with `read` under the wait window; on success `commit` stores the
 // document and the pages are refreshed. 1 when the document was loaded.
+// loadsCVs 0 (parts without the CVs laid over the open document) keeps the CVs'
+// reference copy, so edits made before the load still count as changes.
 int ReadDocument(const DocumentKind& kind, const std::string& path, const std::function<bool()>& read,
-                 const std::function<void()>& commit) {
+                 const std::function<void()>& commit, int loadsCVs = 1) {
   kind.menuRecent(path);
   Gui_WaitWindow_Open(Lang(982) + " : " + path);
   if (!read()) {
@@ -65,10 +67,12 @@ int ReadDocument(const DocumentKind& kind, const std::string& path, const std::f
   }
   commit();
   CV_Clear_States();
-  CV_Set_Reference();
   Sound_Set_SamplesChanged(1);
   Set_Gadgetes(1);
   FunctionOverview_Rebuild(1);
+  // Taken once the refresh (and the collection of the overview) has settled
+  // the values, so an untouched document counts as unchanged.
+  if (loadsCVs) CV_Set_Reference();
   Decoder_Show_Id();
   if (CS_Interface.online) SoftCab_SelectLoco(1, Loco_State.address);
   MainWin_SetTitle();
@@ -82,9 +86,19 @@ int WPR_Open_CVSet(int startFile, int menuItem, const std::string& given) {
   WPR_CVSetParts parts;
   if (startFile != 1 && (App_State.project_open || App_State.soundproject_open) && !WPR_CVSetParts_Dialog(parts))
     return 0;
-  // Loading parts over an open document keeps it; the whole file replaces it.
-  // The start file arrives before anything could be edited: no save step.
-  if (startFile != 1 && parts.All == 1 && WPR_SaveChanges(0, 0, 0) == 0) return 0;
+  // Loading parts over an open document keeps it; the whole file or its CVs
+  // replace what the user may have edited, so the save question comes first.
+  // Other parts keep the edits: the pages are collected so that the refresh
+  // after the load shows them again. The start file arrives before anything
+  // could be edited: no save step.
+  const int loadsCVs = parts.All == 1 || parts.CVs == 1;
+  if (startFile != 1 && loadsCVs && WPR_SaveChanges(0, 0, 0) == 0) return 0;
+  if (!loadsCVs) {
+    if (App_State.page_shown == 6)
+      CVList_Get_Values();
+    else
+      Page_GetCVs();
+  }
   const DocumentKind kind{"WVT", "wvt", 11037, Settings.lastfile_WVT, Menu_Recent_WVT};
   const std::string path = ChoosePath(kind, startFile, menuItem, given);
   if (path.empty()) return 0;
@@ -103,7 +117,8 @@ int WPR_Open_CVSet(int startFile, int menuItem, const std::string& given) {
         WvtFile_Apply(content, parts);
         App_State.cvset_path = path;
         App_State.cvset_open = 1;
-      });
+      },
+      loadsCVs);
 }
 
 int WPR_Open_SoundProject(int startFile, int menuItem, const std::string& given) {

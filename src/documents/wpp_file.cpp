@@ -143,12 +143,13 @@ bool WppFile_Parse(const std::string& bytes, WppContent* out, std::string* why) 
 
 int Import_WPP(const std::string& path) {
   std::string bytes;
-  if (!ReadFileWhole(path, bytes)) {
-    Log_Line("Import_WPP file=" + path + " open FAILED !");
+  const FileRead read = ReadFileUpTo(path, kWppDataMax, bytes);
+  if (read == FileRead::TooLarge) {
+    Log_Line("Import_WPP file=" + path + " larger than " + std::to_string(kWppDataMax) + " bytes !");
     return 0;
   }
-  if (bytes.size() > kWppDataMax) {
-    Log_Line("Import_WPP file=" + path + " too large (" + std::to_string(bytes.size()) + " bytes) !");
+  if (read != FileRead::Ok) {
+    Log_Line("Import_WPP file=" + path + " open FAILED !");
     return 0;
   }
   WppContent c;
@@ -158,8 +159,8 @@ int Import_WPP(const std::string& path) {
     return 0;
   }
   Decoder_Typ = 0;
-  WPR_AfterLoad();
   WPR_ClearSampleInfo();
+  Sound_SampleNamesChanged = 0;
   WPP_Data = std::move(bytes);
   WPP_DataSize = WPP_Data.size();
   WPP_Info = c.info;
@@ -176,6 +177,7 @@ int Import_WPP(const std::string& path) {
       Sound_SlotSample[c.samples[i].number] = index;
   }
   Decoder_TypeName(int(WPP_Info.typeCode != 0 ? WPP_Info.typeCode : CV_Value(250)), 1);
+  WPR_AfterLoad();  // after the family: a sound decoder's first access selects its bank
   WPP_Scripts = std::move(c.scripts);
   return 1;
 }

@@ -140,6 +140,9 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
       std::string data;
       PixelImage picture;
       if (Base64_Decode(SplitEntry(line).text, &data) && Image_Decode(data, &picture)) {
+        // Only the frame's size is shown and kept: a larger picture is fitted into
+        // it as a chosen one would be (the program writes pictures of that size).
+        if (picture.width > kPictureWidth || picture.height > kPictureHeight) picture = WPR_Picture_Fit(picture);
         c.picture = std::move(picture);
         c.hasPicture = true;
       } else {
@@ -164,8 +167,8 @@ void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
   if (all || parts.CVs == 1) {
     for (int n = 1; n <= kCvMax; ++n) CV_Values[n] = c.cvs[n];
     for (int i = 0; i < kBank2Count; ++i) CV_Bank2_Values[i] = 0;
-    WPR_AfterLoad();
     Decoder_Typ = c.family;
+    WPR_AfterLoad();  // after the family: a sound decoder's first access selects its bank
     if (gui::IsGadget(kFamilyCombo)) gui::SetGadgetState(kFamilyCombo, Decoder_Typ);
     // Only a sound decoder has a second bank; the others keep it at 0.
     if (Decoder_Typ == 1) {
@@ -183,6 +186,7 @@ void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
     if (c.hasPicture) VehicleInfo_SetPicture(c.picture);
   }
   for (int i = 0; i < kSampleTableSize; ++i) Sound_SampleUserNames[i] = c.sampleUserNames[i];
+  Sound_SampleNamesChanged = 0;
 }
 
 bool WPR_ReadFile_WVT(const std::string& path, WPR_CVSetParts& parts) {

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <clocale>
+
 #include "gui/internal.h"
 
 namespace gui {
@@ -23,7 +25,14 @@ void Init(int& argc, char** argv) {
   if (QApplication::instance()) return;
   g_qtHandler = qInstallMessageHandler(QtMessage);
   g_app = new QApplication(argc, argv);
+  // Qt sets the C locale from the environment. Numbers are written and read the
+  // same way everywhere (files, logs, fields), whatever the user's locale: this
+  // is the one place that keeps them so for the whole program.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setQuitOnLastWindowClosed(false);
+  detail::InstallStyle();
+  // Menus, tool-tips and requesters in the dialog font the window geometry was made for.
+  QApplication::setFont(detail::MakeFont("MS Shell Dlg", 8));
   detail::InstallEventFilter();
 }
 

@@ -100,7 +100,7 @@ int SpinGadget(int gadget, int x, int y, int w, int h, int min, int max, int fla
   g->e = new QLineEdit;
   g->e->setReadOnly(flags & SpinReadOnly);
   if (flags & SpinNumeric)
-    g->e->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), g->e));
+    g->e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), g->e));
   g->up = Arrow(Qt::UpArrow);
   g->down = Arrow(Qt::DownArrow);
   auto* arrows = new QVBoxLayout;

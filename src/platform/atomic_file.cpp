@@ -1,8 +1,11 @@
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -79,22 +82,37 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
   return true;
 }
 
-bool ReadFileWhole(const std::string& path, std::string& bytes) {
+FileRead ReadFileUpTo(const std::string& path, size_t limit, std::string& bytes) {
   bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return FileRead::Failed;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > limit) {
+    ::close(fd);
+    return FileRead::TooLarge;
+  }
   char buf[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const size_t room = limit - std::min(limit, bytes.size()) + 1;   // one byte past the limit tells
+    const ssize_t n = ::read(fd, buf, std::min(sizeof buf, room));
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
       bytes.clear();
-      return false;
+      return FileRead::Failed;
     }
     bytes.append(buf, static_cast<size_t>(n));
+    if (bytes.size() > limit) {
+      ::close(fd);
+      bytes.clear();
+      return FileRead::TooLarge;
+    }
   }
   ::close(fd);
-  return true;
+  return FileRead::Ok;
+}
+
+bool ReadFileWhole(const std::string& path, std::string& bytes) {
+  return ReadFileUpTo(path, kReadFileMaxBytes, bytes) == FileRead::Ok;
 }

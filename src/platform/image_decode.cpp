@@ -1,7 +1,8 @@
 #include "platform/image_pixels.h"
 
 int Image_SizeAllowed(long width, long height) {
-  return width > 0 && height > 0 && width <= kImageMaxSide && height <= kImageMaxSide;
+  return width > 0 && height > 0 && width <= kImageMaxSide && height <= kImageMaxSide &&
+         width * height <= kImageMaxPixels;
 }
 
 bool Image_Decode(const std::string& b, PixelImage* out) {

@@ -44,6 +44,15 @@ int Sample(const opj_image_comp_t& c, size_t i) {
   return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
+// The header's promise checked before any plane is taken. The decoder holds
+// every component as a plane of at most the picture's size: with at most four
+// components and the picture within the pixel budget, width x height x
+// components stays within four planes of the budget.
+bool HeaderAllowed(const opj_image_t* image) {
+  const long w = long(image->x1) - long(image->x0), h = long(image->y1) - long(image->y0);
+  return image->numcomps >= 1 && image->numcomps <= unsigned(kImageMaxComponents) && Image_SizeAllowed(w, h);
+}
+
 }  // namespace
 
 bool Image_DecodeJp2(const std::string& bytes, PixelImage* out) {
@@ -64,8 +73,7 @@ bool Image_DecodeJp2(const std::string& bytes, PixelImage* out) {
   opj_set_default_decoder_parameters(&params);
   opj_image_t* image = nullptr;
   bool ok = opj_setup_decoder(codec, &params) && opj_read_header(stream, codec, &image) && image &&
-            Image_SizeAllowed(long(image->x1) - long(image->x0), long(image->y1) - long(image->y0)) &&
-            opj_decode(codec, stream, image) && opj_end_decompress(codec, stream);
+            HeaderAllowed(image) && opj_decode(codec, stream, image) && opj_end_decompress(codec, stream);
   if (ok) {
     const opj_image_comp_t* comps = image->comps;
     const int w = int(comps[0].w), h = int(comps[0].h);

@@ -15,9 +15,15 @@ struct PixelImage {
   bool Valid() const { return width > 0 && height > 0 && argb.size() == size_t(width) * height; }
 };
 
-// Decoded pictures larger than this on either side are refused before any
-// pixel memory is taken.
+// Decoded pictures larger than this on either side, or holding more pixels than
+// the budget (16 MB of pixels: far more than a vehicle picture or a catalogue
+// image needs), are refused before any pixel memory is taken. A JPEG is decoded
+// at 1/2, 1/4 or 1/8 of its size when that brings it within the budget.
 inline constexpr int kImageMaxSide = 8192;
+inline constexpr long kImageMaxPixels = 4L * 1024 * 1024;
+// JPEG 2000 keeps every component as a plane of its own: at most four of them
+// (grey, grey and alpha, colour, colour and alpha).
+inline constexpr int kImageMaxComponents = 4;
 
 // Decodes whatever format the bytes carry (found by their signature).
 // Returns false for an unknown, damaged or oversized picture.
@@ -38,5 +44,5 @@ PixelImage Image_Filled(int width, int height, uint32_t rgb);
 // Draws src into dst with its top-left corner at (x, y), clipped to dst; the
 // source's alpha blends it over what is there.
 void Image_Blit(PixelImage& dst, const PixelImage& src, int x, int y);
-// 1 when the sizes are acceptable for a decoded picture.
+// 1 when the sizes are acceptable for a decoded picture (sides and budget).
 int Image_SizeAllowed(long width, long height);

@@ -51,10 +51,8 @@ int Ini_Load(const std::string& path, const std::string& group, IniData& data) {
 }
 
 const std::string* Ini_Find(const IniData& data, const std::string& key) {
-  for (const auto& entry : data.entries) {
-    if (entry.first == key) return &entry.second;
-  }
-  return nullptr;
+  const auto it = data.index.find(key);
+  return it == data.index.end() ? nullptr : &data.entries[it->second].second;
 }
 
 std::string Ini_GetText(const IniData& data, const std::string& key, const std::string& def) {
@@ -67,14 +65,16 @@ int32_t Ini_GetLong(const IniData& data, const std::string& key, int32_t def) {
   return value ? Text_LongValue(*value) : def;
 }
 
-void Ini_Set(IniData& data, const std::string& key, const std::string& value) {
-  for (auto& entry : data.entries) {
-    if (entry.first == key) {
-      entry.second = value;
-      return;
-    }
-  }
-  data.entries.emplace_back(key, value);
+int Ini_Set(IniData& data, const std::string& key, const std::string& value) {
+  if (key.find_first_of("\r\n") != std::string::npos) return 0;
+  const size_t lineBreak = value.find_first_of("\r\n");
+  const std::string kept = value.substr(0, lineBreak);
+  const auto [it, added] = data.index.emplace(key, data.entries.size());
+  if (added)
+    data.entries.emplace_back(key, kept);
+  else
+    data.entries[it->second].second = kept;
+  return lineBreak == std::string::npos ? 1 : 0;
 }
 
 std::string Ini_Format(const std::string& group, const IniData& data) {

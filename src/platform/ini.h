@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+// Filled through Ini_Set only, which keeps the index in step with the entries.
 struct IniData {
   std::vector<std::pair<std::string, std::string>> entries;  // in file or call order
+  std::unordered_map<std::string, size_t> index;              // key -> place in entries
 };
 
 // The entries of one group of a preferences text (a leading UTF-8 BOM is skipped,
@@ -24,7 +27,10 @@ std::string Ini_GetText(const IniData& data, const std::string& key, const std::
 int32_t Ini_GetLong(const IniData& data, const std::string& key, int32_t def);
 
 // Sets a key: an existing entry keeps its place, a new one is appended.
-void Ini_Set(IniData& data, const std::string& key, const std::string& value);
+// A line break would start a key of its own in the file: a key holding one is
+// refused, a value is cut at its first one. Returns 0 when either happened (the
+// caller logs it), 1 when the entry holds what was given.
+int Ini_Set(IniData& data, const std::string& key, const std::string& value);
 
 // The file text: the group line, then "key = value" per entry, LF line ends.
 std::string Ini_Format(const std::string& group, const IniData& data);

@@ -1,7 +1,10 @@
 // Start-up and exit of the whole program: window, title, debug log, settings file,
 // start page, viewer instance, start file and a missing language file.
+#include <chrono>
+#include <clocale>
 #include <regex>
 #include <sys/stat.h>
+#include <thread>
 
 #include "app/app_window.h"
 #include "app/settings.h"
@@ -105,20 +108,25 @@ TEST_F(AppTest, StartPageComesFromTheSettings) {
   struct Case {
     const char* ini;
     int page;
+    const char* stored;   // a line of the settings saved at exit
   } cases[] = {
-      {"topic_mode = 0\r\ntopic = 7\r\n", 2},   // above 6: page 2, and 2 is stored
-      {"topic_mode = 0\r\ntopic = 5\r\n", 5},
-      {"topic_mode = 1\r\ntopic = 5\r\ntopic_fix = 4\r\n", 4},
+      {"topic_mode = 0\r\ntopic = 7\r\n", 2, "topic = 2"},   // above 6: page 2, and 2 is stored
+      {"topic_mode = 0\r\ntopic = -1\r\n", 2, "topic = 2"},
+      {"topic_mode = 0\r\ntopic = 5\r\n", 5, "topic = 5"},
+      {"topic_mode = 1\r\ntopic = 5\r\ntopic_fix = 4\r\n", 4, "topic_fix = 4"},
+      {"topic_mode = 1\r\ntopic_fix = 6\r\n", 6, "topic_fix = 6"},
+      {"topic_mode = 1\r\ntopic_fix = 7\r\n", 2, "topic_fix = 2"},   // the same rule as topic
+      {"topic_mode = 1\r\ntopic_fix = 8\r\n", 2, "topic_fix = 2"},
+      {"topic_mode = 1\r\ntopic_fix = -3\r\n", 2, "topic_fix = 2"},
   };
   for (const Case& c : cases) {
     Test_WriteFile(folder + "/wvt.ini", std::string(kQuietIni) + c.ini);
     ASSERT_TRUE(Start());
     EXPECT_EQ(App_State.page, c.page) << c.ini;
     EXPECT_EQ(App_State.page_shown, c.page) << c.ini;
+    EXPECT_FALSE(gui::IsGadgetHidden(11811 + c.page)) << c.ini;
     Exit();
-    if (c.page == 2) {
-      EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), "topic = 2"));
-    }
+    EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), c.stored)) << c.ini;
     gui::test::Reset();
   }
 }
@@ -143,15 +151,42 @@ TEST_F(AppTest, SecondInstanceIsAViewerThatSavesNothing) {
   EXPECT_EQ(Test_ReadFile(folder + "/wvt.ini"), kQuietIni);   // not saved
 }
 
-TEST_F(AppTest, RestartedInstanceIsNeverAViewer) {
-  HoldLockElsewhere();
-  ASSERT_TRUE(Start({"RESTART"}));
-  EXPECT_EQ(App_State.viewer, 0);
-  EXPECT_EQ(gui::GetWindowTitle(0), kTitle);
-  EXPECT_EQ(InstanceLock_Held(), 0);   // neither tested nor taken
-  EXPECT_TRUE(App_HasLineWith(DebugLog(), "Startfile=RESTART"));
-  Exit();
-  EXPECT_NE(Test_ReadFile(folder + "/wvt.ini"), kQuietIni);   // saved
+// A restarted instance holds the lock like a first one: it waits while the old
+// instance ends, and a start meanwhile is a viewer. Only the whole parameter marks
+// a restart; a file name that contains the word is an ordinary start.
+TEST_F(AppTest, RestartedInstanceTakesTheLockAfterTheOldOneEnds) {
+  struct Case {
+    std::string param;
+    int holdMs;   // how long the old instance keeps the lock; -1 for good
+    int viewer;
+  } cases[] = {
+      {"RESTART", 300, 0},
+      {"RESTART", -1, 1},                     // another first instance came in between
+      {folder + "/RESTART.wvt", 300, 1},      // not a restart: no waiting
+  };
+  for (const Case& c : cases) {
+    gui::test::Reset();
+    Log_ResetState();
+    Test_WriteFile(folder + "/wvt.ini", kQuietIni);
+    const int fd = ::open((folder + "/wvt.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    std::thread oldInstance;
+    if (c.holdMs >= 0)
+      oldInstance = std::thread([fd, c] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+        ::close(fd);
+      });
+    ASSERT_TRUE(Start({c.param}));
+    if (oldInstance.joinable()) oldInstance.join();
+    else ::close(fd);
+    EXPECT_EQ(App_State.viewer, c.viewer) << c.param;
+    EXPECT_EQ(InstanceLock_Held(), 1 - c.viewer) << c.param;
+    EXPECT_EQ(gui::GetWindowTitle(0), c.viewer ? std::string(kTitle) + " - VIEWER" : kTitle) << c.param;
+    if (!c.viewer) EXPECT_TRUE(App_HasLineWith(DebugLog(), "Startfile=" + c.param)) << c.param;
+    Exit();
+    EXPECT_EQ(Test_ReadFile(folder + "/wvt.ini") != kQuietIni, c.viewer == 0) << c.param;   // saved
+    EXPECT_EQ(InstanceLock_Held(), 0);
+  }
 }
 
 TEST_F(AppTest, StartFileIsChosenByItsCaseSensitiveEnding) {
@@ -198,6 +233,21 @@ TEST_F(AppTest, WholeProgramRunsOneTurnAndEnds) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("first main-loop turn done"), std::string::npos);
   EXPECT_NE(Test_ReadFile(folder + "/wvt.ini"), kQuietIni);   // saved at exit
+}
+
+// Numbers are written the same under any locale: the whole program run under a
+// German one (decimal comma) still writes its log's seconds with a point.
+TEST_F(AppTest, NumbersIgnoreTheUsersLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  std::setlocale(LC_ALL, saved.c_str());
+  ASSERT_TRUE(german) << "the de_DE.UTF-8 locale is missing (tools/setup.sh installs locales-all)";
+  const WvtRun run = App_RunBinary({"WVT_BENCH_EXIT_AFTER_FIRST_TURN=1", "LC_ALL=de_DE.UTF-8"}, {});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const auto log = DebugLog();
+  ASSERT_GE(log.size(), 3u);
+  for (size_t i = 2; i < log.size(); ++i)
+    EXPECT_TRUE(std::regex_search(log[i], std::regex(R"(^ *\d+\.\d{3}: )"))) << log[i];
 }
 
 }  // namespace

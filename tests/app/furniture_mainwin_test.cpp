@@ -167,7 +167,7 @@ TEST_F(FurnitureTest, MenuStatesFollowDocumentsConnectionAndMode) {
   // Viewer instance and check marks.
   App_State.viewer = 1;
   MainWin_UpdateMenus();
-  for (int item : {11035, 11036, 11833, 11030}) EXPECT_TRUE(Disabled(item)) << item;
+  for (int item : {11035, 11036, 11833, 11030, 11082}) EXPECT_TRUE(Disabled(item)) << item;   // 11082 restarts
   for (int item = 11075; item <= 11081; ++item)
     EXPECT_EQ(gui::GetMenuItemState(kMainMenu, item), item == 11076 || item == 11081 ? 1 : 0) << item;
 }

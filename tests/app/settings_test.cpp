@@ -152,6 +152,27 @@ TEST_F(SettingsFile, AFailedSaveKeepsTheOldFileAndIsReported) {
   EXPECT_NE(Test_ReadFile(folder_ + "wvtdebug.log").find("Settings_Save failed: "), std::string::npos);
 }
 
+// A recent file whose name carries a line break must not become a key of its own
+// (here the folder tools are started from) at the next start.
+TEST_F(SettingsFile, ALineBreakInAValueInjectsNoKey) {
+  Log_ResetState();
+  Log_Open("", folder_ + "wvtdebug.log");
+  Settings_Load();
+  const std::string wpath = Settings.wpath;
+  Settings.lastfile_WVT[0] = "/tmp/a.wvt\nwpath = /tmp/evil";
+  Settings.support_name = "Max\r\ninfo1 = 0";
+  ASSERT_EQ(Settings_Save(), 1);
+  const auto entries = SavedEntries(folder_ + "wvt.ini");
+  EXPECT_EQ(entries.size(), ExpectedKeys().size());
+  EXPECT_EQ(ValueOf(entries, "lastfile_WVT_0"), "/tmp/a.wvt");
+  EXPECT_EQ(ValueOf(entries, "support_name"), "Max");
+  Settings_Load();
+  EXPECT_EQ(Settings.wpath, wpath);
+  const std::string log = Test_ReadFile(folder_ + "wvtdebug.log");
+  EXPECT_NE(log.find("Settings_Save key lastfile_WVT_0: line break in the value, cut there !"), std::string::npos);
+  EXPECT_NE(log.find("Settings_Save key support_name: line break in the value, cut there !"), std::string::npos);
+}
+
 TEST(RecentList, Insert) {
   auto list10 = [](std::initializer_list<const char*> names, std::string (&list)[10]) {
     int i = 0;

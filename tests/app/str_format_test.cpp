@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/log.h"
 
 TEST(StrFormat, ConversionsAndEdgeCases) {
@@ -51,6 +53,9 @@ TEST(StrFormat, ConversionsAndEdgeCases) {
       {"ab%5", {1}, "ab"},
       {"ab%'", {1}, "ab"},
       {"x%'*6l", {42}, "x****42"},
+      // Doubles given to integer letters are cut to the 64-bit range.
+      {"%q|%q|%q", {1e300, -1e300, std::nan("")}, "9223372036854775807|-9223372036854775808|0"},
+      {"%l", {1e10}, "1410065408"},   // the 64-bit value, narrowed to a long as always
   };
   for (const auto& c : cases) {
     // Str_Format takes an initializer_list; rebuild one per case.
@@ -64,4 +69,24 @@ TEST(StrFormat, ConversionsAndEdgeCases) {
     }
     EXPECT_EQ(got, c.expected) << "format: " << c.format;
   }
+}
+
+// Width and precision stop at 1000: huge numbers in a format neither overflow
+// nor make the formatter pad or print without end.
+TEST(StrFormat, WidthAndPrecisionAreCapped) {
+  struct Case {
+    const char* format;
+    FmtArg value;
+    size_t length;
+  } cases[] = {
+      {"%99999999l", 5, 1000},
+      {"%.999999999X", 255, 1000},
+      {"%4294967301l", 5, 1000},          // would wrap to 5 in 32 bits
+      {"%.999999999d", 1.5, 1002},        // "1." and 1000 decimals
+      {"%.2000d", 1e300, 301 + 1 + 1000},
+      {"%.999999999s", "abc", 3},
+      {"%'\xC3\xA4" "99999s", "abc", (1000 - 3) * 2 + 3},   // a two-byte pad character
+  };
+  for (const Case& c : cases) EXPECT_EQ(Str_Format(c.format, {c.value}).size(), c.length) << c.format;
+  EXPECT_EQ(Str_Format("%.999999999d", {1.5}).substr(0, 6), "1.5000");
 }

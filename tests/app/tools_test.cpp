@@ -41,9 +41,12 @@ TEST(Tools, SetExtensionAndSafeName) {
     const char* ext;
     const char* expected;
   } cases[] = {
-      {"report", "pdf", "report.pdf"},        {"report.PDF", "pdf", "report.PDF.pdf"},
+      {"report", "pdf", "report.pdf"},        {"report.PDF", "pdf", "report.PDF"},
       {"report.pdf", "pdf", "report.pdf"},    {"pdfreport", "pdf", "pdfreport.pdf"},
-      {"pdf.PDF", "pdf", "pdf.pdf"},          {"Größe.csv", "csv", "Größe.csv"},
+      {"pdf.PDF", "pdf", "pdf.PDF"},          {"Größe.csv", "csv", "Größe.csv"},
+      {"LOK.WVT", "wvt", "LOK.WVT"},          {"lok.Wvt", "wvt", "lok.Wvt"},
+      {"a.wvtx", "wvt", "a.wvtx.wvt"},        {"wvt", "wvt", "wvt.wvt"},
+      {"ÄÖ.CSV", "csv", "ÄÖ.CSV"},
   };
   for (const auto& c : cases) EXPECT_EQ(Tools_SetExtension(c.name, c.ext), c.expected) << c.name;
   EXPECT_EQ(Tools_SafeFileName("Lok 1/2: BR 01"), "Lok 1_2_ BR 01");

@@ -446,7 +446,7 @@ TEST_F(Desktop, PictureIsChosenByClickingIt) {
   const int image = gui::CreateImage(gui::Any, 200, 50, 24, 0xFF0000);
   ASSERT_TRUE(gui::SaveImage(image, picture));
   Click(main, 58, 24 + 36);            // page 0
-  Click(main, 115 + 2 + 5 + 45 + 20, 25 + 5 + 20 + 7);   // into the CV1 field of the first tab
+  Click(main, 182, 52);                // into the CV1 field of the first tab
   Keys("ctrl+Tab ctrl+Tab ctrl+Tab");  // to the vehicle tab
   const int px = 115 + 2 + 15 + 385 / 2, py = 25 + 485 + 95 / 2;
   Click(main, px, py);                 // the picture

@@ -1,9 +1,12 @@
 // CSV export and import of the CV table.
 
+#include "app/messages.h"
 #include "documents/documents.h"
 #include "doc_test_env.h"
 
 namespace {
+
+constexpr int kHelperWindow = 99;   // a hidden window whose timer acts as the user
 
 class CsvTest : public DocTest {};
 
@@ -24,9 +27,21 @@ TEST_F(CsvTest, ExportBeginsWithHeaderAndFillsEmptyCVs) {
   EXPECT_EQ(CV_Values[2], "0");   // the export fills the table too, so it counts as changed
   EXPECT_NE(CV_Values[2], CV_RefValues[2]);
 
-  // A file that cannot be created leaves the table as it was.
+  // A file that cannot be created leaves the table as it was, and the user is told
+  // which file failed (read while the message waits, then answered with OK).
   CV_Values[2] = "";
-  WPR_Export_CSV(Path("no-such-folder/cvs.csv"));
+  const std::string failing = Path("no-such-folder/cvs.csv");
+  std::string shown;
+  gui::OpenWindow(kHelperWindow, 0, 0, 10, 10, "", gui::WindowInvisible);
+  gui::AddWindowTimer(kHelperWindow, 1, 20);
+  gui::BindEvent(gui::EventKind::Timer, kHelperWindow, [&shown](const gui::Event&) {
+    if (!shown.empty() || !gui::IsWindow(kMessageWindow)) return;
+    shown = gui::GetGadgetText(kMessageText);
+    gui::test::Click(kMessageButton1);
+  });
+  WPR_Export_CSV(failing);
+  gui::UnbindEvent(gui::EventKind::Timer, kHelperWindow);
+  EXPECT_EQ(shown, "T1960\r" + failing);
   EXPECT_EQ(CV_Values[2], "");
 }
 

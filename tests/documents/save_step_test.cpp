@@ -175,14 +175,20 @@ TEST_F(SaveStepTest, NothingToSaveGoesOnWithoutQuestion) {
 }
 
 TEST_F(SaveStepTest, ExplicitSaveWritesInPlace) {
-  App_State.cvset_open = 1;
-  App_State.cvset_path = Path("set.wvt");
-  Test_WriteFile(App_State.cvset_path, "old");
-  CV_Values[1] = "9";
-  ASSERT_EQ(WPR_SaveChanges(1, 0, 1), 1);
-  EXPECT_NE(Test_ReadFile(App_State.cvset_path).find("CV=1:9\r\n"), std::string::npos);
-  EXPECT_EQ(CV_RefValues[1], "9");
-  EXPECT_EQ(Settings.lastfile_WVT[0], App_State.cvset_path);
+  // Also a file whose ending is written in capitals: no second file beside it.
+  for (const char* name : {"set.wvt", "LOK.WVT"}) {
+    const std::string path = Path(name);
+    App_State.cvset_open = 1;
+    App_State.cvset_path = path;
+    Test_WriteFile(path, "old");
+    CV_Values[1] = "9";
+    ASSERT_EQ(WPR_SaveChanges(1, 0, 1), 1) << name;
+    EXPECT_EQ(App_State.cvset_path, path);
+    EXPECT_NE(Test_ReadFile(path).find("CV=1:9\r\n"), std::string::npos) << name;
+    EXPECT_FALSE(Test_PathExists(path + ".wvt")) << name;
+    EXPECT_EQ(CV_RefValues[1], "9");
+    EXPECT_EQ(Settings.lastfile_WVT[0], path);
+  }
 }
 
 TEST_F(SaveStepTest, FailedWriteKeepsTheOldFileAndStopsExit) {

@@ -20,7 +20,9 @@ class WppTest : public DocTest {
 
 TEST_F(WppTest, HandMadeProjectIsImported) {
   const WppFixture f;
+  Sound_SampleNamesChanged = 1;   // edits before the import
   ASSERT_EQ(Import_WPP(Write("a.wpp", f.bytes)), 1);
+  EXPECT_EQ(Sound_SampleNamesChanged, 0);
   EXPECT_EQ(Decoder_Typ, 1);                 // type code 0: CV250 = 6 gives the family
   EXPECT_EQ(CV_Values[1], "1");
   EXPECT_EQ(CV_Values[5], "55");
@@ -119,6 +121,10 @@ TEST_F(WppTest, BadFilesAreRefusedUnchanged) {
   const std::string big = Path("big.wpp");
   Test_WriteFile(big, WppFixture().bytes);
   std::filesystem::resize_file(big, kWppDataMax + 1);
+  EXPECT_EQ(Import_WPP(big), 0);
+  EXPECT_EQ(CV_Values[1], "77");
+  // A huge file is refused by its size, not read first.
+  std::filesystem::resize_file(big, uint64_t(1) << 40);
   EXPECT_EQ(Import_WPP(big), 0);
   EXPECT_EQ(CV_Values[1], "77");
 }

@@ -10,6 +10,8 @@
 #include "documents/vehicle_picture.h"
 #include "documents/wvt_file.h"
 #include "doc_test_env.h"
+#include "platform/base64.h"
+#include "platform/image_pixels.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ int LineCount(const std::string& text) {
 }
 
 TEST_F(WvtTest, HandMadeFileIsReadExactly) {
+  Sound_SampleNamesChanged = 1;   // edits before the open
   WPR_CVSetParts parts;
   ASSERT_TRUE(WPR_ReadFile_WVT(Fixture("handmade.wvt"), parts));
   struct {
@@ -47,6 +50,7 @@ TEST_F(WvtTest, HandMadeFileIsReadExactly) {
   EXPECT_EQ(VehicleInfo_OutputsModified() + VehicleInfo_KeysModified() + VehicleInfo_DescriptionModified() +
                 VehicleInfo_PictureModified(),
             0);
+  EXPECT_EQ(Sound_SampleNamesChanged, 0);   // the file's sample names count as saved
 }
 
 TEST_F(WvtTest, WriteThenReadGivesTheSameState) {
@@ -166,6 +170,26 @@ TEST_F(WvtTest, PictureFitting) {
   EXPECT_EQ(fitted.argb[28 * 385 + 10] & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(fitted.argb[65 * 385 + 10] & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(fitted.argb[66 * 385 + 10] & 0xFFFFFF, 0xFFFFFFu);   // below it
+}
+
+// A picture in the file is kept at most at the frame's size: a larger one is
+// fitted into the frame, one that fits stays as it is.
+TEST_F(WvtTest, PictureIsKeptAtTheFramesSize) {
+  const std::string full = Test_ReadFile(Fixture("handmade.wvt"));
+  struct Case {
+    int w, h, keptW, keptH;
+  } cases[] = {{1000, 100, 385, 95}, {385, 95, 385, 95}, {100, 50, 100, 50}, {200, 400, 385, 95}};
+  for (const Case& c : cases) {
+    const std::string picture = Image_EncodeBmp24(Image_Filled(c.w, c.h, 0xFF0000));
+    const std::string path = Path("pic.wvt");
+    Test_WriteFile(path, full + "[Pic]\r\nPIC=0:" + Base64_Encode(picture) + "\r\n[/Pic]\r\n");
+    WPR_CVSetParts parts;
+    ASSERT_TRUE(WPR_ReadFile_WVT(path, parts));
+    EXPECT_EQ(VehicleInfo_PictureIsEmpty(), 0);
+    EXPECT_EQ(VehicleInfo.picture.width, c.keptW) << c.w << "x" << c.h;
+    EXPECT_EQ(VehicleInfo.picture.height, c.keptH) << c.w << "x" << c.h;
+    EXPECT_EQ(VehicleInfo.picture.argb[size_t(c.keptH / 2) * c.keptW + c.keptW / 2] & 0xFFFFFF, 0xFF0000u);
+  }
 }
 
 TEST_F(WvtTest, PlaceholderNamesTheRoundedSize) {

@@ -3,6 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <openjpeg.h>
 #include <png.h>
 
 #include "platform/base64.h"
@@ -63,3 +71,146 @@ TEST(Base64, KnownTextsAndRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// A JPEG of w x h pixels in one grey tone, written by libjpeg.
+std::string EncodeJpeg(int w, int h) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr err{};
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &mem, &size);
+  info.image_width = JDIMENSION(w);
+  info.image_height = JDIMENSION(h);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(size_t(w) * 3, 0x80);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<char*>(mem), size);
+  std::free(mem);
+  return bytes;
+}
+
+// The offset of the baseline frame header (SOF0) segment.
+size_t Sof0(const std::string& jpeg) { return jpeg.find("\xFF\xC0"); }
+
+// A JPEG 2000 code stream of w x h pixels with `components` planes, written by OpenJPEG.
+std::string EncodeJ2k(int w, int h, int components) {
+  std::vector<opj_image_cmptparm_t> params(static_cast<size_t>(components));
+  for (auto& p : params) {
+    p = opj_image_cmptparm_t{};
+    p.dx = p.dy = 1;
+    p.w = OPJ_UINT32(w);
+    p.h = OPJ_UINT32(h);
+    p.prec = 8;
+  }
+  opj_image_t* image = opj_image_create(OPJ_UINT32(components), params.data(), OPJ_CLRSPC_UNKNOWN);
+  image->x1 = OPJ_UINT32(w);
+  image->y1 = OPJ_UINT32(h);
+  for (int c = 0; c < components; ++c)
+    for (int i = 0; i < w * h; ++i) image->comps[c].data[i] = (i * 7 + c * 40) & 255;
+  opj_cparameters_t cp;
+  opj_set_default_encoder_parameters(&cp);
+  cp.numresolution = 1;   // a tiny picture has no room for reductions
+  opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
+  opj_setup_encoder(codec, &cp, image);
+  struct Sink {
+    std::string bytes;
+    size_t pos = 0;
+  } sink;
+  opj_stream_t* stream = opj_stream_create(4096, OPJ_FALSE);
+  opj_stream_set_user_data(stream, &sink, nullptr);
+  opj_stream_set_write_function(stream, [](void* b, OPJ_SIZE_T n, void* u) -> OPJ_SIZE_T {
+    auto* s = static_cast<Sink*>(u);
+    if (s->bytes.size() < s->pos + n) s->bytes.resize(s->pos + n);
+    std::memcpy(&s->bytes[s->pos], b, n);
+    s->pos += n;
+    return n;
+  });
+  opj_stream_set_skip_function(stream, [](OPJ_OFF_T n, void* u) -> OPJ_OFF_T {
+    static_cast<Sink*>(u)->pos += size_t(n);
+    return n;
+  });
+  opj_stream_set_seek_function(stream, [](OPJ_OFF_T to, void* u) -> OPJ_BOOL {
+    static_cast<Sink*>(u)->pos = size_t(to);
+    return OPJ_TRUE;
+  });
+  const bool ok = opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+                  opj_end_compress(codec, stream);
+  opj_stream_destroy(stream);
+  opj_destroy_codec(codec);
+  opj_image_destroy(image);
+  return ok ? sink.bytes : std::string();
+}
+
+}  // namespace
+
+// A small file must not claim a huge picture: a JPEG is decoded at the reduction
+// that fits the pixel budget, a PNG beyond it is refused.
+TEST(ImagePixels, TinyFilesDoNotDecodeToHugePictures) {
+  std::string jpeg = EncodeJpeg(16, 16);
+  const size_t sof = Sof0(jpeg);
+  ASSERT_NE(sof, std::string::npos);
+  jpeg[sof + 5] = char(0x20), jpeg[sof + 6] = 0;   // height 8192
+  jpeg[sof + 7] = char(0x20), jpeg[sof + 8] = 0;   // width 8192
+  PixelImage out;
+  ASSERT_TRUE(Image_Decode(jpeg, &out));
+  EXPECT_EQ(out.width, 2048);   // 1/4: the first reduction within the budget
+  EXPECT_EQ(out.height, 2048);
+  EXPECT_LE(long(out.argb.size()), kImageMaxPixels);
+
+  ASSERT_TRUE(Image_Decode(EncodeJpeg(40, 24), &out));   // small pictures keep their size
+  EXPECT_EQ(out.width, 40);
+  EXPECT_EQ(out.height, 24);
+  EXPECT_EQ(out.argb[0] & 0xFFFFFF, 0x808080u);
+
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = 2049;
+  png.height = 2048;
+  png.format = PNG_FORMAT_GRAY;
+  const std::vector<unsigned char> grey(size_t(png.width) * png.height, 0);
+  png_alloc_size_t size = 0;
+  ASSERT_TRUE(png_image_write_to_memory(&png, nullptr, &size, 0, grey.data(), 0, nullptr));
+  std::string bytes(size, '\0');
+  ASSERT_TRUE(png_image_write_to_memory(&png, bytes.data(), &size, 0, grey.data(), 0, nullptr));
+  bytes.resize(size);
+  EXPECT_FALSE(Image_Decode(bytes, &out));
+}
+
+TEST(ImagePixels, Jpeg2000WithTooManyComponentsIsRefused) {
+  PixelImage out;
+  const std::string colour = EncodeJ2k(8, 4, 3);
+  ASSERT_FALSE(colour.empty());
+  ASSERT_TRUE(Image_Decode(colour, &out));
+  EXPECT_EQ(out.width, 8);
+  EXPECT_EQ(out.argb[1], 0xFF000000u | 7u << 16 | 47u << 8 | 87u);
+  ASSERT_TRUE(Image_Decode(EncodeJ2k(8, 4, 4), &out));
+  EXPECT_FALSE(Image_Decode(EncodeJ2k(8, 4, 5), &out));
+  EXPECT_FALSE(Image_Decode(EncodeJ2k(8, 4, 64), &out));
+}
+
+// libjpeg reports a damaged file by a jump out of its decoder; nothing the
+// decoder took may be lost on the way (here: a second frame header after the
+// picture data, found while the rows are finished).
+TEST(ImagePixels, DamagedJpegLosesNoMemory) {
+  std::string jpeg = EncodeJpeg(4000, 8);
+  const size_t sof = Sof0(jpeg);
+  const size_t sofLength = size_t(uint8_t(jpeg[sof + 2])) << 8 | uint8_t(jpeg[sof + 3]);
+  jpeg.insert(jpeg.size() - 2, jpeg.substr(sof, sofLength + 2));
+  PixelImage out;
+  ASSERT_FALSE(Image_Decode(jpeg, &out));
+  const size_t before = mallinfo2().uordblks;
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(Image_Decode(jpeg, &out));
+  EXPECT_LT(mallinfo2().uordblks, before + 4000 * 3);   // one row buffer is 12,000 bytes
+}

@@ -44,6 +44,41 @@ TEST(Ini, WritesInCallOrderAndReadsBack) {
   EXPECT_TRUE(back.entries.empty());
 }
 
+TEST(Ini, LineBreaksNeverReachTheFile) {
+  struct Case {
+    const char* key;
+    const char* value;
+    int result;
+    const char* file;
+  } cases[] = {
+      {"a", "x\ny = 1", 0, "[wvt]\na = x\n"},
+      {"a", "x\r\ny = 1", 0, "[wvt]\na = x\n"},
+      {"a", "x\ry", 0, "[wvt]\na = x\n"},
+      {"a", "\nb = 2", 0, "[wvt]\na = \n"},
+      {"a\nb", "1", 0, "[wvt]\n"},   // the key is refused
+      {"a", "x y", 1, "[wvt]\na = x y\n"},
+  };
+  for (const Case& c : cases) {
+    IniData ini;
+    EXPECT_EQ(Ini_Set(ini, c.key, c.value), c.result) << c.value;
+    EXPECT_EQ(Ini_Format("wvt", ini), c.file) << c.value;
+  }
+}
+
+// Keys are found through an index: a later value of a key replaces the earlier
+// one in its place, also among many keys.
+TEST(Ini, ManyKeysAndRepeatedOnes) {
+  std::string text = "[wvt]\n";
+  for (int i = 0; i < 20000; ++i) text += "k" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  text += "k5 = again\n";
+  const IniData ini = Ini_Parse(text, "wvt");
+  ASSERT_EQ(ini.entries.size(), 20000u);
+  EXPECT_EQ(Ini_GetText(ini, "k5", ""), "again");
+  EXPECT_EQ(ini.entries[5].first, "k5");
+  EXPECT_EQ(Ini_GetLong(ini, "k19999", 0), 19999);
+  EXPECT_EQ(Ini_Find(ini, "k20000"), nullptr);
+}
+
 TEST(NumberText, Reader) {
   struct Case {
     const char* text;

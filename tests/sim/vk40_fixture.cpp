@@ -1,5 +1,6 @@
 #include "sim/vk40_fixture.h"
 
+#include <mutex>
 #include <vector>
 
 #include "app/lang.h"
@@ -9,6 +10,7 @@
 #include "app/settings.h"
 #include "config/model/cv_set.h"
 #include "station/core/commlog.h"
+#include "station/core/link_rules.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/core/system_seam.h"
@@ -35,10 +37,18 @@ void Station_TestReset() {
   CommLog_Pending.clear();
   WEXACAN_StationNID = 0;
   WEXACAN_SysUID = 0;
+  WEXACAN_AppCode = 0;
+  System_DropLogReset();
+  Test_LastMessage.clear();
 }
+
+std::string Test_LastMessage;
+
+void Test_ClickWhenShown(int, int gadget) { gui::test::ClickWhenShown(gadget); }
 
 void Test_AnswerMessages(bool on) {
   constexpr int kTimer = 77;
+  gui::test::ClearSteps();   // clicks asked for before and never taken
   if (!on) {
     if (gui::IsWindow(0)) gui::RemoveWindowTimer(0, kTimer);
     gui::UnbindEvent(gui::EventKind::Timer, 0);
@@ -48,7 +58,10 @@ void Test_AnswerMessages(bool on) {
   gui::AddWindowTimer(0, kTimer, 20);
   // A real click: a button a user could not reach fails the test.
   gui::BindEvent(gui::EventKind::Timer, 0, [](const gui::Event&) {
-    if (gui::IsWindow(kMessageWindow) && gui::IsWindowVisible(kMessageWindow)) gui::test::Click(kMessageButton1);
+    if (gui::IsWindow(kMessageWindow) && gui::IsWindowVisible(kMessageWindow)) {
+      if (gui::IsGadget(kMessageText)) Test_LastMessage = gui::GetGadgetText(kMessageText);
+      gui::test::Click(kMessageButton1);
+    }
   });
 }
 
@@ -72,6 +85,21 @@ std::string CommLogText(int view, int row) {
 int CommLogLed(int view, int row) {
   const auto& rows = CommLog_Rows[view == 1 ? 0 : 1];
   return size_t(row) < rows.size() ? rows[size_t(row)].led : -9;
+}
+
+std::string CvWire(Vk40Sim& sim, size_t from) {
+  std::lock_guard<std::mutex> lock(sim.mu);
+  std::string s;
+  for (size_t i = from; i < sim.received.size(); i++) {
+    const std::string& d = sim.received[i];
+    if (d.size() < 16 || uint8_t(d[4]) != 0x16) continue;
+    auto byte = [&](size_t at) { return int(uint8_t(d[at])); };
+    int cmd = byte(5) >> 2, cv = byte(12) | (byte(13) << 8);
+    if (cmd == 0x08) s += (s.empty() ? "R" : " R") + std::to_string(cv);
+    if (cmd == 0x09 && d.size() >= 18)
+      s += (s.empty() ? "W" : " W") + std::to_string(cv) + "=" + std::to_string(byte(16) | (byte(17) << 8));
+  }
+  return s;
 }
 
 static UdpTransport* g_savedTransport = nullptr;

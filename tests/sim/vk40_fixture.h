@@ -13,12 +13,22 @@ void Station_TestReset();
 // While on, every message window (window 15) is answered by a click on its first button
 // shortly after it opens (a window timer on window 0, which is opened if needed).
 void Test_AnswerMessages(bool on);
+// The text of the last message window answered that way.
+extern std::string Test_LastMessage;
+// Clicks the gadget (a real click, by the test driver) as soon as it is shown; clicks wait
+// for each other in the order asked. Test_AnswerMessages drops the clicks not taken.
+void Test_ClickWhenShown(int window, int gadget);
 // Programming mode through the main window's option gadgets 11872/11873, as the
-// CV transfers read it (window 0 is opened if needed).
+// CV transfers read it (window 0 is opened if needed; the test's teardown frees
+// them with gui::test::Reset).
 void Test_SetPoM(int pom);
 // Text of row `row` (0 = newest) of comm-log view 1 or 2; "" when there is none.
 std::string CommLogText(int view, int row = 0);
 int CommLogLed(int view, int row = 0);
+
+// The CV requests the station received from index `from` on, in order:
+// "R8" for a read of CV8, "W31=13" for a write.
+std::string CvWire(Vk40Sim& sim, size_t from = 0);
 
 // The in-process station: fake clock + fake transport, settings pointing at it.
 struct FakeVk40 {

@@ -69,10 +69,15 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
   std::lock_guard<std::mutex> lock(mu);
   received.push_back(dg);
   std::vector<SimReply> out;
-  if (dg.size() < 8) return out;
+  if (dg.size() < 8 || silent) return out;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(dg.data());
   int len = p[0] | (p[1] << 8), group = p[4], cmd = p[5] >> 2, mode = p[5] & 3;
   const uint8_t* d = p + 8;
+  auto lost = drop_next.find((group << 8) | cmd);
+  if (lost != drop_next.end() && lost->second > 0) {
+    lost->second--;
+    return out;
+  }
   auto u16 = [&](int pos) { return pos + 2 <= len ? int(d[pos] | (d[pos + 1] << 8)) : 0; };
   auto u32 = [&](int pos) {
     return pos + 4 <= len ? uint32_t(d[pos] | (d[pos + 1] << 8) | (d[pos + 2] << 16) | (uint32_t(d[pos + 3]) << 24)) : 0u;
@@ -80,6 +85,16 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
   auto reply = [&](int g, int c, int m, const std::vector<uint8_t>& data, int delay = 0) {
     out.push_back({delay, Datagram(g, c, m, nid, data)});
   };
+  // Where a CV of the decoder lives, after its pages.
+  auto held = [&](const std::map<int, int>& m, int cv) {
+    auto it = m.find(cv);
+    return it == m.end() ? 0 : it->second;
+  };
+  auto page = [&](int cv) -> std::map<int, int>& {
+    bool second = paged && cv >= 257 && cv <= 512 && held(cvs, 31) == manufacturer_id && held(cvs, 32) == 0;
+    return second ? bank2 : cvs;
+  };
+  auto prog_refused = [&](int adr) { return require_prog_mode && adr == 0 && prog_mode != 4; };
   std::vector<uint8_t> a;
   switch ((group << 8) | cmd) {
     case 0x1A06:  // PORT OPEN: the identity block
@@ -119,6 +134,7 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
       if (answer_name_date_time) reply(0x07, 0x21, 1, {0, 0});
       break;
     case 0x1600:
+      if (mode == 1 && len >= 4) prog_mode = d[3];
       if (!answer_prog_track) break;
       Put16(a, 0, nid);
       a.push_back(1);
@@ -128,7 +144,7 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
     case 0x1608: {  // CV read: programming information, then the value
       int adr = u16(2), cv = int(u32(4));
       reads++;
-      int value = cvs.count(cv) ? cvs[cv] : 0;
+      int value = held(page(cv), cv);
       if (!read_script.empty()) {
         value = read_script.front();
         read_script.pop_front();
@@ -138,10 +154,10 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
       Put16(info, 0, nid);
       Put16(info, 2, uint32_t(adr));
       Put32(info, 4, uint32_t(cv));
-      info.push_back(uint8_t(cv_info_state));
+      info.push_back(uint8_t(prog_refused(adr) ? 0xF3 : cv_info_state));
       info.push_back(0);
       reply(0x16, 0x02, 2, info);
-      if (!cv_answer) break;
+      if (!cv_answer || prog_refused(adr)) break;
       if (cv_other_first) {
         std::vector<uint8_t> o;
         Put16(o, 0, nid);
@@ -159,8 +175,18 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
     }
     case 0x1609: {  // CV write: store and acknowledge
       int adr = u16(2), cv = int(u32(4)), value = u16(8);
+      if (prog_refused(adr)) {
+        std::vector<uint8_t> info;
+        Put16(info, 0, nid);
+        Put16(info, 2, uint32_t(adr));
+        Put32(info, 4, uint32_t(cv));
+        info.push_back(0xF3);
+        info.push_back(0);
+        reply(0x16, 0x02, 2, info);
+        break;
+      }
       writes.push_back({cv, value});
-      cvs[cv] = value;
+      page(cv)[cv] = value;
       if (!cv_answer) break;
       if (write_ack_len7) {
         Put16(a, 0, uint32_t(adr));
@@ -183,6 +209,8 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
     default:
       break;
   }
+  if (!out.empty())
+    for (const std::string& extra : also_send) out.push_back({0, extra});
   return out;
 }
 
@@ -208,6 +236,11 @@ int Vk40FakeUdp::Receive(uint8_t* buffer, int capacity, std::string* fromIp) {
     std::copy(it->bytes.begin(), it->bytes.begin() + n, buffer);
     if (fromIp) *fromIp = it->from;
     queue_.erase(it);
+    if (receive_cost_us > 0 && Station_ClockOverride == &FakeClock::clock) {
+      cost_left_us_ += receive_cost_us;
+      FakeClock::now_ms += cost_left_us_ / 1000;
+      cost_left_us_ %= 1000;
+    }
     return n;
   }
   return -1;

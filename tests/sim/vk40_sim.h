@@ -48,10 +48,24 @@ struct Vk40Sim {
   int cv_answer_delay_ms = 0;
   int cv_other_first = 0;   // answer first for another CV (and address)
   int write_ack_len7 = 0;   // acknowledge writes in the short 7-byte form
+  // The decoder's pages: while paged is 1, CV257..512 reach `bank2` when CV31 is
+  // manufacturer_id and CV32 is 0, else `cvs` like every other CV.
+  int paged = 0;
+  int manufacturer_id = 13;
+  std::map<int, int> bank2;
+  // The station's programming mode: with require_prog_mode 1 a CV access on the
+  // programming track fails (information state 0xF3, no answer) unless the mode
+  // was set to 4 before.
+  int require_prog_mode = 0;
+  int prog_mode = 0;
   std::deque<int> read_script;  // values of the next reads (then the decoder's)
   std::map<int, int> cvs;   // the decoder: CV number -> value (absent reads 0)
   std::vector<std::pair<int, int>> writes;  // (cv, value) in order
   int reads = 0;
+  // Faults: a lost datagram, a station that has gone, other devices talking.
+  std::map<int, int> drop_next;  // (group << 8) | cmd -> that many of the next such requests are lost
+  int silent = 0;                // nothing is answered any more
+  std::vector<std::string> also_send;  // sent after each answer (other devices on the station's bus)
   // Every datagram it received, as sent.
   std::vector<std::string> received;
 
@@ -72,7 +86,12 @@ class Vk40FakeUdp : public UdpTransport {
   void Close() override { open_ = 0; }
   // A datagram that arrives after delay ms from the given sender.
   void Push(const std::string& datagram, int delayMs = 0, const std::string& from = "");
+  // Datagrams not yet taken by the program.
+  int Pending() const { return int(queue_.size()); }
   int open_ = 0;
+  // The program's work on each datagram it takes, in microseconds of the fake
+  // clock (a flood costs time as it does on a real machine).
+  int receive_cost_us = 0;
 
  private:
   struct Item {
@@ -82,6 +101,7 @@ class Vk40FakeUdp : public UdpTransport {
   Vk40Sim& sim_;
   std::string ip_;
   std::deque<Item> queue_;
+  int cost_left_us_ = 0;
 };
 
 // A clock that moves only when the program waits.

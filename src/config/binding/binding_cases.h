@@ -7,13 +7,15 @@
 #include <functional>
 
 // What a change case asks the engine to write after it has updated the CV set.
+// The values are the CV set's numbers at their full width; the engine limits
+// them to a byte before they are sent.
 struct BindingWrite {
   int cv = 0;
-  int value = 0;
+  long value = 0;
   int bank = 0;     // 1 for a second-bank CV
   int second = 0;   // 1 when cv2/value2 are written too (same bank)
   int cv2 = 0;
-  int value2 = 0;
+  long value2 = 0;
   int write = 1;    // 0 when the case wants no decoder write
 };
 

@@ -30,6 +30,9 @@ namespace {
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
+// A value for the decoder: a byte, however large or negative the number was.
+long Byte(long v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
 // Typing into a field acts only when the field is left or Return is pressed;
 // a dragged track bar updates the set but writes only when released.
 bool PassesFilter(int gadget, int type, int* dragging) {
@@ -85,8 +88,8 @@ void Page_GadgetEvent(int force, int gadget, int type) {
   if (CS_Interface.online != 1 || dragging) return;
   CS_PumpEvents = 0;
   if (w.write == 1) {
-    CV_LiveWrite(force, w.cv, w.value, w.bank);
-    if (w.second == 1) CV_LiveWrite(force, w.cv2, w.value2, w.bank);
+    CV_LiveWrite(force, w.cv, Byte(w.value), w.bank);
+    if (w.second == 1) CV_LiveWrite(force, w.cv2, Byte(w.value2), w.bank);
   }
   CS_PumpEvents = 1;
 }
@@ -125,7 +128,7 @@ void Set_Gadgetes_DecType() {
   if (family == 3) hidden = kFamily3, count = 4;
   for (int i = 0; i < count; ++i) {
     gui::HideGadget(11819 + hidden[i].page, true);
-    if (App_State.page == hidden[i].page) MainWin_ShowPage(hidden[i].replacement);
+    if (App_State.page == hidden[i].page) MainWin_ShowReplacementPage(hidden[i].replacement);
   }
   Konfig_Set_Family();
   // Script list and the script switches: CV843 exists for sound decoders only.
@@ -178,9 +181,11 @@ void Page_GetCVs() {
     if (v > 255) CV_Values[n] = "255";
     if (v < 0) CV_Values[n] = "0";
   }
+  // A second-bank value is a byte too, also when a larger number was typed.
   auto fieldNumber = [](int field, int cv) {
-    if (gui::IsGadget(field))
-      CV_Bank2_Values[cv - kBank2First] = int(CV_TextValue(gui::GetGadgetText(field)));
+    if (!gui::IsGadget(field)) return;
+    const long v = CV_TextValue(gui::GetGadgetText(field));
+    CV_Bank2_Values[cv - kBank2First] = int(v > 255 ? 255 : (v < 0 ? 0 : v));
   };
   for (int cv = 262; cv <= 277; ++cv) fieldNumber(50001 + cv * 10, cv);
   for (int cv = 281; cv <= 284; ++cv) fieldNumber(50000 + cv * 10, cv);
@@ -228,7 +233,10 @@ void GadgetToCV_Read(int gadget, int) {
   if (t.first == 0) return;
   int value = 0;
   if (System_ReadCVPaged(Loco_State.address, t.first, value, t.bank, 1) != 1) return;
-  if (t.second && System_ReadCVPaged(Loco_State.address, t.second, value, t.bank, 1) != 1) return;
+  // The first CV is in the set now: it is shown even when the second read
+  // fails (which leaves the second CV as it was), so no collection puts the
+  // old gadget state back over it.
+  if (t.second) System_ReadCVPaged(Loco_State.address, t.second, value, t.bank, 1);
   Page_SetCV(t.first, t.bank);
   if (t.second) Page_SetCV(t.second, t.bank);
 }

@@ -116,7 +116,7 @@ void Page_Get_SpinRow(int cv, int twoDigit, int bank) {
   if (!twoDigit) {
     v = FieldNumber(b + 1);
     if (Page_Collecting && v == now) return;
-    if (v >= 256) v = 0;
+    v = v < 0 ? 0 : (v > 255 ? 255 : v);   // cut to a byte, as the value fields do
   } else {
     v = (FieldNumber(b + 1) % 10) + 10 * (FieldNumber(b + 6) % 10);
     if (Page_Collecting && v == now % 100) return;
@@ -150,10 +150,7 @@ void Page_Hide_Row5(int cv, int hide) { Page_Hide_SliderRow(cv, 0, hide, 0); }
 
 void CV_ClampValue(int cv, long maximum) {
   std::string& text = Text(cv);
-  if (text.empty()) {
-    text = "0";
-    return;
-  }
+  if (text.empty()) return;   // no value held: stays so until the user sets one
   const long v = CV_TextValue(text);
   if (v > maximum) text = std::to_string(maximum);
   if (v < 0) text = "0";
@@ -161,7 +158,6 @@ void CV_ClampValue(int cv, long maximum) {
 
 void Page_Show_FieldMax(int cv, long maximum) {
   std::string& text = Text(cv);
-  if (text.empty()) text = "0";
   if (CV_TextValue(text) > maximum) text = std::to_string(maximum);
   ShowFieldText(cv * 10, text);
 }
@@ -254,7 +250,6 @@ void Konfig_Get_InputOptions(int n) {
 }
 
 void Page_Show_FieldSlider(int n) {
-  if (CV_Values[n].empty()) CV_Values[n] = "0";
   gui::SetGadgetText(n * 10 + 1, CV_Values[n]);
   ShowSlider(n * 10, CV_Value(n));
 }

@@ -17,7 +17,6 @@ void CV_Reset_All(int ask) {
   WPP_Script_Clear();
   WPR_ClearSampleInfo();
   CV_Clear_States();
-  CV_Set_Reference();
   WPR_ResetDocuments(App_State);
   WPR_ResetProject();
   Sound_Init_SampleNames();
@@ -25,6 +24,8 @@ void CV_Reset_All(int ask) {
   Set_Gadgetes(1);
   Decoder_Show_Id();
   FunctionOverview_Rebuild(1);
+  // Taken once the refresh has settled the values: the new document is unchanged.
+  CV_Set_Reference();
   MainWin_SetTitle();
   Gui_WaitWindow_Close();
 }

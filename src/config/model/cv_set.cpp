@@ -1,6 +1,5 @@
 #include "config/model/cv_set.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "app/settings.h"
@@ -37,11 +36,11 @@ void CV_CreateTables() {
 
 long CV_TextValue(const std::string& text) {
   // Leading blanks and a sign are accepted, anything after the digits is ignored.
+  // A number too long for a long is held at its end (strtol's limit), never 0.
   const char* s = text.c_str();
   char* end = nullptr;
-  errno = 0;
   long v = std::strtol(s, &end, 10);
-  if (end == s || errno == ERANGE) return 0;
+  if (end == s) return 0;
   return v;
 }
 

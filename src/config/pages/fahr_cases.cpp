@@ -1,7 +1,9 @@
 // The driving page's share of the binding: how its CVs are shown, changed and read back.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "app/lang.h"
@@ -23,7 +25,7 @@ int Family() { return Decoder_Typ; }
 
 void Write(BindingWrite& w, int cv) {
   w.cv = cv;
-  w.value = int(CV_Value(cv));
+  w.value = CV_Value(cv);
 }
 
 void Slider(int gadget, long v) { gui::SetGadgetState(gadget, int(v)); }
@@ -157,9 +159,12 @@ void ShowDisplay(int cv) {
 
 // ------------------------------------------------------------ CV123
 
+// The rows of CV121..123 end at 99: a larger value shows as 99 and stays in
+// the set until the user changes the row.
+long UpTo99(int cv) { return std::min(99L, CV_Value(cv)); }
+
 void ShowCV123(int) {
-  if (Family() != 3 && CV_Value(123) > 99) CV_SetValue(123, 99);
-  const long v = CV_Value(123);
+  const long v = UpTo99(123);
   Slider(1230, v / 10);
   Page_ShowNumber(1233, v / 10);
   Slider(1232, v % 10);
@@ -284,7 +289,7 @@ void ChangePair(int high, int gadget, BindingWrite& w) {
   Write(w, high);
   w.second = 1;
   w.cv2 = high + 1;
-  w.value2 = int(CV_Value(high + 1));
+  w.value2 = CV_Value(high + 1);
 }
 
 // ------------------------------------------------------------ slider rows
@@ -321,8 +326,12 @@ void RegisterSpeeds() {
   for (int cv : {121, 122}) {
     const SliderField r{cv, cv * 10, cv * 10 + 1, 99, 0};
     Page_AddShowCase(cv, [r](int) {
-      if (Family() != 3 && CV_Value(r.cv) > 99) CV_SetValue(r.cv, 99);
-      ShowSliderField(r);
+      if (CV_Value(r.cv) <= 99) {
+        ShowSliderField(r);
+        return;
+      }
+      Slider(r.slider, 99);
+      Page_ShowNumber(r.field, 99);
     });
     Binding_SetChangeCase(cv * 10, cv * 10 + 1, [r](int gadget, int, BindingWrite& w) {
       ChangeSliderField(r, gadget);
@@ -426,7 +435,9 @@ void RegisterBraking() {
   });
 
   for (int high : {830, 832}) {
+    // Either CV of a pair shows the pair, so each knows what its gadgets show.
     Page_AddShowCase(high, [](int cv) { ShowPair(cv); });
+    Page_AddShowCase(high + 1, [](int cv) { ShowPair(cv - 1); });
     Binding_SetChangeCase(high * 10, high * 10 + 2, [high](int gadget, int, BindingWrite& w) {
       ChangePair(high, gadget, w);
     });
@@ -565,7 +576,13 @@ void RegisterFurtherRows() {
 
 }  // namespace
 
-long Fahr_Nearest(double x) { return long(std::nearbyint(x)); }
+long Fahr_Nearest(double x) {
+  // A converted field number may lie past a long: held at its ends.
+  constexpr double kLimit = 9.2e18;
+  if (x >= kLimit) return std::numeric_limits<long>::max();
+  if (x <= -kLimit) return std::numeric_limits<long>::min();
+  return long(std::nearbyint(x));
+}
 
 std::string Fahr_TwoDecimals(double x) {
   char text[32];

@@ -5,6 +5,7 @@
 
 #include "app/lang.h"
 #include "app/makers.h"
+#include "app/panels.h"
 #include "config/binding/binding_cases.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
@@ -20,6 +21,7 @@ using std::string;
 
 struct RegulationRect {
   int x = 0, y = 0, width = 0, height1 = 0, height2 = 0, gap = 0;
+  int reg = -1;   // the CV register of the tab the section sits on
 };
 RegulationRect g_rect;
 
@@ -110,7 +112,7 @@ void ChangeCV9(int gadget, int type, BindingWrite& w) {
   Fahr_Get_CV9(gadget == 92 || gadget == 94 || gadget == 96);
   Fahr_Show_CV9();
   w.cv = 9;
-  w.value = int(CV_Value(9));
+  w.value = CV_Value(9);
 }
 
 void ChangeRegulation(int gadget, int type, BindingWrite& w) {
@@ -127,7 +129,7 @@ void ChangeRegulation(int gadget, int type, BindingWrite& w) {
   Fahr_Get_Regulation(kind == gui::KindTrackBar ? 1 : 0);
   Fahr_Show_Regulation();
   w.cv = gadget / 10;
-  w.value = int(CV_Value(w.cv));
+  w.value = CV_Value(w.cv);
 }
 
 }  // namespace
@@ -198,7 +200,7 @@ void Fahr_Set_CV9Texts() {
 // ------------------------------------------------------------ regulation section
 
 void Fahr_Create_Regulation(int x, int y, int width, int height1, int height2, int gap) {
-  g_rect = RegulationRect{x, y, width, height1, height2, gap};
+  g_rect = RegulationRect{x, y, width, height1, height2, gap, Z_Reg_Current};
   gui::FrameGadget(11227, x, y, width, height1, Lang(242));
   const int f = Family();
   if (f == 0) Fahr_Create_CV56_Family0(x + 10, y + 20);
@@ -222,9 +224,14 @@ void Fahr_Rebuild_Regulation() {
   freeRange(1450, 1459);
   freeRange(1470, 1509);
   freeRange(11227, 11228);
+  // The new gadgets go into the register of their tab, not into the one open
+  // now, so the tab's read and write buttons still reach their CVs.
+  const int openRegister = Z_Reg_Current;
+  if (g_rect.reg >= 0) Z_Reg_Current = g_rect.reg;
   gui::OpenGadgetList(kFahrRegulationContainer);
   Fahr_Create_Regulation(g_rect.x, g_rect.y, g_rect.width, g_rect.height1, g_rect.height2, g_rect.gap);
   gui::CloseGadgetList();
+  Z_Reg_Current = openRegister;
 }
 
 void Fahr_Create_CV56_Family0(int x, int y) {

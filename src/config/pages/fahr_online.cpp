@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/lang.h"
+#include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/pages/fahr.h"
 #include "config/pages/page_rows.h"
@@ -31,16 +32,19 @@ void Fahr_Write_SpeedTable(int gadget) {
   gui::SetGadgetText(kProgressText, "");
 }
 
+// Shows what was read, also when the second read failed or was aborted: a CV
+// read into the set but not shown would be put back by the next collection.
 void Fahr_Read_CV135_136() {
+  int read = 2;   // without a system the table's values are shown
   if (CS_Interface.system >= 1 && CS_Interface.system <= 4) {
+    read = 0;
     for (int cv : {135, 136}) {
       int address = Loco_State.address, value = 0;
-      if (System_ReadCVPaged(address, cv, value, 0, 1) != 1) return;
-      if (System_Poll(1, 1) == 0) return;
+      if (System_ReadCVPaged(address, cv, value, 0, 1) != 1) break;
+      ++read;
+      if (System_Poll(1, 1) == 0) break;
     }
   }
-  const long v135 = CV_Value(135);
-  Page_ShowNumber(1351, v135 & 63);
-  gui::SetGadgetState(1350, int(v135 & 63));
-  Page_ShowNumber(1361, CV_Value(136) + (CV_GetBit(135, 6) ? 256 : 0));
+  if (read >= 1) Page_SetCV(135, 0);
+  if (read >= 2) Page_SetCV(136, 0);
 }

@@ -5,6 +5,7 @@
 
 #include "app/lang.h"
 #include "app/menu.h"
+#include "config/binding/binding.h"
 #include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"
 #include "config/model/cv_set.h"
@@ -68,7 +69,7 @@ void Change29(int gadget, int type, BindingWrite& w) {
   Get29Bits();
   ShowTitle29();
   w.cv = 29;
-  w.value = int(CV_Value(29));
+  w.value = CV_Value(29);
   if (gadget == 42950 || gadget == 42951) {
     w.write = 0;
     SoftCab_Update_AdrMenu();
@@ -80,7 +81,7 @@ void Change29(int gadget, int type, BindingWrite& w) {
     Tick(281, 1);
     w.second = 1;
     w.cv2 = 28;
-    w.value2 = int(CV_Value(28));
+    w.value2 = CV_Value(28);
   }
   const long table = CV_Value(29);
   const long sent = (table & ~32L) | (long(DecoderBit5()) << 5);
@@ -99,8 +100,20 @@ void Change29(int gadget, int type, BindingWrite& w) {
 
 void ShowLongAddress(int) { gui::SetGadgetText(180, to_string(CV_GetLongAddress(17, 18))); }
 
+// An address field shows what its CV pair holds once a number was stored (a
+// typed number past what the pair can hold is stored as the largest).
+void ShowStored(int cv, int cv2) {
+  Page_SetCV(cv, 0);
+  Page_SetCV(cv2, 0);
+}
+
+constexpr long kLongAddressMax = 16383;
+
 void ChangeAddressField(int gadget, int, BindingWrite& w) {
   w.write = 0;
+  // Nothing is stored before the pages are collected; the field already shows
+  // the largest address the collection would store.
+  if (gadget == 180 && Page_FieldNumber(180) > kLongAddressMax) Page_ShowNumber(180, kLongAddressMax);
   w.cv = gadget == 10 ? 1 : 17;
   w.second = gadget == 10 ? 0 : 1;
   w.cv2 = 18;
@@ -123,11 +136,12 @@ void StoreConsist() {
 
 void ChangeConsist(int gadget, int, BindingWrite& w) {
   StoreConsist();
+  ShowStored(19, 20);
   const bool cv20First = gadget == 207;
   w.cv = cv20First ? 20 : 19;
   w.cv2 = cv20First ? 19 : 20;
-  w.value = int(CV_Value(w.cv));
-  w.value2 = int(CV_Value(w.cv2));
+  w.value = CV_Value(w.cv);
+  w.value2 = CV_Value(w.cv2);
   w.second = 1;
 }
 
@@ -200,8 +214,9 @@ void ShowCV161(int) {
   Tick(1616, (v >> 3) & 1);
 }
 
+// Bits 0..3 from their gadgets; bits 4..7 have none and are kept.
 void GetCV161() {
-  long v = 0;
+  long v = CV_Value(161) & 0xF0;
   for (int b = 0; b < 3; ++b) SetBit(v, b, Page_Ticked(1611 + 2 * b));
   SetBit(v, 3, Page_Ticked(1616));
   CV_SetValue(161, v);
@@ -231,7 +246,7 @@ void ShowPinOptions(int cv) {
 
 void Write(BindingWrite& w, int cv) {
   w.cv = cv;
-  w.value = int(CV_Value(cv));
+  w.value = CV_Value(cv);
 }
 
 // A change case that runs get and writes the CV.
@@ -269,7 +284,10 @@ void RegisterAddresses() {
   // Bits 6 and 7 of CV29 have no gadget and are kept.
   Binding_AddCollectStep(kCollectAddress, [] {
     Page_CollectCVs({1}, [] { CV_Values[1] = gui::GetGadgetText(10); });
-    Page_CollectCVs({17, 18}, [] { CV_SetLongAddress(17, 18, Page_FieldNumber(180)); }, 1);
+    Page_CollectCVs({17, 18}, [] {
+      CV_SetLongAddress(17, 18, Page_FieldNumber(180));
+      ShowStored(17, 18);
+    }, 1);
     Page_CollectCVs({29}, [] {
       CV_SetValue(29, CV_Value(29) & 0xC0);
       CV_SetBit(29, 5, !Page_Ticked(42950));
@@ -277,7 +295,10 @@ void RegisterAddresses() {
   });
   Collect(kCollectCV29Bits, 29, Get29Bits, 1);
   Binding_AddCollectStep(kCollectEffects + 62, [] {
-    if (Decoder_Typ != 3) Page_CollectCVs({19, 20}, StoreConsist, 1);
+    if (Decoder_Typ != 3) Page_CollectCVs({19, 20}, [] {
+      StoreConsist();
+      ShowStored(19, 20);
+    }, 1);
   });
 }
 
@@ -294,14 +315,18 @@ void RegisterFamily2Address() {
   });
   Binding_SetChangeCase(20670, 20670, [](int, int, BindingWrite& w) {
     CV_SetLongAddress(67, 68, Page_FieldNumber(20670));
+    ShowStored(67, 68);
     Write(w, 67);
     w.second = 1;
     w.cv2 = 68;
-    w.value2 = int(CV_Value(68));
+    w.value2 = CV_Value(68);
   });
   Binding_AddCollectStep(kCollectSpeedTable, [] {
     if (Family() == 2)
-      Page_CollectCVs({67, 68}, [] { CV_SetLongAddress(67, 68, Page_FieldNumber(20670)); }, 1);
+      Page_CollectCVs({67, 68}, [] {
+        CV_SetLongAddress(67, 68, Page_FieldNumber(20670));
+        ShowStored(67, 68);
+      }, 1);
   });
 }
 
@@ -461,12 +486,13 @@ void RegisterOptionCVs() {
         Konfig_Get_InputOptions(cv);
       Write(w, cv);
     });
-    // Other families than 1 have no pin functions: the CVs become 0.
+    // Other families than 1 have no pin functions: a value they hold becomes 0
+    // (a CV without a value keeps none).
     Binding_AddCollectStep(kCollectRows2 + 4, [cv] {
       if (Decoder_Typ == 3) return;
       if (Family() == 1)
         Page_CollectCVs({cv}, [cv] { Konfig_Get_PinOptions(cv); });
-      else
+      else if (!CV_Values[size_t(cv)].empty())
         Konfig_Get_PinOptions(cv);
     });
   }
@@ -548,7 +574,7 @@ void Konfig_Show_CV124() {
   for (int k = 0; k < 4; ++k) Tick(kOptions[k], (v & 3) == k);
   if (((v >> 3) & 1) && ((v >> 4) & 1)) v &= ~(8L | 16L);
   if (((v >> 2) & 1) && ((v >> 6) & 1)) v &= ~4L;
-  CV_SetValue(124, v);
+  if (v != CV_Value(124)) CV_SetValue(124, v);   // an empty CV stays empty
   for (int b : {2, 3, 4, 5, 6, 7}) Tick(1240 + b, (v >> b) & 1);
 }
 

@@ -570,6 +570,7 @@ void CloseBoxWhenShown(int window) {
 }
 void StepWhenShown(int window, std::function<bool()> step) { AddStep({window, -1, std::move(step)}); }
 int PendingSteps() { return int(g_steps.size()); }
+void ClearSteps() { g_steps.clear(); }
 
 std::string Unreachable(int gadget) {
   Gadget* g = FindGadget(gadget);

@@ -73,6 +73,7 @@ void CloseBoxWhenShown(int window);
 // is shown until it returns true; later steps wait for it.
 void StepWhenShown(int window, std::function<bool()> step);
 int PendingSteps();
+void ClearSteps();   // drops the steps not taken yet
 
 // Requesters: answers queued before the call that opens one; each requester takes the oldest.
 // MessageRequester takes `result` (ResultOk, ResultYes, ...); file and path requesters take

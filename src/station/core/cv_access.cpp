@@ -27,6 +27,7 @@ int CV_BankForce = 0;
 namespace {
 
 constexpr int kBankPauseMs = 30;
+constexpr int kTextNoMainAddress = 1521;
 constexpr int kZ21WritePauseMs = 50;
 constexpr int kCVListField = 14025;       // + CV
 constexpr int kCVListBank2Field = 15307;  // + (CV - 257)
@@ -90,13 +91,29 @@ void NoteKnown(int cv, int bank, int ok, int value) {
     CV_LastWritten[size_t(cv)] = known;
 }
 
+// On the main a transfer needs the loco's address: address 0 would reach the
+// station as a programming-track request. Refused with a line in view 2.
+int NoMainAddress(int address) {
+  if (CS_PoM != 1 || address > 0) return 0;
+  Log_Line("System CV access on the main without a loco address (" + std::to_string(address) + ") refused !");
+  CommLog_Line(2, 2, Lang(kTextNoMainAddress));
+  CommLog_Led(2, 0);
+  return 1;
+}
+
 }  // namespace
 
 int System_ReadCV(int& address, int cv, int& value) {
   MainWin_ProgMode();
+  if (NoMainAddress(address)) return 0;
   CommLog_Line(2, 2, "Read  CV=" + Str_Format("%3l", {cv}) + Suffix(address) + " ... ");
   int64_t t0 = Station_NowMs();
   int r = ReadBySystem(address, cv, value);
+  if (r == 1 && (value < 0 || value > 255)) {
+    // A CV holds one byte: a larger answer is not the decoder's value.
+    Log_Line("System_ReadCV cv=" + std::to_string(cv) + " answer " + std::to_string(value) + " is no byte: failed !");
+    r = 0;
+  }
   if (r == 1)
     CommLog_Append(2, 2, "V=" + Str_Format("%3l", {value}) + " (" + std::to_string(Station_NowMs() - t0) + "ms) ");
   CommLog_Result(r, System_UserAbort);
@@ -110,10 +127,14 @@ int System_WriteCV(int& address, int cv, int value) {
     return 0;
   }
   MainWin_ProgMode();
+  if (NoMainAddress(address)) return 0;
   int64_t t0 = Station_NowMs();
   CommLog_Line(2, 2,
                "Write CV=" + Str_Format("%3l", {cv}) + Suffix(address) + " V=" + Str_Format("%3l", {value}) + " ... ");
   int r = WriteBySystem(address, cv, value);
+  // CV31/CV32 select the decoder's page: after a write of either, whatever its
+  // result, the page is unknown and the next paged access selects its bank.
+  if (cv == 31 || cv == 32) CV_BankForce = 1;
   if (CS_Interface.system == 3) {
     // The Z21 acknowledges a write on the main without the decoder's word;
     // when asked to, the value is read back and must match.
@@ -172,9 +193,10 @@ void WPR_AfterLoad() {
   CV_BankForce = Decoder_Typ == 1 ? 1 : 0;
 }
 
-void CV_LiveWrite(int force, int cv, int value, int bank) {
+void CV_LiveWrite(int force, int cv, long number, int bank) {
   if (CS_Interface.online == 0 || !InBank(cv, bank)) return;
-  if (value > 255) value = 255;
+  // Limited while it is still the wide number, so nothing wraps into a byte.
+  const int value = int(number < 0 ? 0 : (number > 255 ? 255 : number));
   int last = bank == 1 ? CV_Bank2_LastWritten[size_t(cv - kBank2First)] : CV_LastWritten[size_t(cv)];
   if (force == 0 && last == value) return;
   // The paged write records the value as known in the decoder only when it went

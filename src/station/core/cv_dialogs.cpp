@@ -29,6 +29,7 @@ enum {
   kGroupProgress = 11857,
 };
 constexpr int kProgressBack = 0xEEEEEE;
+constexpr int kTextSkippedNoValue = 1962;
 
 void CentreOnMain(int window, int width, int height, const std::string& title) {
   int x = gui::WindowX(kMainWindow) + (gui::WindowWidth(kMainWindow) - width) / 2;
@@ -43,13 +44,27 @@ struct RangeRun {
   int write = 0;
   int from = 1, to = 512;
   int ok = 0, failed = 0;
+  int skipped = 0;        // CVs a write left out because the set holds no value
   int aborted = 0;
   int familyCVsRead = 0;  // bits: CV7, CV8, CV65, CV250 read in the last run
 };
 
 void ShowCounters(const RangeRun& run) {
-  gui::SetGadgetText(kCounters, Lang(736) + ": " + Str_Format("%3l", {run.ok}) + "  " + Lang(787) + ": " +
-                                    Str_Format("%3l", {run.failed}));
+  std::string line = Lang(736) + ": " + Str_Format("%3l", {run.ok}) + "  " + Lang(787) + ": " +
+                     Str_Format("%3l", {run.failed});
+  if (run.skipped > 0) line += "  " + Lang(kTextSkippedNoValue) + ": " + Str_Format("%3l", {run.skipped});
+  gui::SetGadgetText(kCounters, line);
+}
+
+// A write sends only what the set holds: a CV without a value ("") is left out
+// rather than sent as 0.
+bool HasNoValue(int cv, int bank) { return bank == 0 && CV_Values[size_t(cv)].empty(); }
+
+// The value a write sends: the CV's number limited to a byte before it is
+// narrowed (a typed text may still hold a larger number).
+int ByteToSend(int cv, int bank) {
+  const long v = CV_GetValue(cv, bank);
+  return int(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
 // One CV of a run: up to two tries, a second only after a failure without
@@ -58,7 +73,7 @@ int TransferOne(RangeRun& run, int cv, int bank) {
   for (int attempt = 0; attempt < 2; attempt++) {
     int address = Loco_State.address, value = 0, r;
     if (run.write)
-      r = System_WriteCVPaged(address, cv, int(CV_GetValue(cv, bank)), bank);
+      r = System_WriteCVPaged(address, cv, ByteToSend(cv, bank), bank);
     else
       r = System_ReadCVPaged(address, cv, value, bank, 1);
     if (r == 1 && !run.write && bank == 0) {
@@ -101,7 +116,7 @@ void RunRange(RangeRun& run) {
   gui::SetGadgetAttribute(kProgress, gui::AttrMinimum, from);
   gui::SetGadgetAttribute(kProgress, gui::AttrMaximum, to);
   gui::SetGadgetState(kProgress, from);
-  run.ok = run.failed = run.aborted = 0;
+  run.ok = run.failed = run.skipped = run.aborted = 0;
   run.familyCVsRead = 0;
   System_UserAbort = 0;
   ShowCounters(run);
@@ -109,6 +124,11 @@ void RunRange(RangeRun& run) {
     if (bank == 1 && CV_Bank2_Present[size_t(cv - kBank2First)] == 0) continue;
     if (run.write && Decoder_Typ == 1 && bank == 0 && (cv == 15 || cv == 16)) continue;
     if (bank == 0 && !CV_IsAllowed(cv)) continue;
+    if (run.write && HasNoValue(cv, bank)) {
+      run.skipped++;
+      ShowCounters(run);
+      continue;
+    }
     if (!TransferOne(run, cv, bank)) {
       run.aborted = 1;
       break;
@@ -256,7 +276,8 @@ int CV_GroupReadWrite(int gadget) {
     int cv = list.cv[size_t(i)], bank = list.bank[size_t(i)], address = Loco_State.address, value = 0;
     if (write) {
       if ((Decoder_Typ == 1 && bank == 0 && (cv == 15 || cv == 16)) || (bank == 0 && !CV_IsAllowed(cv))) continue;
-      ok = System_WriteCVPaged(address, cv, int(CV_GetValue(cv, bank)), bank);
+      if (HasNoValue(cv, bank)) continue;
+      ok = System_WriteCVPaged(address, cv, ByteToSend(cv, bank), bank);
     } else {
       ok = System_ReadCVPaged(address, cv, value, bank, 1);
       if (bank == 0 && (cv == 1 || cv == 17 || cv == 18 || cv == 29)) addressCVs |= 1 << (cv == 1 ? 0 : cv == 17 ? 1 : cv == 18 ? 2 : 3);

@@ -30,6 +30,11 @@ struct CSInterfaceRecord {
   int link_kind = 1;       // link to the VK40: 1 = LAN
   int64_t start_tick = 0;  // clock at the last reset of the record
   int64_t status_tick = 0; // last status refresh, loco read or RailCom report of the cab's loco
+  // Liveness of the link (link_rules.h): keep-alive period (0 = not watched), the
+  // last message heard from the station, the first keep-alive sent since then (0 none).
+  int keepalive_ms = 0;
+  int64_t heard_tick = 0;
+  int64_t keepalive_unanswered_tick = 0;
 };
 
 extern CSInterfaceRecord CS_Interface;
@@ -88,7 +93,8 @@ int System_ReadCVPaged(int& address, int cv, int& value, int bank, int store);
 int System_WriteCVPaged(int& address, int cv, int value, int bank);
 int System_CVAccessBlocked();
 void WPR_AfterLoad();
-void CV_LiveWrite(int force, int cv, int value, int bank);
+// The value is a number of any size: it reaches the decoder as 0..255.
+void CV_LiveWrite(int force, int cv, long value, int bank);
 int System_WriteAddressCVs();
 int CV_GroupReadWrite(int button);
 void CV_RangeDialog(int write);

@@ -16,6 +16,7 @@
 #include "station/cab/cab.h"
 #include "station/core/commlog.h"
 #include "station/core/later.h"
+#include "station/core/link_rules.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/transport/station_clock.h"
@@ -55,6 +56,16 @@ int ConnectSystem(int type) {
   }
 }
 
+// What releasing the pressed interface button does.
+void ReleaseConnection() {
+  if (CS_Interface.online == 1) {
+    SoftCab_Close();
+    Weichen_Close();
+  }
+  System_Close();
+  if (gui::IsGadget(11214)) gui::SetGadgetText(11214, Lang(404) + " " + Lang(406));
+}
+
 }  // namespace
 
 void System_ResetRecord(CSInterfaceRecord& rec) {
@@ -80,6 +91,9 @@ void System_ResetRecord(CSInterfaceRecord& rec) {
   rec.link_kind = 1;
   rec.start_tick = Station_NowMs();
   rec.status_tick = rec.start_tick;
+  rec.keepalive_ms = 0;
+  rec.heard_tick = rec.start_tick;
+  rec.keepalive_unanswered_tick = 0;
   // The emergency-stop flags and the number of outputs survive a reset.
 }
 
@@ -91,7 +105,7 @@ void System_SetTitle(int window, const std::string& p1, const std::string& p2, c
   gui::SetWindowTitle(window, t);
 }
 
-void System_RenewMainTitle() { MainWin_SetTitle(); }
+void System_RenewMainTitle() { MainWin_SetTitle(); }   // the title reads the connection text
 
 int System_InterfaceButton(int type, InterfaceButtonInfo& out) {
   static const char* kCaptions[5] = {"", "DIDAZ", "VK40", "Z21", "CS2/3"};
@@ -218,16 +232,17 @@ void System_SelectInterface(int gadget) {
     }
   }
   if (gui::GetGadgetState(gadget) == 0) {
-    if (CS_Interface.online == 1) {
-      SoftCab_Close();
-      Weichen_Close();
-    }
-    System_Close();
-    if (gui::IsGadget(11214)) gui::SetGadgetText(11214, Lang(404) + " " + Lang(406));
+    ReleaseConnection();
   }
   CVList_Update_Hints();
   MainWin_UpdateMenus();
   MainWin_ProgMode();
+}
+
+void System_Release() {
+  ReleaseConnection();
+  CVList_Update_Hints();
+  MainWin_UpdateMenus();
 }
 
 int System_CheckAbort() {
@@ -262,6 +277,8 @@ int System_Poll(int window, int abortable) {
     if (w == 0 || Station_NowMs() - start > w) break;
     Station_SleepMs(1);
   } while (true);
+  System_DropLogFlush();
+  if (!System_LinkCheck()) return 0;
   if (Station_NowMs() - CS_Interface.status_tick > 20000) {
     Loco_State.railcom_shown = 0;
     CS_Interface.status_dirty = 1;

@@ -27,6 +27,8 @@ extern UdpTransport* WEXACAN_Transport;
 inline constexpr uint32_t kWexacanMinFirmware = 0x011C0001;     // 01.28.0001
 inline constexpr uint32_t kWexacanLocoDataFirmware = 0x011D027B; // 01.29.0635
 inline constexpr int kWexacanKeepAliveMs = 3000;
+// Closing leaves programming mode only when the station was heard this recently.
+inline constexpr int kWexacanCloseHeardMs = 2 * kWexacanKeepAliveMs;
 inline constexpr const char* kWexacanProgramName = "WVT 4.19";
 
 // Link.

@@ -121,14 +121,18 @@ void WEXACAN_ProcessMessage(const WEXACAN_Message& m) {
         CS_Interface.status_tick = Station_NowMs();
       }
       break;
-    case 0x0A00:
-      WEXACAN_AppCode = WEXACAN_GetU16(m, 4);
-      if (m.nid >= 0xC000 && m.nid <= 0xC0FF && (WEXACAN_AppCode >> 8) == 0x10) {
+    case 0x0A00: {
+      // Other devices on the station's bus announce themselves too; only the
+      // station's own identity counts (its application code decides the outputs).
+      uint16_t code = WEXACAN_GetU16(m, 4);
+      if (m.nid >= 0xC000 && m.nid <= 0xC0FF && (code >> 8) == 0x10) {
+        WEXACAN_AppCode = code;
         WEXACAN_StationNID = m.nid;
         WEXACAN_SysUID = WEXACAN_GetU32(m, 0);
         CS_Interface.name = WEXACAN_AppCode == 0x1001 ? "VK40EC" : "VK40";
       }
       break;
+    }
     case 0x0A0F:
       WEXACAN_Log("INTERFACE ERROR option=" + std::to_string(WEXACAN_GetU16(m, 0)));
       break;

@@ -6,6 +6,7 @@
 #include "app/log.h"
 #include "app/settings.h"
 #include "station/core/commlog.h"
+#include "station/core/link_rules.h"
 #include "station/core/system.h"
 #include "station/transport/net.h"
 #include "station/transport/station_clock.h"
@@ -72,6 +73,7 @@ int WEXACAN_Open() {
   }
   WEXACAN_Log("ok");
   CS_Interface.link_open = 1;
+  System_DropLogReset();
   WEXACAN_InfoTime = 0;
   WEXACAN_LastSend = Station_NowMs();
   WEXACAN_OpenDebugLog();
@@ -87,58 +89,71 @@ void WEXACAN_SendFrame(WEXACAN_Message& m) {
   WEXACAN_LastSend = Station_NowMs();
 }
 
-int WEXACAN_ReadFrame(WEXACAN_Message& m) {
+namespace {
+
+constexpr const char* kReadFrame = "WEXACAN_ReadFrame";
+
+// Takes datagrams until one is a message of the station, within the budget of
+// the caller; foreign and malformed ones are dropped on the way.
+int ReadFrameWithin(WEXACAN_Message& m, ReceiveBudget& budget) {
   if (!CS_Interface.link_open) return 0;
   static uint8_t buffer[kWexacanRecvBuffer];
-  while (true) {
+  while (budget.Take()) {
     std::string from;
     int n = WEXACAN_Transport->Receive(buffer, kWexacanRecvBuffer, &from);
     if (n < 0) return 0;
     // Only the configured station may talk to us.
     if (Net_ParseIPv4(from) != Net_ParseIPv4(Settings.vk40_lan)) {
-      WEXACAN_Log("WEXACAN_ReadFrame : datagram from " + from + " dropped (not the station)");
+      System_LogDropped(kReadFrame, std::string(kReadFrame) + " : datagram from " + from + " dropped (not the station)");
       continue;
     }
     switch (WEXACAN_DecodeDatagram(buffer, n, m)) {
       case kWexacanOk:
+        System_LinkHeard();
         WEXACAN_Log("<-" + WEXACAN_FormatFrame(m));
         return 1;
       case kWexacanEmpty:
-        WEXACAN_Log("WEXACAN_ReadFrame : frame with size 0 !");
+        System_LogDropped(kReadFrame, std::string(kReadFrame) + " : frame with size 0 !");
         return 0;
       default:
-        WEXACAN_Log("WEXACAN_ReadFrame : malformed frame of " + std::to_string(n) + " bytes dropped !");
+        System_LogDropped(kReadFrame, std::string(kReadFrame) + " : malformed frame of " + std::to_string(n) +
+                                          " bytes dropped !");
         continue;
     }
   }
+  return 0;
+}
+
+}  // namespace
+
+int WEXACAN_ReadFrame(WEXACAN_Message& m) {
+  ReceiveBudget budget;
+  return ReadFrameWithin(m, budget);
 }
 
 int WEXACAN_WaitReply(int timeoutMs, const WEXACAN_Message& request, WEXACAN_Message& answer, int& abort) {
-  abort = 0;
-  int64_t start = Station_NowMs();
   WEXACAN_Message m;
-  while (true) {
-    Station_SleepMs(1);
-    if (WEXACAN_ReadFrame(m)) {
-      WEXACAN_ProcessMessage(m);
-      if (m.group == request.group && m.cmd == request.cmd) {
-        answer = m;
-        return 1;
-      }
-    }
-    if (CS_Interface.prog_state == 1 && Station_NowMs() - WEXACAN_InfoTime > 1000) CS_Interface.prog_state = 0;
-    if (timeoutMs == 0) return 0;
-    if (!System_CheckAbort()) {
-      abort = 1;
-      return 0;
-    }
-    if (Station_NowMs() - start > timeoutMs) return 0;
-  }
+  return System_Wait(
+      timeoutMs,
+      [&] {
+        if (WEXACAN_ReadFrame(m)) {
+          WEXACAN_ProcessMessage(m);
+          if (m.group == request.group && m.cmd == request.cmd) {
+            answer = m;
+            return 1;
+          }
+        }
+        if (CS_Interface.prog_state == 1 && Station_NowMs() - WEXACAN_InfoTime > 1000) CS_Interface.prog_state = 0;
+        return 0;
+      },
+      abort);
 }
 
+// What is waiting, within one receive budget: a flood waits for the next call.
 void WEXACAN_DrainInput() {
+  ReceiveBudget budget;
   WEXACAN_Message m;
-  while (WEXACAN_ReadFrame(m)) WEXACAN_ProcessMessage(m);
+  while (ReadFrameWithin(m, budget)) WEXACAN_ProcessMessage(m);
 }
 
 void WEXACAN_Poll() {
@@ -149,6 +164,7 @@ void WEXACAN_Poll() {
     WEXACAN_PutU32(m, 0, WEXACAN_SysUID);
     WEXACAN_PutU16(m, 4, 0x3000);
     WEXACAN_SendFrame(m);
+    System_KeepAliveSent();
   }
 }
 
@@ -162,6 +178,9 @@ int WEXACAN_Ask(WEXACAN_Message& request, int timeoutMs, WEXACAN_Message& answer
 namespace {
 
 std::string Hex8(uint32_t v) { return Str_Format("%.8X", {v}); }
+
+// The station's name as its identity message gave it; "VK40" until one arrived.
+std::string StationName() { return CS_Interface.name.empty() ? "VK40" : CS_Interface.name; }
 
 void LogIdentityBlock(const WEXACAN_Message& a) {
   WEXACAN_Log("  Options                  : 0x" + Hex8(WEXACAN_GetU32(a, 0)));
@@ -190,11 +209,11 @@ int WEXACAN_Ping() {
   m.data[6] = 0x32;
   m.data[7] = 0x52;
   WEXACAN_PutText(m, 8, kWexacanProgramName);
+  uint32_t sw = 0, date = 0;
   if (WEXACAN_Ask(m, 500, a) && WEXACAN_HasData(a, 74)) {
-    uint32_t sw = WEXACAN_GetU32(a, 58);
+    sw = WEXACAN_GetU32(a, 58);
+    date = WEXACAN_GetU32(a, 62);
     CS_Interface.firmware = sw;
-    System_DeviceText = CS_Interface.name + " " + WEXACAN_VersionText(sw) + " (" +
-                        WEXACAN_VersionShort(WEXACAN_GetU32(a, 62)) + ")";
     WEXACAN_PortOpen = 1;
     WEXACAN_IdentityRead = 1;
     WEXACAN_Log("PORT OPEN CMD -> ok");
@@ -211,7 +230,11 @@ int WEXACAN_Ping() {
     WEXACAN_LogAdd("WEXACAN_Ping : ");
   }
   WEXACAN_InitFrame(m, 0x0A, 0x00, 2, 0);
-  if (WEXACAN_Ask(m, 1000, a)) {
+  int answered = WEXACAN_Ask(m, 1000, a);
+  // The station's name comes with the identity message that answers the ping.
+  if (WEXACAN_IdentityRead == 1)
+    System_DeviceText = StationName() + " " + WEXACAN_VersionText(sw) + " (" + WEXACAN_VersionShort(date) + ")";
+  if (answered) {
     WEXACAN_Log(" -> ok (UID=0x" + Str_Format("%4X", {WEXACAN_SysUID}) + ")");
     WEXACAN_PortOpen = 1;
     return 1;
@@ -253,7 +276,7 @@ int WEXACAN_DetectSys() {
     System_DeviceText = "-";
     if (WEXACAN_ReadValue(WEXACAN_StationNID, 2, v)) {
       CS_Interface.firmware = v;
-      System_DeviceText = CS_Interface.name + " " + WEXACAN_VersionText(v);
+      System_DeviceText = StationName() + " " + WEXACAN_VersionText(v);
       if (v >= kWexacanMinFirmware)
         WEXACAN_Log("  get software release ok (" + WEXACAN_VersionText(v) + " - " + Hex8(v) + ")");
       else
@@ -272,7 +295,7 @@ int WEXACAN_DetectSys() {
   }
   if (failed) return 0;
   if (CS_Interface.firmware < kWexacanMinFirmware) {
-    CommLog_Append(1, 2, CS_Interface.name + " firmware too old/wrong ! Update firmware !");
+    CommLog_Append(1, 2, StationName() + " firmware too old/wrong ! Update firmware !");
     CommLog_Led(1, 0);
     return 0;
   }
@@ -280,7 +303,8 @@ int WEXACAN_DetectSys() {
   CS_Interface.link_open = 1;
   CS_Interface.online = 1;
   CS_Interface.functions = 31;
-  CommLog_Append(1, 2, CS_Interface.name + " found");
+  System_LinkWatch(kWexacanKeepAliveMs);
+  CommLog_Append(1, 2, StationName() + " found");
   CommLog_Led(1, 1);
 
   WEXACAN_Message m, a;
@@ -310,7 +334,7 @@ int WEXACAN_DetectSys() {
 
   if (WEXACAN_AppCode == 0x1001) {
     CS_Interface.outputs = 1;
-    WEXACAN_Log(CS_Interface.name + " detected !");
+    WEXACAN_Log(StationName() + " detected !");
   } else {
     CS_Interface.outputs = 2;
   }
@@ -356,8 +380,17 @@ int WEXACAN_Connect() {
 
 void WEXACAN_Close() {
   if (!CS_Interface.link_open) return;
-  if (WEXACAN_PortOpen == 1) {
-    WEXACAN_ProgTrack(0);
+  if (WEXACAN_PortOpen == 1 && WEXACAN_StationNID == 0) {
+    WEXACAN_Log("WEXACAN_Close - station id unknown: no log off");
+  } else if (WEXACAN_PortOpen == 1) {
+    // Leaving programming mode waits for the station: only worth it when the
+    // mode was set and the station still answers. Window events stay queued.
+    if (CS_Interface.prog_track_active == 1 && System_LinkHeardWithin(kWexacanCloseHeardMs)) {
+      int pump = CS_PumpEvents;
+      CS_PumpEvents = 0;
+      WEXACAN_ProgTrack(0);
+      CS_PumpEvents = pump;
+    }
     WEXACAN_LogAdd("WEXACAN_Close - log off ");
     WEXACAN_Message m;
     WEXACAN_InitFrame(m, 0x0A, 0x07, 1, 2);

@@ -32,11 +32,17 @@ int WEXACAN_ProgTrack(int on) {
   WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
   m.data[2] = 1;
   m.data[3] = on == 1 ? 4 : 0;
-  if (WEXACAN_Ask(m, 3000, a) && WEXACAN_HasData(a, 4))
+  int confirmed = 0;
+  if (WEXACAN_Ask(m, 3000, a) && WEXACAN_HasData(a, 4)) {
     WEXACAN_Log("WEXACAN_ProgTrack TSE MODE set - ok port=" + to_string(a.data[2]) + " mode=" + to_string(a.data[3]));
-  else
+    confirmed = a.data[3] == m.data[3];
+  } else {
     WEXACAN_Log("WEXACAN_ProgTrack TSE MODE set - tout");
-  CS_Interface.prog_track_active = on;
+  }
+  // Marked on only when the station confirmed it, so that a lost message makes
+  // the next CV access ask again instead of failing against a station in the
+  // wrong mode.
+  CS_Interface.prog_track_active = on == 1 && confirmed ? 1 : 0;
   CS_Interface.status_dirty = 1;
   return 1;
 }
@@ -229,6 +235,12 @@ void SendCvRequest(int cmd, int address, int cv, int value) {
   CS_Interface.cv_error = 0;
 }
 
+// A try that timed out or that the station refused leaves the programming mode
+// in doubt: the next CV access asks for it again.
+void ProgModeInDoubt() {
+  if (CS_PoM != 1) CS_Interface.prog_track_active = 0;
+}
+
 // An answer counts only for the CV asked and, on the main, for the loco asked.
 int AnswerIsOurs(int a, int c, int address, int cv) { return c == cv && (CS_PoM != 1 || a == address); }
 
@@ -256,6 +268,7 @@ int WEXACAN_ReadCV(int address, int cv, int& value, int& abort) {
     if (!WEXACAN_WaitReply(T, info, a, abort)) {
       WEXACAN_Log("-> TSE PROG READ VK40 init no answer !");
       CS_Interface.cv_wait = 0;
+      if (!abort) ProgModeInDoubt();
       return 0;
     }
     int64_t start = Station_NowMs();
@@ -264,10 +277,12 @@ int WEXACAN_ReadCV(int address, int cv, int& value, int& abort) {
       int left = int(T - (Station_NowMs() - start));
       if (left < 0 || !WEXACAN_WaitReply(left, ans, a, abort)) {
         WEXACAN_Log(CS_Interface.cv_error == 1 ? "-> TSE PROG READ error !" : "-> TSE PROG READ tout");
+        if (!abort) ProgModeInDoubt();
         break;
       }
       if (CS_Interface.cv_error == 1) {
         WEXACAN_Log("-> TSE PROG READ error !");
+        ProgModeInDoubt();
         break;
       }
       if (!WEXACAN_HasData(a, 10)) continue;
@@ -318,10 +333,12 @@ int WEXACAN_WriteCV(int address, int cv, int value, int& abort) {
       if (left < 0 || !WEXACAN_WaitReply(left, ans, a, abort)) {
         WEXACAN_Log((CS_Interface.cv_error == 1 ? "-> TSE PROG WRITE error (r=" : "-> TSE PROG WRITE tout (r=") +
                     to_string(r) + ")");
+        if (!abort) ProgModeInDoubt();
         break;
       }
       if (CS_Interface.cv_error == 1) {
         WEXACAN_Log("-> TSE PROG WRITE error");
+        ProgModeInDoubt();
         break;
       }
       int aa, c, v;

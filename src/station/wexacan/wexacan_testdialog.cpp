@@ -3,6 +3,7 @@
 
 #include "app/lang.h"
 #include "app/log.h"
+#include "app/messages.h"
 #include "app/settings.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kStop = 11719;
+constexpr int kTextCloseFirst = 1522;
 constexpr int kOkColour = 0xB7FF88, kFailColour = 0xFFC9C9;
 
 struct TestWindow {
@@ -65,6 +67,11 @@ void RunStep(TestWindow& w) {
 }  // namespace
 
 void WEXACAN_TestDialog() {
+  // The test opens and closes a link of its own, which would reset a live one.
+  if (CS_Interface.online == 1) {
+    Gui_MessageRequester("", Lang(kTextCloseFirst), 0);
+    return;
+  }
   int savedUse = Settings.vk40_use;
   Settings.vk40_use = 1;
   int owner = gui::GetActiveWindow();

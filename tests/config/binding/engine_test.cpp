@@ -147,7 +147,7 @@ TEST_F(EngineTest, ShowAndCollectKeepWhatRowsCannotShow) {
   } cases[] = {
       {29, "206", "206"},   // bits 6 and 7 have no box
       {2, "300", "255"},    // shown clamped: the show step limits the set
-      {5, "", "0"},
+      {5, "", ""},          // no value held: none is made up
       {1000, "7", "7"},     // no page shows it
   };
   for (const Case& c : cases) CV_Values[c.cv] = c.before;

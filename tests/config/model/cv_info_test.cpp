@@ -10,6 +10,7 @@
 #include "app/log.h"
 #include "app/settings.h"
 #include "config/model/cv_info.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ std::string ReadAll(const std::string& path) {
 class CvInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    logPath_ = std::string(WVT_BUILD_DIR) + "/cv_info_test.log";
-    std::remove(logPath_.c_str());
+    // A folder of its own: ctest runs the cases of this suite side by side.
+    logPath_ = Test_MakeTempFolder() + "/cv_info_test.log";
     Log_Open("cv info test", logPath_);
     CVList_Read_CV_Data_From(std::string(WVT_TEST_FIXTURES) + "/cv_texts/");
     Log_Close();

@@ -2,8 +2,12 @@
 // 16-bit pairs, motor frequency and regulation, the family variants.
 
 #include <functional>
+#include <map>
+#include <set>
 
+#include "gui/layout_query.h"
 #include "pages_fixture.h"
+#include "sim/vk40_sim.h"
 
 namespace {
 
@@ -13,6 +17,12 @@ class FahrTest : public PagesTest {
     PagesTest::SetUp();
     ShowPage(1, 0);
   }
+};
+
+// The station's waits between the CVs of a tab write pass on a fake clock.
+struct QuickClock {
+  QuickClock() { FakeClock::Install(); }
+  ~QuickClock() { FakeClock::Remove(); }
 };
 
 TEST_F(FahrTest, ConvertedDisplays) {
@@ -256,6 +266,150 @@ TEST_F(FahrTest, TabWriteButtonWritesTheCVsOfTheTabShown) {
   for (const auto& [cv, value] : Writes()) cvs.push_back(cv);
   const std::vector<int> expected = {49, 50, 59, 51, 52, 53, 54, 55, 134, 27, 193, 142, 143, 140, 141, 830, 831, 832, 833};
   EXPECT_EQ(cvs, expected);
+}
+
+// Whatever a user types into a value field or a spin, the decoder gets a byte:
+// spins take digits only, numbers past a byte (also past 32 bits) are sent as
+// 255, and the set holds no negative number.
+TEST_F(FahrTest, TypedNumbersReachTheDecoderAsBytes) {
+  struct Case {
+    int tab, field, cv;
+    const char* typed;
+    const char* stored;   // the CV's text afterwards
+    int sent;
+  } cases[] = {
+      {1, 581, 58, "-5", "5", 5},
+      {1, 581, 58, "300", "255", 255},
+      {1, 100, 10, "4294967295", "255", 255},
+      {1, 1131, 113, "99999999999999999999", "255", 255},
+      {2, 1430, 143, "2147483648", "255", 255},
+      {2, 1420, 142, "4294967041", "255", 255},
+  };
+  FakeStation& fake = Online();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("CV") + std::to_string(c.cv) + " typed " + c.typed);
+    ShowPage(1, c.tab);
+    fake.log.clear();
+    Enter(c.field, c.typed);
+    EXPECT_EQ(Writes(), (Pairs{{c.cv, c.sent}}));
+    EXPECT_EQ(fake.cv[c.cv], c.sent);
+    EXPECT_EQ(CV_Values[size_t(c.cv)], c.stored);
+    Show(c.cv, "7");
+  }
+  // Metres of a 16-bit pair: the conversion of an overlong number stays at the pair's end.
+  ShowPage(1, 2);
+  fake.log.clear();
+  Enter(8301, "99999999999999999999");
+  EXPECT_EQ(Writes(), (Pairs{{830, 255}, {831, 255}}));
+  EXPECT_EQ(gui::GetGadgetText(8302), "65535");
+}
+
+// A spin number of 256 or more is cut to 255, also when it was typed and not
+// yet confirmed before the pages are collected.
+TEST_F(FahrTest, SpinNumbersAboveAByteAreCutTo255) {
+  ShowPage(1, 1);
+  Enter(581, "300");
+  EXPECT_EQ(CV_Values[58], "255");
+  Show(58, "7");
+  ASSERT_TRUE(gui::test::ReplaceText(1131, "300"));
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[113], "255");
+}
+
+// When the second of two reads fails, the first CV's new value is shown, so a
+// later collection does not put the old gadget state back over it.
+TEST_F(FahrTest, AReadThatFailsHalfwayShowsWhatWasRead) {
+  struct Case {
+    const char* what;
+    int first, second, read;   // the CVs read, the decoder's value of the first
+    int field;
+    const char* shown;
+  } cases[] = {
+      {"CV135/136 button", 135, 136, 12, 1351, "12"},
+      {"long address pop-up", 17, 18, 195, 180, "773"},   // (195 and 63) x 256 + 5
+  };
+  const QuickClock clock;
+  FakeStation& fake = Online();
+  CS_Interface.system = 1;   // the CV135/136 button reads only with a system chosen
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(c.first, c.first == 17 ? "192" : "5");
+    Show(c.second, "5");
+    fake.cv[c.first] = c.read;
+    fake.failRead = {c.second};
+    if (c.first == 135)
+      Fahr_Read_CV135_136();
+    else
+      GadgetToCV_Read(180, gui::TypeContext);
+    EXPECT_EQ(CV_Values[size_t(c.first)], std::to_string(c.read));
+    EXPECT_EQ(gui::GetGadgetText(c.field), c.shown);
+    Page_GetCVs();
+    EXPECT_EQ(CV_Values[size_t(c.first)], std::to_string(c.read));
+    EXPECT_EQ(CV_Values[size_t(c.second)], "5");
+  }
+  CS_Interface.system = 0;
+}
+
+// The regulation rows are rebuilt on a family switch; they belong to tab 1's
+// read and write whichever family the program started with.
+TEST_F(FahrTest, RebuiltRegulationRowsBelongToTheirTab) {
+  const QuickClock clock;
+  auto tab1Writes = [this](int startFamily) {
+    if (fake_) FakeStation::Remove();
+    fake_ = nullptr;
+    gui::test::Reset();
+    Build(startFamily);
+    SetFamily(0);
+    Online();
+    ShowPage(1, 1);
+    CV_GroupReadWrite(12584);
+    std::set<int> cvs;
+    for (const auto& [cv, value] : Writes()) cvs.insert(cv);
+    return cvs;
+  };
+  const std::set<int> expected = tab1Writes(0);
+  for (int cv : {56, 145, 146, 147, 148, 150}) EXPECT_EQ(expected.count(cv), 1u) << "CV" << cv;
+  for (int family : {1, 2, 3}) EXPECT_EQ(tab1Writes(family), expected) << "started as family " << family;
+}
+
+TEST_F(FahrTest, TabWriteLeavesOutCVsWithoutAValue) {
+  const QuickClock clock;
+  FakeStation& fake = Online();
+  for (int cv : {51, 140, 830}) Show(cv, "");
+  fake.cv[51] = 200;
+  ShowPage(1, 2);
+  CV_GroupReadWrite(12584);
+  std::vector<int> cvs;
+  for (const auto& [cv, value] : Writes()) cvs.push_back(cv);
+  const std::vector<int> expected = {49, 50, 59, 52, 53, 54, 55, 134, 27, 193, 142, 143, 141, 831, 832, 833};
+  EXPECT_EQ(cvs, expected);
+  EXPECT_EQ(fake.cv[51], 200);
+  for (int cv : {51, 140, 830}) EXPECT_EQ(CV_Values[size_t(cv)], "") << "CV" << cv;
+}
+
+}  // namespace
+
+namespace {
+
+// Each speed-table column carries its CV number centred over its slider ("CV67" over the
+// first), however wide the digits of the face are.
+TEST_F(FahrTest, SpeedTableHeadsStandOverTheirColumns) {
+  ShowPage(1, 0);
+  std::map<std::string, int> heads;   // text -> gadget
+  for (int g : gui::test::GadgetsOfWindow(kPagesWindow))
+    if (gui::GadgetKind(g) == gui::KindText && gui::IsGadgetVisible(g)) heads[gui::GetGadgetText(g)] = g;
+  for (int n = 67; n <= 94; ++n) {
+    const std::string digits = std::to_string(n);
+    const auto head = heads.find(n == 67 ? "CV67" : digits);
+    ASSERT_NE(head, heads.end()) << "no head for CV" << n;
+    gui::test::Area text, slider, seen;
+    ASSERT_TRUE(gui::test::GadgetArea(head->second, &text, &seen));
+    ASSERT_TRUE(gui::test::GadgetArea(n * 10 + 1, &slider, &seen));
+    // "CV67" is right-aligned: its digits end at the label's right edge.
+    const double centre = n == 67 ? text.x + text.width - gui::MeasureTextWidth(-1, digits) / 2.0
+                                  : text.x + text.width / 2.0;
+    EXPECT_NEAR(centre, slider.x + slider.width / 2.0, 2.0) << "CV" << n;
+  }
 }
 
 }  // namespace

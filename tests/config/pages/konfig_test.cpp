@@ -31,6 +31,36 @@ TEST_F(PagesTest, AddressButtonWritesTheFourAddressCVsInOrder) {
   EXPECT_EQ(Writes(), (Pairs{{1, 45}, {17, int(CV_Value(17))}, {18, int(CV_Value(18))}, {29, int(CV_Value(29))}}));
 }
 
+// An address field holding more than its CVs can store shows what they hold
+// once it is stored: when the field is left (consist, family-2 long address) or
+// collected (loco long address, which its field alone never stores); typing
+// alone stores nothing and shows the limit only.
+TEST_F(PagesTest, AddressFieldsShowTheStoredAddress) {
+  struct Case {
+    int family, field;
+    const char* typed;
+    const char* shown;
+    int cv1, cv2;
+    const char* stored1;
+    const char* stored2;
+  } cases[] = {
+      {0, 190, "13000", "12799", 19, 20, "99", "127"},
+      {0, 180, "20000", "16383", 17, 18, "255", "255"},
+      {2, 20670, "20000", "16383", 67, 68, "255", "255"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed + std::string(" in ") + std::to_string(c.field));
+    SetFamily(c.family);
+    ShowPage(0, 0);
+    Enter(c.field, c.typed);
+    EXPECT_EQ(gui::GetGadgetText(c.field), c.shown);
+    Page_GetCVs();
+    EXPECT_EQ(gui::GetGadgetText(c.field), c.shown);
+    EXPECT_EQ(CV_Values[size_t(c.cv1)], c.stored1);
+    EXPECT_EQ(CV_Values[size_t(c.cv2)], c.stored2);
+  }
+}
+
 TEST_F(PagesTest, SetAddressPicksShortOrLong) {
   Konfig_Set_Address(127);
   EXPECT_EQ(CV_Values[1], "127");

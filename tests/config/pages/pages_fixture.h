@@ -1,4 +1,4 @@
-// Pages 0 and 1 built in a test window with the fixture language and CV texts,
+// Pages 0, 1 and 4 built in a test window with the fixture language and CV texts,
 // refreshed and collected the way the program does, against the fake station.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include "config/pages/fahr.h"
 #include "config/pages/konfig.h"
 #include "config/pages/pages.h"
+#include "config/pages/servo.h"
 #include "config/pages/vehicle_info_data.h"
 #include "config/pages/vehicle_info_tab.h"
 #include "config/pages/vehicle_names.h"
@@ -57,8 +58,11 @@ class PagesTest : public ::testing::Test {
     gui::CloseGadgetList();
     gui::PanelGadget(kFahrPanel, 0, 0, 1040, 625);
     gui::CloseGadgetList();
+    gui::PanelGadget(kServoPanel, 0, 0, 1040, 625);
+    gui::CloseGadgetList();
     Konfig_Create();
     Fahr_Create();
+    Servo_Create();
     Refresh();
     ShowPage(0);
   }
@@ -79,11 +83,10 @@ class PagesTest : public ::testing::Test {
     Refresh();
   }
 
-  // Shows tab `tab` of page 0 or 1 (the other page hidden, as the main window does).
+  // Shows tab `tab` of a page (the other pages hidden, as the main window does).
   void ShowPage(int page, int tab = 0) {
-    const int panel = page == 0 ? kKonfigPanel : kFahrPanel;
-    gui::HideGadget(kKonfigPanel, page != 0);
-    gui::HideGadget(kFahrPanel, page != 1);
+    const int panel = 11811 + page;
+    for (int p : {kKonfigPanel, kFahrPanel, kServoPanel}) gui::HideGadget(p, p != panel);
     gui::SetGadgetState(panel, tab);
     gui::test::Pump();
   }

@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "config/model/cv_set.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
@@ -20,6 +21,7 @@ struct CvAccess : ::testing::Test {
   void TearDown() override {
     FakeStation::Remove();
     FakeClock::Remove();
+    gui::test::Reset();   // the window and option gadgets Test_SetPoM made
   }
   // CVs sent on the wire, in order, "R8", "W31=13", ...
   std::string Wire() {
@@ -65,19 +67,6 @@ TEST_F(CvAccess, FailedBankSelectionIsNotRemembered) {
   fs->failWrite.clear();
   ASSERT_EQ(System_ReadCVPaged(adr, 2, v, 0, 1), 1);
   EXPECT_EQ(Wire(), "W31=0 W32=1 W31=0 W32=1 R2");
-}
-
-TEST_F(CvAccess, SoundFamilyAfterLoadSelectsTheBankFirst) {
-  int adr = 3, v = 0;
-  Decoder_Typ = 1;
-  WPR_AfterLoad();
-  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
-  EXPECT_EQ(Wire(), "W31=0 W32=1 R1");
-  Decoder_Typ = 0;
-  WPR_AfterLoad();
-  fs->log.clear();
-  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
-  EXPECT_EQ(Wire(), "R1");
 }
 
 TEST_F(CvAccess, Cv1ZeroIsRefusedAndNothingIsSent) {

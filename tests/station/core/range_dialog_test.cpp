@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/lang.h"
 #include "app/settings.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
@@ -108,6 +109,7 @@ TEST_F(RangeDialog, WriteSkipsCv15And16OfTheSoundFamily) {
   Decoder_Typ = 1;
   Settings.cv_min = 14;
   Settings.cv_max = 17;
+  for (int cv = 14; cv <= 17; cv++) CV_Values[size_t(cv)] = "1";
   gui::test::ClickWhenShown(kStart);
   gui::test::ClickWhenShown(kClose);
   CV_RangeDialog(1);
@@ -115,6 +117,32 @@ TEST_F(RangeDialog, WriteSkipsCv15And16OfTheSoundFamily) {
   for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);
   EXPECT_EQ(written, (std::vector<int>{14, 17}));
   EXPECT_EQ(status, "T1445");
+}
+
+TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
+  gui::BindGadgetEvent(kClose, [this](const gui::Event&) {
+    counters = gui::GetGadgetText(kCounters);
+    status = gui::GetGadgetText(kStatus);
+    gui::test::GrabWindow(kRangeWindow, std::string(WVT_BUILD_DIR) + "/range_dialog_write_skipped.png");
+  });
+  ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR "/"));   // the picture shows the real texts
+  Settings.cv_min = 1;
+  Settings.cv_max = 8;
+  for (int cv = 1; cv <= 8; cv++) CV_Values[size_t(cv)] = cv >= 2 && cv <= 6 ? "" : "9";
+  CV_Values[8] = "4294967295";   // typed and not yet collected: sent as a byte
+  fs->cv[5] = 255;
+  gui::test::ClickWhenShown(kStart);
+  gui::test::ClickWhenShown(kClose);
+  CV_RangeDialog(1);
+  std::vector<int> written;
+  for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);
+  EXPECT_EQ(written, (std::vector<int>{1, 7, 8}));
+  EXPECT_EQ(fs->cv[5], 255);
+  EXPECT_EQ(fs->Writes().back().value, 255);
+  EXPECT_EQ(CV_Values[8], "255");
+  EXPECT_EQ(CV_Values[5], "");
+  EXPECT_EQ(counters, Lang(736) + ":   3  " + Lang(787) + ":   0  " + Lang(1962) + ":   5");
+  EXPECT_EQ(status, Lang(1445));
 }
 
 }  // namespace

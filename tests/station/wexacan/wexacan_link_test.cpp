@@ -145,7 +145,7 @@ TEST(WexacanLink, DispatcherAppliesReportsAndIdentity) {
   EXPECT_EQ(Loco_State.stop, 1);
   EXPECT_EQ(Loco_State.fn[5], 1);
   EXPECT_EQ(Loco_State.display_dirty, 1);
-  EXPECT_EQ(WEXACAN_AppCode, 0x1001);
+  EXPECT_EQ(WEXACAN_AppCode, 0x1000);  // still the station's own
   EXPECT_EQ(WEXACAN_StationNID, 0xC001);
   EXPECT_EQ(WEXACAN_SysUID, 0x12345678u);
   EXPECT_EQ(System_StatusText(0x0021), "off/SSPe");

@@ -1,0 +1,107 @@
+// Receive budget, drop log, the wait for an answer and the liveness watch that
+// every protocol's link shares.
+
+#include "station/core/link_rules.h"
+
+#include "app/log.h"
+#include "station/core/commlog.h"
+#include "station/core/system.h"
+#include "station/transport/station_clock.h"
+
+ReceiveBudget::ReceiveBudget() : start_(Station_NowMs()) {}
+
+int ReceiveBudget::Take() {
+  if (taken_ >= kReceiveMaxDatagrams || Station_NowMs() - start_ >= kReceiveMaxMs) return 0;
+  taken_++;
+  return 1;
+}
+
+// Drop log ----------------------------------------------------------------------
+
+namespace {
+
+struct DropLogState {
+  int64_t second_start = 0;  // start of the current one-second window
+  int lines = 0;             // single lines written in it
+  int64_t more = 0;          // drops counted but not written
+  std::string who;
+} g_drops;
+
+void WriteSummary(int64_t now) {
+  if (g_drops.more > 0)
+    Log_Line(g_drops.who + " : " + std::to_string(g_drops.more) + " more datagrams dropped");
+  g_drops.more = 0;
+  g_drops.lines = 0;
+  g_drops.second_start = now;
+}
+
+}  // namespace
+
+void System_LogDropped(const std::string& who, const std::string& line) {
+  int64_t now = Station_NowMs();
+  if (now - g_drops.second_start >= 1000) WriteSummary(now);
+  if (g_drops.lines < kDropLinesPerSecond) {
+    g_drops.lines++;
+    Log_Line(line);
+    return;
+  }
+  g_drops.more++;
+  g_drops.who = who;
+}
+
+void System_DropLogFlush() {
+  int64_t now = Station_NowMs();
+  if (g_drops.more > 0 && now - g_drops.second_start >= 1000) WriteSummary(now);
+}
+
+void System_DropLogReset() { g_drops = DropLogState{}; }
+
+// Waiting -----------------------------------------------------------------------
+
+int System_Wait(int timeoutMs, const std::function<int()>& pass, int& abort) {
+  abort = 0;
+  int64_t start = Station_NowMs();
+  while (true) {
+    Station_SleepMs(1);
+    if (pass()) return 1;
+    // The station gave up on the CV access: waiting longer brings no answer.
+    if (CS_Interface.cv_wait == 1 && CS_Interface.cv_error == 1) return 0;
+    if (timeoutMs == 0) return 0;
+    if (!System_CheckAbort()) {
+      abort = 1;
+      return 0;
+    }
+    if (Station_NowMs() - start > timeoutMs) return 0;
+  }
+}
+
+// Liveness ------------------------------------------------------------------------
+
+void System_LinkWatch(int keepAliveMs) {
+  CS_Interface.keepalive_ms = keepAliveMs;
+  CS_Interface.keepalive_unanswered_tick = 0;
+}
+
+void System_LinkHeard() {
+  CS_Interface.heard_tick = Station_NowMs();
+  CS_Interface.keepalive_unanswered_tick = 0;
+}
+
+void System_KeepAliveSent() {
+  if (CS_Interface.keepalive_unanswered_tick == 0) CS_Interface.keepalive_unanswered_tick = Station_NowMs();
+}
+
+int System_LinkHeardWithin(int ms) { return Station_NowMs() - CS_Interface.heard_tick <= ms ? 1 : 0; }
+
+int System_LinkCheck() {
+  const CSInterfaceRecord& c = CS_Interface;
+  if (c.online != 1 || c.keepalive_ms <= 0 || c.keepalive_unanswered_tick == 0) return 1;
+  int64_t silent = Station_NowMs() - c.keepalive_unanswered_tick;
+  if (silent <= int64_t(kLinkLostPeriods) * c.keepalive_ms) return 1;
+  const std::string name = c.name.empty() ? "Station" : c.name;
+  Log_Line("System_LinkCheck " + name + " keep-alive unanswered for " + std::to_string(silent) + "ms : link lost !");
+  CommLog_Line(1, 1, name + " link lost (no answer) !");
+  CommLog_Led(1, 0);
+  System_Release();
+  return 0;
+}

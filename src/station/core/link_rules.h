@@ -1,0 +1,66 @@
+#pragma once
+// Rules every protocol's link follows, whatever the system. The protocols call
+// these; System_Poll and the CV access apply the rest themselves.
+//
+// - A receive call takes a bounded number of datagrams and a bounded slice of
+//   the station clock (ReceiveBudget), so that a flood of datagrams cannot hold
+//   up a wait, its time-out, the abort check or the main loop.
+// - Dropped datagrams (foreign sender, malformed) are logged one by one only for
+//   the first few of each second; the rest are summed up in one line per second
+//   (System_LogDropped).
+// - A wait for an answer (System_Wait) runs in 1 ms steps and ends early when the
+//   station reported an error for the CV try in progress: that try has failed.
+// - A station that leaves the keep-alive unanswered for three keep-alive periods
+//   is gone: System_Poll reports the link lost (communication log, red) and
+//   releases the connection as the interface button does.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+inline constexpr int kReceiveMaxDatagrams = 32;  // per receive call
+inline constexpr int kReceiveMaxMs = 5;          // station clock per receive call
+inline constexpr int kDropLinesPerSecond = 5;    // single drop lines before the summary
+inline constexpr int kLinkLostPeriods = 3;       // unanswered keep-alive periods until the link is lost
+
+class ReceiveBudget {
+ public:
+  ReceiveBudget();
+  // 1 when one more datagram may be taken (and counts it); 0 once the count or
+  // the time of this call is used up.
+  int Take();
+
+ private:
+  int64_t start_;
+  int taken_ = 0;
+};
+
+// One dropped datagram: `line` goes to the debug log while fewer than
+// kDropLinesPerSecond went there this second; later ones are only counted and
+// summed up as "<who> : <n> more datagrams dropped" once the second is over.
+void System_LogDropped(const std::string& who, const std::string& line);
+// Writes the pending summary when its second is over (System_Poll calls it).
+void System_DropLogFlush();
+// Forgets the counts (a new link, or a test).
+void System_DropLogReset();
+
+// Waits up to timeoutMs: each pass sleeps 1 ms and runs `pass`, the protocol's
+// bounded receive, which returns 1 once the awaited answer arrived (result 1).
+// Result 0 on time-out, when the station reported an error for the waiting CV
+// access (CS_Interface cv_wait and cv_error) or when the user aborted (abort := 1).
+// A time-out of 0 makes exactly one pass.
+int System_Wait(int timeoutMs, const std::function<int()>& pass, int& abort);
+
+// Liveness of the link. keepAliveMs 0 switches the watch off (the record's reset
+// does that); a protocol that keeps its link alive turns it on when online.
+void System_LinkWatch(int keepAliveMs);
+void System_LinkHeard();       // a message of the station arrived
+void System_KeepAliveSent();   // the protocol sent its keep-alive
+// 1 when the station was heard within the last ms milliseconds.
+int System_LinkHeardWithin(int ms);
+// 0 when the keep-alive went unanswered too long: the link is reported lost and
+// released. 1 otherwise.
+int System_LinkCheck();
+// Releases the connection as the pressed interface button does when released:
+// cab and turnout panel closed, link closed, record reset, buttons shown again.
+void System_Release();

@@ -1,0 +1,248 @@
+// Documents through the whole program: opening, replacing and collecting a CV
+// set with the real pages built, as a user does it from the menus.
+
+#include <map>
+
+#include "app/app_state.h"
+#include "app_fixture.h"
+#include "config/binding/binding.h"
+#include "config/binding/binding_cases.h"
+#include "config/model/cv_set.h"
+#include "config/model/family.h"
+#include "config/pages/vehicle_info_data.h"
+#include "documents/wpp_bytes.h"
+#include "sim/vk40_fixture.h"
+
+namespace {
+
+constexpr int kOpenCVSet = 11034, kOpenSoundProject = 11015, kExit = 11012;
+constexpr int kFamilyCombo = 11085;
+constexpr int kUnsavedWindow = 28, kDontSave = 11773, kCancelSave = 11774;
+constexpr int kPartsWindow = 29, kPartsOk = 11770;
+constexpr int kPartCVs = 11172, kPartOutputNames = 11173, kPartKeyNames = 11174, kPartDescription = 11175,
+              kPartPicture = 11176;
+
+// A CV-set file with the given CVs (the others have no line), family and key names.
+std::string WvtText(const std::map<int, std::string>& cvs, int family,
+                    const std::map<int, std::string>& keyNames = {}) {
+  const std::string sep = "//********************\r\n";
+  std::string t = "// *** VK52 CV Set ***\r\n[FileInfo]\r\nContent=Config.CV\r\n[/FileInfo]\r\n" + sep +
+                  "[Config]\r\nId=13\r\n" + sep;
+  for (const auto& [cv, value] : cvs) t += "CV=" + std::to_string(cv) + ":" + value + "\r\n";
+  t += "[/Config]\r\n" + sep + "[WVT]\r\nTyp=" + std::to_string(family) + "\r\n[/WVT]\r\n" + sep;
+  t += "[FT_Info]\r\n";
+  for (const auto& [key, name] : keyNames) t += "NR=" + std::to_string(key) + ":" + name + "\r\n";
+  return t + "[/FT_Info]\r\n" + sep;
+}
+
+class DocumentFlowTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(Start());
+    Turns(20);
+    Test_AnswerMessages(true);
+  }
+  void TearDown() override {
+    gui::UnbindEvent(gui::EventKind::Timer, -1);
+    Test_AnswerMessages(false);
+    AppTest::TearDown();
+  }
+
+  // The unsaved-changes question, should it come, is answered with `button`
+  // (clicks still pending from before are dropped).
+  void AnswerSaveQuestion(int button) {
+    Test_AnswerMessages(true);
+    Test_ClickWhenShown(kUnsavedWindow, button);
+  }
+
+  // When the parts dialog comes up, the user unticks the given parts and presses OK.
+  void AnswerPartsDialog(std::vector<int> untick) {
+    gui::BindEvent(gui::EventKind::Timer, -1, [untick](const gui::Event&) {
+      if (!gui::IsWindow(kPartsWindow)) return;
+      gui::UnbindEvent(gui::EventKind::Timer, -1);
+      for (int box : untick) gui::test::Click(box);
+      gui::test::Click(kPartsOk);
+    });
+  }
+
+  void OpenSoundProject() {
+    const std::string path = folder + "/s.wpp";
+    Test_WriteFile(path, WppFixture().bytes);
+    gui::test::QueueRequesterAnswer(gui::ResultOk, path);
+    Item(kOpenSoundProject);
+    ASSERT_EQ(App_State.soundproject_open, 1);
+  }
+
+  void Type(int field, const std::string& text) {
+    ASSERT_TRUE(gui::test::ReplaceText(field, text));
+    ASSERT_TRUE(gui::test::Leave(field));
+    Turns(40);
+  }
+
+  std::string WriteWvt(const std::string& name, const std::string& text) {
+    const std::string path = folder + "/" + name;
+    Test_WriteFile(path, text);
+    return path;
+  }
+
+  // File - open CV set, answering the open requester with the path; a save
+  // question on the way is answered with the given button.
+  void OpenFromMenu(const std::string& path, int saveAnswer = kDontSave) {
+    AnswerSaveQuestion(saveAnswer);
+    gui::test::QueueRequesterAnswer(gui::ResultOk, path);
+    Item(kOpenCVSet);
+  }
+
+  // A menu item; the loop turns until the queue is worked off (the menu event
+  // may wait behind others).
+  void Item(int item) {
+    gui::PostMenuEvent(0, item);
+    Turns(40);
+  }
+
+  void ShowPage(int page) {
+    ASSERT_TRUE(gui::test::Click(11819 + page));
+    for (int turn = 0; turn < 200 && App_State.page != page; ++turn) Turns(1);
+    Turns();
+    ASSERT_EQ(App_State.page, page);
+  }
+};
+
+// A family without the page on screen replaces it (family 3 by the CV list,
+// family 2 the sound page by the mapping page); the switch must not collect
+// the gadgets, which still show the document before.
+TEST_F(DocumentFlowTest, FamilySwitchAwayFromAHiddenPageKeepsTheNewDocument) {
+  struct Case {
+    int viaCombo;   // 1: family box, 0: opening a file of that family
+    int family, hiddenPage, replacement;
+  } cases[] = {{0, 3, 4, 6}, {0, 3, 7, 6}, {1, 3, 3, 6}, {0, 2, 5, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("family " + std::to_string(c.family) + (c.viaCombo ? " chosen" : " opened") + " on page " +
+                 std::to_string(c.hiddenPage));
+    OpenFromMenu(WriteWvt("a.wvt", WvtText({{1, "77"}, {3, "9"}}, 0, {{2, "Horn"}})));
+    ASSERT_EQ(CV_Values[1], "77");
+    ShowPage(c.hiddenPage);
+    if (c.viaCombo) {
+      AnswerSaveQuestion(kDontSave);
+      ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, c.family));
+      Turns(40);
+      EXPECT_EQ(CV_Values[1], std::to_string(CV_DefaultValue(1)));
+      EXPECT_EQ(VehicleInfo_KeyName(2, 1), "");
+    } else {
+      OpenFromMenu(WriteWvt("b.wvt", WvtText({{1, "5"}, {3, "40"}}, c.family, {{2, "Bell"}})));
+      EXPECT_EQ(CV_Values[1], "5");
+      EXPECT_EQ(CV_Values[3], "40");
+      EXPECT_EQ(VehicleInfo_KeyName(2, 1), "Bell");
+    }
+    EXPECT_EQ(Decoder_Typ, c.family);
+    EXPECT_EQ(App_State.page, c.replacement);
+    EXPECT_EQ(App_State.page_shown, c.replacement);
+    EXPECT_FALSE(gui::IsGadgetHidden(11811 + c.replacement));
+    EXPECT_TRUE(gui::IsGadgetHidden(11811 + c.hiddenPage));
+    // Back to a family that has every page for the next case.
+    AnswerSaveQuestion(kDontSave);
+    ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, 0));
+    Turns(40);
+  }
+}
+
+// Parts of a CV set laid over a sound project: names alone keep the edits made
+// before (and their unsaved state); parts with CVs ask the save question first.
+TEST_F(DocumentFlowTest, PartsLoadKeepsEditsOrAsksFirst) {
+  const std::string b = WriteWvt("b.wvt", WvtText({{1, "5"}, {3, "40"}}, 1, {{2, "Bell"}}));
+  OpenSoundProject();
+  ShowPage(0);
+  Type(10, "77");   // the address field reaches the set when the pages are collected
+
+  AnswerPartsDialog({kPartCVs, kPartOutputNames, kPartDescription, kPartPicture});
+  OpenFromMenu(b);
+  EXPECT_EQ(VehicleInfo_KeyName(2, 1), "Bell");
+  EXPECT_EQ(CV_Values[1], "77");
+  EXPECT_EQ(gui::GetGadgetText(10), "77");
+  EXPECT_EQ(CV_IsChanged(1), 1);
+  AnswerSaveQuestion(kCancelSave);
+  Item(kExit);
+  EXPECT_EQ(App_Quit, 0) << "Exit asks about the edit";
+
+  AnswerPartsDialog({kPartOutputNames, kPartKeyNames, kPartDescription, kPartPicture});
+  OpenFromMenu(b, kCancelSave);
+  EXPECT_EQ(CV_Values[1], "77") << "cancelled at the save question: nothing loaded";
+  EXPECT_EQ(gui::test::PendingRequesterAnswers(), 1);
+}
+
+int ChangedCVs() {
+  int n = 0;
+  for (int cv = 1; cv <= kCvMax; ++cv) n += CV_IsChanged(cv);
+  return n;
+}
+
+// A file that names few CVs opens unchanged: the CVs it leaves out hold no value
+// and keep none through the refresh and every collection, until the user edits
+// one; a value the refresh settles (CV124's exclusive bits) is no edit either.
+TEST_F(DocumentFlowTest, SparseFileOpensUnchangedAndKeepsItsEmptyCVs) {
+  for (int family = 0; family <= 3; ++family) {
+    SCOPED_TRACE("family " + std::to_string(family));
+    OpenFromMenu(WriteWvt("sparse.wvt", WvtText({{1, "3"}, {124, "24"}}, family)));
+    ASSERT_EQ(Decoder_Typ, family);
+    EXPECT_EQ(ChangedCVs(), 0);
+    for (int page : {1, 6, 0}) ShowPage(page);   // showing the CV list collects the pages
+    Page_GetCVs();
+    EXPECT_EQ(ChangedCVs(), 0);
+    int empty = 0;
+    for (int cv = 1; cv <= kCvMax; ++cv) empty += CV_Values[size_t(cv)].empty();
+    EXPECT_EQ(empty, kCvMax - 2);
+    EXPECT_EQ(CV_Values[1], "3");
+  }
+  ShowPage(1);
+  Type(32, "9");
+  EXPECT_EQ(CV_Values[3], "9");
+  EXPECT_EQ(ChangedCVs(), 1);
+  CV_Values[3] = "";   // back to untouched
+  Page_SetCV(3, 0);
+  AnswerSaveQuestion(kCancelSave);
+  Item(kExit);
+  EXPECT_EQ(App_Quit, 1) << "nothing to save, nothing asked";
+}
+
+// Every CV the pages show, opened with values its row cannot show, comes back
+// unchanged from a collection: what a row cannot show is kept, not cut. On
+// purpose the refresh resolves CV124's exclusive bit pairs, and families without
+// pin functions (0 and 2) collect a value in CV201..204 as 0.
+TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
+  const std::map<int, std::string> outside = {
+      {2, "0"},     {6, "0"},     {9, "150"},   {10, "7"},    {12, "130"},  {17, "5"},    {18, "9"},
+      {19, "120"},  {20, "200"},  {27, "6"},    {28, "48"},   {29, "192"},  {56, "250"},  {66, "200"},
+      {95, "200"},  {121, "136"}, {122, "173"}, {123, "210"}, {124, "24"},  {134, "99"},  {135, "190"},
+      {140, "25"},  {144, "7"},   {145, "5"},   {151, "123"}, {155, "31"},  {156, "100"}, {157, "40"},
+      {158, "128"}, {161, "240"}, {201, "99"},  {202, "66"},  {203, "55"},  {204, "9"},   {309, "40"},
+      {393, "255"}, {394, "10"},
+  };
+  for (int family = 0; family <= 3; ++family) {
+    for (const char* uniform : {"", "0", "255"}) {
+      SCOPED_TRACE("family " + std::to_string(family) + (*uniform ? std::string(" all ") + uniform : " table"));
+      std::map<int, std::string> cvs;
+      for (int cv = 1; cv <= kCvMax; ++cv) {
+        if (!Binding_ShowCase(cv, 0)) continue;
+        if (*uniform) cvs[cv] = uniform;
+        else cvs[cv] = outside.count(cv) ? outside.at(cv) : std::to_string(cv % 256);
+        if (cv >= 67 && cv <= 94 && !*uniform) cvs[cv] = "253";
+      }
+      ASSERT_GT(cvs.size(), 100u);
+      OpenFromMenu(WriteWvt("outside.wvt", WvtText(cvs, family)));
+      ASSERT_EQ(Decoder_Typ, family);
+      Page_GetCVs();
+      Page_GetCVs();   // a second collection finds the same
+      for (const auto& [cv, value] : cvs) {
+        if (cv == 124) continue;
+        if (cv >= 201 && cv <= 204 && (family == 0 || family == 2)) {
+          EXPECT_EQ(CV_Values[size_t(cv)], "0") << "CV" << cv;
+          continue;
+        }
+        EXPECT_EQ(CV_Values[size_t(cv)], value) << "CV" << cv;
+      }
+    }
+  }
+}
+
+}  // namespace
