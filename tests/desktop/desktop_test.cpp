@@ -51,7 +51,7 @@ std::string Shell(const std::string& cmd) {
 // A command run against our X server.
 std::string X(const std::string& cmd) { return Shell("DISPLAY=" + g_display + " " + cmd + " 2>/dev/null"); }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int keepFd = -1) {
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string s = *e;
@@ -69,7 +69,6 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   const int devnull = ::open("/dev/null", O_WRONLY);
   posix_spawn_file_actions_adddup2(&fa, devnull, 1);
   posix_spawn_file_actions_adddup2(&fa, devnull, 2);
-  (void)keepFd;
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&fa);
@@ -145,25 +144,6 @@ void StartDesktop() {
     Stop(g_xvfb);
     g_skip = "desktop tests skipped: the window manager (openbox) did not start";
   }
-}
-
-struct Geometry {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
-Geometry GeometryOf(const std::string& id) {
-  const std::string info = X("xwininfo -id " + id);
-  Geometry g;
-  std::smatch m;
-  auto num = [&](const char* label) {
-    std::regex re(std::string(label) + R"(:\s+(-?\d+))");
-    return std::regex_search(info, m, re) ? std::stoi(m[1]) : 0;
-  };
-  g.x = num("Absolute upper-left X");
-  g.y = num("Absolute upper-left Y");
-  g.w = num("Width");
-  g.h = num("Height");
-  return g;
 }
 
 std::string Title(const std::string& id) {
