@@ -14,6 +14,7 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -325,6 +326,33 @@ bool ClickListLine(int gadget, int line) {
   if (!v) return false;
   ClickWidget(v->viewport(), r.center());
   return true;
+}
+
+bool EditGridCell(int gadget, int row, int column, const std::string& text) {
+  auto* t = qobject_cast<QTableWidget*>(WidgetOf(gadget));
+  if (!t || !t->item(row, column)) return false;
+  t->scrollToItem(t->item(row, column));
+  const QPoint p = t->visualItemRect(t->item(row, column)).center();
+  Activate(t);
+  QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, p);
+  QApplication::processEvents();
+  // An open cell editor sits in the table and has the focus.
+  QWidget* editor = QApplication::focusWidget();
+  if (!editor || editor == t || editor == t->viewport() || !t->isAncestorOf(editor)) return false;
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, Q(text));
+  QApplication::processEvents();
+  return true;
+}
+
+int GridRowHeight(int gadget, int row) {
+  auto* t = qobject_cast<QTableWidget*>(WidgetOf(gadget));
+  return t && row >= 0 && row < t->rowCount() ? t->rowHeight(row) : -1;
+}
+
+bool GridColumnShown(int gadget, int column) {
+  auto* t = qobject_cast<QTableWidget*>(WidgetOf(gadget));
+  return t && column >= 0 && column < t->columnCount() && !t->isColumnHidden(column);
 }
 
 bool Wheel(int window, int gadget, int notches) {
