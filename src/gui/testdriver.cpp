@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -331,14 +332,19 @@ bool ClickListLine(int gadget, int line) {
 bool EditGridCell(int gadget, int row, int column, const std::string& text) {
   auto* t = qobject_cast<QTableWidget*>(WidgetOf(gadget));
   if (!t || !t->item(row, column)) return false;
+  Activate(t);
+  QApplication::processEvents();
   t->scrollToItem(t->item(row, column));
   const QPoint p = t->visualItemRect(t->item(row, column)).center();
-  Activate(t);
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, p);
   QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, p);
   QApplication::processEvents();
-  // An open cell editor sits in the table and has the focus.
-  QWidget* editor = QApplication::focusWidget();
-  if (!editor || editor == t || editor == t->viewport() || !t->isAncestorOf(editor)) return false;
+  // An open cell editor is a line edit inside the table.
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* e : t->viewport()->findChildren<QLineEdit*>())
+    if (e->isVisible()) editor = e;
+  if (!editor) return false;
+  editor->setFocus();
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(editor, Q(text));
   QApplication::processEvents();
