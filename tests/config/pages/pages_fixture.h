@@ -15,6 +15,7 @@
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
+#include "config/pages/effekt.h"
 #include "config/pages/fahr.h"
 #include "config/pages/konfig.h"
 #include "config/pages/pages.h"
@@ -57,8 +58,11 @@ class PagesTest : public ::testing::Test {
     gui::CloseGadgetList();
     gui::PanelGadget(kFahrPanel, 0, 0, 1040, 625);
     gui::CloseGadgetList();
+    gui::PanelGadget(kEffektPanel, 0, 0, 1040, 625);
+    gui::CloseGadgetList();
     Konfig_Create();
     Fahr_Create();
+    Effekt_Create();
     Refresh();
     ShowPage(0);
   }
@@ -79,11 +83,11 @@ class PagesTest : public ::testing::Test {
     Refresh();
   }
 
-  // Shows tab `tab` of page 0 or 1 (the other page hidden, as the main window does).
+  // Shows tab `tab` of a page (the other pages hidden, as the main window does).
   void ShowPage(int page, int tab = 0) {
-    const int panel = page == 0 ? kKonfigPanel : kFahrPanel;
-    gui::HideGadget(kKonfigPanel, page != 0);
-    gui::HideGadget(kFahrPanel, page != 1);
+    const int panel = kKonfigPanel + page;
+    for (int p = 0; p < 8; ++p)
+      if (gui::IsGadget(kKonfigPanel + p)) gui::HideGadget(kKonfigPanel + p, p != page);
     gui::SetGadgetState(panel, tab);
     gui::test::Pump();
   }
