@@ -1,6 +1,8 @@
 // The test driver: user input as real Qt input events on the real widgets. Mouse and key
 // input goes through the window (as the window system would deliver it), so focus changes,
 // shortcuts and context menus happen as they do for a user.
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -267,17 +269,19 @@ bool ChooseComboEntry(int gadget, int index) {
   int dbl = QApplication::doubleClickInterval();
   QApplication::setDoubleClickInterval(1);
   c->showPopup();
-  QApplication::setDoubleClickInterval(dbl);
   QTest::qWait(10);
   QAbstractItemView* view = c->view();
   QModelIndex idx = c->model()->index(index, c->modelColumn(), c->rootModelIndex());
   view->scrollTo(idx);
-  QPoint p = view->visualRect(idx).center();
   QWidget* vp = view->viewport();
+  // An entry may be laid out wider than a narrow list: click inside what is seen.
+  QPoint p = view->visualRect(idx).center();
+  p.setX(std::min(p.x(), vp->width() / 2));
   QTest::mouseMove(vp, p);
   QTest::mousePress(vp, Qt::LeftButton, {}, p);
   QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
   QApplication::processEvents();
+  QApplication::setDoubleClickInterval(dbl);
   if (view->isVisible()) c->hidePopup();   // the entry took no click: the user gives up
   QApplication::processEvents();
   return c->currentIndex() == index;
