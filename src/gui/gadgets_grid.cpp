@@ -80,6 +80,9 @@ int GridGadget(int gadget, int x, int y, int w, int h) {
   g->t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                         QAbstractItemView::AnyKeyPressed);
   g->t->setWordWrap(true);
+  // A cell shows as many of its lines as the row height takes, none cut to "...".
+  g->t->setTextElideMode(Qt::ElideNone);
+  g->t->setStyleSheet("QTableView::item { padding: 0px; }");
   g->widget = g->t;
   return Register(gadget, g, x, y, w, h);
 }

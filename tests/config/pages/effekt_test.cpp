@@ -3,6 +3,7 @@
 // effect-code window, driven through the test driver.
 
 #include "pages_fixture.h"
+#include "app/fonts.h"
 #include "config/binding/rows.h"
 #include "sim/vk40_fixture.h"
 
@@ -318,6 +319,7 @@ TEST_F(EffektTest, SpinsAndTheSecondBank) {
 }
 
 TEST_F(EffektTest, EffectCodeWindowListsTheSpecialCodes) {
+  App_LoadFonts();   // the program's 8-point font, as the window is seen
   for (int family : {0, 1}) {
     SCOPED_TRACE("family " + std::to_string(family));
     SetFamily(family);
