@@ -25,6 +25,10 @@ using std::to_string;
 
 int Family() { return Decoder_Typ; }
 
+// The mode the CV63 rows are configured for (-1 none yet).
+int g_cv63Mode = -1;
+void ConfigCV63(int single);
+
 void Write(BindingWrite& w, int cv) {
   w.cv = cv;
   w.value = CV_Value(cv);
@@ -407,6 +411,18 @@ int Effekt_CV63Single() {
 
 void Effekt_Show_CV63() {
   const int single = Effekt_CV63Single();
+  // Every effect row shows CV63 again: the rows are re-configured only when
+  // the mode changes.
+  if (single != g_cv63Mode) {
+    g_cv63Mode = single;
+    ConfigCV63(single);
+  }
+  Page_Show_SliderRow(63, !single, 0);
+}
+
+namespace {
+
+void ConfigCV63(int single) {
   if (single) {
     Page_Config_SliderRow(63, 0, 0, 255, Lang(40), "", "", "", 0);
     gui::SetGadgetAttribute(631, gui::AttrMaximum, 255);
@@ -416,8 +432,9 @@ void Effekt_Show_CV63() {
     Page_Config_SliderRow(63, 1, 0, 9, Lang(39), "0s", "0.9s", Lang(413), 0);
   }
   Page_Hide_SliderRow(63, 1, single, 0);
-  Page_Show_SliderRow(63, !single, 0);
 }
+
+}  // namespace
 
 void Effekt_Get_CV63(int fromSliders) {
   const int single = Effekt_CV63Single();
@@ -508,6 +525,7 @@ void Effekt_Set_FamilyVariant() {
 }
 
 void Effekt_RegisterCases() {
+  g_cv63Mode = -1;
   RegisterOutputRows();
   RegisterTimingRows();
   RegisterTwoDigitRows();
