@@ -367,6 +367,34 @@ TEST_F(EffektTest, EffectCodeWindowListsTheSpecialCodes) {
   EXPECT_EQ(first, Lang(1063));
 }
 
+TEST_F(EffektTest, EffectCodeWindowEndsByItsCloseBox) {
+  gui::BindEvent(gui::EventKind::Custom, -1, [](const gui::Event& e) {
+    if (e.custom == 4711) gui::test::CloseBox(22);
+  });
+  gui::PostEvent(4711, kPagesWindow, 0, 0);
+  Effekt_Show_EffectCodes();
+  gui::UnbindEvent(gui::EventKind::Custom, -1);
+  EXPECT_FALSE(gui::IsWindow(22));
+}
+
+// Whatever text a CV holds, every family shows it without harm: a text that
+// is no number reads 0.
+TEST_F(EffektTest, AnyTextInAnyCVShows) {
+  for (int family = 0; family < 4; ++family) {
+    for (const char* text : {"abc", "-5", "99999999999999999999", ""}) {
+      for (int cv : {60, 62, 63, 64, 83, 107, 109, 114, 115, 116, 117, 125, 152, 195, 353, 378, 850})
+        CV_Values[size_t(cv)] = text;
+      SetFamily(family);
+      Page_GetCVs();
+    }
+  }
+  SetFamily(0);
+  Show(125, "abc");
+  EXPECT_EQ(gui::GetGadgetText(1254), "0");
+  EXPECT_EQ(gui::GetGadgetText(1250), "00000000");
+  EXPECT_EQ(gui::GetGadgetState(1251), 0);
+}
+
 TEST_F(EffektTest, OutputEffectCVsAndTexts) {
   const int cvs[15] = {125, 126, 127, 128, 129, 130, 131, 132, 159, 160, 195, 196, 197, 198, 199};
   for (int i = 0; i < 15; ++i) EXPECT_EQ(Effekt_OutputEffectCV(i), cvs[i]);
