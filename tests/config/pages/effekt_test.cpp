@@ -243,6 +243,21 @@ TEST_F(EffektTest, FamilyTwoRowOfCV62EditsCV83) {
   EXPECT_EQ(CV_Values[62], "10");
 }
 
+// The pop-up read of the family-2 CV62 row reads CV83 and shows it in the row.
+TEST_F(EffektTest, PopupReadOfTheFamilyTwoRowShowsCV83) {
+  SetFamily(2);
+  ShowPage(3, 0);
+  FakeStation& fake = Online();
+  fake.cv[83] = 50;
+  fake.cv[62] = 9;
+  GadgetToCV_Read(620, 0);
+  EXPECT_EQ(CV_Values[83], "50");
+  EXPECT_EQ(gui::GetGadgetState(620), 50);
+  EXPECT_EQ(gui::GetGadgetText(621), "50");
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[83], "50");
+}
+
 TEST_F(EffektTest, FamilyVariantsOfThePage) {
   struct Case {
     int family;
