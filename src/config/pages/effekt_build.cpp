@@ -75,7 +75,8 @@ void BuildOutputRow(int i) {
   const string tip = CV_Label(c);
   Page_ValueField(c * 10 + 4, 305, y + 1, 30, 17, tip);
   gui::SetGadgetText(c * 10 + 4, "0");
-  Page_ValueField(c * 10, 345, y + 1, 55, 17, tip);
+  // Wide enough for all eight digits in the dialog font (the combo starts at 410).
+  Page_ValueField(c * 10, 345, y + 1, 60, 17, tip);
   gui::SetGadgetText(c * 10, "00000000");
   Gui_ComboBoxGadget(c * 10 + 1, 410, y, 250, 20, tip, 0);
   for (int code = 0; code <= 26; ++code)
