@@ -110,6 +110,10 @@ TEST_F(EffektTest, SoundOnlyCodesAreGreyAndCannotBeChosenOutsideFamilyOne) {
     gui::test::ChooseComboEntry(1271, 25);
     Dispatch();
     EXPECT_EQ(CV_Values[127], usable ? "100" : "0");
+    Show(127, "80");   // code 20; the arrow key steps over a grey code 21
+    ASSERT_TRUE(gui::test::PressKeyInGadget(1271, gui::KeyDown));
+    Dispatch();
+    EXPECT_EQ(CV_Values[127], usable ? "84" : "88");
   }
 }
 
