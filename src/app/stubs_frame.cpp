@@ -2,7 +2,7 @@
 // its real function arrives).
 #include "app/help.h"
 #include "app/settings_dialog.h"
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "app/update_check.h"
 
 using std::to_string;

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/app_main.h"
-#include "app/app_state.h"
-#include "app/log.h"
+#include "base/app_state.h"
+#include "base/log.h"
 #include "app/mainloop.h"
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "gui/gui.h"
 #include "gui/testdriver.h"
 #include "support/temp_folder.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/app_window.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "app_fixture.h"
 #include "documents/wvt_file.h"
 #include "platform/instance_lock.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "support/temp_folder.h"

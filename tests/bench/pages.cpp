@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/lang.h"
-#include "app/panels.h"
+#include "base/lang.h"
+#include "frame/panels.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"

@@ -3,10 +3,10 @@
 #include <mutex>
 #include <vector>
 
-#include "app/lang.h"
-#include "app/messages.h"
+#include "base/lang.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "station/core/commlog.h"
 #include "station/core/link_rules.h"

@@ -1,8 +1,8 @@
 // Building the effects page: three tabs, each with its own CV register.
 
-#include "app/lang.h"
-#include "app/makers.h"
-#include "app/panels.h"
+#include "base/lang.h"
+#include "frame/makers.h"
+#include "frame/panels.h"
 #include "config/model/cv_info.h"
 #include "config/pages/effekt.h"
 #include "config/pages/page_rows.h"

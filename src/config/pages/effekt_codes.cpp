@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_numbers.h"
-#include "app/lang.h"
+#include "frame/frame_numbers.h"
+#include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/pages/effekt.h"

@@ -1,9 +1,9 @@
 // Building the general configuration page: seven tabs, each with its own CV register.
 
-#include "app/lang.h"
-#include "app/makers.h"
-#include "app/messages.h"
-#include "app/panels.h"
+#include "base/lang.h"
+#include "frame/makers.h"
+#include "frame/messages.h"
+#include "frame/panels.h"
 #include "config/model/cv_info.h"
 #include "config/pages/konfig.h"
 #include "config/pages/page_rows.h"
@@ -87,8 +87,8 @@ void BuildLeftColumn() {
   Box(1244, 15, 17, 150, L(1279), Bit(124, 4) + "\r" + L(216));
   Box(1243, 15, 35, 150, L(1280), Bit(124, 3) + "\r" + L(215));
   Frame(12070, 5, 63, 405, 94, L(1281));
-  Box(1246, 15, 82, 150, L(213), Bit(124, 6) + "\r" + L(214));
-  Box(1242, 15, 100, 150, L(211), Bit(124, 2) + "\r" + L(212));
+  Box(1246, 15, 82, 175, L(213), Bit(124, 6) + "\r" + L(214));
+  Box(1242, 15, 100, 175, L(211), Bit(124, 2) + "\r" + L(212));
   Page_EndOptionGroup();
   const int options[4] = {1240, 1241, 1248, 1249};
   for (int i = 0; i < 4; ++i)

@@ -1,13 +1,12 @@
 // Stand-ins until the configuration pages are built (each is deleted when its
 // real function arrives).
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "config/pages/pages.h"
 
 using std::to_string;
 
 int CV_FocusGadget = -1;
 
-void Servo_Create() { Stub_NotBuilt("Servo_Create"); }
 void CVList_Create() { Stub_NotBuilt("CVList_Create"); }
 void CVList_Info() { Stub_NotBuilt("CVList_Info"); }
 void Sound_CreateGadgets() { Stub_NotBuilt("Sound_CreateGadgets"); }
@@ -38,8 +37,4 @@ int Decoder_CV8_Dialog() {
   return 0;
 }
 void Mapping_Set_Family() { Stub_NotBuilt("Mapping_Set_Family"); }
-void Servo_Set_Family() { Stub_NotBuilt("Servo_Set_Family"); }
-void Servo_Show_Function(int cv, int bank) {
-  Stub_NotBuilt("Servo_Show_Function", std::to_string(cv) + ", " + std::to_string(bank));
-}
 void Sound_SampleGrid_Fill() { Stub_NotBuilt("Sound_SampleGrid_Fill"); }

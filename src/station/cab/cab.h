@@ -1,11 +1,17 @@
 #pragma once
 // What the frame uses of the software cab (window 2) and the turnout panel.
 
+#include <string>
+
 inline constexpr int kCabWindow = 2;
 inline constexpr int kCabAddressMenu = 11090;
 
 // Software cab.
+void SoftCab_Create(int x, int y, int width, int height);
 void SoftCab_Close();
+void SoftCab_Update_Status();
+void SoftCab_StoreStepsSelector(int gadget);
+std::string SoftCab_PowerStateText(int state);
 void SoftCab_Update_ManRg(int gadget);
 // changedItself 1: the gadget has changed itself; 0: toggle the function button.
 void SoftCab_Control(int changedItself, int gadget);
@@ -26,6 +32,8 @@ void SoftCab_FunctionKey(int item);
 int SoftCab_WheelSteps(int wheelDelta);
 
 // Turnout panel.
+void Weichen_Create();
+void Weichen_Set_State(int address, int state);
 void Weichen_Load();
 void Weichen_Save();
 void Weichen_Defaults();

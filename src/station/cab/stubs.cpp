@@ -1,6 +1,6 @@
 // Stand-ins until the software cab and the turnout panel are built (each is
 // deleted when its real function arrives).
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "station/cab/cab.h"
 
 using std::to_string;
@@ -43,3 +43,12 @@ void Weichen_SetDockMode(int mode, int moved) {
   Stub_NotBuilt("Weichen_SetDockMode", to_string(mode) + "," + to_string(moved));
 }
 void Weichen_AddressChanged() { Stub_NotBuilt("Weichen_AddressChanged"); }
+
+void SoftCab_Create(int, int, int, int) { Stub_NotBuilt("SoftCab_Create"); }
+void SoftCab_Update_Status() {}
+void SoftCab_StoreStepsSelector(int gadget) { Stub_NotBuilt("SoftCab_StoreStepsSelector", to_string(gadget)); }
+std::string SoftCab_PowerStateText(int state) { return state == 1 ? "ON" : "OFF"; }
+void Weichen_Create() { Stub_NotBuilt("Weichen_Create"); }
+void Weichen_Set_State(int address, int state) {
+  Stub_NotBuilt("Weichen_Set_State", to_string(address) + "," + to_string(state));
+}

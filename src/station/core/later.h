@@ -1,7 +1,7 @@
 #pragma once
 // Operations of parts of the command-station layer that are built later (the
-// other three systems, the software cab and the turnout panel). Until then each
-// writes "<name> not built" to the debug log and fails neutrally.
+// other three systems). Until then each writes "<name> not built" to the debug
+// log and fails neutrally.
 
 #include <string>
 
@@ -46,16 +46,7 @@ int MCS_WriteCV(int address, int cv, int value, int& abort);
 // its name, picture and function symbols into the record; 1 when read.
 int WEXACAN_LocoObjectToCab(int number, LocoStateRecord& loco);
 
-// Software cab and turnout panel.
-void SoftCab_Create(int x, int y, int width, int height);
-void SoftCab_Update_Status();
-void SoftCab_StoreStepsSelector(int gadget);
-std::string SoftCab_PowerStateText(int state);
-void Weichen_Create();
-void Weichen_Set_State(int address, int state);
-
 // Frame and pages (built by other issues; stand-ins until they arrive).
-void Konfig_Get_Address();
 void CVList_Update_Hints();
 void CVList_Refresh();
 void CVList_Refresh_CV(int cv);

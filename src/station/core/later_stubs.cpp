@@ -1,7 +1,7 @@
 // Stand-ins for the parts of the command-station layer built later; each is
 // deleted when its real function arrives.
 
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "station/core/later.h"
 
 using std::to_string;
@@ -43,14 +43,6 @@ int WEXACAN_LocoObjectToCab(int number, LocoStateRecord&) {
   return 0;
 }
 
-void SoftCab_Create(int, int, int, int) { Stub_NotBuilt("SoftCab_Create"); }
-void SoftCab_Update_Status() {}
-void SoftCab_StoreStepsSelector(int gadget) { Stub_NotBuilt("SoftCab_StoreStepsSelector", to_string(gadget)); }
-std::string SoftCab_PowerStateText(int state) { return state == 1 ? "ON" : "OFF"; }
-void Weichen_Create() { Stub_NotBuilt("Weichen_Create"); }
-void Weichen_Set_State(int address, int state) {
-  Stub_NotBuilt("Weichen_Set_State", to_string(address) + "," + to_string(state));
-}
 
 void CVList_Update_Hints() { Stub_NotBuilt("CVList_Update_Hints"); }
 void CVList_Refresh() { Stub_NotBuilt("CVList_Refresh"); }

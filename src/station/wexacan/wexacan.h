@@ -78,3 +78,6 @@ int WEXACAN_WriteCV(int address, int cv, int value, int& abort);
 
 // Connection test window of the interface settings.
 void WEXACAN_TestDialog();
+
+// Fills the core's dispatch table with the WEXACAN operations (at start-up).
+void WEXACAN_RegisterOps();

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "app/app_state.h"
-#include "app/log.h"
+#include "base/app_state.h"
+#include "base/log.h"
 #include "platform/codepage.h"
+#include "station/cab/cab.h"
 #include "station/core/commlog.h"
 #include "station/core/later.h"
 #include "station/core/system.h"

@@ -3,7 +3,7 @@
 // effect-code window, driven through the test driver.
 
 #include "pages_fixture.h"
-#include "app/fonts.h"
+#include "frame/fonts.h"
 #include "config/binding/rows.h"
 #include "sim/vk40_fixture.h"
 

@@ -1,4 +1,4 @@
-// Pages 0 and 1 built in a test window with the fixture language and CV texts,
+// Pages 0, 1 and 4 built in a test window with the fixture language and CV texts,
 // refreshed and collected the way the program does, against the fake station.
 #pragma once
 
@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/lang.h"
-#include "app/panels.h"
+#include "base/lang.h"
+#include "frame/panels.h"
 #include "config/binding/binding.h"
 #include "config/binding/binding_cases.h"
 #include "config/model/cv_info.h"
@@ -19,6 +19,7 @@
 #include "config/pages/fahr.h"
 #include "config/pages/konfig.h"
 #include "config/pages/pages.h"
+#include "config/pages/servo.h"
 #include "config/pages/vehicle_info_data.h"
 #include "config/pages/vehicle_info_tab.h"
 #include "config/pages/vehicle_names.h"
@@ -60,9 +61,12 @@ class PagesTest : public ::testing::Test {
     gui::CloseGadgetList();
     gui::PanelGadget(kEffektPanel, 0, 0, 1040, 625);
     gui::CloseGadgetList();
+    gui::PanelGadget(kServoPanel, 0, 0, 1040, 625);
+    gui::CloseGadgetList();
     Konfig_Create();
     Fahr_Create();
     Effekt_Create();
+    Servo_Create();
     Refresh();
     ShowPage(0);
   }
@@ -85,9 +89,8 @@ class PagesTest : public ::testing::Test {
 
   // Shows tab `tab` of a page (the other pages hidden, as the main window does).
   void ShowPage(int page, int tab = 0) {
-    const int panel = kKonfigPanel + page;
-    for (int p = 0; p < 8; ++p)
-      if (gui::IsGadget(kKonfigPanel + p)) gui::HideGadget(kKonfigPanel + p, p != page);
+    const int panel = 11811 + page;
+    for (int p : {kKonfigPanel, kFahrPanel, kEffektPanel, kServoPanel}) gui::HideGadget(p, p != panel);
     gui::SetGadgetState(panel, tab);
     gui::test::Pump();
   }
