@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_hooks.h"
 #include "base/lang.h"
 #include "frame/panels.h"
 #include "config/binding/binding.h"
@@ -35,6 +36,7 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  App_SetHooks();
   gui::Init(argc, argv);
   const std::string folder = std::string(WVT_BUILD_DIR) + "/";
   Tools_LoadLanguage(0, folder);
