@@ -337,6 +337,19 @@ TEST_F(EffektTest, SpinsAndTheSecondBank) {
   EXPECT_EQ(CV_Values[133], "193") << "bits 6 and 7 have no box and stay";
 }
 
+// The page's write button writes the CVs of the tab shown, second bank included.
+TEST_F(EffektTest, TabWriteButtonWritesTheCVsOfTheTabShown) {
+  SetFamily(1);
+  ShowPage(3, 2);
+  FakeStation& fake = Online();
+  CV_GroupReadWrite(12588);
+  std::vector<std::pair<int, int>> written;   // CV, bank
+  for (const FakeTransfer& t : fake.Writes()) written.push_back({t.cv, t.bank});
+  EXPECT_EQ(written, (std::vector<std::pair<int, int>>{{137, 0}, {138, 0}, {139, 0}, {353, 0}, {112, 0},
+                                                       {355, 0}, {351, 0}, {352, 0}, {133, 0}, {307, 1},
+                                                       {505, 1}, {501, 1}, {502, 1}}));
+}
+
 TEST_F(EffektTest, EffectCodeWindowListsTheSpecialCodes) {
   App_LoadFonts();   // the program's 8-point font, as the window is seen
   for (int family : {0, 1}) {
