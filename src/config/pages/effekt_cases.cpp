@@ -309,6 +309,17 @@ void ShowTimerText() {
   gui::SetGadgetText(3534, v <= 0 ? Lang(139) : to_string(v * 25 / 60) + " min");
 }
 
+// A slider row of one CV: from its track bar or its spin, then both show it.
+void ChangeSliderRow(int cv, int bank, int gadget, int type) {
+  if (IsSpin(gadget)) {
+    Page_SpinStep(gadget, type);
+    Page_Get_SpinRow(cv, 0, bank);
+  } else {
+    Page_Get_SliderRow(cv, 0, bank);
+  }
+  Page_Show_SliderRow(cv, 0, bank);
+}
+
 void RegisterSliderRows() {
   const int cvs[8] = {60, 137, 138, 139, 351, 352, 353, 355};
   const int order[8] = {31, 44, 45, 46, 47, 48, 49, 50};
@@ -319,13 +330,7 @@ void RegisterSliderRows() {
       if (n == 353) ShowTimerText();
     });
     Binding_SetChangeCase(cv * 10, cv * 10 + 1, [cv](int gadget, int type, BindingWrite& w) {
-      if (IsSpin(gadget)) {
-        Page_SpinStep(gadget, type);
-        Page_Get_SpinRow(cv, 0, 0);
-      } else {
-        Page_Get_SliderRow(cv, 0, 0);
-      }
-      Page_Show_SliderRow(cv, 0, 0);
+      ChangeSliderRow(cv, 0, gadget, type);
       if (cv == 353) ShowTimerText();
       Write(w, cv);
     });
@@ -339,13 +344,7 @@ void RegisterSliderRows() {
   for (int cv : {307, 501, 502, 505}) {
     const int base = 50000 + cv * 10;
     Binding_SetChangeCase(base, base + 1, [cv](int gadget, int type, BindingWrite& w) {
-      if (IsSpin(gadget)) {
-        Page_SpinStep(gadget, type);
-        Page_Get_SpinRow(cv, 0, 1);
-      } else {
-        Page_Get_SliderRow(cv, 0, 1);
-      }
-      Page_Show_SliderRow(cv, 0, 1);
+      ChangeSliderRow(cv, 1, gadget, type);
       w.cv = cv;
       w.value = CV_Bank2_Values[size_t(cv - kBank2First)];
       w.bank = 1;
