@@ -335,6 +335,13 @@ TEST_F(EffektTest, SpinsAndTheSecondBank) {
   Show(133, "192");
   Click(1330);
   EXPECT_EQ(CV_Values[133], "193") << "bits 6 and 7 have no box and stay";
+  Show(112, "0");
+  Click(1120);
+  EXPECT_EQ(CV_Values[112], "1") << "the general page's CV112 case takes the box";
+  ShowPage(3, 1);
+  Show(394, "4");
+  Click(3940);
+  EXPECT_EQ(CV_Values[394], "5");
 }
 
 // The page's write button writes the CVs of the tab shown, second bank included.
