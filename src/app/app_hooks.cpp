@@ -24,6 +24,7 @@
 #include "station/core/loco_state.h"
 #include "station/core/station_hooks.h"
 #include "station/core/system.h"
+#include "station/wexabin/wexabin.h"
 #include "station/wexacan/wexacan.h"
 
 void App_SetHooks() {
@@ -51,6 +52,7 @@ void App_SetHooks() {
   Station_Hooks.konfig_get_address = Konfig_Get_Address;
   Station_Hooks.show_decoder_id = Decoder_Show_Id;
   Station_Hooks.cv_focus_gadget = [] { return CV_FocusGadget; };
+  WEXABIN_RegisterOps();
   WEXACAN_RegisterOps();
 
   Binding_Hooks.konfig_set_family = Konfig_Set_Family;

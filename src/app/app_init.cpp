@@ -66,12 +66,13 @@ void App_ChooseStartPage() {
 // Steps 20, 21: the quiet update check and the base title. A check that could
 // not read the published version is logged as failed, never as current.
 void App_QuietUpdateCheck() {
-  Log_Add(std::string("Check for updates ") + kAppUpdateFolder + " ... ");
+  Log_Add("Check for updates " + App_UpdateFolder() + " ... ");
   App_CheckUpdate(0);
   App_State.title = "Vantor (WVT) " + App_State.version + App_State.update_note;
-  if (App_UpdateCheckFailed)
+  if (App_UpdateCheckFailed) {
     Log_Line("failed !");
-  else
+    Log_Line("App_CheckUpdate " + App_UpdateCheckError);
+  } else
     Log_Line(App_State.update_note.empty() ? "current !" : App_State.update_note);
 }
 

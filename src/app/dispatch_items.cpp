@@ -8,6 +8,7 @@
 #include "app/app_window.h"
 #include "app/dispatch.h"
 #include "frame/frame_numbers.h"
+#include "app/dialog_window.h"
 #include "app/help.h"
 #include "base/lang.h"
 #include "base/log.h"
@@ -107,10 +108,7 @@ void StartSoundTool(const std::vector<std::string>& args, const std::string& wor
   }
 }
 
-void OpenHomePage(int) {
-  std::string error;
-  if (!Process_OpenDefault(kAppHomePage, &error)) Log_Line("OpenHomePage failed ! " + error);
-}
+void OpenHomePage(int) { App_OpenWebPage(kAppHomePage, "OpenHomePage"); }
 
 void ToggleResizable(int) {
   if (!SaveStep()) return;

@@ -117,6 +117,10 @@ void Settings_EachKey(SettingsRecord& s, const SettingsRecord& d, Visitor&& v) {
   WVT_KEY(test1);
   WVT_KEY(test2);
   WVT_KEY(xflag1);
+  WVT_KEY(smtp_server);
+  WVT_KEY(smtp_port);
+  WVT_KEY(smtp_user);
+  WVT_KEY(smtp_password);
 #undef WVT_KEY
 }
 
@@ -192,7 +196,8 @@ int Settings_Save() {
   static const SettingsRecord kDefaults;
   Settings_EachKey(Settings, kDefaults, SaveVisitor{ini});
   std::string error;
-  if (!Ini_Save(SettingsPath(), kGroup, ini, &error)) {
+  // Owner-only: the file holds the mail account's password.
+  if (!Ini_Save(SettingsPath(), kGroup, ini, &error, 0600)) {
     Log_Line("Settings_Save failed: " + error);
     return 0;
   }

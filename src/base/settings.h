@@ -97,6 +97,11 @@ struct SettingsRecord {
   int32_t test1 = 0;
   int32_t test2 = 0;
   int32_t xflag1 = 0;
+  // The mail account that sends the support message (port 465: TLS from the start).
+  std::string smtp_server;
+  int32_t smtp_port = 465;
+  std::string smtp_user;
+  std::string smtp_password;
 };
 
 extern SettingsRecord Settings;

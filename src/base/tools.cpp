@@ -184,3 +184,9 @@ int32_t Tools_ClampLocoAddress(int64_t address) {
   if (address < 1) return 1;
   return static_cast<int32_t>(address);
 }
+
+std::string Tools_TrimBlanks(const std::string& text) {
+  const size_t a = text.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find_last_not_of(" \t") - a + 1);
+}

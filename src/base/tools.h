@@ -22,6 +22,8 @@ std::string Tools_SafeFileName(const std::string& text);
 void Tools_WriteLineCP(std::string& out, const std::string& text);
 
 // Texts and numbers.
+// The text without blanks and tabs at its start and end.
+std::string Tools_TrimBlanks(const std::string& text);
 std::string Tools_TextAfterComma(const std::string& text);
 int32_t Tools_HexVal(const std::string& text);
 std::string Tools_DecimalDigits(int count, int64_t value);

@@ -38,7 +38,7 @@ int ReadBySystem(int address, int cv, int& value) {
     return System_TestBackend->read(address, cv, value);
   }
   switch (CS_Interface.system) {
-    case 1: return WEXABIN_ReadCV(address, cv, value, System_UserAbort);
+    case 1: return System_WexabinOps.read_cv(address, cv, value, System_UserAbort);
     case 2: return System_WexacanOps.read_cv(address, cv, value, System_UserAbort);
     case 3: return RocoZ21_ReadCV(address, cv, value, System_UserAbort);
     case 4: return MCS_ReadCV(address, cv, value, System_UserAbort);
@@ -52,7 +52,7 @@ int WriteBySystem(int address, int cv, int value) {
     return System_TestBackend->write(address, cv, value);
   }
   switch (CS_Interface.system) {
-    case 1: return WEXABIN_WriteCV(address, cv, value, System_UserAbort);
+    case 1: return System_WexabinOps.write_cv(address, cv, value, System_UserAbort);
     case 2: return System_WexacanOps.write_cv(address, cv, value, System_UserAbort);
     case 3: return RocoZ21_WriteCV(address, cv, value, System_UserAbort);
     case 4: return MCS_WriteCV(address, cv, value, System_UserAbort);

@@ -6,16 +6,6 @@
 
 using std::to_string;
 
-int WEXABIN_Connect() { Stub_NotBuilt("WEXABIN_Connect"); return 0; }
-void WEXABIN_Close() { Stub_NotBuilt("WEXABIN_Close"); }
-void WEXABIN_Poll() {}
-void WEXABIN_GetLoco(LocoStateRecord&) { Stub_NotBuilt("WEXABIN_GetLoco"); }
-void WEXABIN_LocoControl(LocoStateRecord&) { Stub_NotBuilt("WEXABIN_LocoControl"); }
-int WEXABIN_TrackPwr(int on, int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_TrackPwr", to_string(on)); return 0; }
-int WEXABIN_E_Stop(int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_E_Stop"); return 0; }
-int WEXABIN_ReadCV(int, int cv, int&, int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_ReadCV", to_string(cv)); return 0; }
-int WEXABIN_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_WriteCV", to_string(cv)); return 0; }
-
 int RocoZ21_Connect() { Stub_NotBuilt("RocoZ21_Connect"); return 0; }
 void RocoZ21_Close() { Stub_NotBuilt("RocoZ21_Close"); }
 void RocoZ21_Poll() {}
@@ -26,6 +16,7 @@ int RocoZ21_E_Stop(int track, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_E_
 int RocoZ21_ProgTrack(int on) { Stub_NotBuilt("RocoZ21_ProgTrack", to_string(on)); return 0; }
 int RocoZ21_ReadCV(int, int cv, int&, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_ReadCV", to_string(cv)); return 0; }
 int RocoZ21_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_WriteCV", to_string(cv)); return 0; }
+void RocoZ21_TestDialog() { Stub_NotBuilt("RocoZ21_TestDialog"); }
 
 int MCS_Connect() { Stub_NotBuilt("MCS_Connect"); return 0; }
 void MCS_Close() { Stub_NotBuilt("MCS_Close"); }

@@ -2,4 +2,5 @@
 #include "station/core/system_protocol.h"
 
 StationHooksRecord Station_Hooks;
+SystemProtocolOps System_WexabinOps;
 SystemProtocolOps System_WexacanOps;

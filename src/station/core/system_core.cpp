@@ -45,7 +45,7 @@ int UseKey(int type) {
 
 int ConnectSystem(int type) {
   switch (type) {
-    case 1: return WEXABIN_Connect();
+    case 1: return System_WexabinOps.connect();
     case 2: return System_WexacanOps.connect();
     case 3: return RocoZ21_Connect();
     case 4: return MCS_Connect();
@@ -192,7 +192,7 @@ int open_com(int type) {
 void System_Close() {
   int type = CS_Interface.system;
   switch (type) {
-    case 1: WEXABIN_Close(); break;
+    case 1: System_WexabinOps.close(); break;
     case 2: System_WexacanOps.close(); break;
     case 3: RocoZ21_Close(); break;
     case 4: MCS_Close(); break;
@@ -261,7 +261,7 @@ int System_Poll(int window, int abortable) {
   int64_t start = Station_NowMs();
   do {
     switch (type) {
-      case 1: WEXABIN_Poll(); break;
+      case 1: System_WexabinOps.poll(); break;
       case 2: System_WexacanOps.poll(); break;
       case 3: RocoZ21_Poll(); break;
       case 4: MCS_Poll(); break;
@@ -289,7 +289,7 @@ void System_GetLoco() {
   Loco_State.protocol = protocol;
   Loco_State.cs_uid = uid;
   switch (CS_Interface.system) {
-    case 1: WEXABIN_GetLoco(Loco_State); break;
+    case 1: System_WexabinOps.get_loco(Loco_State); break;
     case 2: System_WexacanOps.get_loco(Loco_State); break;
     case 3: RocoZ21_GetLoco(Loco_State); break;
     case 4: MCS_GetLoco(Loco_State); break;
@@ -301,7 +301,7 @@ void System_GetLoco() {
 void System_SetLoco() {
   SoftCab_StoreStepsSelector(11923);
   switch (CS_Interface.system) {
-    case 1: WEXABIN_LocoControl(Loco_State); break;
+    case 1: System_WexabinOps.set_loco(Loco_State); break;
     case 2: System_WexacanOps.set_loco(Loco_State); break;
     case 3: RocoZ21_SetLoco(Loco_State); break;
     case 4: MCS_SetLoco(Loco_State); break;
@@ -353,7 +353,7 @@ void System_TrackPwr(int track) {
   System_PowerButtons(t);
   int abort = 0, on = CS_Interface.output_on[t];
   switch (CS_Interface.system) {
-    case 1: WEXABIN_TrackPwr(on, abort); break;
+    case 1: System_WexabinOps.track_pwr(t, on, abort); break;
     case 2: System_WexacanOps.track_pwr(t, on, abort); break;
     case 3: RocoZ21_TrackPwr(t, on, abort); break;
     case 4: MCS_TrackPwr(t, on, abort); break;
@@ -372,7 +372,7 @@ void System_EStop(int track) {
   Station_Hooks.button_state(kEStopButton[t], CS_Interface.estop[t]);
   int abort = 0;
   switch (CS_Interface.system) {
-    case 1: WEXABIN_E_Stop(abort); break;
+    case 1: System_WexabinOps.e_stop(t, abort); break;
     case 2: System_WexacanOps.e_stop(t, abort); break;
     case 3: RocoZ21_E_Stop(t, abort); break;
     case 4: MCS_E_Stop(t, abort); break;

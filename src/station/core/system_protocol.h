@@ -1,6 +1,7 @@
 #pragma once
 // The operations a protocol folder offers the core's dispatch. The protocols lie
-// above the core: each fills its table at start-up (WEXACAN_RegisterOps), and
+// above the core: each fills its table at start-up (WEXABIN_RegisterOps,
+// WEXACAN_RegisterOps), and
 // System_* dispatches on CS_Interface.system through the table.
 
 #include <functional>
@@ -20,5 +21,7 @@ struct SystemProtocolOps {
   std::function<int(int address, int cv, int value, int& abort)> write_cv;
 };
 
+// WEXABIN (the DIDAZ over a serial port), system 1.
+extern SystemProtocolOps System_WexabinOps;
 // WEXACAN (the VK40), system 2.
 extern SystemProtocolOps System_WexacanOps;

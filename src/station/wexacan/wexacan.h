@@ -57,6 +57,7 @@ void WEXACAN_BiDi_Report(const WEXACAN_Message& m);
 // The station's debug log (wvtdebug_vk40.log).
 void WEXACAN_OpenDebugLog();
 void WEXACAN_CloseDebugLog();
+int WEXACAN_DebugLogIsOpen();
 void WEXACAN_LogStationText(const WEXACAN_Message& m);
 
 void WEXACAN_Log(const std::string& text);

@@ -189,6 +189,8 @@ void WEXACAN_CloseDebugLog() {
   g_vk40Log = nullptr;
 }
 
+int WEXACAN_DebugLogIsOpen() { return g_vk40Log ? 1 : 0; }
+
 void WEXACAN_LogStationText(const WEXACAN_Message& m) {
   if (!g_vk40Log) return;
   std::string text;
