@@ -22,11 +22,14 @@ int Effekt_CodeToIndex(int cv, int code);
 // The combo text of an effect code: name + " [" + 4 x code + "]".
 std::string Effekt_CodeText(int code);
 
-// Shows the whole row of effect CV c, then the CV63 row in its mode.
+// Shows the whole row of effect CV c; a change of the CV63 mode it brings
+// re-configures and shows the CV63 rows.
 void Effekt_Show_OutputRow(int cv);
 // 1 when CV63 is shown as one value (code 14 on outputs 0..9, family not 1).
 int Effekt_CV63Single();
 void Effekt_Show_CV63();
+// Shows CV63 again only when its mode is no longer the one shown.
+void Effekt_Refresh_CV63Mode();
 void Effekt_Get_CV63(int fromSliders);
 // The CV62 row (CV83 for family 2).
 void Effekt_Show_CV62();

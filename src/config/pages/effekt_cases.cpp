@@ -398,7 +398,7 @@ void Effekt_Show_OutputRow(int c) {
   Tick(c * 10 + 2, (v >> 1) & 1);
   Tick(c * 10 + 3, v & 1);
   gui::SetGadgetState(c * 10 + 1, Effekt_CodeToIndex(c, int((v >> 2) & 63)));
-  Effekt_Show_CV63();
+  Effekt_Refresh_CV63Mode();
 }
 
 int Effekt_CV63Single() {
@@ -410,13 +410,15 @@ int Effekt_CV63Single() {
 
 void Effekt_Show_CV63() {
   const int single = Effekt_CV63Single();
-  // Every effect row shows CV63 again: the rows are re-configured only when
-  // the mode changes.
   if (single != g_cv63Mode) {
     g_cv63Mode = single;
     ConfigCV63(single);
   }
   Page_Show_SliderRow(63, !single, 0);
+}
+
+void Effekt_Refresh_CV63Mode() {
+  if (Effekt_CV63Single() != g_cv63Mode) Effekt_Show_CV63();
 }
 
 namespace {
