@@ -15,6 +15,7 @@
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
+#include "config/pages/effekt.h"
 #include "config/pages/fahr.h"
 #include "config/pages/konfig.h"
 #include "config/pages/pages.h"
@@ -58,10 +59,13 @@ class PagesTest : public ::testing::Test {
     gui::CloseGadgetList();
     gui::PanelGadget(kFahrPanel, 0, 0, 1040, 625);
     gui::CloseGadgetList();
+    gui::PanelGadget(kEffektPanel, 0, 0, 1040, 625);
+    gui::CloseGadgetList();
     gui::PanelGadget(kServoPanel, 0, 0, 1040, 625);
     gui::CloseGadgetList();
     Konfig_Create();
     Fahr_Create();
+    Effekt_Create();
     Servo_Create();
     Refresh();
     ShowPage(0);
@@ -86,7 +90,7 @@ class PagesTest : public ::testing::Test {
   // Shows tab `tab` of a page (the other pages hidden, as the main window does).
   void ShowPage(int page, int tab = 0) {
     const int panel = 11811 + page;
-    for (int p : {kKonfigPanel, kFahrPanel, kServoPanel}) gui::HideGadget(p, p != panel);
+    for (int p : {kKonfigPanel, kFahrPanel, kEffektPanel, kServoPanel}) gui::HideGadget(p, p != panel);
     gui::SetGadgetState(panel, tab);
     gui::test::Pump();
   }

@@ -1,4 +1,4 @@
-// Every CV of pages 0 and 1 survives a full refresh followed by a collection,
+// Every CV of pages 0, 1 and 3 survives a full refresh followed by a collection,
 // whatever byte it holds, for every family. Documented exceptions: a refresh
 // itself settles the exclusive bit pairs of CV124, and families other than 1
 // collect CV201..204 as 0 (they have no pin functions).
@@ -53,6 +53,55 @@ TEST_F(PagesTest, TypingWithoutLeavingIsCollected) {
   gui::ClearEvents();
   Page_GetCVs();
   EXPECT_EQ(CV_Value(2), gui::GetGadgetState(20));
+}
+
+// The effects page, every family, with CV83 (its CV62 row for family 2) and the
+// second-bank rows; no exceptions.
+std::vector<int> EffectsPageCVs() {
+  std::vector<int> cvs = {60,  62,  63,  64,  107, 108, 109, 110, 112, 114, 115, 116, 117, 118, 119,
+                          120, 133, 137, 138, 139, 152, 190, 191, 192, 351, 352, 353, 355, 378, 379, 394};
+  for (int cv = 125; cv <= 132; ++cv) cvs.push_back(cv);
+  for (int cv : {159, 160, 195, 196, 197, 198, 199}) cvs.push_back(cv);
+  for (int cv = 850; cv <= 864; ++cv) cvs.push_back(cv);
+  return cvs;
+}
+
+TEST_F(PagesTest, EffectsPageShowThenCollectKeepsEveryValue) {
+  std::mt19937 random(11);
+  const int bank2[4] = {307, 501, 502, 505};
+  for (int family = 0; family < 4; ++family) {
+    for (int round = 0; round < 4; ++round) {
+      for (int cv : EffectsPageCVs()) CV_SetValue(cv, long(random() % 256));
+      CV_SetValue(83, long(random() % 256));
+      for (int cv : bank2) CV_Bank2_Values[size_t(cv - kBank2First)] = int(random() % 256);
+      SetFamily(family);
+      const std::vector<std::string> shown = CV_Values;
+      const std::vector<int> shown2 = CV_Bank2_Values;
+      Page_GetCVs();
+      for (int cv : EffectsPageCVs())
+        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
+      EXPECT_EQ(CV_Values[83], shown[83]) << "family " << family;
+      for (int cv : bank2)
+        EXPECT_EQ(CV_Bank2_Values[size_t(cv - kBank2First)], shown2[size_t(cv - kBank2First)]) << "CV" << cv;
+    }
+  }
+}
+
+// Values no gadget can show are kept by collection until the user edits them.
+TEST_F(PagesTest, EffectsPageKeepsWhatItsRowsCannotShow) {
+  const std::pair<int, const char*> kept[] = {{63, "150"}, {115, "123"}, {117, "255"}, {116, "250"},
+                                               {109, "64"}, {110, "127"}, {107, "31"},  {125, "48"},
+                                               {133, "255"}, {152, "255"}};
+  for (int family : {0, 2}) {
+    SetFamily(family);
+    for (const auto& [cv, value] : kept) Show(cv, value);
+    Page_GetCVs();
+    for (const auto& [cv, value] : kept) EXPECT_EQ(CV_Values[size_t(cv)], value) << "CV" << cv << " family " << family;
+  }
+  SetFamily(2);
+  Show(850, "200");
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[850], "200");
 }
 
 }  // namespace
