@@ -1,6 +1,7 @@
 // Documents through the whole program: opening, replacing and collecting a CV
 // set with the real pages built, as a user does it from the menus.
 
+#include <algorithm>
 #include <map>
 
 #include "app/app_state.h"
@@ -205,6 +206,18 @@ TEST_F(DocumentFlowTest, SparseFileOpensUnchangedAndKeepsItsEmptyCVs) {
   EXPECT_EQ(App_Quit, 1) << "nothing to save, nothing asked";
 }
 
+// What showing a CV sets on purpose: the mapping layout CV61 becomes 0 or 97
+// (families 0, 1), CV97 names at most F28 (not family 3), and function decoders
+// have no CV22 bits 6 and 7.
+std::string ShownOnPurpose(int cv, const std::string& value, int family) {
+  if (value.empty()) return value;
+  const long v = CV_TextValue(value);
+  if (cv == 61 && family <= 1) return v == 97 ? "97" : "0";
+  if (cv == 97 && family != 3) return std::to_string(std::min(v, 28L));
+  if (cv == 22 && family == 2) return std::to_string(v & 63);
+  return value;
+}
+
 // Every CV the pages show, opened with values its row cannot show, comes back
 // unchanged from a collection: what a row cannot show is kept, not cut. On
 // purpose the refresh resolves CV124's exclusive bit pairs, and families without
@@ -239,7 +252,7 @@ TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
           EXPECT_EQ(CV_Values[size_t(cv)], "0") << "CV" << cv;
           continue;
         }
-        EXPECT_EQ(CV_Values[size_t(cv)], value) << "CV" << cv;
+        EXPECT_EQ(CV_Values[size_t(cv)], ShownOnPurpose(cv, value, family)) << "CV" << cv;
       }
     }
   }

@@ -49,6 +49,9 @@ void Page_ChooseOption(int first, int last, int index);
 
 // A show case that also notes what the CV's gadgets show afterwards.
 void Page_AddShowCase(int cv, ShowCase show);
+// Adds show to the CV's present show case (which runs first): for CVs that
+// gadgets of several pages show.
+void Page_ComposeShowCase(int cv, ShowCase show);
 
 // 1 while the pages are collected and neither the CV (nor cv2) nor any of its
 // gadgets changed since its last show: the read-back then keeps the CV set's
