@@ -51,7 +51,7 @@ void BuildKeyRows() {
   gui::FrameGadget(11193, 0, 0, 300, 588, L(19));
   Header(11475, 4, 16, 48, L(13));
   Header(11476, 54, 16, 150, L(20));
-  Header(11477, 207, 16, 90, "<>  FW  RV   INV");
+  Header(11477, 207, 16, 93, "<>  FW  RV   INV");
   for (int i = 0; i <= 28; ++i) {
     const int cv = 400 + i;
     const int y = 34 + 19 * i;
@@ -117,7 +117,7 @@ void BitRow(int high, int low, int y) {
 void BuildConsist() {
   gui::ContainerGadget(11459, 310, 344, 619, 129);
   gui::FrameGadget(11195, 0, 0, 619, 129, L(170));
-  Page_Text(gui::Any, 67, 30, 60, 15, "Fu28-Fu13");
+  Page_Text(gui::Any, 62, 30, 64, 15, "Fu28-Fu13");
   BitHeader(30);
   Box(227, 67, 50, 15, "", CV_BitCaption(22, 7) + "\r" + L(891));
   BitRow(22, 21, 50);

@@ -71,6 +71,17 @@ void CollectField(int field, int cv) {
 
 bool Shifted() { return Family() != 2 && Page_Ticked(610); }
 
+// The matrix frame repeats the layout chosen by the options.
+void ShowMatrixTitle() {
+  const int f = Family();
+  const bool loco = f == 0 || f == 1;
+  std::string title = Lang(786);
+  if (loco && Page_Ticked(610)) title = "14 " + Lang(786);
+  if (loco && Page_Ticked(611)) title = "8 " + Lang(786);
+  if (f == 2) title = Lang(493);
+  gui::SetGadgetText(11229, title);
+}
+
 // ------------------------------------------------------------ matrix CV33..46
 
 void ChangeMatrixBox(int gadget, int, BindingWrite& w) {
@@ -263,6 +274,8 @@ void Mapping_Refresh_Matrix(int fromCV61) {
     }
     ShowText(cv * 10 + 8, cv);
   }
+  // Shown from CV61 after the family variant set the title: the title follows.
+  ShowMatrixTitle();
   Mapping_Enable_Matrix();
 }
 
@@ -317,11 +330,7 @@ void Mapping_Set_Family() {
   gui::HideGadget(11458, !loco);
   for (int g : {610, 611, 1526, 1527}) gui::HideGadget(g, !loco);
   if (f == 3) Page_ChooseOption(610, 611, 0);
-  std::string title = Lang(786);
-  if (loco && Page_Ticked(610)) title = "14 " + Lang(786);
-  if (loco && Page_Ticked(611)) title = "8 " + Lang(786);
-  if (f == 2) title = Lang(493);
-  gui::SetGadgetText(11229, title);
+  ShowMatrixTitle();
   gui::HideGadget(11459, f == 3);
   for (int g : {226, 970, 979}) gui::HideGadget(g, !loco);
   gui::HideGadget(11460, !loco);

@@ -1,4 +1,4 @@
-// Pages 0 and 1 built in a test window with the fixture language and CV texts,
+// Pages 0, 1 and 2 built in a test window with the fixture language and CV texts,
 // refreshed and collected the way the program does, against the fake station.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "config/model/family.h"
 #include "config/pages/fahr.h"
 #include "config/pages/konfig.h"
+#include "config/pages/mapping.h"
 #include "config/pages/pages.h"
 #include "config/pages/vehicle_info_data.h"
 #include "config/pages/vehicle_info_tab.h"
@@ -57,8 +58,11 @@ class PagesTest : public ::testing::Test {
     gui::CloseGadgetList();
     gui::PanelGadget(kFahrPanel, 0, 0, 1040, 625);
     gui::CloseGadgetList();
+    gui::PanelGadget(kMappingPanel, 0, 0, 1040, 625);
+    gui::CloseGadgetList();
     Konfig_Create();
     Fahr_Create();
+    Mapping_Create();
     Refresh();
     ShowPage(0);
   }
@@ -79,12 +83,11 @@ class PagesTest : public ::testing::Test {
     Refresh();
   }
 
-  // Shows tab `tab` of page 0 or 1 (the other page hidden, as the main window does).
+  // Shows tab `tab` of page 0, 1 or 2 (the other pages hidden, as the main window does).
   void ShowPage(int page, int tab = 0) {
-    const int panel = page == 0 ? kKonfigPanel : kFahrPanel;
-    gui::HideGadget(kKonfigPanel, page != 0);
-    gui::HideGadget(kFahrPanel, page != 1);
-    gui::SetGadgetState(panel, tab);
+    const int panels[3] = {kKonfigPanel, kFahrPanel, kMappingPanel};
+    for (int p = 0; p < 3; ++p) gui::HideGadget(panels[p], p != page);
+    gui::SetGadgetState(panels[page], tab);
     gui::test::Pump();
   }
 
