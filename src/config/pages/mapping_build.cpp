@@ -1,5 +1,7 @@
 // Building the function-mapping page: three tabs, each with its own CV register.
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "app/lang.h"
@@ -32,9 +34,36 @@ void Header(int gadget, int x, int y, int w, const string& text) {
 // The column of output k in both matrices.
 int OutputColumn(int k) { return 827 - 30 * k; }
 
-// Output labels 13..0 from left to right, numbered from first.
+// A label short enough for a 30-pixel column: the first letter of every word,
+// numbers whole ("Ausgang 12" -> "A12", "Front light" -> "FL").
+string ShortLabel(const string& label) {
+  string out;
+  size_t i = 0;
+  while (i < label.size()) {
+    while (i < label.size() && label[i] == ' ') ++i;
+    if (i >= label.size()) break;
+    const size_t end = std::min(label.find(' ', i), label.size());
+    if (label[i] >= '0' && label[i] <= '9') {
+      out += label.substr(i, end - i);
+    } else {
+      size_t n = 1;   // one whole UTF-8 character
+      while (i + n < end && (static_cast<unsigned char>(label[i + n]) & 0xC0) == 0x80) ++n;
+      string first = label.substr(i, n);
+      if (n == 1) first[0] = char(std::toupper(static_cast<unsigned char>(first[0])));
+      out += first;
+    }
+    i = end;
+  }
+  return out;
+}
+
+// Output labels 13..0 from left to right, numbered from first; the tooltip
+// keeps the whole caption.
 void OutputHeader(int first, int y) {
-  for (int i = 0; i < 14; ++i) VehicleInfo_OutputNameGadget(first + i, OutputColumn(13 - i), y, 28, 15, 13 - i);
+  for (int i = 0; i < 14; ++i) {
+    VehicleInfo_OutputNameGadget(first + i, OutputColumn(13 - i), y, 28, 15, 13 - i);
+    gui::SetGadgetText(first + i, ShortLabel(VehicleInfo_OutputLabel(13 - i)));
+  }
 }
 
 // Row labels: F0 twice (texts 130 and 131), then F1..F12.

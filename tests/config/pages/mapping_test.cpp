@@ -352,6 +352,24 @@ TEST_F(MappingTest, DefaultButtonsShowEveryCVTheySet) {
   EXPECT_TRUE(Writes().empty()) << "DEFAULT writes nothing";
 }
 
+// ------------------------------------------------------------ any text
+
+TEST_F(MappingTest, AnyTextInAnyCVShowsInEveryFamily) {
+  for (int family = 0; family < 4; ++family) {
+    SCOPED_TRACE(family);
+    for (const char* text : {"abc", "-5", "999", "", "12x"}) {
+      for (int cv : {13, 22, 33, 41, 61, 69, 97, 152, 399, 405, 430, 431, 432, 508, 800, 823, 840})
+        CV_Values[size_t(cv)] = text;
+      SetFamily(family);
+      if (std::string(text) == "abc") {
+        EXPECT_EQ(gui::GetGadgetState(4050), 0) << "reads 0: \"1:1\"";
+        EXPECT_EQ(gui::GetGadgetState(4300), 0);
+        EXPECT_EQ(gui::GetGadgetState(410), 0);
+      }
+    }
+  }
+}
+
 // ------------------------------------------------------------ pictures
 
 TEST_F(MappingTest, ScreenshotsOfEveryTab) {
