@@ -1,7 +1,6 @@
 // Documents through the whole program: opening, replacing and collecting a CV
 // set with the real pages built, as a user does it from the menus.
 
-#include <algorithm>
 #include <map>
 
 #include "app/app_state.h"
@@ -12,6 +11,7 @@
 #include "config/model/family.h"
 #include "config/pages/vehicle_info_data.h"
 #include "documents/wpp_bytes.h"
+#include "support/mapping_expect.h"
 #include "sim/vk40_fixture.h"
 
 namespace {
@@ -206,18 +206,6 @@ TEST_F(DocumentFlowTest, SparseFileOpensUnchangedAndKeepsItsEmptyCVs) {
   EXPECT_EQ(App_Quit, 1) << "nothing to save, nothing asked";
 }
 
-// What showing a CV sets on purpose: the mapping layout CV61 becomes 0 or 97
-// (families 0, 1), CV97 names at most F28 (not family 3), and function decoders
-// have no CV22 bits 6 and 7.
-std::string ShownOnPurpose(int cv, const std::string& value, int family) {
-  if (value.empty()) return value;
-  const long v = CV_TextValue(value);
-  if (cv == 61 && family <= 1) return v == 97 ? "97" : "0";
-  if (cv == 97 && family != 3) return std::to_string(std::min(v, 28L));
-  if (cv == 22 && family == 2) return std::to_string(v & 63);
-  return value;
-}
-
 // Every CV the pages show, opened with values its row cannot show, comes back
 // unchanged from a collection: what a row cannot show is kept, not cut. On
 // purpose the refresh resolves CV124's exclusive bit pairs, and families without
@@ -252,7 +240,7 @@ TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
           EXPECT_EQ(CV_Values[size_t(cv)], "0") << "CV" << cv;
           continue;
         }
-        EXPECT_EQ(CV_Values[size_t(cv)], ShownOnPurpose(cv, value, family)) << "CV" << cv;
+        EXPECT_EQ(CV_Values[size_t(cv)], Mapping_ShownOnPurpose(cv, value, family)) << "CV" << cv;
       }
     }
   }

@@ -103,19 +103,26 @@ void BuildKeyRows() {
   gui::HideGadget(11458, true);
 }
 
-void BuildMatrix() {
-  gui::FrameGadget(11229, 310, 2, 615, 338, L(786));
-  Header(11230, 320, 16, 110, L(107));
-  OutputHeader(11232, 16);
-  Header(11246, 857, 16, 40, L(12));
-  KeyColumn(11247, 320);
+// A matrix frame: headers, key column and 14 rows of eight boxes and a value
+// field. Row CVs from firstCV; their gadgets from rowBase + CV*10 (0 or 20000);
+// fixed gadgets from frame (frame, key header, output labels, value header, key labels).
+void MatrixFrame(int frame, const string& title, int firstCV, int rowBase) {
+  gui::FrameGadget(frame, 310, 2, 615, 338, title);
+  Header(frame + 1, 320, 16, 110, L(107));
+  OutputHeader(frame + 3, 16);
+  Header(frame + 17, 857, 16, 40, L(12));
+  KeyColumn(frame + 18, 320);
   for (int r = 0; r < 14; ++r) {
-    const int cv = 33 + r;
+    const int cv = firstCV + r;
+    const int g = rowBase + cv * 10;
     const int y = 34 + 18 * r;
-    for (int j = 0; j < 8; ++j)
-      Box(cv * 10 + j, OutputColumn(j), y, 15, "", CV_Label(cv) + "\r Bit: " + to_string(j));
-    Page_ValueField(cv * 10 + 8, 857, y, 30, 15, CV_Label(cv));
+    for (int j = 0; j < 8; ++j) Box(g + j, OutputColumn(j), y, 15, "", CV_Label(cv) + "\r Bit: " + to_string(j));
+    Page_ValueField(g + 8, 857, y, 30, 15, CV_Label(cv));
   }
+}
+
+void BuildMatrix() {
+  MatrixFrame(11229, L(786), 33, 0);
   Box(1526, 677, 292, 120, L(117), "CV152.6 - " + L(16));
   Box(1527, 527, 292, 120, L(117), "CV152.7 - " + L(15));
   gui::ButtonGadget(11154, 830, 308, 80, 22, "DEFAULT");
@@ -299,18 +306,7 @@ void Mapping_Create_Tab0() {
 
 void Mapping_Create_Tab1() {
   gui::ContainerGadget(11461, 0, 0, 1040, 625);
-  gui::FrameGadget(11270, 310, 2, 615, 338, L(493) + " " + L(116));
-  Header(11271, 320, 16, 110, L(107));
-  OutputHeader(11273, 16);
-  Header(11287, 857, 16, 40, L(12));
-  KeyColumn(11288, 320);
-  for (int r = 0; r < 14; ++r) {
-    const int cv = 69 + r;
-    const int y = 34 + 18 * r;
-    for (int j = 0; j < 8; ++j)
-      Box(20000 + cv * 10 + j, OutputColumn(j), y, 15, "", CV_Label(cv) + "\r Bit: " + to_string(j));
-    Page_ValueField(20000 + cv * 10 + 8, 857, y, 30, 15, CV_Label(cv));
-  }
+  MatrixFrame(11270, L(493) + " " + L(116), 69, 20000);
   gui::ButtonGadget(11155, 830, 308, 80, 22, "DEFAULT");
   gui::GadgetToolTip(11155, L(17));
   gui::CloseGadgetList();

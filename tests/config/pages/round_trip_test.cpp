@@ -3,12 +3,12 @@
 // itself settles the exclusive bit pairs of CV124, and families other than 1
 // collect CV201..204 as 0 (they have no pin functions).
 
-#include <algorithm>
 #include <map>
 #include <random>
 
 #include "config/pages/mapping.h"
 #include "pages_fixture.h"
+#include "support/mapping_expect.h"
 
 namespace {
 
@@ -72,16 +72,6 @@ std::vector<int> MappingCVs() {
   return cvs;
 }
 
-// What showing sets on purpose: CV61 becomes 0 or 97 (families 0, 1), CV97
-// names at most F28 (not family 3), function decoders have no CV22 bits 6, 7.
-std::string AfterShow(int cv, const std::string& value, int family) {
-  const long v = CV_TextValue(value);
-  if (cv == 61 && family <= 1) return v == 97 ? "97" : "0";
-  if (cv == 97 && family != 3) return std::to_string(std::min(v, 28L));
-  if (cv == 22 && family == 2) return std::to_string(v & 63);
-  return value;
-}
-
 TEST_F(PagesTest, MappingShowThenCollectKeepsEveryValue) {
   std::mt19937 random(11);
   for (int family = 0; family < 4; ++family) {
@@ -91,7 +81,7 @@ TEST_F(PagesTest, MappingShowThenCollectKeepsEveryValue) {
       SetFamily(family);
       Page_GetCVs();
       for (const auto& [cv, value] : set)
-        EXPECT_EQ(CV_Values[size_t(cv)], AfterShow(cv, value, family)) << "CV" << cv << " family " << family;
+        EXPECT_EQ(CV_Values[size_t(cv)], Mapping_ShownOnPurpose(cv, value, family)) << "CV" << cv << " family " << family;
     }
   }
 }
