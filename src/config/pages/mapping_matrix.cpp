@@ -266,10 +266,16 @@ void Mapping_Refresh_Matrix(int fromCV61) {
     const long v = CV_Value(cv);
     for (int j = 0; j < 8; ++j) {
       const int g = cv * 10 + j;
-      gui::HideGadget(g, true);
-      gui::ResizeGadget(g, base - 30 * j, -1, -1, -1);
+      const int x = base - 30 * j;
+      // Moved hidden, so the box never shows at its old place with its new state;
+      // a box already in place is only set.
+      const bool move = gui::GadgetX(g) != x || gui::IsGadgetHidden(g);
+      if (move) {
+        gui::HideGadget(g, true);
+        gui::ResizeGadget(g, x, -1, -1, -1);
+      }
       gui::SetGadgetState(g, Bit(v, Mod8(j - r)));
-      gui::HideGadget(g, false);
+      if (move) gui::HideGadget(g, false);
       gui::DisableGadget(g, false);
     }
     ShowText(cv * 10 + 8, cv);

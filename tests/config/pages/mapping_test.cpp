@@ -212,6 +212,9 @@ TEST_F(MappingTest, CV97ClearsTheConsistBitOfItsKeyAndWritesBoth) {
   EXPECT_EQ(gui::GetGadgetState(212), 0);
   EXPECT_EQ(gui::GetGadgetText(219), "251");
   EXPECT_EQ(Writes(), (Pairs{{97, 3}, {21, 251}}));
+  Show(21, "0");
+  Choose(970, 5);   // the key's consist bit is clear already: CV97 alone
+  EXPECT_EQ(Writes(), (Pairs{{97, 3}, {21, 251}, {97, 5}}));
 
   struct Case {
     int entry;
