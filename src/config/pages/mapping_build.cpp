@@ -136,9 +136,9 @@ void BuildMatrix() {
 
 // The key header of the consist and analog rows: F12..F1, F0 (131), F0 (130), value.
 void BitHeader(int y) {
-  for (int k = 0; k < 12; ++k) Page_Text(gui::Any, 127 + 30 * k, y, 28, 15, VehicleInfo_KeyLabel(12 - k));
-  Page_Text(gui::Any, 487, y, 28, 15, VehicleInfo_KeyLabel(0) + L(131));
-  Page_Text(gui::Any, 517, y, 28, 15, VehicleInfo_KeyLabel(0) + L(130));
+  for (int k = 0; k < 12; ++k) VehicleInfo_KeyNameGadget(gui::Any, 127 + 30 * k, y, 28, 15, 12 - k, "");
+  VehicleInfo_KeyNameGadget(gui::Any, 487, y, 28, 15, 0, " " + L(131));
+  VehicleInfo_KeyNameGadget(gui::Any, 517, y, 28, 15, 0, " " + L(130));
   Page_Text(gui::Any, 547, y, 60, 15, L(12));
 }
 
