@@ -385,6 +385,9 @@ TEST_F(MappingTest, ScreenshotsOfEveryTab) {
       EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
     }
   }
+  gui::SetGadgetAttribute(11953, gui::AttrScrollY, 2254);   // blocks 14..17
+  gui::test::Pump();
+  EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, std::string(WVT_BUILD_DIR) + "/page2_tab2_end_family2.png"));
 }
 
 }  // namespace
