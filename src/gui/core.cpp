@@ -30,6 +30,9 @@ void Init(int& argc, char** argv) {
   // is the one place that keeps them so for the whole program.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setQuitOnLastWindowClosed(false);
+  detail::InstallStyle();
+  // Menus, tool-tips and requesters in the dialog font the window geometry was made for.
+  QApplication::setFont(detail::MakeFont("MS Shell Dlg", 8));
   detail::InstallEventFilter();
 }
 

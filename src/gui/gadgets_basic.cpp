@@ -2,10 +2,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,8 +77,10 @@ struct TextG : Gadget {
   QSize Required() override {
     QFontMetrics fm(l->font());
     QSize text = fm.size(0, l->text());
+    int widest = 0;   // measured as MeasureTextWidth measures, line by line
+    for (const QString& line : l->text().split('\n')) widest = std::max(widest, TextAdvance(l->font(), line));
     int frame = 2 * l->frameWidth();
-    return QSize(text.width() + frame, text.height() + frame);
+    return QSize(widest + frame, text.height() + frame);
   }
 };
 
@@ -112,10 +114,58 @@ struct OptionG : Gadget {
   ~OptionG() override { group->removeButton(r); }
 };
 
+// A group frame: a thin line box whose title interrupts the top line, so the first row of
+// gadgets placed a line below the frame's top edge stays clear of the border.
+class FrameBox : public QWidget {
+ public:
+  QString title;
+  int flags = 0;
+  // Room left of the title and the gap between the title and the line.
+  static constexpr int kIndent = 8, kGap = 2;
+  int LineY() const { return QFontMetrics(font()).height() / 2; }
+  int TitleWidth() const { return title.isEmpty() ? 0 : TextAdvance(font(), title); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QColor line = palette().color(QPalette::Window).darker(135);
+    const QColor light = palette().color(QPalette::Light);
+    const int top = LineY(), right = width() - 1, bottom = height() - 1;
+    const int cutFrom = title.isEmpty() ? right : kIndent - kGap;
+    const int cutTo = title.isEmpty() ? right : std::min(right, kIndent + TitleWidth() + kGap);
+    auto box = [&](int inset, const QColor& c) {
+      p.setPen(c);
+      p.drawLine(inset, top + inset, inset, bottom - 1 + inset);
+      p.drawLine(inset, bottom - 1 + inset, right - 1 + inset, bottom - 1 + inset);
+      p.drawLine(right - 1 + inset, top + inset, right - 1 + inset, bottom - 1 + inset);
+      p.drawLine(inset, top + inset, std::max(inset, cutFrom), top + inset);
+      if (cutTo < right - 1) p.drawLine(cutTo, top + inset, right - 1 + inset, top + inset);
+    };
+    if (!(flags & FrameFlat)) box(1, light);   // the etched look: a light line under the dark
+    box(0, line);
+    if (flags & FrameDouble) {
+      p.setPen(line);
+      p.drawRect(2, top + 2, right - 4, bottom - top - 4);
+    }
+    if (title.isEmpty()) return;
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.setFont(font());
+    p.drawText(QRect(kIndent, 0, width() - kIndent, QFontMetrics(font()).height()),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+  }
+};
+
 struct FrameG : Gadget {
-  QGroupBox* f = nullptr;
-  void SetText(const std::string& t) override { f->setTitle(Q(t)); }
-  std::string GetText() override { return S(f->title()); }
+  FrameBox* f = nullptr;
+  void SetText(const std::string& t) override {
+    f->title = Q(t);
+    f->update();
+  }
+  std::string GetText() override { return S(f->title); }
+  // The title with the indent before it and a gap after it.
+  QSize Required() override {
+    return QSize(FrameBox::kIndent + f->TitleWidth() + FrameBox::kIndent, QFontMetrics(f->font()).height());
+  }
 };
 
 struct ImageG : Gadget {
@@ -231,8 +281,9 @@ int OptionGadget(int gadget, int x, int y, int w, int h, const std::string& text
 int FrameGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags) {
   auto* g = new FrameG;
   g->kind = KindFrame;
-  g->f = new QGroupBox(Q(text));
-  g->f->setFlat(flags & FrameFlat);
+  g->f = new FrameBox;
+  g->f->title = Q(text);
+  g->f->flags = flags;
   g->f->setAttribute(Qt::WA_TransparentForMouseEvents);
   g->widget = g->f;
   int n = Register(gadget, g, x, y, w, h);

@@ -67,7 +67,8 @@ struct WindowRec {
   QFont drawFont;                 // window's text font for measuring
   std::map<int, QTimer*> timers;
   std::map<int, QShortcut*> shortcuts;   // key code -> shortcut
-  QRect normalRect;               // last normal geometry (frame)
+  QRect normalRect;               // last normal rectangle of the outer frame (title bar and borders)
+  QRect pendingFrame;             // a frame rectangle to apply once the frame's margins are known
 };
 WindowRec* FindWindow(int window);
 WindowRec* WindowOfWidget(const QWidget* w);   // window whose frame holds w
@@ -137,6 +138,12 @@ void ApplyPalette(QWidget* w, int which, int colour);
 
 // ---------------------------------------------------------------- fonts, images
 QFont FontOf(int font);           // -1 or unknown: the default gadget font
+// Fusion with the metrics of the dialog boxes the geometry was made for (set at start).
+void InstallStyle();
+// Width of a text in pixels as drawn: a started pixel counts whole.
+int TextAdvance(const QFont& font, const QString& text);
+// A face by its name at a point size of 96 dots per inch (faces mapped to metric twins).
+QFont MakeFont(const std::string& name, int points);
 QFont DefaultGadgetFont();
 QImage* FindImage(int image);
 void FreeAllImages();

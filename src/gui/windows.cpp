@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "gui/internal.h"
 
@@ -13,6 +14,27 @@ namespace detail {
 namespace {
 std::map<int, std::unique_ptr<WindowRec>> g_windows;
 int g_currentListWindow = -1;
+
+// Puts the outer frame (title bar and borders included) on rectangle r: the inner size is r
+// less the frame's margins, known once the window manager has framed the window.
+void PlaceFrame(WindowRec* w, const QRect& r) {
+  QMainWindow* f = w->frame;
+  const QRect inner = f->geometry(), outer = f->frameGeometry();
+  const int dw = outer.width() - inner.width(), dh = outer.height() - inner.height();
+  const QSize size(std::max(1, r.width() - dw), std::max(1, r.height() - dh));
+  if (f->minimumSize() == f->maximumSize()) f->setFixedSize(size);
+  else f->resize(size);
+  // With the margins known (or before the window is shown) Qt places the frame itself; a window
+  // shown a moment ago asks the window manager to put its frame there.
+  QWindow* handle = f->windowHandle();
+  if (dw || dh || !f->isVisible() || !handle) f->move(r.topLeft());
+  else handle->setFramePosition(r.topLeft());
+  w->normalRect = r;
+  // Not framed yet (shown a moment ago): the margins come later, and with them the size.
+  if (dw == 0 && dh == 0 && f->isVisible() && !(f->windowFlags() & Qt::FramelessWindowHint) &&
+      QGuiApplication::platformName() != "offscreen")
+    w->pendingFrame = r;
+}
 
 // The frame of a numbered window: reports close, size, move and activation to the queue.
 class Frame : public QMainWindow {
@@ -53,7 +75,16 @@ class Frame : public QMainWindow {
   }
   void Remember() {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    if (WindowRec* w = FindWindow(number_)) w->normalRect = geometry();
+    WindowRec* w = FindWindow(number_);
+    if (!w) return;
+    // A placement asked for before the window manager framed the window: now it can be met.
+    if (w->pendingFrame.isValid() && frameGeometry() != geometry()) {
+      const QRect r = w->pendingFrame;
+      w->pendingFrame = QRect();
+      PlaceFrame(w, r);
+      return;
+    }
+    w->normalRect = frameGeometry();
   }
 };
 
@@ -177,8 +208,10 @@ std::string GetWindowTitle(int window) {
 void ResizeWindow(int window, int x, int y, int width, int height) {
   WindowRec* w = FindWindow(window);
   if (!w) return;
-  QRect g = w->frame->geometry();
-  int nw = width < 0 ? g.width() : width, nh = height < 0 ? g.height() : height;
+  // Sizes are those of the inner area: a menu bar comes on top.
+  QRect g = w->client->geometry();
+  const int bar = w->frame->geometry().height() - g.height();
+  int nw = width < 0 ? w->frame->width() : width, nh = (height < 0 ? g.height() : height) + bar;
   if (w->frame->minimumSize() == w->frame->maximumSize()) w->frame->setFixedSize(nw, nh);
   else w->frame->resize(nw, nh);
   QPoint pos = w->frame->pos();
@@ -276,8 +309,7 @@ void SetWindowPlacement(int window, const Placement& p) {
   WindowRec* w = FindWindow(window);
   if (!w) return;
   w->frame->showNormal();
-  ResizeWindow(window, p.left, p.top, p.right - p.left, p.bottom - p.top);
-  w->normalRect = QRect(p.left, p.top, p.right - p.left, p.bottom - p.top);
+  PlaceFrame(w, QRect(p.left, p.top, p.right - p.left, p.bottom - p.top));
   if (p.state != StateNormal) SetWindowState(window, p.state);
 }
 

@@ -172,6 +172,9 @@ TEST_F(MainLoopTest, ResizableToggleSavesThePlacementBeforeTheRestart) {
   gui::Placement moved;
   ASSERT_TRUE(gui::GetWindowPlacement(0, &moved));
   ASSERT_NE(moved.left, 100);   // not the placement the program started with
+  // The placement is the outer frame: the inner area plus menu bar, title bar and borders.
+  const int frameWidth = moved.right - moved.left - gui::WindowWidth(0);
+  const int frameHeight = moved.bottom - moved.top - gui::WindowHeight(0);
   Item(11082);
   ::unsetenv("GTEST_FILTER");
   EXPECT_EQ(App_Quit, 1);
@@ -179,8 +182,8 @@ TEST_F(MainLoopTest, ResizableToggleSavesThePlacementBeforeTheRestart) {
   // Moved by the user, then set back to the used size with its position kept.
   for (const std::string line :
        {std::string("win_resize = 1"), "mleft = " + std::to_string(moved.left), "mtop = " + std::to_string(moved.top),
-        "mright = " + std::to_string(moved.left + App_State.width),
-        "mbottom = " + std::to_string(moved.top + App_State.height - 18)})
+        "mright = " + std::to_string(moved.left + App_State.width + frameWidth),
+        "mbottom = " + std::to_string(moved.top + App_State.height - 18 + frameHeight)})
     EXPECT_NE(ini.find(line + "\n"), std::string::npos) << line;
 }
 

@@ -15,6 +15,10 @@ TEST_F(GuiTest, UserResizeIsReportedAndPlacementKeepsTheNormalRectangle) {
   ASSERT_EQ(gui::OpenWindow(2, 50, 60, 300, 200, "sizeable", gui::WindowSizeGadget), 2);
   gui::test::Pump();
   Drain();
+  // The placement is the outer frame: the inner area and whatever frame the platform draws.
+  gui::Placement opened;
+  ASSERT_TRUE(gui::GetWindowPlacement(2, &opened));
+  const int frameWidth = opened.right - opened.left - 300, frameHeight = opened.bottom - opened.top - 200;
   gui::test::UserResizeWindow(2, 320, 240);
   bool sized = false;
   for (const gui::Event& e : Drain()) sized |= e.kind == gui::EventKind::SizeWindow && e.window == 2;
@@ -23,12 +27,14 @@ TEST_F(GuiTest, UserResizeIsReportedAndPlacementKeepsTheNormalRectangle) {
   EXPECT_EQ(gui::WindowHeight(2), 240);
   gui::Placement p;
   ASSERT_TRUE(gui::GetWindowPlacement(2, &p));
-  EXPECT_EQ(p.right - p.left, 320);
-  EXPECT_EQ(p.bottom - p.top, 240);
+  EXPECT_EQ(p.right - p.left, 320 + frameWidth);
+  EXPECT_EQ(p.bottom - p.top, 240 + frameHeight);
   EXPECT_EQ(p.state, gui::StateNormal);
   gui::SetWindowPlacement(2, {10, 20, 410, 320, gui::StateNormal});
-  EXPECT_EQ(gui::WindowWidth(2), 400);
+  EXPECT_EQ(gui::WindowWidth(2), 400 - frameWidth);
+  EXPECT_EQ(gui::WindowHeight(2), 300 - frameHeight);
   EXPECT_EQ(gui::WindowX(2), 10);
+  EXPECT_EQ(gui::WindowY(2), 20);
 }
 
 TEST_F(GuiTest, WheelOverGadgetReachesTheWindowAndIsKeptFromGadgetsOnRequest) {

@@ -181,9 +181,11 @@ void Page_GetCVs() {
     if (v > 255) CV_Values[n] = "255";
     if (v < 0) CV_Values[n] = "0";
   }
+  // A second-bank value is a byte too, also when a larger number was typed.
   auto fieldNumber = [](int field, int cv) {
-    if (gui::IsGadget(field))
-      CV_Bank2_Values[cv - kBank2First] = int(CV_TextValue(gui::GetGadgetText(field)));
+    if (!gui::IsGadget(field)) return;
+    const long v = CV_TextValue(gui::GetGadgetText(field));
+    CV_Bank2_Values[cv - kBank2First] = int(v > 255 ? 255 : (v < 0 ? 0 : v));
   };
   for (int cv = 262; cv <= 277; ++cv) fieldNumber(50001 + cv * 10, cv);
   for (int cv = 281; cv <= 284; ++cv) fieldNumber(50000 + cv * 10, cv);

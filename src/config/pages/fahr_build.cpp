@@ -78,7 +78,7 @@ void BuildSpeeds() {
   Slider(30, 60, 217, 195, 0, 255, Tip(3));
   Field(32, 265, 217, Tip(3));
   Page_Display(31, 315, 217, 40, 15, Tip(3));
-  Page_Text(46, 12, 242, 45, 15, L(182));
+  Page_Text(46, 8, 242, 50, 15, L(182));
   Slider(40, 60, 242, 195, 0, 255, Tip(4));
   Field(42, 265, 242, Tip(4));
   Page_Display(41, 315, 242, 40, 15, Tip(4));
@@ -97,8 +97,8 @@ void BuildSpeeds() {
 }
 
 void BuildAccelerations() {
-  gui::ContainerGadget(11464, 5, 405, 365, 215);
-  Frame(11212, 0, 0, 365, 212, L(257));
+  gui::ContainerGadget(11464, 5, 403, 365, 198);
+  Frame(11212, 0, 0, 365, 196, L(257));
   Page_Text(239, 10, 16, 200, 15, L(258));
   const int cvs[2] = {23, 24};
   const int tipTexts[2] = {259, 263};
@@ -113,27 +113,28 @@ void BuildAccelerations() {
     Gui_OptionGadget(cv * 10 + 3, 265, y + 8, 95, 15, L(261), CV_BitCaption(cv, 7) + "\nBit7=1");
     gui::SetGadgetState(cv * 10 + 2, 1);
   }
-  CaptionSliderField(1219, 264, 1210, 1211, 10, 132, 99, Tip(121));
-  CaptionSliderField(1229, 265, 1220, 1221, 10, 176, 99, Tip(122));
+  CaptionSliderField(1219, 264, 1210, 1211, 10, 128, 99, Tip(121));
+  CaptionSliderField(1229, 265, 1220, 1221, 10, 170, 99, Tip(122));
   gui::CloseGadgetList();
 }
 
 void BuildSpeedTable() {
-  gui::ContainerGadget(11463, 375, 5, 660, 290);
-  Frame(11214, 0, 0, 655, 288, L(705));
-  Page_Text(679, 12, 16, 570, 15,
-            "CV67   68   69  70   71   72  73   74   75   76   77  78   79   80   81  82   83   84   85"
-            "  86  87   88   89   90  91   92  93   94");
+  gui::ContainerGadget(11463, 375, 5, 660, 315);
+  Frame(11214, 0, 0, 655, 313, L(705));
   for (int n = 67; n <= 94; ++n) {
     const int x = 15 + 20 * (n - 67);
+    // Each column's head centred over its slider: "CV67" over the first, then the numbers.
+    const int centre = x + 7;
+    if (n == 67) Page_Text(679, 0, 16, centre + 7, 15, "CV67", gui::TextRight);
+    else Page_Text(gui::Any, centre - 10, 16, 21, 15, to_string(n), gui::TextCenter);
     Page_ValueField(n * 10, x - 6, n % 2 ? 52 : 34, 28, 15, Tip(n));
     VSlider(n * 10 + 1, x, 72, 15, 199, 0, 252, Tip(n));
   }
   gui::ButtonGadget(11149, 585, 40, 65, 20, "LINEAR");
   gui::ButtonGadget(11148, 585, 65, 65, 20, "DEFAULT");
   Page_EndOptionGroup();
-  Gui_OptionGadget(42940, 585, 100, 65, 15, L(704), CV_BitCaption(29, 4) + "\nBit4=0");
-  Gui_OptionGadget(42941, 585, 120, 65, 15, L(705), CV_BitCaption(29, 4) + "\nBit4=1");
+  Gui_OptionGadget(42940, 10, 285, 250, 15, L(704), CV_BitCaption(29, 4) + "\nBit4=0");
+  Gui_OptionGadget(42941, 270, 285, 250, 15, L(705), CV_BitCaption(29, 4) + "\nBit4=1");
   gui::SetGadgetState(42940, 1);
   if (g_progressFont < 0) g_progressFont = gui::LoadFont(gui::Any, "Arial", 12, gui::FontBold);
   Page_Text(11943, 585, 150, 65, 40, "");
@@ -142,7 +143,7 @@ void BuildSpeedTable() {
 }
 
 void BuildFurtherRows() {
-  gui::ContainerGadget(11465, 375, 300, 660, 320);
+  gui::ContainerGadget(11465, 375, 325, 660, 278);
   Frame(11834, 0, 0, 320, 95, L(502));
   CaptionSliderField(669, 503, 660, 661, 10, 34, 127, Tip(66));
   CaptionSliderField(959, 504, 950, 951, 10, 72, 127, Tip(95));
@@ -182,7 +183,7 @@ void BuildTab1() {
 
   Frame(11208, 300, 5, 400, 200, L(191));
   Page_Create_SliderRow(58, 0, 310, 35, 250, 0, 255, "", "0%", "", "100%", L(415), 0, 0);
-  Page_Text(102, 480, 75, 100, 15, L(192), gui::TextRight);
+  Page_Text(102, 430, 75, 150, 15, L(192), gui::TextRight);
   Gui_SpinGadgetNumeric(100, 585, 71, 60, 22, 0, 255, Tip(10, "\n" + L(193)));
   Page_Create_SliderRow(113, 0, 310, 120, 250, 0, 255, L(194), "0%", "", "100%", L(195), 0, 0);
   Page_Create_SliderRow(151, 1, 310, 170, 250, 0, 9, L(967), "0%", "", "100%", L(969), 1, 0);

@@ -214,8 +214,9 @@ void ShowCV161(int) {
   Tick(1616, (v >> 3) & 1);
 }
 
+// Bits 0..3 from their gadgets; bits 4..7 have none and are kept.
 void GetCV161() {
-  long v = 0;
+  long v = CV_Value(161) & 0xF0;
   for (int b = 0; b < 3; ++b) SetBit(v, b, Page_Ticked(1611 + 2 * b));
   SetBit(v, 3, Page_Ticked(1616));
   CV_SetValue(161, v);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "app/lang.h"
 #include "app/makers.h"
@@ -57,13 +58,28 @@ string ShortLabel(const string& label) {
   return out;
 }
 
-// Output labels 13..0 from left to right, numbered from first; the tooltip
-// keeps the whole caption.
+// A column head over a 30-pixel column: a short text, centred, whose tooltip
+// is the output's or key's whole caption (renewed with the user's names).
+void ColumnHead(int gadget, int x, int y, const string& text, std::vector<NameGadget>& list, int index,
+                const string& tip) {
+  const int made = Page_Text(gadget, x - 6, y, 28, 15, text, gui::TextCenter);
+  if (made < 0) return;
+  gui::GadgetToolTip(made, tip);
+  list.push_back(NameGadget{made, 0, 0, 0, 0, 0, 0, index});
+}
+
+// Output labels 13..0 from left to right, numbered from first.
 void OutputHeader(int first, int y) {
   for (int i = 0; i < 14; ++i) {
-    VehicleInfo_OutputNameGadget(first + i, OutputColumn(13 - i), y, 28, 15, 13 - i);
-    gui::SetGadgetText(first + i, ShortLabel(VehicleInfo_OutputLabel(13 - i)));
+    const int k = 13 - i;
+    ColumnHead(first + i, OutputColumn(k), y, ShortLabel(VehicleInfo_OutputLabel(k)), VehicleInfo_OutputGadgets, k,
+               VehicleInfo_OutputCaption(k));
   }
+}
+
+// Key label over a bit column; the two F0 columns carry the direction as an arrow.
+void KeyHead(int gadget, int x, int y, int key, const string& arrow = "") {
+  ColumnHead(gadget, x, y, VehicleInfo_KeyLabel(key) + arrow, VehicleInfo_KeyGadgets, key, VehicleInfo_KeyCaption(key));
 }
 
 // Row labels: F0 twice (texts 130 and 131), then F1..F12.
@@ -136,9 +152,9 @@ void BuildMatrix() {
 
 // The key header of the consist and analog rows: F12..F1, F0 (131), F0 (130), value.
 void BitHeader(int y) {
-  for (int k = 0; k < 12; ++k) VehicleInfo_KeyNameGadget(gui::Any, 127 + 30 * k, y, 28, 15, 12 - k, "");
-  VehicleInfo_KeyNameGadget(gui::Any, 487, y, 28, 15, 0, " " + L(131));
-  VehicleInfo_KeyNameGadget(gui::Any, 517, y, 28, 15, 0, " " + L(130));
+  for (int k = 0; k < 12; ++k) KeyHead(gui::Any, 127 + 30 * k, y, 12 - k);
+  KeyHead(gui::Any, 487, y, 0, "\u2190");   // reverse (text 131)
+  KeyHead(gui::Any, 517, y, 0, "\u2192");   // forward (text 130)
   Page_Text(gui::Any, 547, y, 60, 15, L(12));
 }
 
@@ -176,7 +192,7 @@ void BuildAnalog() {
   BitRow(14, 13, 37);
   Page_ValueField(139, 547, 37, 28, 15, CV_Label(13));
   Page_ValueField(149, 577, 37, 28, 15, CV_Label(14));
-  for (int j = 0; j < 16; ++j) VehicleInfo_KeyNameGadget(12378 + j, 517 - 30 * j, 62, 28, 15, 13 + j, "");
+  for (int j = 0; j < 16; ++j) KeyHead(12378 + j, 517 - 30 * j, 62, 13 + j);
   for (int j = 0; j < 8; ++j) {
     Box(8400 + j, 517 - 30 * j, 79, 15, "", CV_BitCaption(840, j) + "\r(>=38.00)");
     Box(8410 + j, 517 - 30 * (8 + j), 79, 15, "", CV_BitCaption(841, j) + "\r(>=38.00)");
@@ -247,9 +263,12 @@ void FillBrightness(int gadget) {
   gui::AddGadgetItem(gadget, -1, L(763) + " (PWM=100%)");
 }
 
+// A narrow combo of two texts; its list opens wide enough for both.
 void TwoEntries(int gadget, int first, int second) {
   gui::AddGadgetItem(gadget, -1, L(first));
   gui::AddGadgetItem(gadget, -1, L(second));
+  const int wide = std::max(gui::MeasureTextWidth(-1, L(first)), gui::MeasureTextWidth(-1, L(second))) + 30;
+  Gui_SetComboDropWidth(gadget, std::max(wide, gui::GadgetWidth(gadget)));
 }
 
 void BuildBlock(int n, int keys, int fork) {
@@ -268,26 +287,26 @@ void BuildBlock(int n, int keys, int fork) {
   Page_Text(12684 + n, x + 130, y + 30, 58, 15, L(1020));
   Gui_ComboBoxGadget((b + 1) * 10, x + 130, y + 44, 50, 20, CVn(b + 1) + ".0-4 (" + L(785) + ")", 0);
   Gui_FillKeyCombo((b + 1) * 10, 29, 1, 0);
-  Page_Text(12701 + n, x + 186, y + 16, 110, 15, L(766));
-  Page_Text(12718 + n, x + 186, y + 30, 110, 15, L(767));
+  Page_Text(12701 + n, x + 189, y + 16, 107, 15, L(766));
+  Page_Text(12718 + n, x + 189, y + 30, 107, 15, L(767));
   Box((b + 1) * 10 + 7, x + 190, y + 46, 15, "", CVn(b + 1) + ".7 (" + L(782) + ")");
   gui::ImageGadget(12769 + n, x + 210, y + 44, 87, 80, keys);
   Page_Text(12803 + n, x + 300, y + 30, 50, 15, L(770));
   Gui_ComboBoxGadget((b + 1) * 10 + 1, x + 300, y + 44, 50, 20, CVn(b + 1) + ".6 (" + L(783) + ")", 0);
-  TwoEntries((b + 1) * 10 + 1, 163, 164);
+  TwoEntries((b + 1) * 10 + 1, 764, 763);
   Page_Text(12820 + n, x + 300, y + 68, 50, 15, L(771));
   Gui_ComboBoxGadget((b + 1) * 10 + 5, x + 300, y + 84, 50, 20, CVn(b + 1) + ".5 (" + L(783) + ")", 0);
-  TwoEntries((b + 1) * 10 + 5, 163, 164);
+  TwoEntries((b + 1) * 10 + 5, 764, 763);
   gui::ImageGadget(12786 + n, x + 352, y + 44, 26, 80, fork);
   Page_Text(12837 + n, x + 380, y + 28, 100, 15, L(772));
-  Page_Text(12854 + n, x + 490, y + 28, 110, 15, L(773));
+  Page_Text(12854 + n, x + 486, y + 28, 120, 15, L(773));
   static const char* const kNames[4] = {"A1", "A2", "A1", "A2"};
   for (int i = 0; i < 4; ++i) {
     const int cv = b + 2 + i;
     Gui_ComboBoxGadget(cv * 10, x + 380, y + 44 + 20 * i, 100, 20,
                        string(kNames[i]) + " " + CVn(cv) + ".0-3", 0);
     Gui_FillOutputCombo(cv * 10, 13, 1, 1, 1, 0);
-    Gui_ComboBoxGadget(cv * 10 + 7, x + 490, y + 44 + 20 * i, 110, 20, CVn(cv) + ".5-7", 0);
+    Gui_ComboBoxGadget(cv * 10 + 7, x + 486, y + 44 + 20 * i, 120, 20, CVn(cv) + ".5-7", 0);
     FillBrightness(cv * 10 + 7);
   }
   Box(b * 10 + 6, x + 10, y + 87, 110, L(116), CVn(b) + ".6");

@@ -8,7 +8,6 @@ using std::to_string;
 int CV_FocusGadget = -1;
 
 void Effekt_Create() { Stub_NotBuilt("Effekt_Create"); }
-void Servo_Create() { Stub_NotBuilt("Servo_Create"); }
 void CVList_Create() { Stub_NotBuilt("CVList_Create"); }
 void CVList_Info() { Stub_NotBuilt("CVList_Info"); }
 void Sound_CreateGadgets() { Stub_NotBuilt("Sound_CreateGadgets"); }
@@ -34,9 +33,5 @@ void CVList_FocusedCVNumber() { Stub_NotBuilt("CVList_FocusedCVNumber"); }
 int Decoder_CV8_Dialog() {
   Stub_NotBuilt("Decoder_CV8_Dialog");
   return 0;
-}
-void Servo_Set_Family() { Stub_NotBuilt("Servo_Set_Family"); }
-void Servo_Show_Function(int cv, int bank) {
-  Stub_NotBuilt("Servo_Show_Function", std::to_string(cv) + ", " + std::to_string(bank));
 }
 void Sound_SampleGrid_Fill() { Stub_NotBuilt("Sound_SampleGrid_Fill"); }

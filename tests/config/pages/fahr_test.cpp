@@ -1,8 +1,10 @@
 // The driving page: converted displays, limits, the speed table presets, the
 // 16-bit pairs, motor frequency and regulation, the family variants.
 
+#include <map>
 #include <set>
 
+#include "gui/layout_query.h"
 #include "pages_fixture.h"
 #include "sim/vk40_sim.h"
 
@@ -382,6 +384,31 @@ TEST_F(FahrTest, TabWriteLeavesOutCVsWithoutAValue) {
   EXPECT_EQ(cvs, expected);
   EXPECT_EQ(fake.cv[51], 200);
   for (int cv : {51, 140, 830}) EXPECT_EQ(CV_Values[size_t(cv)], "") << "CV" << cv;
+}
+
+}  // namespace
+
+namespace {
+
+// Each speed-table column carries its CV number centred over its slider ("CV67" over the
+// first), however wide the digits of the face are.
+TEST_F(FahrTest, SpeedTableHeadsStandOverTheirColumns) {
+  ShowPage(1, 0);
+  std::map<std::string, int> heads;   // text -> gadget
+  for (int g : gui::test::GadgetsOfWindow(kPagesWindow))
+    if (gui::GadgetKind(g) == gui::KindText && gui::IsGadgetVisible(g)) heads[gui::GetGadgetText(g)] = g;
+  for (int n = 67; n <= 94; ++n) {
+    const std::string digits = std::to_string(n);
+    const auto head = heads.find(n == 67 ? "CV67" : digits);
+    ASSERT_NE(head, heads.end()) << "no head for CV" << n;
+    gui::test::Area text, slider, seen;
+    ASSERT_TRUE(gui::test::GadgetArea(head->second, &text, &seen));
+    ASSERT_TRUE(gui::test::GadgetArea(n * 10 + 1, &slider, &seen));
+    // "CV67" is right-aligned: its digits end at the label's right edge.
+    const double centre = n == 67 ? text.x + text.width - gui::MeasureTextWidth(-1, digits) / 2.0
+                                  : text.x + text.width / 2.0;
+    EXPECT_NEAR(centre, slider.x + slider.width / 2.0, 2.0) << "CV" << n;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Pages 0, 1 and 2 built in a test window with the fixture language and CV texts,
+// Pages 0, 1, 2 and 4 built in a test window with the fixture language and CV texts,
 // refreshed and collected the way the program does, against the fake station.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include "config/pages/konfig.h"
 #include "config/pages/mapping.h"
 #include "config/pages/pages.h"
+#include "config/pages/servo.h"
 #include "config/pages/vehicle_info_data.h"
 #include "config/pages/vehicle_info_tab.h"
 #include "config/pages/vehicle_names.h"
@@ -60,8 +61,11 @@ class PagesTest : public ::testing::Test {
     gui::CloseGadgetList();
     gui::PanelGadget(kMappingPanel, 0, 0, 1040, 625);
     gui::CloseGadgetList();
+    gui::PanelGadget(kServoPanel, 0, 0, 1040, 625);
+    gui::CloseGadgetList();
     Konfig_Create();
     Fahr_Create();
+    Servo_Create();
     Mapping_Create();
     Refresh();
     ShowPage(0);
@@ -83,11 +87,11 @@ class PagesTest : public ::testing::Test {
     Refresh();
   }
 
-  // Shows tab `tab` of page 0, 1 or 2 (the other pages hidden, as the main window does).
+  // Shows tab `tab` of a page (the other pages hidden, as the main window does).
   void ShowPage(int page, int tab = 0) {
-    const int panels[3] = {kKonfigPanel, kFahrPanel, kMappingPanel};
-    for (int p = 0; p < 3; ++p) gui::HideGadget(panels[p], p != page);
-    gui::SetGadgetState(panels[page], tab);
+    const int panel = 11811 + page;
+    for (int p : {kKonfigPanel, kFahrPanel, kMappingPanel, kServoPanel}) gui::HideGadget(p, p != panel);
+    gui::SetGadgetState(panel, tab);
     gui::test::Pump();
   }
 

@@ -1,4 +1,4 @@
-// Every CV of pages 0, 1 and 2 survives a full refresh followed by a collection,
+// Every CV of pages 0 and 1 survives a full refresh followed by a collection,
 // whatever byte it holds, for every family. Documented exceptions: a refresh
 // itself settles the exclusive bit pairs of CV124, and families other than 1
 // collect CV201..204 as 0 (they have no pin functions).
@@ -54,6 +54,49 @@ TEST_F(PagesTest, TypingWithoutLeavingIsCollected) {
   gui::ClearEvents();
   Page_GetCVs();
   EXPECT_EQ(CV_Value(2), gui::GetGadgetState(20));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ servo page
+// CV161, CV162..189 and the second-bank servo CVs CV262..277, 281..284: every
+// byte survives a refresh and a collection in every family, also the values no
+// gadget stands for (CV185 above 3, CV161 bits 4..7, function codes without an
+// entry, key bits above 28 in the mode CVs).
+
+namespace {
+
+std::vector<int> ServoCVs() {
+  std::vector<int> cvs;
+  for (int cv = 161; cv <= 189; ++cv)
+    if (cv != 180) cvs.push_back(cv);
+  return cvs;
+}
+
+std::vector<int> ServoBank2CVs() {
+  std::vector<int> cvs;
+  for (int cv = 262; cv <= 277; ++cv) cvs.push_back(cv);
+  for (int cv = 281; cv <= 284; ++cv) cvs.push_back(cv);
+  return cvs;
+}
+
+TEST_F(PagesTest, ServoPageShowThenCollectKeepsEveryValue) {
+  std::mt19937 random(11);
+  for (int family = 0; family < 4; ++family) {
+    for (int round = 0; round < 3; ++round) {
+      for (int cv : ServoCVs()) CV_SetValue(cv, long(random() % 256));
+      for (int cv : ServoBank2CVs()) CV_Bank2_Values[size_t(cv - kBank2First)] = int(random() % 256);
+      SetFamily(family);
+      const std::vector<std::string> shown = CV_Values;
+      const std::vector<int> shown2 = CV_Bank2_Values;
+      Page_GetCVs();
+      for (int cv : ServoCVs())
+        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
+      for (int cv : ServoBank2CVs())
+        EXPECT_EQ(CV_Bank2_Values[size_t(cv - kBank2First)], shown2[size_t(cv - kBank2First)])
+            << "second-bank CV" << cv << " family " << family;
+    }
+  }
 }
 
 }  // namespace

@@ -19,4 +19,16 @@ TEST_F(PagesTest, ScreenshotsOfEveryTab) {
   }
 }
 
+TEST_F(PagesTest, ScreenshotsOfTheServoPage) {
+  for (int family : {0, 1, 2}) {
+    SetFamily(family);
+    for (int tab = 0; tab < 2; ++tab) {
+      ShowPage(4, tab);
+      const std::string path = std::string(WVT_BUILD_DIR) + "/page4_tab" + std::to_string(tab) +
+                               "_family" + std::to_string(family) + ".png";
+      EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
+    }
+  }
+}
+
 }  // namespace

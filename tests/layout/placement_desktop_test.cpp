@@ -1,0 +1,140 @@
+// The kept window placement describes the outer frame: the real program, started under an
+// X server with a window manager, puts its frame (title bar included) where the settings
+// say, so a window kept at the top of the screen keeps its title bar on the screen.
+// Skipped, saying so, when Xvfb or openbox is missing.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+bool OnPath(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd = -1) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    if (outFd >= 0) ::dup2(outFd, 3);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+}
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  return out;
+}
+
+int NumberAfter(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key);
+  return at == std::string::npos ? -99999 : std::atoi(text.c_str() + at + key.size());
+}
+
+TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
+  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"})
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is missing: the desktop placement check does not run";
+
+  // An X server on a free display number (it names the number on descriptor 3).
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t xvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, {},
+                           pipeFds[1]);
+  ::close(pipeFds[1]);
+  char number[16] = {};
+  const ssize_t got = ::read(pipeFds[0], number, sizeof number - 1);
+  ::close(pipeFds[0]);
+  ASSERT_GT(got, 0) << "Xvfb did not start";
+  const std::string display = ":" + std::string(number, std::strlen(number) - (number[got - 1] == '\n'));
+  const std::string displayEnv = "DISPLAY=" + display;
+  const pid_t wm = Spawn({"openbox"}, {displayEnv});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  namespace fs = std::filesystem;
+  const std::string folder = Test_MakeTempFolder();
+  const fs::path build(WVT_BUILD_DIR);
+  for (const auto& entry : fs::directory_iterator(build)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "lang.de" || name == "lang.en" || name.rfind("CV_", 0) == 0)
+      fs::copy_file(entry.path(), fs::path(folder) / name, fs::copy_options::overwrite_existing);
+  }
+  Test_WriteFile(folder + "/wvt.ini",
+                 "[wvt]\r\ninfo1 = 1\r\nwin_restore = 1\r\nmleft = 100\r\nmright = 1258\r\nmtop = 10\r\n"
+                 "mbottom = 745\r\n");
+  const pid_t wvt = Spawn({std::string(WVT_BUILD_DIR) + "/wvt"},
+                          {displayEnv, "QT_QPA_PLATFORM=xcb", "WVT_INSTALL_PATH=" + folder,
+                           "WVT_LOCK_FILE=" + folder + "/wvt.lock"});
+
+  // The main window, once the window manager has framed it and the placement is applied.
+  std::string window, info, extents;
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window = Capture("DISPLAY=" + display + " xdotool search --name 'Vantor' 2>/dev/null | head -1");
+    if (window.empty()) continue;
+    window.erase(window.find_last_not_of("\r\n") + 1);
+    extents = Capture("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
+    if (extents.find('=') == std::string::npos) continue;
+    // The placement follows the framing: wait until the frame stands still.
+    std::string last;
+    for (int settle = 0; settle < 30; ++settle) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      info = Capture("DISPLAY=" + display + " xwininfo -id " + window + " 2>/dev/null");
+      extents = Capture("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
+      if (info + extents == last) break;
+      last = info + extents;
+    }
+    break;
+  }
+  Stop(wvt);
+  Stop(wm);
+  Stop(xvfb);
+  ASSERT_FALSE(info.empty()) << "the main window did not appear";
+
+  // _NET_FRAME_EXTENTS = left, right, top, bottom.
+  int left = 0, right = 0, top = 0, bottom = 0;
+  ASSERT_EQ(std::sscanf(extents.substr(extents.find('=') + 1).c_str(), " %d, %d, %d, %d", &left, &right, &top,
+                        &bottom),
+            4)
+      << extents;
+  const int x = NumberAfter(info, "Absolute upper-left X:"), y = NumberAfter(info, "Absolute upper-left Y:");
+  const int w = NumberAfter(info, "Width:"), h = NumberAfter(info, "Height:");
+  EXPECT_EQ(x - left, 100) << info << extents;
+  EXPECT_EQ(y - top, 10) << info << extents;
+  EXPECT_EQ(w + left + right, 1158) << info << extents;
+  EXPECT_EQ(h + top + bottom, 735) << info << extents;
+}
+
+}  // namespace
