@@ -287,8 +287,8 @@ void BuildBlock(int n, int keys, int fork) {
   Page_Text(12684 + n, x + 130, y + 30, 58, 15, L(1020));
   Gui_ComboBoxGadget((b + 1) * 10, x + 130, y + 44, 50, 20, CVn(b + 1) + ".0-4 (" + L(785) + ")", 0);
   Gui_FillKeyCombo((b + 1) * 10, 29, 1, 0);
-  Page_Text(12701 + n, x + 189, y + 16, 107, 15, L(766));
-  Page_Text(12718 + n, x + 189, y + 30, 107, 15, L(767));
+  Page_Text(12701 + n, x + 193, y + 16, 103, 15, L(766));
+  Page_Text(12718 + n, x + 193, y + 30, 103, 15, L(767));
   Box((b + 1) * 10 + 7, x + 190, y + 46, 15, "", CVn(b + 1) + ".7 (" + L(782) + ")");
   gui::ImageGadget(12769 + n, x + 210, y + 44, 87, 80, keys);
   Page_Text(12803 + n, x + 300, y + 30, 50, 15, L(770));
