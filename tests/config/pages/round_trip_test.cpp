@@ -3,9 +3,12 @@
 // itself settles the exclusive bit pairs of CV124, and families other than 1
 // collect CV201..204 as 0 (they have no pin functions).
 
+#include <map>
 #include <random>
 
+#include "config/pages/mapping.h"
 #include "pages_fixture.h"
+#include "support/mapping_expect.h"
 
 namespace {
 
@@ -143,6 +146,85 @@ TEST_F(PagesTest, ServoPageShowThenCollectKeepsEveryValue) {
       for (int cv : ServoBank2CVs())
         EXPECT_EQ(CV_Bank2_Values[size_t(cv - kBank2First)], shown2[size_t(cv - kBank2First)])
             << "second-bank CV" << cv << " family " << family;
+    }
+  }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ mapping page
+
+namespace {
+
+std::vector<int> MappingCVs() {
+  std::vector<int> cvs = {13, 14, 21, 22, 61, 97, 152, 399, 840, 841};
+  for (int cv = 33; cv <= 46; ++cv) cvs.push_back(cv);
+  for (int cv = 69; cv <= 82; ++cv) cvs.push_back(cv);
+  for (int cv = 400; cv <= 512; ++cv)
+    if (cv != 429) cvs.push_back(cv);
+  for (int cv = 800; cv <= 823; ++cv) cvs.push_back(cv);
+  return cvs;
+}
+
+TEST_F(PagesTest, MappingShowThenCollectKeepsEveryValue) {
+  std::mt19937 random(11);
+  for (int family = 0; family < 4; ++family) {
+    for (int round = 0; round < 3; ++round) {
+      std::map<int, std::string> set;
+      for (int cv : MappingCVs()) set[cv] = CV_Values[size_t(cv)] = std::to_string(random() % 256);
+      SetFamily(family);
+      Page_GetCVs();
+      for (const auto& [cv, value] : set)
+        EXPECT_EQ(CV_Values[size_t(cv)], Mapping_ShownOnPurpose(cv, value, family)) << "CV" << cv << " family " << family;
+    }
+  }
+}
+
+// A value the page can show, for the collection from the gadgets.
+long ShowableValue(int cv, int family, std::mt19937& random) {
+  const long any = long(random() % 256);
+  if (cv >= 400 && cv <= 428) {
+    static const std::vector<long> kKeys = [] {
+      std::vector<long> v;
+      for (long k = 0; k <= 87; ++k) v.push_back(k);
+      for (long k = 101; k <= 187; ++k) v.push_back(k);
+      v.push_back(254);
+      v.push_back(255);
+      return v;
+    }();
+    return kKeys[random() % kKeys.size()];
+  }
+  const int block = Mapping_BlockOfCV(cv);
+  if (block != 0) {
+    const long key = long(random() % 30);
+    if (cv == block) return key | (any & 128) | (family == 2 && block < 800 ? (any & 64) : 0);
+    if (cv == block + 1) return random() % 5 == 0 ? 255 : key | (any & 0xE0);
+    return any & ~16L;
+  }
+  if (cv == 61) return any % 2 ? 97 : 0;
+  if (cv == 97) return any % 29;
+  return any;
+}
+
+// Values every row can show come back from the gadgets themselves (the set is
+// emptied after the refresh, so no value is kept for being unchanged).
+TEST_F(PagesTest, MappingCollectionFromTheGadgetsGivesTheShownValues) {
+  std::mt19937 random(5);
+  for (int family = 0; family < 4; ++family) {
+    std::vector<int> cvs;
+    for (int cv : MappingCVs()) {
+      if (cv == 152 || (cv >= 69 && cv <= 82 && family != 2)) continue;   // other pages read these back
+      if (family == 3 && (cv < 33 || cv > 46)) continue;                   // not read back for family 3
+      cvs.push_back(cv);
+    }
+    for (int round = 0; round < 3; ++round) {
+      for (int cv : cvs) CV_SetValue(cv, ShowableValue(cv, family, random));
+      SetFamily(family);
+      const std::vector<std::string> shown = CV_Values;
+      for (int cv : cvs) CV_Values[size_t(cv)] = "";
+      Page_GetCVs();
+      for (int cv : cvs)
+        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
     }
   }
 }
