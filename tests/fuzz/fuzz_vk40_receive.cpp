@@ -3,11 +3,16 @@
 // bit 0 while a CV read waits for its answer (else one main-loop poll), bit 1
 // programming on the main. The rest is datagrams, each a 16-bit little-endian
 // length and its bytes.
+//
+// The link stays open from one input to the next, as in the program (opening it
+// pings the station for real); it is opened again when an input took it down or
+// changed the station's identity.
 
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "sim/vk40_fixture.h"
+#include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/wexacan/wexacan.h"
 
@@ -30,14 +35,28 @@ std::vector<std::string> Datagrams(const uint8_t* p, size_t left) {
   return out;
 }
 
+FakeVk40* g_station = nullptr;
+
+FakeVk40& Station() {
+  if (g_station && CS_Interface.online == 1 && WEXACAN_StationNID == g_station->sim.nid &&
+      WEXACAN_SysUID == g_station->sim.uid)
+    return *g_station;
+  delete g_station;
+  g_station = new FakeVk40;
+  if (g_station->Connect() != 1) Fuzz_Fail("the simulated station did not connect");
+  return *g_station;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const int scene = data[0];
   const std::vector<std::string> datagrams = Datagrams(data + 1, size - 1);
-  FakeVk40 st;
-  if (st.Connect() != 1) Fuzz_Fail("the simulated station did not connect");
+  FakeVk40& st = Station();
+  WEXACAN_DrainInput();
+  Loco_InitState(Loco_State);
+  Loco_State.address = 3;
   CS_PoM = (scene & 2) ? 1 : 0;
   if (scene & 1) {
     // They arrive after the request went out, before the station's own answer.
