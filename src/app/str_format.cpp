@@ -6,11 +6,16 @@
 
 namespace {
 
-// The integer value of an argument, or false when it holds a text.
+// The integer value of an argument, or false when it holds a text or a double
+// that no 64-bit integer holds (NaN, infinities, beyond +-2^63).
 bool IntOf(const FmtArg& arg, int64_t& out) {
   const auto& v = arg.value();
   if (const auto* i = std::get_if<int64_t>(&v)) { out = *i; return true; }
-  if (const auto* d = std::get_if<double>(&v)) { out = static_cast<int64_t>(*d); return true; }
+  if (const auto* d = std::get_if<double>(&v)) {
+    if (!(*d >= -9223372036854775808.0 && *d < 9223372036854775808.0)) return false;
+    out = static_cast<int64_t>(*d);
+    return true;
+  }
   return false;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/log.h"
 
 TEST(StrFormat, ConversionsAndEdgeCases) {
@@ -64,4 +66,24 @@ TEST(StrFormat, ConversionsAndEdgeCases) {
     }
     EXPECT_EQ(got, c.expected) << "format: " << c.format;
   }
+}
+
+TEST(StrFormat, DoublesNoIntegerHoldsGiveTheMissingField) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* format;
+    double value;
+    const char* expected;
+  } cases[] = {
+      {"%q", 1e300, "?"},
+      {"%l", -1e19, "?"},
+      {"%c", 9223372036854775808.0, "?"},
+      {"%X", nan, "?"},
+      {"%a", inf, "?"},
+      {"%q", -9223372036854775808.0, "-9223372036854775808"},
+      {"%q", 9223372036854774784.0, "9223372036854774784"},
+      {"%l", 2.9, "2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Str_Format(c.format, {c.value}), c.expected) << c.format << " " << c.value;
 }
