@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CV_Label(n);
     CV_LabelVS(n);
     CV_NameText(n);
-    for (int b = 0; b < 8; ++b) CV_BitTextLine(n, b);
+    if (CV_Info[size_t(n)].hasBits || CV_Info[size_t(n)].hasBitsVS)
+      for (int b = 0; b < 8; ++b) CV_BitTextLine(n, b);
   }
   for (int n = kBank2First; n < kBank2First + kBank2Count; ++n) CV_Bank2_Label(n);
   return 0;

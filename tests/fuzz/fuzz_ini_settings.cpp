@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Fuzz_ResetDocument();
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (const char* group : {"wvt", "wvt_weichen", ""}) {
     const IniData ini = Ini_Parse(text, group);

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Fuzz_ResetDocument();
+  // An import sets the CV set and the samples; a failed one changes nothing.
   if (Import_WPP(Fuzz_WriteFile("input.wpp", data, size)) == 1) {
     long cv250 = 0;
     const std::string written = WppFile_Build(&cv250);

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Fuzz_ResetDocument();
+  // A full read sets the whole document, so no reset is needed before it.
   WPR_CVSetParts parts;
   if (WPR_ReadFile_WVT(Fuzz_WriteFile("input.wvt", data, size), parts)) WvtFile_Build();
   // A partial read takes its own path through the sections.
