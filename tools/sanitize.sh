@@ -7,10 +7,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
 build=build-asan
+# clang compiles the suite faster than g++; either has both sanitizers.
+cc=$(command -v clang-14 || command -v clang || command -v gcc)
+cxx=$(command -v clang++-14 || command -v clang++ || command -v g++)
 # -O1 keeps the build and the run short; line tables are enough for the reports.
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g1"
+# vptr checks need every class instrumented; Qt's are not.
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-sanitize=vptr"
+lines=-gline-tables-only
+case $cxx in *g++) lines=-g1 ;; esac
+flags="$flags -fno-omit-frame-pointer -O1 $lines"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 fi
