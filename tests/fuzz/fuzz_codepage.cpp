@@ -36,13 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (IsValidUtf8(decoded) && encoded != bytes) Fuzz_Fail("valid UTF-8 changed on a round trip");
   if (Utf8_Decode(encoded) != decoded) Fuzz_Fail("encoded text decodes differently");
 
-  const std::string station = WEXACAN_BytesToText(data, int(size > 600 ? 600 : size));
+  WEXACAN_BytesToText(data, int(size > 600 ? 600 : size));
   for (size_t i = 0; i < size && i < 64; ++i) {
     if (data[i] == 0) continue;
     if (WEXACAN_UnicodeToChar(WEXACAN_CharToUnicode(data[i])) != data[i])
       Fuzz_Fail("station byte " + std::to_string(data[i]) + " changed on a round trip");
   }
   WEXACAN_UnicodeToChar(bytes);
-  (void)station;
   return 0;
 }

@@ -9,7 +9,6 @@
 
 #include "app/app_state.h"
 #include "app/lang.h"
-#include "app/log.h"
 #include "app/settings.h"
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
