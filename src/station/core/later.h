@@ -29,6 +29,8 @@ int RocoZ21_E_Stop(int track, int& abort);
 int RocoZ21_ProgTrack(int on);
 int RocoZ21_ReadCV(int address, int cv, int& value, int& abort);
 int RocoZ21_WriteCV(int address, int cv, int value, int& abort);
+void RocoZ21_LocoControl(LocoStateRecord& loco);
+void RocoZ21_Switch(int address, int position);
 
 // Maerklin CS2/3.
 int MCS_Connect();
@@ -41,18 +43,12 @@ int MCS_E_Stop(int track, int& abort);
 int MCS_PowerState(int on);
 int MCS_ReadCV(int address, int cv, int& value, int& abort);
 int MCS_WriteCV(int address, int cv, int value, int& abort);
+void MCS_LocoControl(LocoStateRecord& loco);
+void MCS_Switch(int address, int position);
 
 // WEXACAN data objects: reads loco object `number` and, when it was read, puts
 // its name, picture and function symbols into the record; 1 when read.
 int WEXACAN_LocoObjectToCab(int number, LocoStateRecord& loco);
-
-// Software cab and turnout panel.
-void SoftCab_Create(int x, int y, int width, int height);
-void SoftCab_Update_Status();
-void SoftCab_StoreStepsSelector(int gadget);
-std::string SoftCab_PowerStateText(int state);
-void Weichen_Create();
-void Weichen_Set_State(int address, int state);
 
 // Frame and pages (built by other issues; stand-ins until they arrive).
 void Konfig_Get_Address();

@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/log.h"
 #include "platform/codepage.h"
+#include "station/cab/cab.h"
 #include "station/core/commlog.h"
 #include "station/core/later.h"
 #include "station/core/system.h"

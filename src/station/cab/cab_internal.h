@@ -1,0 +1,29 @@
+#pragma once
+// Shared inside the cab folder: placement helpers and the cab's drawn images.
+
+#include "app/settings.h"
+#include "station/cab/cab.h"
+
+// Dock places for the current settings and main window (or the one given).
+DockPlaces Cab_DockPlacesNow();
+DockPlaces Cab_DockPlacesNow(int mainX, int mainY, int mainWidth);
+// The window's normal rectangle into a settings placement.
+void Cab_SavePlacement(int window, WindowPlacement& into);
+// Moves a window's frame to (x, y), its size kept.
+void Cab_MoveWindow(int window, int x, int y);
+
+// Function-button images F0..F31 (released, pressed), drawn for the current loco.
+void SoftCab_BuildFunctionImages();
+void SoftCab_UpdateFunctionButtons();
+void SoftCab_Free_Icons();
+// Shows function n's state on its button.
+void Cab_ShowFunction(int n);
+// Image of catalogue symbol `symbol` in frame 0 or 1; -1 when there is none.
+int SoftCab_SymbolImage(int symbol, int frame);
+// The direction button's images: kind 1 forward (released look), 0 backward.
+int SoftCab_DirectionArrow(int kind, int width);
+void SoftCab_DirectionButton();
+// The address field's number, clamped to 1..16383 (the field corrected when it held another).
+int Cab_FieldAddress();
+// The address on the configuration page that the cab's colour compares with.
+long SoftCab_ReadAddressField();
