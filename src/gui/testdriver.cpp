@@ -382,6 +382,11 @@ bool CloseBox(int window) {
   return true;
 }
 
+bool HasCloseBox(int window) {
+  WindowRec* w = FindWindow(window);
+  return w && (w->frame->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
 bool UserResizeWindow(int window, int width, int height) {
   WindowRec* w = FindWindow(window);
   if (!w) return false;

@@ -53,6 +53,8 @@ bool MouseDown(int gadget, int x, int y, int button = MouseLeft);
 bool MouseUp(int gadget, int x, int y, int button = MouseLeft);
 // Closes a window by its close box / resizes it / moves it as the user would.
 bool CloseBox(int window);
+// Whether the window's title bar offers a close box.
+bool HasCloseBox(int window);
 bool UserResizeWindow(int window, int width, int height);
 bool UserMoveWindow(int window, int x, int y);
 
