@@ -48,7 +48,7 @@ class CabVk40Test : public AppTest {
 
   void Connect() {
     ASSERT_TRUE(gui::test::Click(11762));
-    Turns();
+    Turns(40);
     ASSERT_EQ(CS_Interface.online, 1);
     ASSERT_TRUE(gui::IsWindow(kCabWindow));
   }
@@ -70,6 +70,15 @@ class CabVk40Test : public AppTest {
     std::lock_guard<std::mutex> lock(sim.mu);
     return sim.received.size();
   }
+  // Left and top of a window's outer frame, as placements keep them.
+  static int Left(int window) {
+    gui::Placement p;
+    return gui::GetWindowPlacement(window, &p) ? p.left : -99999;
+  }
+  static int Top(int window) {
+    gui::Placement p;
+    return gui::GetWindowPlacement(window, &p) ? p.top : -99999;
+  }
   static int U16(const Sent& s, size_t at) { return s.data[at] | (s.data[at + 1] << 8); }
 
   Vk40Sim sim;
@@ -86,16 +95,16 @@ TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
   ASSERT_NO_FATAL_FAILURE(Connect());
   ASSERT_TRUE(gui::IsWindow(kTurnoutWindow));
   const int mainX = gui::WindowX(0), mainY = gui::WindowY(0), mainW = gui::WindowWidth(0);
-  EXPECT_EQ(gui::WindowX(kCabWindow), mainX + mainW - 13);
-  EXPECT_EQ(gui::WindowY(kCabWindow), mainY);
-  EXPECT_EQ(gui::WindowX(kTurnoutWindow), mainX + mainW - 13 + 245);
+  EXPECT_EQ(Left(kCabWindow), mainX + mainW - 13);
+  EXPECT_EQ(Top(kCabWindow), mainY);
+  EXPECT_EQ(Left(kTurnoutWindow), mainX + mainW - 13 + 245);
   EXPECT_EQ(gui::WindowWidth(kCabWindow), 245);
   EXPECT_EQ(gui::WindowHeight(kTurnoutWindow), 717);
   for (int w : {kCabWindow, kTurnoutWindow}) {
     EXPECT_FALSE(gui::test::HasCloseBox(w)) << w;
     // A close request of the window manager (Alt+F4) is ignored.
     ASSERT_TRUE(gui::test::CloseBox(w));
-    Turns();
+    Turns(40);
     EXPECT_TRUE(gui::IsWindow(w)) << w;
     EXPECT_EQ(App_Quit, 0);
   }
@@ -109,49 +118,52 @@ TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
   EXPECT_TRUE(gui::test::GrabWindow(kTurnoutWindow, std::string(WVT_BUILD_DIR) + "/turnout_panel.png"));
 
   // Releasing the button closes both and saves their places.
+  const int cabX = Left(kCabWindow), panelX = Left(kTurnoutWindow);
   ASSERT_TRUE(gui::test::Click(11762));
-  Turns();
+  Turns(40);
   EXPECT_FALSE(gui::IsWindow(kCabWindow));
   EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));
-  EXPECT_EQ(Settings.cab_placement.left, mainX + mainW - 13);
-  EXPECT_EQ(Settings.turnout_placement.left, mainX + mainW - 13 + 245);
+  EXPECT_EQ(Settings.cab_placement.left, cabX);
+  EXPECT_EQ(Settings.turnout_placement.left, panelX);
 }
 
 TEST_F(CabVk40Test, DockModesMoveTheWindowsAndFreeOnesStay) {
   ASSERT_NO_FATAL_FAILURE(Connect());
+  // Room on the left of the main window for both.
+  ASSERT_TRUE(gui::test::UserMoveWindow(0, 600, 50));
   gui::PostMenuEvent(0, 11076);  // cab docked left
   gui::PostMenuEvent(0, 11079);  // panel docked left
-  Turns();
+  Turns(40);
   int mainX = gui::WindowX(0), mainY = gui::WindowY(0);
-  EXPECT_EQ(gui::WindowX(kCabWindow), mainX - 247);
-  EXPECT_EQ(gui::WindowX(kTurnoutWindow), mainX - 247 - 205);
+  EXPECT_EQ(Left(kCabWindow), mainX - 247);
+  EXPECT_EQ(Left(kTurnoutWindow), mainX - 247 - 205);
 
   // Moving the main window drags both along.
   ASSERT_TRUE(gui::test::UserMoveWindow(0, mainX + 300, mainY + 40));
   gui::SetActiveWindow(0);
-  Turns();
+  Turns(40);
   mainX = gui::WindowX(0);
-  EXPECT_EQ(gui::WindowX(kCabWindow), mainX - 247);
-  EXPECT_EQ(gui::WindowY(kCabWindow), gui::WindowY(0));
-  EXPECT_EQ(gui::WindowX(kTurnoutWindow), mainX - 247 - 205);
+  EXPECT_EQ(Left(kCabWindow), mainX - 247);
+  EXPECT_EQ(Top(kCabWindow), gui::WindowY(0));
+  EXPECT_EQ(Left(kTurnoutWindow), mainX - 247 - 205);
 
   // Free: they stay where they are.
   gui::PostMenuEvent(0, 11075);
   gui::PostMenuEvent(0, 11078);
-  Turns();
-  const int cabX = gui::WindowX(kCabWindow), panelX = gui::WindowX(kTurnoutWindow);
+  Turns(40);
+  const int cabX = Left(kCabWindow), panelX = Left(kTurnoutWindow);
   ASSERT_TRUE(gui::test::UserMoveWindow(0, mainX + 100, mainY));
   gui::SetActiveWindow(0);
-  Turns();
-  EXPECT_EQ(gui::WindowX(kCabWindow), cabX);
-  EXPECT_EQ(gui::WindowX(kTurnoutWindow), panelX);
+  Turns(40);
+  EXPECT_EQ(Left(kCabWindow), cabX);
+  EXPECT_EQ(Left(kTurnoutWindow), panelX);
 
   // Switched off, the panel closes; switched on again, it opens.
   gui::PostMenuEvent(0, 11081);
-  Turns();
+  Turns(40);
   EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));
   gui::PostMenuEvent(0, 11080);
-  Turns();
+  Turns(40);
   EXPECT_TRUE(gui::IsWindow(kTurnoutWindow));
 }
 
@@ -161,11 +173,11 @@ TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
   ASSERT_EQ(Loco_State.steps_code, 3);  // 128 steps
   ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
   ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
-  Turns();
+  Turns(40);
   EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "10");
   const size_t mark = Mark();
   ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
-  Turns();
+  Turns(40);
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=10 -> go F1=1");
   const auto drive = Received(0x02, 0x02, mark);
   ASSERT_EQ(drive.size(), 1u);
@@ -179,7 +191,7 @@ TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
   // Stop: the slider goes to 0 before the state is sent.
   const size_t beforeStop = Mark();
   ASSERT_TRUE(gui::test::Click(kCabStop));
-  Turns();
+  Turns(40);
   EXPECT_EQ(gui::GetGadgetState(kCabSlider), 0);
   const auto stop = Received(0x02, 0x02, beforeStop);
   ASSERT_EQ(stop.size(), 1u);
@@ -187,7 +199,7 @@ TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 -> stop");
   // An arrow key releases the stop button again; Left drives backwards.
   ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyLeft));
-  Turns();
+  Turns(40);
   EXPECT_EQ(ImageButton_IsOn(kCabStop), 0);
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 <- go");
 }
@@ -201,16 +213,16 @@ TEST_F(CabVk40Test, AddressFieldClampsAndAddress128IsWrittenAsLongAddress) {
   for (const Case& c : cases) {
     ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, c.typed));
     ASSERT_TRUE(gui::test::Leave(kCabAddressField));
-    Turns();
+    Turns(40);
     EXPECT_EQ(Loco_State.address, c.selected) << c.typed;
     EXPECT_EQ(gui::GetGadgetText(kCabAddressField), std::to_string(c.selected)) << c.typed;
   }
   sim.writes.clear();
   ASSERT_TRUE(gui::test::RightClick(kCabAddressField));
-  Turns();
+  Turns(40);
   gui::test::Pump();
   ASSERT_TRUE(gui::test::ChoosePopupItem(kCabAddressMenu, 11095));
-  Turns();
+  Turns(40);
   ASSERT_EQ(sim.writes.size(), 4u);
   const int cvs[4] = {1, 17, 18, 29};
   for (int k = 0; k < 4; k++) EXPECT_EQ(sim.writes[size_t(k)].first, cvs[k]);
@@ -227,7 +239,7 @@ TEST_F(CabVk40Test, PanelSwitchesTheFieldsAddressAndShowsReports) {
   size_t mark = Mark();
   ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 7, "120"));
   ASSERT_TRUE(gui::test::Click(kTurnoutDiverging + 7));
-  Turns();
+  Turns(40);
   EXPECT_EQ(CommLogText(1, 0), "Switch adr=120 /");
   auto sw = Received(0x01, 0x04, mark);
   ASSERT_EQ(sw.size(), 1u);
@@ -240,7 +252,7 @@ TEST_F(CabVk40Test, PanelSwitchesTheFieldsAddressAndShowsReports) {
   // The station reports accessory 120 straight: turnout 7 shows it (not turnout 120).
   std::vector<uint8_t> report = {uint8_t(0x301E & 0xFF), uint8_t(0x301E >> 8), 6, 1};
   udp().Push(sim.Datagram(0x01, 0x04, 1, sim.nid, report));
-  Turns();
+  Turns(40);
   EXPECT_EQ(Weichen_Table[7].state, 1);
   EXPECT_EQ(gui::GetGadgetAttribute(kTurnoutStraight + 7, gui::AttrButtonImage), Buttons_Images[17]);
   EXPECT_EQ(gui::GetGadgetAttribute(kTurnoutDiverging + 7, gui::AttrButtonImage), Buttons_Images[18]);
@@ -250,7 +262,7 @@ TEST_F(CabVk40Test, PanelSwitchesTheFieldsAddressAndShowsReports) {
     mark = Mark();
     ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 1, typed));
     ASSERT_TRUE(gui::test::Click(kTurnoutStraight + 1));
-    Turns();
+    Turns(40);
     EXPECT_TRUE(Received(0x01, 0x04, mark).empty()) << typed;
     EXPECT_EQ(gui::GetGadgetText(kTurnoutField + 1), "1") << typed;
     EXPECT_EQ(Weichen_Table[1].state, 0) << typed;
@@ -258,13 +270,13 @@ TEST_F(CabVk40Test, PanelSwitchesTheFieldsAddressAndShowsReports) {
   // Return takes an accepted address into the table.
   ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 2, "2044"));
   ASSERT_TRUE(gui::test::PressReturn(kTurnoutField + 2));
-  Turns();
+  Turns(40);
   EXPECT_EQ(Weichen_Table[2].address, 2044);
   EXPECT_NE(gui::test::ToolTipText(kTurnoutField + 2).find("DCC=2044"), std::string::npos);
 
   // Reset: the default addresses and no position shown.
   ASSERT_TRUE(gui::test::Click(kTurnoutReset));
-  Turns();
+  Turns(40);
   EXPECT_EQ(gui::GetGadgetText(kTurnoutField + 7), "7");
   EXPECT_EQ(gui::GetGadgetAttribute(kTurnoutStraight + 7, gui::AttrButtonImage), Buttons_Images[16]);
 }
