@@ -88,11 +88,11 @@ void BuildTop() {
   gui::ImageGadget(kCabPicture, 1, 52, 242, 51, -1);
   gui::HideGadget(kCabPicture, CS_Interface.system != 2);
 
-  gui::FrameGadget(11922, 2, 104, 160, 36, Lang(935));
-  gui::TextGadget(kCabName, 8, 119, 148, 16, "");
-  gui::FrameGadget(11925, 166, 104, 77, 36, "");
-  gui::TextGadget(11924, 170, 121, 30, 16, Lang(936) + ":");
-  gui::ComboBoxGadget(kCabStepsCombo, 196, 116, 44, 20);
+  gui::FrameGadget(11922, 2, 104, 148, 36, Lang(935));
+  gui::TextGadget(kCabName, 8, 119, 136, 16, "");
+  gui::FrameGadget(11925, 153, 104, 90, 36, "");
+  gui::TextGadget(11924, 157, 121, 40, 16, Lang(936) + ":");
+  gui::ComboBoxGadget(kCabStepsCombo, 197, 116, 44, 20);
   for (const char* steps : {"14", "27", "28", "128"}) gui::AddGadgetItem(kCabStepsCombo, -1, steps);
   gui::SetGadgetState(kCabStepsCombo, Loco_State.steps_code);
   const bool z21 = CS_Interface.system == 3;

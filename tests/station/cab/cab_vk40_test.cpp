@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "app/app_fixture.h"
 #include "app/buttons.h"
+#include "app/lang.h"
 #include "app/settings.h"
 #include "config/model/cv_set.h"
 #include "gui/testdriver.h"
@@ -29,6 +32,10 @@ class CabVk40Test : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    // The turnout pictures of the install folder.
+    ASSERT_EQ(::mkdir((folder + "/img").c_str(), 0700), 0);
+    for (const char* name : {"wg1.bmp", "wg2.bmp", "wa1.bmp", "wa2.bmp"})
+      Test_WriteFile(folder + "/img/" + name, Test_ReadFile(std::string(WVT_BUILD_DIR) + "/img/" + name));
     ASSERT_TRUE(Start());
     Turns(20);
     FakeClock::Install();
@@ -92,6 +99,8 @@ class CabVk40Test : public AppTest {
 };
 
 TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
+  // The program's own English texts, for the pictures.
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
   ASSERT_NO_FATAL_FAILURE(Connect());
   ASSERT_TRUE(gui::IsWindow(kTurnoutWindow));
   const int mainX = gui::WindowX(0), mainY = gui::WindowY(0), mainW = gui::WindowWidth(0);
@@ -113,6 +122,10 @@ TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
   EXPECT_TRUE(gui::IsGadget(kCabF0 + 31));
   EXPECT_FALSE(gui::IsGadgetHidden(11935));
   EXPECT_FALSE(gui::IsGadgetHidden(kCabMan));
+  // A few set positions for the picture.
+  ASSERT_TRUE(gui::test::Click(kTurnoutStraight + 1));
+  ASSERT_TRUE(gui::test::Click(kTurnoutDiverging + 3));
+  Turns(40);
   gui::test::Pump(50);
   EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_vk40.png"));
   EXPECT_TRUE(gui::test::GrabWindow(kTurnoutWindow, std::string(WVT_BUILD_DIR) + "/turnout_panel.png"));
