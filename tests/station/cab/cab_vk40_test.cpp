@@ -306,3 +306,65 @@ TEST_F(CabVk40Test, TurnoutFileIsWrittenWithDefaultsAndKeepsAddressesAtExit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CabVk40Test, FunctionKeysWheelAndManRg) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  // 31 functions: Shift+F1..F12 reach F13..F24 in the cab and in the main window.
+  EXPECT_TRUE(gui::HasKeyboardShortcut(kCabWindow, gui::ModShift | gui::KeyF1));
+  EXPECT_TRUE(gui::HasKeyboardShortcut(0, gui::KeyF12));
+  size_t mark = Mark();
+  gui::PostMenuEvent(kCabWindow, 11126);  // Shift+F1
+  Turns(40);
+  // The first drive after the loco read sends every function; only F13 is on.
+  int on = 0;
+  for (const Sent& f : Received(0x02, 0x04, mark))
+    if (U16(f, 4) == 1) on = U16(f, 2);
+  EXPECT_EQ(on, 13);
+
+  // A station with 12 functions: Shift+F keys reach nothing, F1 still works.
+  CS_Interface.functions = 12;
+  mark = Mark();
+  gui::PostMenuEvent(kCabWindow, 11127);
+  Turns(40);
+  EXPECT_TRUE(Received(0x02, 0x02, mark).empty());
+  gui::PostMenuEvent(0, 11114);  // F1 in the main window
+  Turns(40);
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 -> go F1=1");
+
+  // One wheel notch away from the user over the active cab: one step up.
+  Settings.speed_steps = 5;
+  gui::SetActiveWindow(kCabWindow);
+  ASSERT_TRUE(gui::test::Wheel(kCabWindow, -1, 1));
+  Turns(40);
+  EXPECT_EQ(gui::GetGadgetState(kCabSlider), 40);
+
+  // MAN toggles and goes to the station as its own command too.
+  mark = Mark();
+  ASSERT_TRUE(gui::test::Click(kCabMan));
+  Turns(40);
+  EXPECT_EQ(Loco_State.man, 1);
+  const auto drive = Received(0x02, 0x02, mark);
+  ASSERT_EQ(drive.size(), 1u);
+  EXPECT_EQ(U16(drive[0], 2), 40 | 0x4000);
+  EXPECT_EQ(Received(0x02, 0x05, mark).size(), 1u);
+
+  // Closing removes the function keys from the main window again.
+  ASSERT_TRUE(gui::test::Click(11762));
+  Turns(40);
+  EXPECT_FALSE(gui::HasKeyboardShortcut(0, gui::KeyF12));
+}
+
+TEST_F(CabVk40Test, NoPanelForTheDidazAndNoneWhileSwitchedOff) {
+  CS_Interface.system = 1;
+  Weichen_Create();
+  EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));
+  CS_Interface.system = 0;
+  Settings.weichen_mode = 3;
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));
+  EXPECT_EQ(Weichen_PanelOpen, 0);
+}
+
+}  // namespace
