@@ -189,6 +189,11 @@ void Dispatch_Event(const Event& event) {
       break;
     case gui::EventKind::SizeWindow:
       MainWin_Resize();
+      // A window docked on the right follows the main window's new width.
+      if (event.window == kMainWindow) {
+        SoftCab_SetDockMode(Settings.cab_mode, 1);
+        Weichen_SetDockMode(Settings.weichen_mode, 1);
+      }
       break;
     case gui::EventKind::LeftButtonUp:
     case gui::EventKind::KeyUp:

@@ -130,6 +130,12 @@ TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
   EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_vk40.png"));
   EXPECT_TRUE(gui::test::GrabWindow(kTurnoutWindow, std::string(WVT_BUILD_DIR) + "/turnout_panel.png"));
 
+  // A wider main window pushes both docked windows to the right.
+  ASSERT_TRUE(gui::test::UserResizeWindow(0, mainW + 100, gui::WindowHeight(0)));
+  Turns(40);
+  EXPECT_EQ(Left(kCabWindow), mainX + gui::WindowWidth(0) - 13);
+  EXPECT_EQ(Left(kTurnoutWindow), mainX + gui::WindowWidth(0) - 13 + 245);
+
   // Releasing the button closes both and saves their places.
   const int cabX = Left(kCabWindow), panelX = Left(kTurnoutWindow);
   ASSERT_TRUE(gui::test::Click(11762));
