@@ -19,16 +19,6 @@ struct FnIcon {
 };
 std::array<FnIcon, 32> SoftCab_FnIcons;
 
-int Font(int size) {
-  static int fonts[32] = {};
-  static bool loaded[32] = {};
-  if (!loaded[size]) {
-    fonts[size] = gui::LoadFont(gui::Any, "Arial", size);
-    loaded[size] = true;
-  }
-  return fonts[size];
-}
-
 int DrawIcon(int n, int background, int frame) {
   const int image = gui::CreateImage(gui::Any, kIconW, kIconH, 24, background);
   if (image < 0 || !gui::StartDrawing(gui::ImageOutput(image))) return image;
@@ -37,11 +27,11 @@ int DrawIcon(int n, int background, int frame) {
   const int picture = symbol != 0 ? SoftCab_SymbolImage(symbol, frame) : -1;
   if (picture >= 0) {
     gui::DrawImage(picture, 0, 10, kIconW, 23);
-    gui::DrawingFont(Font(6));
+    gui::DrawingFont(Cab_Arial(6));
     gui::DrawText(1, 0, std::to_string(n), 0x000000);
   } else {
     const std::string text = "F" + std::to_string(n);
-    gui::DrawingFont(Font(10));
+    gui::DrawingFont(Cab_Arial(10));
     gui::DrawText((kIconW - gui::TextWidth(text)) / 2, (kIconH - gui::TextHeight(text)) / 2, text, 0x000000);
   }
   gui::StopDrawing();
@@ -49,6 +39,13 @@ int DrawIcon(int n, int background, int frame) {
 }
 
 }  // namespace
+
+int Cab_Arial(int size) {
+  static int fonts[32] = {};
+  if (size < 1 || size > 31) return -1;
+  if (fonts[size] <= 0 || !gui::IsFont(fonts[size])) fonts[size] = gui::LoadFont(gui::Any, "Arial", size);
+  return fonts[size];
+}
 
 // The symbol catalogue of the command station is not loaded by this program
 // yet: every symbol is missing and the buttons show their numbers.
@@ -87,7 +84,7 @@ int SoftCab_DirectionArrow(int kind, int width) {
   const int image = gui::CreateImage(number, w, h, 24, 0xF0F0F0);
   if (image < 0 || !gui::StartDrawing(gui::ImageOutput(image))) return image;
   gui::DrawingMode(gui::DrawTransparent);
-  gui::DrawingFont(Font(18));
+  gui::DrawingFont(Cab_Arial(18));
   const std::string text = Lang(kind == 1 ? 1077 : 1078);
   const int tw = gui::TextWidth(text), th = gui::TextHeight(text);
   const int arrowW = 26, gap = 4;

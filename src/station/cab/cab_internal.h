@@ -12,6 +12,8 @@ void Cab_SavePlacement(int window, WindowPlacement& into);
 // Moves a window's frame to (x, y), its size kept.
 void Cab_MoveWindow(int window, int x, int y);
 
+// Arial in that point size (1..31), loaded once.
+int Cab_Arial(int size);
 // Function-button images F0..F31 (released, pressed), drawn for the current loco.
 void SoftCab_BuildFunctionImages();
 void SoftCab_UpdateFunctionButtons();

@@ -34,16 +34,6 @@ constexpr Shortcut kCabKeys[] = {
 };
 constexpr int kFnKeyItem = 11114, kShiftFnKeyItem = 11126;
 
-int Arial(int size) {
-  static int fonts[32] = {};
-  static bool loaded[32] = {};
-  if (!loaded[size]) {
-    fonts[size] = gui::LoadFont(gui::Any, "Arial", size);
-    loaded[size] = true;
-  }
-  return fonts[size];
-}
-
 bool ShiftKeys() { return CS_Interface.functions > 12; }
 
 // F1..F12 (and Shift+F1..F12 when the station offers more than 12 functions) in
@@ -78,12 +68,12 @@ void BuildTop() {
   gui::FrameGadget(11868, 2, 0, 118, 50, Lang(629));
   gui::StringGadget(kCabAddressField, 8, 15, 106, 30, std::to_string(Loco_State.address),
                     gui::StringNumeric | gui::StringCenter);
-  gui::SetGadgetFont(kCabAddressField, Arial(22));
+  gui::SetGadgetFont(kCabAddressField, Cab_Arial(22));
   Gui_SetToolTip(kCabAddressField, Lang(1153) + "\r" + Lang(1154) + "\r" + Lang(1155) + "\r" + Lang(1156));
   gui::SetRightClickEvent(kCabAddressField, true);
   gui::FrameGadget(11869, 124, 0, 119, 50, Lang(630));
   gui::TextGadget(kCabSpeedDisplay, 130, 13, 107, 34, "0", gui::TextCenter);
-  gui::SetGadgetFont(kCabSpeedDisplay, Arial(24));
+  gui::SetGadgetFont(kCabSpeedDisplay, Cab_Arial(24));
 
   gui::ImageGadget(kCabPicture, 1, 52, 242, 51, -1);
   gui::HideGadget(kCabPicture, CS_Interface.system != 2);
