@@ -1,5 +1,52 @@
 # One static library per source folder: every .cpp in the folder belongs to it.
-set_property(GLOBAL PROPERTY WVT_LIBRARIES "")
+# src/layers.txt orders the folders; a folder's library links the libraries of the
+# folders below it and nothing above, so a call that runs upward fails to link.
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/layers.txt wvt_layer_lines REGEX "^[^#]")
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/layers.txt)
+
+function(wvt_folder_target folder out)
+  string(REPLACE "/" "_" name "wvt_${folder}")
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# The libraries a folder may link, nearest layer first.
+function(wvt_lower_libraries folder out)
+  set(below "")
+  set(found FALSE)
+  set(narrowed FALSE)
+  foreach(line ${wvt_layer_lines})
+    string(REGEX REPLACE "[ \t]+" ";" words "${line}")
+    list(GET words 0 first)
+    if(first MATCHES ":$")
+      string(REGEX REPLACE ":$" "" first "${first}")
+      if(first STREQUAL folder)
+        list(REMOVE_AT words 0)
+        set(narrowed TRUE)
+        set(narrow ${words})
+      endif()
+      set(words ${first})
+    endif()
+    list(FIND words ${folder} at)
+    if(NOT at EQUAL -1)
+      set(found TRUE)
+      break()
+    endif()
+    list(PREPEND below ${words})
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "src/${folder} is missing from src/layers.txt")
+  endif()
+  if(narrowed)
+    set(below ${narrow})
+  endif()
+  set(libs "")
+  foreach(f ${below})
+    wvt_folder_target(${f} lib)
+    list(APPEND libs ${lib})
+  endforeach()
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
 
 function(wvt_library name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -8,15 +55,14 @@ function(wvt_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARGN})
-  set_property(GLOBAL APPEND PROPERTY WVT_LIBRARIES ${name})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  wvt_lower_libraries(${folder} lower)
+  target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE ${lower})
 endfunction()
 
-# Links every folder library as one group: the subsystems call each other
-# (the frame calls the pages, the pages log through the frame).
+# The program and the tests link the top folder, which brings every folder below.
 function(wvt_link_all target)
-  get_property(libs GLOBAL PROPERTY WVT_LIBRARIES)
-  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libs}>"
+  target_link_libraries(${target} PRIVATE wvt_app
     Qt6::Widgets Qt6::Gui Qt6::Core EXPAT::EXPAT ZLIB::ZLIB PNG::PNG JPEG::JPEG
     CURL::libcurl PkgConfig::OPENJP2 PkgConfig::PCRE2 Threads::Threads)
 endfunction()

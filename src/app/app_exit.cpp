@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "app/app_main.h"
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/help.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/mainwin.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "platform/install_path.h"
 #include "platform/instance_lock.h"
 #include "platform/process.h"

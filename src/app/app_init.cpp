@@ -4,16 +4,16 @@
 #include <cstdio>
 
 #include "app/app_main.h"
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/app_window.h"
-#include "app/frame_numbers.h"
-#include "app/lang.h"
-#include "app/log.h"
+#include "frame/frame_numbers.h"
+#include "base/lang.h"
+#include "base/log.h"
 #include "app/mainwin.h"
-#include "app/panels.h"
-#include "app/settings.h"
+#include "frame/panels.h"
+#include "base/settings.h"
 #include "app/update_check.h"
-#include "app/version.h"
+#include "base/version.h"
 #include "app/web_addresses.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
@@ -66,12 +66,13 @@ void App_ChooseStartPage() {
 // Steps 20, 21: the quiet update check and the base title. A check that could
 // not read the published version is logged as failed, never as current.
 void App_QuietUpdateCheck() {
-  Log_Add(std::string("Check for updates ") + kAppUpdateFolder + " ... ");
+  Log_Add("Check for updates " + App_UpdateFolder() + " ... ");
   App_CheckUpdate(0);
   App_State.title = "Vantor (WVT) " + App_State.version + App_State.update_note;
-  if (App_UpdateCheckFailed)
+  if (App_UpdateCheckFailed) {
     Log_Line("failed !");
-  else
+    Log_Line("App_CheckUpdate " + App_UpdateCheckError);
+  } else
     Log_Line(App_State.update_note.empty() ? "current !" : App_State.update_note);
 }
 

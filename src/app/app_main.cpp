@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "app/app_state.h"
-#include "app/fonts.h"
+#include "app/app_hooks.h"
+#include "base/app_state.h"
+#include "frame/fonts.h"
 #include "config/model/cv_set.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "gui/gui.h"
 #include "platform/instance_lock.h"
 #include "station/core/system.h"
@@ -21,6 +22,7 @@ std::string App_GetParameter() { return g_parameter; }
 std::string App_StartFolder() { return g_startFolder; }
 
 int App_Startup(int argc, char** argv) {
+  App_SetHooks();
   g_parameter = argc > 1 && argv[1] ? argv[1] : "";
   char cwd[4096];
   g_startFolder = ::getcwd(cwd, sizeof cwd) ? cwd : "";

@@ -1,11 +1,11 @@
 // Start-up, from the menu bar to the built pages: the page area with its eight
 // hidden panels, the start screen with its progress bar, the twelve build steps.
 #include "app/app_main.h"
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/buttons.h"
-#include "app/frame_numbers.h"
-#include "app/lang.h"
-#include "app/makers.h"
+#include "frame/frame_numbers.h"
+#include "base/lang.h"
+#include "frame/makers.h"
 #include "app/menu.h"
 #include "config/binding/binding.h"
 #include "config/pages/pages.h"

@@ -1,8 +1,8 @@
 // The main window: its size on the usable screen, opening it, its placement.
 #include "app/app_main.h"
-#include "app/app_state.h"
-#include "app/frame_numbers.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "frame/frame_numbers.h"
+#include "base/settings.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 

@@ -11,3 +11,6 @@ int App_OpenMainWindow(const AppWindowGeometry& g);
 void App_RestorePlacement();
 // Sets the main window back to the used size, keeping its position.
 void App_MainWindowToUsedSize();
+// The main window's normal (restored) rectangle; 0 when there is no main window.
+// Read just before the rectangle is saved.
+int MainWin_GetNormalRect(int& left, int& top, int& right, int& bottom);

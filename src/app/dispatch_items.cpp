@@ -1,20 +1,23 @@
 // Dispatch of menu items, keyboard shortcuts and pop-up items by their number.
 #include <string>
 
+#include "app/cv_reset.h"
+#include "config/pages/identify_gui.h"
 #include "app/app_main.h"
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/app_window.h"
 #include "app/dispatch.h"
-#include "app/frame_numbers.h"
+#include "frame/frame_numbers.h"
+#include "app/dialog_window.h"
 #include "app/help.h"
-#include "app/lang.h"
-#include "app/log.h"
+#include "base/lang.h"
+#include "base/log.h"
 #include "app/mainwin.h"
 #include "app/menu.h"
-#include "app/messages.h"
-#include "app/settings.h"
+#include "frame/messages.h"
+#include "base/settings.h"
 #include "app/settings_dialog.h"
-#include "app/tools.h"
+#include "base/tools.h"
 #include "app/update_check.h"
 #include "app/web_addresses.h"
 #include "config/binding/binding.h"
@@ -105,10 +108,7 @@ void StartSoundTool(const std::vector<std::string>& args, const std::string& wor
   }
 }
 
-void OpenHomePage(int) {
-  std::string error;
-  if (!Process_OpenDefault(kAppHomePage, &error)) Log_Line("OpenHomePage failed ! " + error);
-}
+void OpenHomePage(int) { App_OpenWebPage(kAppHomePage, "OpenHomePage"); }
 
 void ToggleResizable(int) {
   if (!SaveStep()) return;

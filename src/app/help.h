@@ -3,8 +3,16 @@
 
 #include <string>
 
+// Shows our help page (in data/help/de or en by the language; "" = index.htm) in the
+// help viewer, which stays open beside the program. Links to other pages open in
+// the viewer, web links in the desktop's browser; a missing page shows a note.
 void App_OpenHelp(const std::string& page);
+// 1 while the help viewer is open.
+int App_HelpIsOpen();
 // Closes the help viewer when it was opened.
 void App_CloseHelp();
+// The about window: picture, version, the system's and the program's bitness, home page.
 void App_About();
+// "OS=64bit Program=64bit": the bitness of the running system and of this program.
+std::string App_BitnessText();
 void Support_SendMessage();

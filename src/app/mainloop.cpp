@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/app_main.h"
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/dispatch.h"
 #include "app/mainwin.h"
 #include "editor/canvasedit.h"

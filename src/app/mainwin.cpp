@@ -8,12 +8,12 @@
 
 #include <sys/stat.h>
 
-#include "app/app_state.h"
-#include "app/frame_numbers.h"
-#include "app/lang.h"
+#include "base/app_state.h"
+#include "frame/frame_numbers.h"
+#include "base/lang.h"
 #include "app/menu.h"
-#include "app/panels.h"
-#include "app/settings.h"
+#include "frame/panels.h"
+#include "base/settings.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"

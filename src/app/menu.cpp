@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "app/app_state.h"
-#include "app/frame_numbers.h"
-#include "app/lang.h"
-#include "app/log.h"
-#include "app/settings.h"
-#include "app/tools.h"
+#include "base/app_state.h"
+#include "frame/frame_numbers.h"
+#include "base/lang.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "base/tools.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"

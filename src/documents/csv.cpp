@@ -1,9 +1,9 @@
 // CSV export and import of the CV table ("CV;Value" lines).
 
-#include "app/lang.h"
-#include "app/log.h"
-#include "app/messages.h"
-#include "app/tools.h"
+#include "base/lang.h"
+#include "base/log.h"
+#include "frame/messages.h"
+#include "base/tools.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"

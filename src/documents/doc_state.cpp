@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "app/app_state.h"
-#include "app/lang.h"
-#include "app/messages.h"
-#include "app/tools.h"
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "frame/messages.h"
+#include "base/tools.h"
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
 #include "config/pages/vehicle_info_data.h"

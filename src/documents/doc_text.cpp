@@ -4,9 +4,9 @@
 
 #include <ctime>
 
-#include "app/lang.h"
-#include "app/log.h"
-#include "app/messages.h"
+#include "base/lang.h"
+#include "base/log.h"
+#include "frame/messages.h"
 #include "documents/doc_texts.h"
 #include "platform/atomic_file.h"
 #include "platform/number_text.h"

@@ -44,7 +44,6 @@ extern std::string WPP_TitleText;
 int WPR_Info_HasProjectInfo();
 
 void WPR_FileTypes_Window();
-void WPR_Picture_Pick();
 
 // Name of the chosen sound set of the loaded project; "" when it has no sound sets.
 std::string WPR_CurrentSetName();

@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "app/app_state.h"
-#include "app/fonts.h"
-#include "app/lang.h"
-#include "app/tools.h"
+#include "base/app_state.h"
+#include "frame/fonts.h"
+#include "base/lang.h"
+#include "base/tools.h"
 #include "documents/documents.h"
 #include "gui/gui.h"
 

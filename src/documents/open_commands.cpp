@@ -3,13 +3,12 @@
 
 #include <functional>
 
-#include "app/app_state.h"
-#include "app/lang.h"
-#include "app/mainwin.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/settings.h"
-#include "app/tools.h"
+#include "config/pages/identify_gui.h"
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "frame/messages.h"
+#include "base/settings.h"
+#include "base/tools.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/model/identify.h"
@@ -18,6 +17,7 @@
 #include "config/pages/vehicle_info_data.h"
 #include "documents/doc_texts.h"
 #include "documents/documents.h"
+#include "documents/documents_hooks.h"
 #include "documents/parts_dialog.h"
 #include "documents/wpp_file.h"
 #include "documents/wvt_file.h"
@@ -62,7 +62,7 @@ int ReadDocument(const DocumentKind& kind, const std::string& path, const std::f
   if (!read()) {
     Gui_WaitWindow_Close();
     Gui_MessageRequester("", Lang(668), 0);
-    MainWin_SetTitle();
+    Documents_Hooks.set_title();
     return 0;
   }
   commit();
@@ -75,7 +75,7 @@ int ReadDocument(const DocumentKind& kind, const std::string& path, const std::f
   if (loadsCVs) CV_Set_Reference();
   Decoder_Show_Id();
   if (CS_Interface.online) SoftCab_SelectLoco(1, Loco_State.address);
-  MainWin_SetTitle();
+  Documents_Hooks.set_title();
   Gui_WaitWindow_Close();
   return 1;
 }
@@ -99,7 +99,8 @@ int WPR_Open_CVSet(int startFile, int menuItem, const std::string& given) {
     else
       Page_GetCVs();
   }
-  const DocumentKind kind{"WVT", "wvt", 11037, Settings.lastfile_WVT, Menu_Recent_WVT};
+  const DocumentKind kind{"WVT", "wvt", 11037, Settings.lastfile_WVT,
+                          [](const std::string& p) { Documents_Hooks.recent_wvt(p); }};
   const std::string path = ChoosePath(kind, startFile, menuItem, given);
   if (path.empty()) return 0;
   WvtContent content;
@@ -123,7 +124,8 @@ int WPR_Open_CVSet(int startFile, int menuItem, const std::string& given) {
 
 int WPR_Open_SoundProject(int startFile, int menuItem, const std::string& given) {
   if (startFile != 1 && WPR_SaveChanges(0, 0, 0) == 0) return 0;
-  const DocumentKind kind{"WPP", "wpp", 11059, Settings.lastfile_WPP, Menu_Recent_WPP};
+  const DocumentKind kind{"WPP", "wpp", 11059, Settings.lastfile_WPP,
+                          [](const std::string& p) { Documents_Hooks.recent_wpp(p); }};
   const std::string path = ChoosePath(kind, startFile, menuItem, given);
   if (path.empty()) return 0;
   return ReadDocument(

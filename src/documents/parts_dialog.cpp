@@ -1,11 +1,11 @@
 // The parts dialog (window 29): load a CV set whole, or only chosen parts of it
 // over the open project or sound project.
 
-#include "app/app_state.h"
-#include "app/fonts.h"
-#include "app/frame_numbers.h"
-#include "app/lang.h"
-#include "app/tools.h"
+#include "base/app_state.h"
+#include "frame/fonts.h"
+#include "frame/frame_numbers.h"
+#include "base/lang.h"
+#include "base/tools.h"
 #include "documents/parts_dialog.h"
 #include "gui/gui.h"
 #include "station/core/system.h"

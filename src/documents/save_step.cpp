@@ -3,15 +3,14 @@
 
 #include "documents/save_step.h"
 
-#include "app/app_state.h"
-#include "app/lang.h"
-#include "app/mainwin.h"
-#include "app/menu.h"
-#include "app/tools.h"
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "base/tools.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"
 #include "documents/documents.h"
+#include "documents/documents_hooks.h"
 #include "documents/project_file.h"
 #include "documents/unsaved_dialog.h"
 #include "documents/wpp_file.h"
@@ -35,7 +34,7 @@ int WPR_SaveChanges(int explicitSave, int askName, int toCVSet) {
   if (s.viewer == 1) return 1;
   if (s.page_shown == kPageCvList) CVList_Get_Values();
   else Page_GetCVs();
-  MainWin_ShowPage(s.page);
+  Documents_Hooks.show_page(s.page);
 
   SaveStepInput in;
   in.explicitSave = explicitSave;
@@ -82,20 +81,20 @@ int WPR_SaveChanges(int explicitSave, int askName, int toCVSet) {
   if (saveCVSet) {
     s.cvset_path = Tools_SetExtension(s.cvset_path, "wvt");
     if (!WPR_WriteFile_WVT(s.cvset_path)) return 0;
-    Menu_Recent_WVT(s.cvset_path);
+    Documents_Hooks.recent_wvt(s.cvset_path);
     CV_Bank2_RefValues = CV_Bank2_Values;
   }
   if (plan.saveProject) {
     s.project_path = Tools_SetExtension(s.project_path, "wpr");
     if (!WPR_WriteFile_WPR(s.project_path)) return 0;
-    Menu_Recent_WPR(s.project_path);
+    Documents_Hooks.recent_wpr(s.project_path);
   }
   if (plan.saveSound) {
     s.soundproject_path = Tools_SetExtension(s.soundproject_path, "wpp");
     if (!WPP_Write(s.soundproject_path)) return 0;
-    Menu_Recent_WPP(s.soundproject_path);
+    Documents_Hooks.recent_wpp(s.soundproject_path);
   }
   CV_Set_Reference_Bank1();
-  MainWin_SetTitle();
+  Documents_Hooks.set_title();
   return 1;
 }

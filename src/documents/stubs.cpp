@@ -1,7 +1,7 @@
 // Stand-ins until the documents are built (each is deleted when its real
 // function arrives).
-#include "app/log.h"
-#include "app/stub_log.h"
+#include "base/log.h"
+#include "base/stub_log.h"
 #include "documents/documents.h"
 #include "documents/project_file.h"
 

@@ -1,9 +1,9 @@
 // The unsaved-changes dialog (window 28) and the file-content window (window 27).
 
-#include "app/app_state.h"
-#include "app/fonts.h"
-#include "app/frame_numbers.h"
-#include "app/lang.h"
+#include "base/app_state.h"
+#include "frame/fonts.h"
+#include "frame/frame_numbers.h"
+#include "base/lang.h"
 #include "documents/documents.h"
 #include "documents/file_types.h"
 #include "documents/unsaved_dialog.h"

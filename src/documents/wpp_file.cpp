@@ -1,6 +1,6 @@
 #include "documents/wpp_file.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/model/sound_slots.h"

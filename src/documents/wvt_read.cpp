@@ -1,14 +1,14 @@
 // Reading a CV-set file: sections are found by case-sensitive substring tests
 // from the top of the file; an entry is split at its first "=" and first ":".
 
-#include "app/log.h"
+#include "base/log.h"
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
 #include "config/pages/scripts_data.h"
 #include "config/pages/vehicle_info_data.h"
 #include "documents/doc_text.h"
 #include "documents/documents.h"
-#include "documents/vehicle_picture.h"
+#include "config/pages/vehicle_picture.h"
 #include "documents/wvt_file.h"
 #include "gui/gui.h"
 #include "platform/atomic_file.h"

@@ -275,7 +275,8 @@ constexpr int KindButton = 1, KindButtonImage = 2, KindText = 3, KindString = 4,
               KindTrackBar = 6, KindCheckBox = 7, KindOption = 8, KindComboBox = 9,
               KindProgressBar = 10, KindImage = 11, KindFrame = 12, KindContainer = 13,
               KindPanel = 14, KindScrollArea = 15, KindListView = 16, KindListIcon = 17,
-              KindCanvas = 18, KindEditor = 19, KindHyperLink = 20, KindTree = 21;
+              KindCanvas = 18, KindEditor = 19, KindHyperLink = 20, KindTree = 21,
+              KindIPAddress = 22, KindHtml = 23;
 
 // ---------------------------------------------------------------- gadget kinds
 // Button: flags ButtonToggle (state 1 = pressed), text alignment.
@@ -374,6 +375,18 @@ void EditorSelectionColor(int gadget, int colour);
 
 int HyperLinkGadget(int gadget, int x, int y, int w, int h, const std::string& text,
                     int hoverColour, int flags = 0);
+
+// IP-address field. State = the address with the first field in the lowest byte (0 while
+// the field holds no whole address); text = its dotted form ("0.0.0.0" then). SetGadgetText
+// takes a dotted text (anything else empties the field). TypeChange on user edits.
+int IPAddressGadget(int gadget, int x, int y, int w, int h);
+
+// HTML view, read-only. SetGadgetText with a file path shows that page (its pictures and
+// style relative to it); a text starting with "<" is shown as HTML itself. A click on a
+// link inside the page (#name) scrolls there; any other link posts TypeLeftClick and
+// HtmlGadgetLink() gives its address as written (relative links resolved to file URLs).
+int HtmlGadget(int gadget, int x, int y, int w, int h);
+std::string HtmlGadgetLink(int gadget);
 
 // ---------------------------------------------------------------- fonts
 constexpr int FontBold = 0x1, FontItalic = 0x2, FontUnderline = 0x4;

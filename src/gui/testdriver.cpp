@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -126,6 +128,25 @@ bool Click(int gadget) {
   bool indicator = g->kind == KindCheckBox || g->kind == KindOption;
   ClickWidget(g->widget, indicator ? Indicator(g->widget) : Centre(g->widget));
   return true;
+}
+
+bool ClickHtmlLink(int gadget, const std::string& href) {
+  Gadget* g = FindGadgetOfKind(gadget, KindHtml);
+  auto* b = g ? qobject_cast<QTextBrowser*>(g->widget) : nullptr;
+  if (!b || !b->isVisible()) return false;
+  for (QTextBlock block = b->document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (!f.isValid() || f.charFormat().anchorHref() != Q(href)) continue;
+      QTextCursor c(b->document());
+      c.setPosition(f.position() + (f.length() > 1 ? 1 : 0));
+      b->setTextCursor(c);
+      b->ensureCursorVisible();
+      ClickWidget(b->viewport(), b->cursorRect(c).center());
+      return true;
+    }
+  }
+  return false;
 }
 
 bool ClickAt(int gadget, int x, int y) {

@@ -68,6 +68,8 @@ int PendingRequesterAnswers();
 std::string LastRequesterTitle();
 std::string LastRequesterText();
 
+// Clicks the first link of an HTML view whose address is href (as written in the page).
+bool ClickHtmlLink(int gadget, const std::string& href);
 // Tool-tip text as the user would see it (line breaks as '\n').
 std::string ToolTipText(int gadget);
 // The visible texts of a combo entry grey state etc.

@@ -37,7 +37,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error) {
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error, unsigned mode) {
   if (path.empty() || path.back() == '/') return Fail(error, "no file name in '" + path + "'", EINVAL);
 
   // A fresh name beside the target; O_EXCL never follows or reuses an existing entry.
@@ -46,7 +46,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
     if (fd < 0 && errno != EEXIST) return Fail(error, "cannot create '" + temp + "'", errno);
   }
   if (fd < 0) return Fail(error, "cannot create a temporary file for '" + path + "'", EEXIST);

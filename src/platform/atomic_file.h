@@ -6,7 +6,9 @@
 #include <string>
 
 // Returns true when the file is in place; on failure *error (when given) says why.
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error);
+// mode: the permission bits of the new file (before the umask); 0600 keeps it to its owner.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error,
+                     unsigned mode = 0666);
 
 // The most any of the program's files (CV sets, CSV, language and settings
 // files, pictures) may hold; a larger file or an endless stream is refused.

@@ -83,6 +83,7 @@ std::string Ini_Format(const std::string& group, const IniData& data) {
   return out;
 }
 
-int Ini_Save(const std::string& path, const std::string& group, const IniData& data, std::string* error) {
-  return WriteFileAtomic(path, Ini_Format(group, data), error) ? 1 : 0;
+int Ini_Save(const std::string& path, const std::string& group, const IniData& data, std::string* error,
+             unsigned mode) {
+  return WriteFileAtomic(path, Ini_Format(group, data), error, mode) ? 1 : 0;
 }

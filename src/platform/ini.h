@@ -35,4 +35,6 @@ int Ini_Set(IniData& data, const std::string& key, const std::string& value);
 // The file text: the group line, then "key = value" per entry, LF line ends.
 std::string Ini_Format(const std::string& group, const IniData& data);
 // Writes the file through WriteFileAtomic; returns 0 on failure with *error set.
-int Ini_Save(const std::string& path, const std::string& group, const IniData& data, std::string* error);
+// mode as for WriteFileAtomic.
+int Ini_Save(const std::string& path, const std::string& group, const IniData& data, std::string* error,
+             unsigned mode = 0666);

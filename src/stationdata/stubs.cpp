@@ -1,6 +1,6 @@
 // Stand-ins until the command station's data management is built (each is
 // deleted when its real function arrives).
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "stationdata/stationdata.h"
 
 using std::to_string;

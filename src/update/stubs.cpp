@@ -1,6 +1,6 @@
 // Stand-ins until the decoder update is built (each is deleted when its real
 // function arrives).
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "update/update.h"
 
 void Update_Dialog(int mode) { Stub_NotBuilt("Update_Dialog", std::to_string(mode)); }

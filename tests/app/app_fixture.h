@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/app_main.h"
-#include "app/app_state.h"
-#include "app/log.h"
+#include "base/app_state.h"
+#include "base/log.h"
 #include "app/mainloop.h"
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "gui/gui.h"
 #include "gui/testdriver.h"
 #include "support/temp_folder.h"
@@ -61,6 +61,8 @@ class AppTest : public ::testing::Test {
     Test_WriteFile(folder + "/wvt.ini", kQuietIni);
     ::setenv("WVT_INSTALL_PATH", folder.c_str(), 1);
     ::setenv("WVT_LOCK_FILE", (folder + "/wvt.lock").c_str(), 1);
+    // The quiet update check asks a closed port on this machine: never the internet.
+    ::setenv("WVT_UPDATE_FOLDER", "http://127.0.0.1:1/wvt/", 1);
     gui::test::Reset();
     Log_ResetState();
     Stub_Calls.clear();
@@ -73,6 +75,7 @@ class AppTest : public ::testing::Test {
     if (lockFd_ >= 0) ::close(lockFd_);
     ::unsetenv("WVT_INSTALL_PATH");
     ::unsetenv("WVT_LOCK_FILE");
+    ::unsetenv("WVT_UPDATE_FOLDER");
     if (::chdir(savedCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << savedCwd_;
   }
 

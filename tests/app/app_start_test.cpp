@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/app_window.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "app_fixture.h"
 #include "documents/wvt_file.h"
 #include "platform/instance_lock.h"
@@ -58,9 +58,9 @@ TEST_F(AppTest, StartsAndEndsWritingItsLogAndSettings) {
   EXPECT_EQ(log[1], "Log-File: " + folder + "/wvtdebug.log");
   EXPECT_TRUE(std::regex_match(log[2], std::regex(R"( *\d+\.\d{3}: wvt_path \(reg\) = (.*) prog_dir = (.*))")));
   EXPECT_NE(log[2].find("= " + folder + " prog_dir = " + folder + "/"), std::string::npos) << log[2];
-  // The update check is not built: a check without result is a failed one.
+  // The test's update folder is a closed port: the check fails.
   size_t check = 0;
-  while (check < log.size() && log[check].find("Check for updates https://vantor.example/wvt/ ... ") ==
+  while (check < log.size() && log[check].find("Check for updates http://127.0.0.1:1/wvt/ ... ") ==
                                    std::string::npos)
     ++check;
   ASSERT_LT(check, log.size());
@@ -74,7 +74,7 @@ TEST_F(AppTest, StartsAndEndsWritingItsLogAndSettings) {
   const auto ini = App_FileLines(folder + "/wvt.ini");
   int keys = 0;
   for (const auto& l : ini) keys += l.find(" = ") != std::string::npos;
-  EXPECT_EQ(keys, 121);
+  EXPECT_EQ(keys, 125);
   EXPECT_TRUE(App_HasLineWith(ini, "language = 0"));
   EXPECT_TRUE(App_HasLineWith(ini, "xflag1 = 0"));
   EXPECT_EQ(InstanceLock_Held(), 0);

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app_fixture.h"
 #include "config/binding/binding.h"
 #include "config/binding/binding_cases.h"

@@ -7,8 +7,8 @@
 #include "app/buttons.h"
 #include "app/mainwin.h"
 #include "app/menu.h"
-#include "app/settings.h"
-#include "app/tools.h"
+#include "base/settings.h"
+#include "base/tools.h"
 #include "app_fixture.h"
 #include "station/core/system.h"
 

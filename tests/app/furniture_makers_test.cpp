@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "app/buttons.h"
-#include "app/lang.h"
-#include "app/log.h"
-#include "app/makers.h"
-#include "app/panels.h"
-#include "app/settings.h"
+#include "base/lang.h"
+#include "base/log.h"
+#include "frame/makers.h"
+#include "frame/panels.h"
+#include "base/settings.h"
 #include "gui/gui.h"
 #include "gui/testdriver.h"
 #include "station/core/system.h"

@@ -2,7 +2,7 @@
 // the save items, the station menus, the close request and the exports.
 #include "app/dispatch.h"
 #include "config/binding/binding.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "app_fixture.h"
 #include "config/model/cv_set.h"
 #include "station/core/system.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "support/temp_folder.h"
@@ -29,7 +29,8 @@ std::vector<std::string> ExpectedKeys() {
   for (const char* kind : {"WVT", "WPR", "WPP"}) {
     for (int i = 0; i < 10; ++i) keys.push_back(std::string("lastfile_") + kind + "_" + std::to_string(i));
   }
-  for (const char* k : {"test1", "test2", "xflag1"}) keys.push_back(k);
+  for (const char* k : {"test1", "test2", "xflag1", "smtp_server", "smtp_port", "smtp_user", "smtp_password"})
+    keys.push_back(k);
   return keys;
 }
 

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/app_hooks.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
 #include "support/test_page.h"
 
 int main(int argc, char** argv) {
+  App_SetHooks();
   gui::Init(argc, argv);
   CV_CreateTables();
   CV_Set_Defaults();

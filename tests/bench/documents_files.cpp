@@ -4,11 +4,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/lang.h"
+#include "app/app_hooks.h"
+#include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
 #include "config/pages/vehicle_info_data.h"
-#include "documents/vehicle_picture.h"
+#include "config/pages/vehicle_picture.h"
 #include "documents/wpp_file.h"
 #include "documents/wvt_file.h"
 #include "gui/gui.h"
@@ -28,6 +29,7 @@ double Millis(F f) {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  App_SetHooks();
   gui::Init(argc, argv);
   Tools_LoadLanguage(1, WVT_TEST_FIXTURES "/lang/");
   CV_CreateTables();

@@ -45,6 +45,8 @@ double RunOnce(const std::string& folder) {
     ::setenv("WVT_INSTALL_PATH", folder.c_str(), 1);
     ::setenv("WVT_LOCK_FILE", (folder + "/wvt.lock").c_str(), 1);
     ::setenv("WVT_BENCH_EXIT_AFTER_FIRST_TURN", "1", 1);
+    // The update check asks a closed port on this machine: never the internet.
+    ::setenv("WVT_UPDATE_FOLDER", "http://127.0.0.1:1/wvt/", 1);
     ::dup2(pipeFd[1], 1);
     const int devNull = ::open("/dev/null", O_WRONLY);
     ::dup2(devNull, 2);

@@ -3,7 +3,8 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
+#include "app/app_hooks.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
 #include "sim/vk40_fixture.h"
@@ -12,6 +13,7 @@
 #include "station/transport/station_clock.h"
 
 int main(int argc, char** argv) {
+  App_SetHooks();
   gui::Init(argc, argv);
   Station_TestReset();
   CommLog_On = 0;  // no views: time the protocol, not the list gadgets

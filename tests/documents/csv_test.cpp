@@ -1,6 +1,6 @@
 // CSV export and import of the CV table.
 
-#include "app/messages.h"
+#include "frame/messages.h"
 #include "documents/documents.h"
 #include "doc_test_env.h"
 

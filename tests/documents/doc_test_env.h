@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "app/app_state.h"
-#include "app/lang.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
 #include "config/pages/scripts_data.h"

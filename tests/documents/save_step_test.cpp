@@ -1,8 +1,8 @@
 // The save step: its decision table, the matrix of the unsaved-changes dialog
 // and a failed write that keeps the old file and stops Exit.
 
-#include "app/messages.h"
-#include "app/tools.h"
+#include "frame/messages.h"
+#include "base/tools.h"
 #include "documents/documents.h"
 #include "documents/file_types.h"
 #include "documents/save_step.h"

@@ -3,11 +3,11 @@
 
 #include <fstream>
 
-#include "app/messages.h"
+#include "frame/messages.h"
 #include "config/model/family.h"
 #include "documents/doc_text.h"
 #include "documents/documents.h"
-#include "documents/vehicle_picture.h"
+#include "config/pages/vehicle_picture.h"
 #include "documents/wvt_file.h"
 #include "doc_test_env.h"
 #include "platform/base64.h"

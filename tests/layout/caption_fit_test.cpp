@@ -11,15 +11,19 @@
 #include <sstream>
 
 #include "app/app_fixture.h"
-#include "app/frame_numbers.h"
-#include "app/lang.h"
-#include "app/messages.h"
-#include "app/settings.h"
+#include "frame/frame_numbers.h"
+#include "base/lang.h"
+#include "frame/messages.h"
+#include "base/settings.h"
+#include "app/help.h"
+#include "app/settings_dialog.h"
+#include "app/update_check.h"
 #include "documents/documents.h"
 #include "documents/parts_dialog.h"
 #include "documents/unsaved_dialog.h"
 #include "gui/layout_query.h"
 #include "config/model/cv_set.h"
+#include "config/pages/pages.h"
 #include "station/core/system.h"
 #include "support/fake_station.h"
 
@@ -201,6 +205,11 @@ TEST_P(CaptionFitTest, EveryDialog) {
   for (int write : {0, 1})
     CheckDialog(7, write ? "cv_range_write" : "cv_range_read", [write] { CV_RangeDialog(write); },
                 [] { return gui::test::CloseBox(7); });
+  CheckDialog(3, "settings", [] { Settings_Dialog(); }, [] { return gui::test::Click(11766); });
+  CheckDialog(14, "support", [] { Support_SendMessage(); }, [] { return gui::test::Click(12081); });
+  CheckDialog(5, "about", [] { App_About(); }, [] { return gui::test::Click(11765); });
+  CheckDialog(23, "new_version", [] { App_NewVersionDialog("4.20.012", "wvt_setup.bin", "index.html"); },
+              [] { return gui::test::Click(11759); });
   ExpectNoOffenders();
 }
 

@@ -96,7 +96,8 @@ TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
                  "mbottom = 745\r\n");
   const pid_t wvt = Spawn({std::string(WVT_BUILD_DIR) + "/wvt"},
                           {displayEnv, "QT_QPA_PLATFORM=xcb", "WVT_INSTALL_PATH=" + folder,
-                           "WVT_LOCK_FILE=" + folder + "/wvt.lock"});
+                           "WVT_LOCK_FILE=" + folder + "/wvt.lock",
+                           "WVT_UPDATE_FOLDER=http://127.0.0.1:1/wvt/"});
 
   // The main window, once the window manager has framed it and the placement is applied.
   std::string window, info, extents;

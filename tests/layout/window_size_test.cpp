@@ -1,8 +1,8 @@
 // "Reset window size" gives the main window back the inner size it opened with: the menu bar
 // comes on top of it, so the page area, the page buttons and the interface buttons stay whole.
 #include "app/app_fixture.h"
-#include "app/app_state.h"
-#include "app/frame_numbers.h"
+#include "base/app_state.h"
+#include "frame/frame_numbers.h"
 #include "gui/layout_query.h"
 
 namespace {

@@ -1,12 +1,13 @@
 #include "sim/vk40_fixture.h"
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
-#include "app/lang.h"
-#include "app/messages.h"
+#include "base/lang.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "station/core/commlog.h"
 #include "station/core/link_rules.h"
@@ -46,11 +47,15 @@ std::string Test_LastMessage;
 namespace {
 struct PendingClick {
   int window, gadget;
+  std::function<void()> action;   // empty: a click event
 };
 std::vector<PendingClick> g_clicks;
 }  // namespace
 
-void Test_ClickWhenShown(int window, int gadget) { g_clicks.push_back({window, gadget}); }
+void Test_ClickWhenShown(int window, int gadget) { g_clicks.push_back({window, gadget, {}}); }
+void Test_WhenShown(int window, int gadget, std::function<void()> action) {
+  g_clicks.push_back({window, gadget, std::move(action)});
+}
 
 void Test_AnswerMessages(bool on) {
   constexpr int kTimer = 77;
@@ -71,7 +76,10 @@ void Test_AnswerMessages(bool on) {
       const PendingClick c = g_clicks[i];
       if (!gui::IsGadget(c.gadget) || gui::IsGadgetHidden(c.gadget)) continue;
       g_clicks.erase(g_clicks.begin() + long(i));
-      gui::PostGadgetEvent(c.window, c.gadget, 0);
+      if (c.action)
+        c.action();
+      else
+        gui::PostGadgetEvent(c.window, c.gadget, 0);
       break;
     }
   });

@@ -3,6 +3,7 @@
 // fixture language file, the communication log in memory, and a simulated VK40
 // either in-process on a fake clock or on loopback UDP.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ extern std::string Test_LastMessage;
 // Clicks the gadget once as soon as it is shown (a modal loop that consumes
 // other events meanwhile cannot swallow the click). Needs Test_AnswerMessages(true).
 void Test_ClickWhenShown(int window, int gadget);
+// The same for any action (typing, a real click, a screenshot): it runs once the
+// gadget is shown, in the order the actions were queued, one per timer turn.
+void Test_WhenShown(int window, int gadget, std::function<void()> action);
 // Programming mode through the main window's option gadgets 11872/11873, as the
 // CV transfers read it (window 0 is opened if needed; the test's teardown frees
 // them with gui::test::Reset).

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_state.h"
-#include "app/lang.h"
-#include "app/mainwin.h"
-#include "app/panels.h"
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "frame/panels.h"
 #include "config/binding/binding.h"
+#include "config/binding/binding_hooks.h"
 #include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"
 #include "config/model/cv_info.h"
@@ -16,11 +16,6 @@
 #include "config/model/family.h"
 #include "config/model/identify.h"
 #include "config/model/sound_slots.h"
-#include "config/pages/fahr.h"
-#include "config/pages/konfig.h"
-#include "config/pages/pages.h"
-#include "config/pages/vehicle_info_tab.h"
-#include "config/pages/vehicle_names.h"
 #include "gui/gui.h"
 #include "station/core/later.h"
 #include "station/core/loco_state.h"
@@ -107,7 +102,7 @@ void Page_SetCV(int cv, int bank) {
     gui::SetGadgetState(50000 + cv * 10, int(v));
     gui::SetGadgetText(50001 + cv * 10, std::to_string(v));
   } else if (cv >= 281 && cv <= 284) {
-    Servo_Show_Function(cv, 1);
+    Binding_Hooks.servo_show_function(cv, 1);
   } else if (cv == 307 || cv == 501 || cv == 502 || cv == 505) {
     Page_Show_SliderRow(cv, 0, 1);
   }
@@ -128,9 +123,9 @@ void Set_Gadgetes_DecType() {
   if (family == 3) hidden = kFamily3, count = 4;
   for (int i = 0; i < count; ++i) {
     gui::HideGadget(11819 + hidden[i].page, true);
-    if (App_State.page == hidden[i].page) MainWin_ShowReplacementPage(hidden[i].replacement);
+    if (App_State.page == hidden[i].page) Binding_Hooks.show_replacement_page(hidden[i].replacement);
   }
-  Konfig_Set_Family();
+  Binding_Hooks.konfig_set_family();
   // Script list and the script switches: CV843 exists for sound decoders only.
   const bool scripts = (family == 0 || family == 1);
   for (int g : {12075, 12076, 12077}) gui::HideGadget(g, !scripts);
@@ -138,10 +133,10 @@ void Set_Gadgetes_DecType() {
     gui::HideGadget(8370 + b, !scripts);
     gui::HideGadget(8430 + b, family != 1);
   }
-  Fahr_Set_Family();
-  Mapping_Set_Family();
+  Binding_Hooks.fahr_set_family();
+  Binding_Hooks.mapping_set_family();
   EffectVariant(family);
-  Servo_Set_Family();
+  Binding_Hooks.servo_set_family();
 }
 
 void Set_Gadgetes(int takeAddress) {
@@ -156,16 +151,16 @@ void Set_Gadgetes(int takeAddress) {
     if (n % 100 == 0) Pause();
   }
   CVList_Refresh();
-  Decoder_Show_IdOnPage();
+  Binding_Hooks.show_decoder_id_on_page();
   if (takeAddress == 1) {
     Loco_State.address = int(CV_GetLocoAddress());
     Loco_State.display_dirty = 1;
   }
   Sound_Set_SamplesChanged(0);
   Panel_Show_Buttons(CS_Interface.online);
-  VehicleInfo_Show();
-  Gui_RefillNameCombos();
-  Sound_SampleGrid_Fill();
+  Binding_Hooks.vehicle_info_show();
+  Binding_Hooks.refill_name_combos();
+  Binding_Hooks.sample_grid_fill();
   gui::SetBusyCursor(false);
 }
 

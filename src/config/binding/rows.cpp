@@ -1,11 +1,11 @@
 #include "config/binding/rows.h"
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
 #include "config/model/gadget_number.h"
 #include "config/model/sound_slots.h"
-#include "config/pages/pages.h"
+#include "config/binding/binding_hooks.h"
 #include "gui/gui.h"
 
 int Page_Collecting = 0;
@@ -309,7 +309,7 @@ void Page_Show_KeySlotRow(int, int c) {
 
 std::string Sound_EventTargetText(long kind, long target) {
   if (kind != 1) return "";
-  if (target <= 15) return VehicleInfo_OutputLabel(int(target - 1));
+  if (target <= 15) return Binding_Hooks.vehicle_info_output_label(int(target - 1));
   if (target <= 23) return Lang(824) + " " + std::to_string(target - 15);
   return "?? (" + std::to_string(target) + ")";
 }

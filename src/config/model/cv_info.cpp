@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/settings.h"
-#include "app/tools.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "base/tools.h"
 #include "config/model/cv_set.h"
 #include "platform/codepage.h"
 

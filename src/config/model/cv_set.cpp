@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "config/model/family.h"
 #include "config/model/neighbours.h"
 
@@ -60,7 +60,7 @@ void CV_Set_Defaults() {
     CV_Bank2_Values[cv - kBank2First] = static_cast<int>(CV_DefaultValue2(cv));
   }
   CV_Set_Reference();
-  VehicleInfo_Init();
+  Model_Hooks.vehicle_info_init();
 }
 
 void CV_Set_Reference_Bank1() { CV_RefValues = CV_Values; }

@@ -42,7 +42,6 @@ long CV_Value(int n);
 void CV_SetValue(int n, long value);
 
 void CV_Set_Defaults();
-void CV_Reset_All(int ask);
 void CV_Set_Reference();
 void CV_Set_Reference_Bank1();
 void CV_Clear_States();

@@ -2,7 +2,7 @@
 
 #include "config/model/family.h"
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/model/decoder_catalogue.h"
 

@@ -12,10 +12,7 @@ extern std::string Decoder_ModelName;
 extern int Mapping_CV61Is97;
 
 std::string Decoder_FamilyName(int family);
-void Decoder_Fill_FamilyCombo(int combo);
-int Decoder_Set_Family(int fromCombo, int ask, int family);
 void Decoder_TypeName(int code, int apply);
-void Decoder_SetFamily_FromCVs();
 
 // Catalogue lookup without side effects: model text and family of a type code
 // ("?!?" and family 0 for a code the catalogue does not hold). 1 when found.

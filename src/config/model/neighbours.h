@@ -1,17 +1,18 @@
 #pragma once
-// What the CV model calls in the rest of the program. The owners' headers come
-// first; the functions whose owners declare them nowhere yet follow below.
+// What the CV model calls in the rest of the program. The model lies below every
+// folder that owns these, so the program sets them at start-up (App_SetHooks).
 
-#include <string>
+#include <functional>
 
-#include "app/mainwin.h"
-#include "app/messages.h"
-#include "config/binding/binding.h"
-#include "config/pages/pages.h"
-#include "documents/documents.h"
-#include "station/cab/cab.h"
+struct ModelHooksRecord {
+  // Vehicle information of the pages: back to its start values.
+  std::function<void()> vehicle_info_init;
+  // Documents: forgets the sample information of the loaded sound project.
+  std::function<void()> clear_sample_info;
+  // Project file: the decoder number of a project sample (0 when the project has
+  // none) and the sample CV of an "Abl" record number.
+  std::function<int(long)> wpp_sample_nr_to_fnr;
+  std::function<int(long)> wpp_abl_nr_to_cv;
+};
 
-// Project file (documents): the decoder number of a project sample (0 when the
-// project has none) and the sample CV of an "Abl" record number.
-int Sound_WPP_Sample_Nr2FNr(long sampleNr);
-int Sound_WPP_Abl_Nr2CV(long ablNr);
+extern ModelHooksRecord Model_Hooks;

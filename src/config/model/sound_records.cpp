@@ -8,7 +8,7 @@ void Sound_FuncRecordToCVs(const SoundFuncRecord& rec) {
   int key = 0;   // F0
   if (rec.nummer >= 0 && rec.nummer <= 27) key = int(rec.nummer) + 1;
   const int c = Sound_FuncSlotCV(key);
-  CV_SetValue(c, Sound_WPP_Sample_Nr2FNr(rec.sample));
+  CV_SetValue(c, Model_Hooks.wpp_sample_nr_to_fnr(rec.sample));
   CV_SetValue(c + 1, Sound_LevelToVolume(int(rec.lautst)));
   CV_SetValue(c + 2, 0);
   CV_SetBit(c + 2, 3, rec.loop != 0);
@@ -35,7 +35,7 @@ void Sound_ReedSlotFromCVs(int input, SoundReedRecord& rec) {
 }
 
 void Sound_EventSlotFromCVs(int eventNr, SoundEventRecord& rec) {
-  const int c = Sound_WPP_Abl_Nr2CV(eventNr);
+  const int c = Model_Hooks.wpp_abl_nr_to_cv(eventNr);
   rec.sample = SampleFileNrOfCV(c);
   rec.lautst = Sound_VolumeToLevel(CV_Value(c + 1));
 }

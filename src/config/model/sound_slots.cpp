@@ -1,8 +1,8 @@
 #include "config/model/sound_slots.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "config/model/cv_set.h"
-#include "documents/documents.h"
+#include "config/model/neighbours.h"
 
 std::vector<std::string> Sound_SampleNames(kSampleTableSize);
 std::vector<std::string> Sound_SampleUserNames(kSampleTableSize);
@@ -113,7 +113,7 @@ void Sound_Init_SampleNames() {
     Sound_SampleDisplayNr[i] = i;
     Sound_SlotSample[i] = i;
   }
-  WPR_ClearSampleInfo();
+  Model_Hooks.clear_sample_info();
 }
 
 std::string Sound_SampleName(int i, int mode) {

@@ -1,8 +1,8 @@
 // Building the driving page: three tabs, each with its own CV register.
 
-#include "app/lang.h"
-#include "app/makers.h"
-#include "app/panels.h"
+#include "base/lang.h"
+#include "frame/makers.h"
+#include "frame/panels.h"
 #include "config/binding/rows.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "app/lang.h"
-#include "app/makers.h"
+#include "base/lang.h"
+#include "frame/makers.h"
 #include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"
 #include "config/model/cv_set.h"

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/lang.h"
-#include "app/makers.h"
-#include "app/panels.h"
+#include "base/lang.h"
+#include "frame/makers.h"
+#include "frame/panels.h"
 #include "config/binding/binding_cases.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"

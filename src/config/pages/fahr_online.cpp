@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/pages/fahr.h"

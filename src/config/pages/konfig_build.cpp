@@ -1,9 +1,9 @@
 // Building the general configuration page: seven tabs, each with its own CV register.
 
-#include "app/lang.h"
-#include "app/makers.h"
-#include "app/messages.h"
-#include "app/panels.h"
+#include "base/lang.h"
+#include "frame/makers.h"
+#include "frame/messages.h"
+#include "frame/panels.h"
 #include "config/model/cv_info.h"
 #include "config/pages/konfig.h"
 #include "config/pages/page_rows.h"

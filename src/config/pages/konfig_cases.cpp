@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "app/lang.h"
-#include "app/menu.h"
+#include "base/lang.h"
 #include "config/binding/binding.h"
 #include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"
@@ -14,6 +13,7 @@
 #include "config/pages/konfig.h"
 #include "config/pages/page_rows.h"
 #include "config/pages/pages.h"
+#include "config/pages/pages_hooks.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 
@@ -72,7 +72,7 @@ void Change29(int gadget, int type, BindingWrite& w) {
   w.value = CV_Value(29);
   if (gadget == 42950 || gadget == 42951) {
     w.write = 0;
-    SoftCab_Update_AdrMenu();
+    Pages_Hooks.update_address_menu();
     return;
   }
   if (gadget == 293 && Page_Ticked(293) && (CV_Value(28) & 3) != 3) {
@@ -117,7 +117,7 @@ void ChangeAddressField(int gadget, int, BindingWrite& w) {
   w.cv = gadget == 10 ? 1 : 17;
   w.second = gadget == 10 ? 0 : 1;
   w.cv2 = 18;
-  SoftCab_Update_AdrMenu();
+  Pages_Hooks.update_address_menu();
 }
 
 // ------------------------------------------------------------ consist address CV19/CV20

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/makers.h"
-#include "app/panels.h"
+#include "frame/makers.h"
+#include "frame/panels.h"
 #include "config/binding/rows.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"

@@ -58,3 +58,8 @@ void Konfig_Set_Address(long address);
 
 // Decoder reset dialog (CV8): 1 when the decoder was reset.
 int Decoder_CV8_Dialog();
+
+// The CV transfer dialogs: the read/write buttons of a CV group, and the range
+// dialog (write 0 reads, 1 writes).
+int CV_GroupReadWrite(int button);
+void CV_RangeDialog(int write);

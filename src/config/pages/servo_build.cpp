@@ -1,9 +1,9 @@
 // Building the servo page: tab 0 with the option frames, servos 1..4 and the
 // four mode rows; tab 1 with servos 5..8 of the second bank.
 
-#include "app/lang.h"
-#include "app/makers.h"
-#include "app/panels.h"
+#include "base/lang.h"
+#include "frame/makers.h"
+#include "frame/panels.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
 #include "config/pages/page_rows.h"
@@ -42,7 +42,7 @@ void BuildOptions() {
   gui::FrameGadget(11201, 5, 2, 320, 170, L(160));
   BitPair(11609, 40, 0, L(161), L(97), L(98), "CV161.0=0", "CV161.0=1");
   BitPair(11610, 82, 1, L(162), L(163), L(164), "CV161.1=0", "CV161.1=1");
-  BitPair(11611, 124, 2, L(167), L(494) + " ...", L(99) + " ...", "CV161.2=0 : " + L(168),
+  BitPair(11611, 124, 2, L(167), L(494) + " ...", L(1999) + " ...", "CV161.2=0 : " + L(168),
           "CV161.2=1 : " + L(169));
 
   gui::FrameGadget(11196, 5, 176, 320, 140, L(155));

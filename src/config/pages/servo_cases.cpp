@@ -3,7 +3,7 @@
 // general configuration and driving pages; the second-bank servo CVs are shown
 // and collected by the engine itself.
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"
 #include "config/model/cv_set.h"

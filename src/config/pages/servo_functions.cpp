@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "config/pages/servo.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Stand-ins until the configuration pages are built (each is deleted when its
 // real function arrives).
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "config/pages/pages.h"
 
 using std::to_string;

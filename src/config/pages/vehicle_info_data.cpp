@@ -1,7 +1,7 @@
 #include "config/pages/vehicle_info_data.h"
 
-#include "app/lang.h"
-#include "documents/vehicle_picture.h"
+#include "base/lang.h"
+#include "config/pages/vehicle_picture.h"
 
 VehicleInfoRecord VehicleInfo;
 

@@ -1,11 +1,11 @@
 #include "config/pages/vehicle_info_tab.h"
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "config/binding/binding_cases.h"
 #include "config/pages/collect_order.h"
 #include "config/pages/vehicle_info_data.h"
 #include "config/pages/vehicle_names.h"
-#include "documents/vehicle_picture.h"
+#include "config/pages/vehicle_picture.h"
 #include "editor/canvasedit.h"
 #include "gui/gui.h"
 

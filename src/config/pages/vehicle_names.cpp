@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/lang.h"
-#include "app/makers.h"
+#include "base/lang.h"
+#include "frame/makers.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
 #include "config/pages/vehicle_info_data.h"

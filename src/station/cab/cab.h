@@ -123,4 +123,6 @@ void Weichen_ButtonClicked(int gadget);
 void Weichen_Set_State(int address, int position);
 void Weichen_ButtonState(int i, int position);
 std::string Weichen_TooltipText(int address);
+// The turnout pictures: 0 straight, 1 straight set, 2 diverging, 3 diverging set.
+int Weichen_Picture(int which);
 int Weichen_ValidAddress(long address);

@@ -1,7 +1,7 @@
 // The cab's loco address: the field, the address pop-up, and its coupling with
 // the address gadgets of the configuration page.
 
-#include "app/tools.h"
+#include "base/tools.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-#include "app/buttons.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
 #include "station/cab/cab_internal.h"
@@ -12,6 +11,7 @@
 #include "station/core/later.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
+#include "station/wexabin/wexabin.h"
 #include "station/wexacan/wexacan.h"
 
 namespace {
@@ -33,9 +33,9 @@ void SendLoco() {
 void ReadCab() {
   Loco_State.speed = gui::GetGadgetState(kCabSlider);
   gui::SetGadgetText(kCabSpeedDisplay, std::to_string(Loco_State.speed / 8));
-  Loco_State.stop = uint8_t(ImageButton_IsOn(kCabStop));
-  Loco_State.man = uint8_t(ImageButton_IsOn(kCabMan));
-  Loco_State.rg = uint8_t(ImageButton_IsOn(kCabRg));
+  Loco_State.stop = uint8_t(Cab_ButtonIsOn(kCabStop));
+  Loco_State.man = uint8_t(Cab_ButtonIsOn(kCabMan));
+  Loco_State.rg = uint8_t(Cab_ButtonIsOn(kCabRg));
   Loco_State.direction = gui::GetGadgetState(kCabDirection) == 1 ? 1 : 0;
   SoftCab_DirectionButton();
 }
@@ -46,15 +46,15 @@ void SoftCab_Control(int kind, int gadget) {
   if (CS_Interface.online == 0 || !SoftCab_IsOpen) return;
   int changed = -1;
   if (kind == 1) {
-    if (gadget == kCabMan || gadget == kCabRg || gadget == kCabStop) ImageButton_Toggle(gadget);
+    if (gadget == kCabMan || gadget == kCabRg || gadget == kCabStop) Cab_ButtonToggle(gadget);
   } else {
     changed = gadget - kCabF0;
     if (changed < 0 || changed > 31) return;
     Loco_State.fn[changed] = Loco_State.fn[changed] ? 0 : 1;
     Cab_ShowFunction(changed);
   }
-  if (gadget == kCabStop && ImageButton_IsOn(kCabStop)) gui::SetGadgetState(kCabSlider, 0);
-  if (gadget == kCabSlider) ImageButton_SetState(kCabStop, 0);
+  if (gadget == kCabStop && Cab_ButtonIsOn(kCabStop)) gui::SetGadgetState(kCabSlider, 0);
+  if (gadget == kCabSlider) Cab_ButtonSetState(kCabStop, 0);
   ReadCab();
   std::string line = "Loco Adr=" + std::to_string(Loco_State.address) + " s=" + std::to_string(Loco_State.speed / 8) +
                      (Loco_State.direction == 0 ? " ->" : " <-") + (Loco_State.stop == 1 ? " stop" : " go");

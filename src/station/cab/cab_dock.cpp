@@ -4,7 +4,7 @@
 // the window manager allows on X11 (and XWayland); a Wayland session without it
 // leaves them where the compositor puts them.
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
 #include "station/cab/cab_internal.h"

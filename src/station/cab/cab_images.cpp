@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
 #include "station/cab/cab_internal.h"

@@ -1,8 +1,9 @@
 #pragma once
 // Shared inside the cab folder: placement helpers and the cab's drawn images.
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "station/cab/cab.h"
+#include "station/core/station_hooks.h"
 
 // Dock places for the current settings and main window (or the one given).
 DockPlaces Cab_DockPlacesNow();
@@ -29,3 +30,13 @@ void SoftCab_DirectionButton();
 int Cab_FieldAddress();
 // The address on the configuration page that the cab's colour compares with.
 long SoftCab_ReadAddressField();
+
+// The program's image buttons (drawn two-colour buttons with a text), reached
+// through the station hooks as the core's power buttons are.
+inline int Cab_ButtonCreate(int gadget, int x, int y, int w, int h, const std::string& text, int released,
+                            int pressed) {
+  return Station_Hooks.button_create_small(gadget, x, y, w, h, text, released, pressed);
+}
+inline int Cab_ButtonIsOn(int gadget) { return Station_Hooks.button_is_on(gadget); }
+inline void Cab_ButtonSetState(int gadget, int pressed) { Station_Hooks.button_state(gadget, pressed); }
+inline void Cab_ButtonToggle(int gadget) { Cab_ButtonSetState(gadget, Cab_ButtonIsOn(gadget) ? 0 : 1); }

@@ -1,8 +1,7 @@
 // The cab's status rows and the refresh of its gadgets from Loco_State.
 
-#include "app/buttons.h"
-#include "app/lang.h"
-#include "app/log.h"
+#include "base/lang.h"
+#include "base/log.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
 #include "station/cab/cab_internal.h"
@@ -78,9 +77,9 @@ void ShowLoco() {
   gui::SetGadgetText(kCabSpeedDisplay, std::to_string(l.speed / 8));
   gui::SetGadgetText(kCabName, l.name);
   gui::SetGadgetState(kCabStepsCombo, l.steps_code);
-  ImageButton_SetState(kCabStop, l.stop);
-  ImageButton_SetState(kCabMan, l.man);
-  ImageButton_SetState(kCabRg, l.rg);
+  Cab_ButtonSetState(kCabStop, l.stop);
+  Cab_ButtonSetState(kCabMan, l.man);
+  Cab_ButtonSetState(kCabRg, l.rg);
   gui::SetGadgetState(kCabDirection, l.direction == 1 ? 1 : 0);
   SoftCab_DirectionButton();
   SoftCab_AddressColour();

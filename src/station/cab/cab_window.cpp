@@ -1,15 +1,14 @@
 // The cab window (window 2): its gadgets, shortcuts and pop-up menu, opened
 // with a connection and closed with it.
 
-#include "app/buttons.h"
-#include "app/lang.h"
-#include "app/makers.h"
-#include "app/menu.h"
-#include "app/panels.h"
-#include "app/settings.h"
-#include "app/tools.h"
+#include "base/lang.h"
+#include "base/settings.h"
+#include "base/tools.h"
 #include "config/model/cv_set.h"
 #include "config/pages/fahr.h"
+#include "config/pages/pages_hooks.h"
+#include "frame/makers.h"
+#include "frame/panels.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
 #include "station/cab/cab_internal.h"
@@ -55,12 +54,12 @@ void FunctionShortcuts(bool add) {
 
 void AddressPopup() {
   gui::CreatePopupMenu(kCabAddressMenu);
-  Menu_ItemIcon(11091, Lang(1165), 18);
-  Menu_ItemIcon(11092, Lang(1166), 19);
-  Menu_ItemIcon(11093, Lang(1167), 20);
+  Station_Hooks.menu_item_icon(11091, Lang(1165), 18);
+  Station_Hooks.menu_item_icon(11092, Lang(1166), 19);
+  Station_Hooks.menu_item_icon(11093, Lang(1167), 20);
   gui::MenuBar();
-  Menu_ItemIcon(11094, Lang(678), 2);
-  Menu_ItemIcon(11095, Lang(679), 3);
+  Station_Hooks.menu_item_icon(11094, Lang(678), 2);
+  Station_Hooks.menu_item_icon(11095, Lang(679), 3);
   gui::DisableMenuItem(kCabAddressMenu, 11093, Decoder_Typ != 2);
 }
 
@@ -98,8 +97,8 @@ void BuildTop() {
 
 void BuildDriving() {
   const bool manRg = CS_Interface.system == 1 || CS_Interface.system == 2;
-  ImageButton_CreateSmall(kCabMan, 2, 160, 40, 35, "MAN", kGrey, kGreen);
-  ImageButton_CreateSmall(kCabRg, 44, 160, 40, 35, "RG", kGrey, kGreen);
+  Cab_ButtonCreate(kCabMan, 2, 160, 40, 35, "MAN", kGrey, kGreen);
+  Cab_ButtonCreate(kCabRg, 44, 160, 40, 35, "RG", kGrey, kGreen);
   gui::HideGadget(kCabMan, !manRg);
   gui::HideGadget(kCabRg, !manRg);
   gui::ButtonImageGadget(kCabF0, 86, 160, 40, 35, -1);
@@ -113,7 +112,7 @@ void BuildDriving() {
   gui::SetGadgetAttribute(kCabSlider, gui::AttrTrackThumbLength, 25);
   gui::SetGadgetAttribute(kCabSlider, gui::AttrTrackPageSize, 1);
   gui::SetGadgetState(kCabSlider, Loco_State.speed);
-  ImageButton_CreateSmall(kCabStop, 212, 424, 31, 32, Lang(649), kGrey, kRed);
+  Cab_ButtonCreate(kCabStop, 212, 424, 31, 32, Lang(649), kGrey, kRed);
   Gui_SetToolTip(kCabStop, Lang(1076));
 
   const int n = CS_Interface.functions < 31 ? CS_Interface.functions : 31;
@@ -137,21 +136,21 @@ void BuildDecoderAndOutputs() {
   gui::SetGadgetState(CS_PoM == 1 ? 11873 : 11872, 1);
 
   gui::FrameGadget(11930, 2, 602, 241, 56, Lang(937));
-  ImageButton_CreateSmall(11931, 8, 618, 50, 22, "SSPe", kGrey, kRed);
+  Cab_ButtonCreate(11931, 8, 618, 50, 22, "SSPe", kGrey, kRed);
   Gui_SetToolTip(11931, Lang(1271));
-  ImageButton_CreateSmall(11932, 62, 618, 175, 22, SoftCab_PowerStateText(0), kGrey, kGreen);
+  Cab_ButtonCreate(11932, 62, 618, 175, 22, SoftCab_PowerStateText(0), kGrey, kGreen);
   gui::TextGadget(11865, 8, 642, 230, 14, "");
   gui::HideGadget(11931, CS_Interface.system == 3 || CS_Interface.system == 4);
 
   gui::FrameGadget(11933, 2, 660, 241, 56, Lang(938));
-  ImageButton_CreateSmall(11934, 8, 676, 50, 22, "SSPe", kGrey, kRed);
+  Cab_ButtonCreate(11934, 8, 676, 50, 22, "SSPe", kGrey, kRed);
   Gui_SetToolTip(11934, Lang(1271));
-  ImageButton_CreateSmall(11935, 62, 676, 175, 22, SoftCab_PowerStateText(0), kGrey, kGreen);
+  Cab_ButtonCreate(11935, 62, 676, 175, 22, SoftCab_PowerStateText(0), kGrey, kGreen);
   gui::TextGadget(11866, 8, 700, 230, 14, "");
   const bool progOutput = CS_Interface.system == 2 && System_HasProgOutput();
   for (int g : {11933, 11934, 11935, 11866}) gui::HideGadget(g, !progOutput);
-  ImageButton_SetState(11931, CS_Interface.estop[0]);
-  ImageButton_SetState(11934, CS_Interface.estop[1]);
+  Cab_ButtonSetState(11931, CS_Interface.estop[0]);
+  Cab_ButtonSetState(11934, CS_Interface.estop[1]);
 }
 
 }  // namespace
@@ -175,9 +174,9 @@ void SoftCab_Create(int mainX, int mainY, int mainWidth, int) {
   FunctionShortcuts(true);
   AddressPopup();
   gui::UseGadgetList(kMainWindow);
-  MainWin_ProgMode();
-  MainWin_UpdateMenus();
-  SoftCab_Update_AdrMenu();
+  Station_Hooks.prog_mode();
+  Station_Hooks.update_menus();
+  Pages_Hooks.update_address_menu();
   SoftCab_AddressColour();
   Fahr_Enable_OnlineGadgets(1);
   SoftCab_IsOpen = 1;
@@ -191,7 +190,7 @@ void SoftCab_Close() {
   if (!gui::IsWindow(kCabWindow)) return;
   SoftCab_IsOpen = 0;
   Loco_State.address = Cab_FieldAddress();
-  MainWin_ProgMode();
+  Station_Hooks.prog_mode();
   SoftCab_Free_Icons();
   for (int image : {11936, 11937})
     if (gui::IsImage(image)) gui::FreeImage(image);

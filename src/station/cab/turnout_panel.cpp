@@ -1,10 +1,10 @@
 // The turnout panel (window 16): 50 turnouts in 10 rows of 5, each with a
 // straight and a diverging button and its accessory address.
 
-#include "app/buttons.h"
-#include "app/lang.h"
-#include "app/makers.h"
-#include "app/settings.h"
+#include "base/lang.h"
+#include "base/settings.h"
+#include "frame/makers.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "platform/number_text.h"
 #include "station/cab/cab.h"
@@ -18,10 +18,10 @@ namespace {
 
 constexpr int kMainWindow = 0;
 constexpr int kReturnShortcut = 11100;
-// Pictures of Buttons_Images: straight released/set, diverging released/set.
-constexpr int kStraightImage = 16, kStraightSetImage = 17, kDivergingImage = 18, kDivergingSetImage = 19;
+// The turnout pictures of the img folder: straight released/set, diverging released/set.
+constexpr int kStraightImage = 0, kStraightSetImage = 1, kDivergingImage = 2, kDivergingSetImage = 3;
 
-int Picture(int which) { return Buttons_Images[size_t(which)]; }
+int Picture(int which) { return Weichen_Picture(which); }
 
 void ShowPictures(int i, int straight, int diverging) {
   for (auto [gadget, image] : {std::pair{kTurnoutStraight + i, straight}, {kTurnoutDiverging + i, diverging}}) {
@@ -67,6 +67,14 @@ void CreateTurnout(int i, int row, int column) {
 }
 
 }  // namespace
+
+int Weichen_Picture(int which) {
+  static const char* const kFiles[4] = {"wg2.bmp", "wg1.bmp", "wa2.bmp", "wa1.bmp"};
+  static int images[4] = {-1, -1, -1, -1};
+  if (which < 0 || which > 3) return -1;
+  if (images[which] < 0 || !gui::IsImage(images[which])) images[which] = Gui_LoadImage(kFiles[which]);
+  return images[which];
+}
 
 void Weichen_Create() {
   if (Settings.weichen_mode == 3 || CS_Interface.system == 0 || CS_Interface.system == 1) return;

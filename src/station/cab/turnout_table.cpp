@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "app/app_state.h"
-#include "app/lang.h"
-#include "app/log.h"
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "base/log.h"
 #include "platform/ini.h"
 #include "station/cab/cab.h"
 #include "station/core/system.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/app_state.h"
-#include "app/log.h"
+#include "base/app_state.h"
+#include "base/log.h"
 #include "gui/gui.h"
 #include "platform/codepage.h"
 #include "station/core/system.h"

@@ -1,24 +1,21 @@
 // Single CVs through the active system, the second bank through CV31/CV32, the
 // live write of an edited CV, the address write and the focused CV-list field.
 
-#include "app/app_state.h"
-#include "app/lang.h"
-#include "app/log.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/settings.h"
-#include "config/binding/binding.h"
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "base/log.h"
+#include "frame/messages.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
-#include "config/pages/pages.h"
 #include "gui/gui.h"
-#include "station/cab/cab.h"
 #include "station/core/commlog.h"
 #include "station/core/later.h"
 #include "station/core/loco_state.h"
+#include "station/core/station_hooks.h"
 #include "station/core/system.h"
+#include "station/core/system_protocol.h"
 #include "station/core/system_seam.h"
 #include "station/transport/station_clock.h"
-#include "station/wexacan/wexacan.h"
 
 SystemTestBackend* System_TestBackend = nullptr;
 int CV_BankCached = 0;
@@ -40,8 +37,8 @@ int ReadBySystem(int address, int cv, int& value) {
     return System_TestBackend->read(address, cv, value);
   }
   switch (CS_Interface.system) {
-    case 1: return WEXABIN_ReadCV(address, cv, value, System_UserAbort);
-    case 2: return WEXACAN_ReadCV(address, cv, value, System_UserAbort);
+    case 1: return System_WexabinOps.read_cv(address, cv, value, System_UserAbort);
+    case 2: return System_WexacanOps.read_cv(address, cv, value, System_UserAbort);
     case 3: return RocoZ21_ReadCV(address, cv, value, System_UserAbort);
     case 4: return MCS_ReadCV(address, cv, value, System_UserAbort);
     default: System_UserAbort = 0; return 0;
@@ -54,8 +51,8 @@ int WriteBySystem(int address, int cv, int value) {
     return System_TestBackend->write(address, cv, value);
   }
   switch (CS_Interface.system) {
-    case 1: return WEXABIN_WriteCV(address, cv, value, System_UserAbort);
-    case 2: return WEXACAN_WriteCV(address, cv, value, System_UserAbort);
+    case 1: return System_WexabinOps.write_cv(address, cv, value, System_UserAbort);
+    case 2: return System_WexacanOps.write_cv(address, cv, value, System_UserAbort);
     case 3: return RocoZ21_WriteCV(address, cv, value, System_UserAbort);
     case 4: return MCS_WriteCV(address, cv, value, System_UserAbort);
     default: System_UserAbort = 0; return 0;
@@ -104,7 +101,7 @@ int NoMainAddress(int address) {
 }  // namespace
 
 int System_ReadCV(int& address, int cv, int& value) {
-  MainWin_ProgMode();
+  Station_Hooks.prog_mode();
   if (NoMainAddress(address)) return 0;
   CommLog_Line(2, 2, "Read  CV=" + Str_Format("%3l", {cv}) + Suffix(address) + " ... ");
   int64_t t0 = Station_NowMs();
@@ -126,7 +123,7 @@ int System_WriteCV(int& address, int cv, int value) {
     CommLog_Led(2, 0);
     return 0;
   }
-  MainWin_ProgMode();
+  Station_Hooks.prog_mode();
   if (NoMainAddress(address)) return 0;
   int64_t t0 = Station_NowMs();
   CommLog_Line(2, 2,
@@ -206,7 +203,7 @@ void CV_LiveWrite(int force, int cv, long number, int bank) {
 }
 
 int System_WriteAddressCVs() {
-  Page_GetCVs();
+  Station_Hooks.page_get_cvs();
   long a = CV_GetLocoAddress();
   if (a == 0) {
     Gui_MessageRequester("", Lang(1158), 0);
@@ -230,13 +227,13 @@ int System_WriteAddressCVs() {
     return 0;
   }
   System_ProgTrackOff();
-  SoftCab_SelectLoco(1, int(a));
+  Station_Hooks.select_loco(1, int(a));
   return 1;
 }
 
 void CVList_ReadFocusedCV() {
-  if (CS_Interface.online != 1 || App_State.page != 6 || CV_FocusGadget == -1) return;
-  int g = CV_FocusGadget, cv, bank;
+  if (CS_Interface.online != 1 || App_State.page != 6 || Station_Hooks.cv_focus_gadget() == -1) return;
+  int g = Station_Hooks.cv_focus_gadget(), cv, bank;
   if (g >= kCVListBank2Field && g < kCVListBank2Field + kBank2Count) {
     cv = g - kCVListBank2Field + kBank2First;
     bank = 1;

@@ -1,25 +1,16 @@
 #pragma once
 // Operations of parts of the command-station layer that are built later (the
-// other three systems, the software cab and the turnout panel). Until then each
-// writes "<name> not built" to the debug log and fails neutrally.
+// Z21 and the CS2/3). Until then each writes "<name> not built" to the debug
+// log and fails neutrally.
 
 #include <string>
 
 #include "station/core/loco_state.h"
 
-// WEXABIN through the DIDAZ.
-int WEXABIN_Connect();
-void WEXABIN_Close();
-void WEXABIN_Poll();
-void WEXABIN_GetLoco(LocoStateRecord& loco);
-void WEXABIN_LocoControl(LocoStateRecord& loco);
-int WEXABIN_TrackPwr(int on, int& abort);
-int WEXABIN_E_Stop(int& abort);
-int WEXABIN_ReadCV(int address, int cv, int& value, int& abort);
-int WEXABIN_WriteCV(int address, int cv, int value, int& abort);
-
 // Roco Z21.
 int RocoZ21_Connect();
+// The connection test window of the Z21 (settings dialog).
+void RocoZ21_TestDialog();
 void RocoZ21_Close();
 void RocoZ21_Poll();
 void RocoZ21_GetLoco(LocoStateRecord& loco);
@@ -51,7 +42,6 @@ void MCS_Switch(int address, int position);
 int WEXACAN_LocoObjectToCab(int number, LocoStateRecord& loco);
 
 // Frame and pages (built by other issues; stand-ins until they arrive).
-void Konfig_Get_Address();
 void CVList_Update_Hints();
 void CVList_Refresh();
 void CVList_Refresh_CV(int cv);

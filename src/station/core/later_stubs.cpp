@@ -1,20 +1,10 @@
 // Stand-ins for the parts of the command-station layer built later; each is
 // deleted when its real function arrives.
 
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "station/core/later.h"
 
 using std::to_string;
-
-int WEXABIN_Connect() { Stub_NotBuilt("WEXABIN_Connect"); return 0; }
-void WEXABIN_Close() { Stub_NotBuilt("WEXABIN_Close"); }
-void WEXABIN_Poll() {}
-void WEXABIN_GetLoco(LocoStateRecord&) { Stub_NotBuilt("WEXABIN_GetLoco"); }
-void WEXABIN_LocoControl(LocoStateRecord&) { Stub_NotBuilt("WEXABIN_LocoControl"); }
-int WEXABIN_TrackPwr(int on, int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_TrackPwr", to_string(on)); return 0; }
-int WEXABIN_E_Stop(int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_E_Stop"); return 0; }
-int WEXABIN_ReadCV(int, int cv, int&, int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_ReadCV", to_string(cv)); return 0; }
-int WEXABIN_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("WEXABIN_WriteCV", to_string(cv)); return 0; }
 
 int RocoZ21_Connect() { Stub_NotBuilt("RocoZ21_Connect"); return 0; }
 void RocoZ21_Close() { Stub_NotBuilt("RocoZ21_Close"); }
@@ -30,6 +20,7 @@ void RocoZ21_LocoControl(LocoStateRecord& loco) { Stub_NotBuilt("RocoZ21_LocoCon
 void RocoZ21_Switch(int address, int position) {
   Stub_NotBuilt("RocoZ21_Switch", to_string(address) + "," + to_string(position));
 }
+void RocoZ21_TestDialog() { Stub_NotBuilt("RocoZ21_TestDialog"); }
 
 int MCS_Connect() { Stub_NotBuilt("MCS_Connect"); return 0; }
 void MCS_Close() { Stub_NotBuilt("MCS_Close"); }
@@ -48,6 +39,7 @@ int WEXACAN_LocoObjectToCab(int number, LocoStateRecord&) {
   Stub_NotBuilt("WEXACAN_LocoObjectToCab", to_string(number));
   return 0;
 }
+
 
 void CVList_Update_Hints() { Stub_NotBuilt("CVList_Update_Hints"); }
 void CVList_Refresh() { Stub_NotBuilt("CVList_Refresh"); }

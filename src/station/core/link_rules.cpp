@@ -3,7 +3,7 @@
 
 #include "station/core/link_rules.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "station/core/commlog.h"
 #include "station/core/system.h"
 #include "station/transport/station_clock.h"

@@ -96,8 +96,6 @@ void WPR_AfterLoad();
 // The value is a number of any size: it reaches the decoder as 0..255.
 void CV_LiveWrite(int force, int cv, long value, int bank);
 int System_WriteAddressCVs();
-int CV_GroupReadWrite(int button);
-void CV_RangeDialog(int write);
 void CVList_ReadFocusedCV();
 void CVList_FocusedCVNumber();  // CV-list page (config/pages)
 

@@ -1,26 +1,22 @@
 // The one active connection: connecting, closing, polling, user abort, the
 // interface buttons, track power and emergency stop.
 
-#include "app/app_state.h"
-#include "app/buttons.h"
-#include "app/lang.h"
-#include "app/log.h"
-#include "app/mainwin.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/panels.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "base/log.h"
+#include "frame/messages.h"
+#include "frame/panels.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
-#include "config/model/identify.h"
 #include "gui/gui.h"
-#include "station/cab/cab.h"
 #include "station/core/commlog.h"
 #include "station/core/later.h"
 #include "station/core/link_rules.h"
 #include "station/core/loco_state.h"
+#include "station/core/station_hooks.h"
 #include "station/core/system.h"
+#include "station/core/system_protocol.h"
 #include "station/transport/station_clock.h"
-#include "station/wexacan/wexacan.h"
 
 CSInterfaceRecord CS_Interface;
 int CS_PoM = 0;
@@ -48,8 +44,8 @@ int UseKey(int type) {
 
 int ConnectSystem(int type) {
   switch (type) {
-    case 1: return WEXABIN_Connect();
-    case 2: return WEXACAN_Connect();
+    case 1: return System_WexabinOps.connect();
+    case 2: return System_WexacanOps.connect();
     case 3: return RocoZ21_Connect();
     case 4: return MCS_Connect();
     default: return 0;
@@ -59,8 +55,8 @@ int ConnectSystem(int type) {
 // What releasing the pressed interface button does.
 void ReleaseConnection() {
   if (CS_Interface.online == 1) {
-    SoftCab_Close();
-    Weichen_Close();
+    Station_Hooks.cab_close();
+    Station_Hooks.turnout_close();
   }
   System_Close();
   if (gui::IsGadget(11214)) gui::SetGadgetText(11214, Lang(404) + " " + Lang(406));
@@ -107,7 +103,7 @@ void System_SetTitle(int window, const std::string& p1, const std::string& p2, c
 
 void System_RenewMainTitle() {
   App_State.title_part2 = App_State.connection_text;  // the connection part of the title
-  MainWin_SetTitle();
+  Station_Hooks.set_main_title();
 }
 
 int System_InterfaceButton(int type, InterfaceButtonInfo& out) {
@@ -178,7 +174,7 @@ int open_com(int type) {
     return 0;
   }
   WPR_AfterLoad();
-  Konfig_Get_Address();
+  Station_Hooks.konfig_get_address();
   Loco_State.address = int32_t(CV_GetLocoAddress());
   System_EnableButtons(type, 1);
   if (!ConnectSystem(type)) {
@@ -195,13 +191,13 @@ int open_com(int type) {
 void System_Close() {
   int type = CS_Interface.system;
   switch (type) {
-    case 1: WEXABIN_Close(); break;
-    case 2: WEXACAN_Close(); break;
+    case 1: System_WexabinOps.close(); break;
+    case 2: System_WexacanOps.close(); break;
     case 3: RocoZ21_Close(); break;
     case 4: MCS_Close(); break;
     default:
       // A VK40 link left open without detection (the test window) is closed too.
-      WEXACAN_Close();
+      System_WexacanOps.close();
       break;
   }
   App_State.connection_text = "";
@@ -220,10 +216,10 @@ void System_SelectInterface(int gadget) {
     if (Gui_ConnectWarning() == 1) {
       open_com(type);
       if (CS_Interface.online == 1) {
-        SoftCab_Create(gui::WindowX(kMainWindow), gui::WindowY(kMainWindow), gui::WindowWidth(kMainWindow),
+        Station_Hooks.cab_create(gui::WindowX(kMainWindow), gui::WindowY(kMainWindow), gui::WindowWidth(kMainWindow),
                        gui::WindowHeight(kMainWindow));
-        Weichen_Create();
-        Decoder_Show_Id();
+        Station_Hooks.turnout_create();
+        Station_Hooks.show_decoder_id();
       } else {
         gui::SetGadgetState(gadget, 0);
       }
@@ -235,13 +231,13 @@ void System_SelectInterface(int gadget) {
     ReleaseConnection();
   }
   CVList_Update_Hints();
-  MainWin_UpdateMenus();
+  Station_Hooks.update_menus();
 }
 
 void System_Release() {
   ReleaseConnection();
   CVList_Update_Hints();
-  MainWin_UpdateMenus();
+  Station_Hooks.update_menus();
 }
 
 int System_CheckAbort() {
@@ -264,8 +260,8 @@ int System_Poll(int window, int abortable) {
   int64_t start = Station_NowMs();
   do {
     switch (type) {
-      case 1: WEXABIN_Poll(); break;
-      case 2: WEXACAN_Poll(); break;
+      case 1: System_WexabinOps.poll(); break;
+      case 2: System_WexacanOps.poll(); break;
       case 3: RocoZ21_Poll(); break;
       case 4: MCS_Poll(); break;
       default: break;
@@ -281,7 +277,7 @@ int System_Poll(int window, int abortable) {
     CS_Interface.status_dirty = 1;
     CS_Interface.status_tick = Station_NowMs();
   }
-  SoftCab_Update_Status();
+  Station_Hooks.cab_update_status();
   return 1;
 }
 
@@ -292,8 +288,8 @@ void System_GetLoco() {
   Loco_State.protocol = protocol;
   Loco_State.cs_uid = uid;
   switch (CS_Interface.system) {
-    case 1: WEXABIN_GetLoco(Loco_State); break;
-    case 2: WEXACAN_Get_Fahrzeug(Loco_State); break;
+    case 1: System_WexabinOps.get_loco(Loco_State); break;
+    case 2: System_WexacanOps.get_loco(Loco_State); break;
     case 3: RocoZ21_GetLoco(Loco_State); break;
     case 4: MCS_GetLoco(Loco_State); break;
     default: break;
@@ -302,10 +298,10 @@ void System_GetLoco() {
 }
 
 void System_SetLoco() {
-  SoftCab_StoreStepsSelector(11923);
+  Station_Hooks.cab_store_steps(11923);
   switch (CS_Interface.system) {
-    case 1: WEXABIN_LocoControl(Loco_State); break;
-    case 2: WEXACAN_SetLoco(Loco_State); break;
+    case 1: System_WexabinOps.set_loco(Loco_State); break;
+    case 2: System_WexacanOps.set_loco(Loco_State); break;
     case 3: RocoZ21_SetLoco(Loco_State); break;
     case 4: MCS_SetLoco(Loco_State); break;
     default: break;
@@ -314,7 +310,7 @@ void System_SetLoco() {
 
 void System_ProgTrackOff() {
   switch (CS_Interface.system) {
-    case 2: WEXACAN_ProgTrack(0); break;
+    case 2: System_WexacanOps.prog_track(0); break;
     case 3: RocoZ21_ProgTrack(0); break;
     case 4: MCS_PowerState(0); break;
     default: break;
@@ -328,19 +324,19 @@ void System_PowerButtons(int track) {
   int button = kPowerButton[t], flag = CS_Interface.output_on[t], type = CS_Interface.system;
   bool carriesProg = (t == 0 && (type == 1 || type == 3 || type == 4 || (type == 2 && CS_Interface.outputs == 1))) ||
                      (t == 1 && type == 2 && CS_Interface.outputs == 2);
-  ImageButton_SetColors(button, 0xE0E0E0, 0xE0E0E0, 0x00FF00, 0x00FF00);
+  Station_Hooks.button_colors(button, 0xE0E0E0, 0xE0E0E0, 0x00FF00, 0x00FF00);
   if (flag != 1) {
-    ImageButton_SetState(button, 0);
-    ImageButton_SetText(button, SoftCab_PowerStateText(flag), SoftCab_PowerStateText(1));
+    Station_Hooks.button_state(button, 0);
+    Station_Hooks.button_text(button, Station_Hooks.power_state_text(flag), Station_Hooks.power_state_text(1));
     return;
   }
-  ImageButton_SetState(button, 1);
+  Station_Hooks.button_state(button, 1);
   if (!carriesProg) return;
   if (CS_Interface.prog_state == 1 || CS_Interface.prog_track_active == 1) {
-    ImageButton_SetColors(button, 0xE0E0E0, 0xE0E0E0, 0xFF00FF, 0xFF00FF);
-    ImageButton_SetText(button, SoftCab_PowerStateText(flag), Lang(684));
+    Station_Hooks.button_colors(button, 0xE0E0E0, 0xE0E0E0, 0xFF00FF, 0xFF00FF);
+    Station_Hooks.button_text(button, Station_Hooks.power_state_text(flag), Lang(684));
   } else {
-    ImageButton_SetText(button, SoftCab_PowerStateText(flag), SoftCab_PowerStateText(1));
+    Station_Hooks.button_text(button, Station_Hooks.power_state_text(flag), Station_Hooks.power_state_text(1));
   }
 }
 
@@ -351,13 +347,13 @@ void System_TrackPwr(int track) {
     CS_Interface.output_on[t] = 0;
   } else {
     CS_Interface.output_on[t] = 1;
-    ImageButton_SetState(kEStopButton[t], 0);
+    Station_Hooks.button_state(kEStopButton[t], 0);
   }
   System_PowerButtons(t);
   int abort = 0, on = CS_Interface.output_on[t];
   switch (CS_Interface.system) {
-    case 1: WEXABIN_TrackPwr(on, abort); break;
-    case 2: WEXACAN_TrackPwr(t, on, abort); break;
+    case 1: System_WexabinOps.track_pwr(t, on, abort); break;
+    case 2: System_WexacanOps.track_pwr(t, on, abort); break;
     case 3: RocoZ21_TrackPwr(t, on, abort); break;
     case 4: MCS_TrackPwr(t, on, abort); break;
     default: break;
@@ -372,11 +368,11 @@ void System_EStop(int track) {
     CS_Interface.estop[t] = 1;
     if (gui::IsGadget(kCabSpeedSlider)) gui::SetGadgetState(kCabSpeedSlider, 0);
   }
-  ImageButton_SetState(kEStopButton[t], CS_Interface.estop[t]);
+  Station_Hooks.button_state(kEStopButton[t], CS_Interface.estop[t]);
   int abort = 0;
   switch (CS_Interface.system) {
-    case 1: WEXABIN_E_Stop(abort); break;
-    case 2: WEXACAN_E_Stop(t, abort); break;
+    case 1: System_WexabinOps.e_stop(t, abort); break;
+    case 2: System_WexacanOps.e_stop(t, abort); break;
     case 3: RocoZ21_E_Stop(t, abort); break;
     case 4: MCS_E_Stop(t, abort); break;
     default: break;

@@ -1,5 +1,5 @@
 // Stand-ins until the CS2/3 station windows are built.
-#include "app/stub_log.h"
+#include "base/stub_log.h"
 #include "station/cs2/cs2.h"
 
 void MCS_InfoWindow() { Stub_NotBuilt("MCS_InfoWindow"); }

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "station/transport/net.h"
 
 namespace {

@@ -116,7 +116,8 @@ std::string Net_GetAdapterIP(int mode) { return Net_FormatAdapter(Net_AdapterLis
 
 // Serial ports --------------------------------------------------------------
 
-static std::vector<std::string> g_comPorts;
+static std::vector<std::string> g_comPorts;  // device paths
+const std::vector<std::string>* ComPort_TestDevices = nullptr;
 
 std::vector<std::string> ComPort_SortNames(std::vector<std::string> names) {
   auto key = [](const std::string& n) {
@@ -136,6 +137,10 @@ std::vector<std::string> ComPort_SortNames(std::vector<std::string> names) {
 }
 
 void ComPort_WMIQuery() {
+  if (ComPort_TestDevices) {
+    g_comPorts = *ComPort_TestDevices;
+    return;
+  }
   std::vector<std::string> names;
   if (DIR* d = opendir("/sys/class/tty")) {
     while (dirent* e = readdir(d)) {
@@ -146,12 +151,13 @@ void ComPort_WMIQuery() {
     }
     closedir(d);
   }
-  g_comPorts = ComPort_SortNames(names);
+  g_comPorts.clear();
+  for (const std::string& n : ComPort_SortNames(names)) g_comPorts.push_back("/dev/" + n);
 }
 
 std::string ComPort_DeviceName(int n) {
   if (n < 1 || n > int(g_comPorts.size())) return "";
-  return "/dev/" + g_comPorts[size_t(n - 1)];
+  return g_comPorts[size_t(n - 1)];
 }
 
 void ComPort_WMIRelease() { g_comPorts.clear(); }

@@ -48,5 +48,8 @@ void ComPort_WMIQuery();
 // Device path of serial port n (1-based) of the last query; "" when there is none.
 std::string ComPort_DeviceName(int n);
 void ComPort_WMIRelease();
+// Test seam: while set, the query lists these device paths (port 1 first) instead
+// of the system's devices, so port "1" can be a pseudo-terminal.
+extern const std::vector<std::string>* ComPort_TestDevices;
 // The ordering rule on its own: kind (USB, ACM, S) then number.
 std::vector<std::string> ComPort_SortNames(std::vector<std::string> names);

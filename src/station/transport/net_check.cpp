@@ -1,5 +1,5 @@
-#include "app/lang.h"
-#include "app/messages.h"
+#include "base/lang.h"
+#include "frame/messages.h"
 #include "station/transport/net.h"
 
 int Net_CheckIPThirdByte(uint32_t address) {

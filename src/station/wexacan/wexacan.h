@@ -57,6 +57,7 @@ void WEXACAN_BiDi_Report(const WEXACAN_Message& m);
 // The station's debug log (wvtdebug_vk40.log).
 void WEXACAN_OpenDebugLog();
 void WEXACAN_CloseDebugLog();
+int WEXACAN_DebugLogIsOpen();
 void WEXACAN_LogStationText(const WEXACAN_Message& m);
 
 void WEXACAN_Log(const std::string& text);
@@ -78,3 +79,6 @@ int WEXACAN_WriteCV(int address, int cv, int value, int& abort);
 
 // Connection test window of the interface settings.
 void WEXACAN_TestDialog();
+
+// Fills the core's dispatch table with the WEXACAN operations (at start-up).
+void WEXACAN_RegisterOps();

@@ -2,9 +2,9 @@
 
 #include <ctime>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "station/core/commlog.h"
 #include "station/core/link_rules.h"
 #include "station/core/system.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/codepage.h"
 
 void WEXACAN_ClearFrame(WEXACAN_Message& m) { m = WEXACAN_Message{}; }

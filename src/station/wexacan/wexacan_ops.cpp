@@ -1,6 +1,6 @@
 // VK40 track power, emergency stop, turnouts, loco control and CV access.
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "station/core/system.h"
 #include "station/transport/station_clock.h"
 #include "station/wexacan/wexacan.h"

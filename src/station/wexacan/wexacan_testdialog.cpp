@@ -1,10 +1,10 @@
 // Connection test window of the interface settings: pings the station's
 // address, opens the link and pings the station through it, step by step.
 
-#include "app/lang.h"
-#include "app/log.h"
-#include "app/messages.h"
-#include "app/settings.h"
+#include "base/lang.h"
+#include "base/log.h"
+#include "frame/messages.h"
+#include "base/settings.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 #include "station/transport/net.h"

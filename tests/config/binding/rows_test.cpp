@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/lang.h"
+#include "base/lang.h"
 #include "config/binding/rows.h"
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/log.h"
-#include "app/settings.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "config/model/cv_info.h"
 #include "support/temp_folder.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/lang.h"
-#include "app/panels.h"
+#include "base/lang.h"
+#include "frame/panels.h"
 #include "config/binding/binding.h"
 #include "config/binding/binding_cases.h"
 #include "config/model/cv_info.h"

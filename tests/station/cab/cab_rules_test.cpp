@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "sim/vk40_fixture.h"
 #include "station/cab/cab.h"
 #include "station/core/system.h"

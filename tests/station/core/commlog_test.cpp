@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "gui/gui.h"
 #include "gui/testdriver.h"
 #include "sim/vk40_fixture.h"

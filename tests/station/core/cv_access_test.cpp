@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "gui/testdriver.h"
 #include "sim/vk40_fixture.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/app_state.h"
-#include "app/log.h"
-#include "app/settings.h"
+#include "base/app_state.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "gui/gui.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/link_rules.h"

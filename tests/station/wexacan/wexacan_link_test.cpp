@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "gui/gui.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/loco_state.h"

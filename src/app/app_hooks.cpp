@@ -1,0 +1,91 @@
+#include "app/app_hooks.h"
+
+#include "app/app_window.h"
+#include "app/buttons.h"
+#include "app/family_switch.h"
+#include "app/mainwin.h"
+#include "app/menu.h"
+#include "base/base_hooks.h"
+#include "config/binding/binding_hooks.h"
+#include "config/model/neighbours.h"
+#include "config/pages/fahr.h"
+#include "config/pages/identify_gui.h"
+#include "config/pages/konfig.h"
+#include "config/pages/pages.h"
+#include "config/pages/pages_hooks.h"
+#include "config/pages/vehicle_info_data.h"
+#include "config/pages/vehicle_info_tab.h"
+#include "config/pages/vehicle_names.h"
+#include "config/binding/binding.h"
+#include "documents/documents.h"
+#include "documents/documents_hooks.h"
+#include "frame/frame_hooks.h"
+#include "station/cab/cab.h"
+#include "station/core/loco_state.h"
+#include "station/core/station_hooks.h"
+#include "station/core/system.h"
+#include "station/wexabin/wexabin.h"
+#include "station/wexacan/wexacan.h"
+
+void App_SetHooks() {
+  Base_Hooks.reset_documents = WPR_ResetDocuments;
+  Base_Hooks.loco_address = []() -> int32_t& { return Loco_State.address; };
+  Base_Hooks.pom = []() -> int& { return CS_PoM; };
+  Base_Hooks.main_normal_rect = MainWin_GetNormalRect;
+
+  Model_Hooks.vehicle_info_init = VehicleInfo_Init;
+  Model_Hooks.clear_sample_info = WPR_ClearSampleInfo;
+  Model_Hooks.wpp_sample_nr_to_fnr = Sound_WPP_Sample_Nr2FNr;
+  Model_Hooks.wpp_abl_nr_to_cv = Sound_WPP_Abl_Nr2CV;
+
+  Frame_Hooks.poll_station = [] { System_Poll(0, 0); };
+  Frame_Hooks.pom = [] { return CS_PoM; };
+  Frame_Hooks.can_read_on_main = [] { return CS_Interface.can_read_on_main; };
+
+  Station_Hooks.prog_mode = MainWin_ProgMode;
+  Station_Hooks.update_menus = MainWin_UpdateMenus;
+  Station_Hooks.set_main_title = MainWin_SetTitle;
+  Station_Hooks.button_colors = ImageButton_SetColors;
+  Station_Hooks.button_state = ImageButton_SetState;
+  Station_Hooks.button_text = ImageButton_SetText;
+  Station_Hooks.page_get_cvs = Page_GetCVs;
+  Station_Hooks.konfig_get_address = Konfig_Get_Address;
+  Station_Hooks.show_decoder_id = Decoder_Show_Id;
+  Station_Hooks.cv_focus_gadget = [] { return CV_FocusGadget; };
+  Station_Hooks.button_create_small = ImageButton_CreateSmall;
+  Station_Hooks.button_is_on = ImageButton_IsOn;
+  Station_Hooks.menu_item_icon = Menu_ItemIcon;
+  Station_Hooks.cab_create = SoftCab_Create;
+  Station_Hooks.cab_close = SoftCab_Close;
+  Station_Hooks.cab_update_status = SoftCab_Update_Status;
+  Station_Hooks.cab_store_steps = SoftCab_StoreStepsSelector;
+  Station_Hooks.power_state_text = SoftCab_PowerStateText;
+  Station_Hooks.select_loco = SoftCab_SelectLoco;
+  Station_Hooks.turnout_create = Weichen_Create;
+  Station_Hooks.turnout_close = Weichen_Close;
+  Station_Hooks.turnout_state = Weichen_Set_State;
+  WEXABIN_RegisterOps();
+  WEXACAN_RegisterOps();
+
+  Binding_Hooks.konfig_set_family = Konfig_Set_Family;
+  Binding_Hooks.fahr_set_family = Fahr_Set_Family;
+  Binding_Hooks.mapping_set_family = Mapping_Set_Family;
+  Binding_Hooks.servo_set_family = Servo_Set_Family;
+  Binding_Hooks.servo_show_function = Servo_Show_Function;
+  Binding_Hooks.show_decoder_id_on_page = Decoder_Show_IdOnPage;
+  Binding_Hooks.vehicle_info_show = VehicleInfo_Show;
+  Binding_Hooks.refill_name_combos = Gui_RefillNameCombos;
+  Binding_Hooks.sample_grid_fill = Sound_SampleGrid_Fill;
+  Binding_Hooks.vehicle_info_output_label = VehicleInfo_OutputLabel;
+  Binding_Hooks.show_replacement_page = MainWin_ShowReplacementPage;
+
+  Pages_Hooks.set_family = Decoder_Set_Family;
+  Pages_Hooks.set_family_from_cvs = Decoder_SetFamily_FromCVs;
+  Pages_Hooks.update_address_menu = SoftCab_Update_AdrMenu;
+
+  Documents_Hooks.set_title = MainWin_SetTitle;
+  Documents_Hooks.show_page = MainWin_ShowPage;
+  Documents_Hooks.recent_wvt = Menu_Recent_WVT;
+  Documents_Hooks.recent_wpr = Menu_Recent_WPR;
+  Documents_Hooks.recent_wpp = Menu_Recent_WPP;
+}

@@ -1,0 +1,3 @@
+#include "base/base_hooks.h"
+
+BaseHooksRecord Base_Hooks;

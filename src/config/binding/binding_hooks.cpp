@@ -1,0 +1,3 @@
+#include "config/binding/binding_hooks.h"
+
+BindingHooksRecord Binding_Hooks;

@@ -1,0 +1,3 @@
+#include "config/model/neighbours.h"
+
+ModelHooksRecord Model_Hooks;

@@ -1,0 +1,3 @@
+#include "config/pages/pages_hooks.h"
+
+PagesHooksRecord Pages_Hooks;

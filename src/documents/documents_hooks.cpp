@@ -1,0 +1,3 @@
+#include "documents/documents_hooks.h"
+
+DocumentsHooksRecord Documents_Hooks;

@@ -1,0 +1,3 @@
+#include "frame/frame_hooks.h"
+
+FrameHooksRecord Frame_Hooks;

@@ -1,0 +1,191 @@
+// The program's own message, information and wait windows. They are separate windows
+// kept above the main window (which is disabled meanwhile): a Qt child of a disabled
+// window would be disabled with it.
+#include <vector>
+
+#include "base/app_state.h"
+#include "frame/frame_numbers.h"
+#include "base/lang.h"
+#include "frame/messages.h"
+#include "base/settings.h"
+#include "gui/gui.h"
+#include "frame/frame_hooks.h"
+
+namespace {
+
+constexpr int kWaitBlue = 0x2141FF;   // red 33, green 65, blue 255
+
+struct MessageButtons {
+  std::vector<int> texts;
+};
+
+MessageButtons ButtonsOfKind(int kind) {
+  switch (kind) {
+    case 1: return {{617, 618}};
+    case 3: return {{1232, 1233, 558}};
+    case 4: return {{1232, 1233}};
+    default: return {{617}};
+  }
+}
+
+// Opens `window` of the size centred on the main window, above it.
+void OpenCentred(int window, int width, int height, const std::string& title, int flags) {
+  const int x = gui::WindowX(kMainWindow) + gui::WindowWidth(kMainWindow) / 2 - width / 2;
+  const int y = gui::WindowY(kMainWindow) + gui::WindowHeight(kMainWindow) / 2 - height / 2;
+  gui::OpenWindow(window, x, y, width, height, title, flags);
+  gui::StickyWindow(window, true);
+}
+
+int Utf8Length(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The text less its last (UTF-8) character.
+std::string DropLast(const std::string& s) {
+  if (s.empty()) return s;
+  size_t end = s.size() - 1;
+  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+  return s.substr(0, end);
+}
+
+}  // namespace
+
+int Gui_MessageRequester(const std::string& title, const std::string& text, int kind) {
+  static const int kResults[3] = {6, 7, 2};
+  static const int kGadgets[3] = {kMessageButton1, kMessageButton2, kMessageButton3};
+  const MessageButtons buttons = ButtonsOfKind(kind);
+  const int count = int(buttons.texts.size());
+
+  int width = std::max(Gui_TextMaxWidth(text) + 40, 300);
+  width = std::max(width, count * 120 - 20 + 40);
+  int lines = 0;
+  for (char c : text)
+    if (c == '\r') ++lines;
+  const int height = lines > 4 ? 15 * lines + 90 : 150;
+
+  const int disabled = gui::GetActiveWindow();
+  if (disabled >= 0) gui::DisableWindow(disabled, true);
+  OpenCentred(kMessageWindow, width, height, title, gui::WindowTitleBar);
+  gui::TextGadget(kMessageText, 40, 20, width - 80, height - 50, text, gui::TextCenter);
+  const int firstX = width / 2 - (count == 1 ? 50 : count == 2 ? 110 : 170);
+  for (int i = 0; i < count; ++i)
+    gui::ButtonGadget(kGadgets[i], firstX + 120 * i, height - 40, 100, 20, Lang(buttons.texts[size_t(i)]));
+
+  int result = 0;
+  while (!result) {
+    const gui::Event event = gui::WaitWindowEvent(-1);
+    if (event.kind == gui::EventKind::Gadget)
+      for (int i = 0; i < count; ++i)
+        if (event.gadget == kGadgets[i]) result = kResults[i];
+    Frame_Hooks.poll_station();
+  }
+  if (disabled >= 0) gui::DisableWindow(disabled, false);
+  gui::CloseWindow(kMessageWindow);
+  return result;
+}
+
+int Gui_InfoDialog(int twoButtons, const std::string& text1, const std::string& text2,
+                   const std::string& checkText, int& flag) {
+  if (flag == 1) return 1;
+  const int width = 500, height = text2.empty() ? 120 : 160;
+  gui::DisableWindow(kMainWindow, true);
+  OpenCentred(kInfoWindow, width, height, "", gui::WindowTool | gui::WindowTitleBar);
+  if (twoButtons == 1) {
+    gui::ButtonGadget(kInfoButton1, 140, height - 40, 100, 20, Lang(617));
+    gui::ButtonGadget(kInfoButton2, 260, height - 40, 100, 20, Lang(618));
+  } else {
+    gui::ButtonGadget(kInfoButton1, 200, height - 40, 100, 20, Lang(617));
+  }
+  gui::TextGadget(kInfoText1, 1, 10, 497, 20, text1, gui::TextCenter);
+  gui::SetGadgetColor(kInfoText1, gui::ColorFront, 0xFF0000);
+  if (!text2.empty()) gui::TextGadget(kInfoText2, 1, 35, 497, 20, text2, gui::TextCenter);
+  gui::CheckBoxGadget(kInfoCheckBox, 120, 40, 200, 20, checkText);
+
+  int result = -1;
+  while (result < 0) {
+    const gui::Event event = gui::WaitWindowEvent(-1);
+    if (event.kind != gui::EventKind::Gadget) continue;
+    if (event.gadget == kInfoButton1) {
+      if (gui::GetGadgetState(kInfoCheckBox) == 1) flag = 1;
+      result = 1;
+    } else if (event.gadget == kInfoButton2) {
+      result = 0;
+    }
+  }
+  gui::DisableWindow(kMainWindow, false);
+  gui::CloseWindow(kInfoWindow);
+  return result;
+}
+
+int Gui_ConnectWarning() { return Gui_InfoDialog(1, Lang(653), "", Lang(654), Gui_WarningOff); }
+
+void Gui_WaitWindow_Open(const std::string& text) {
+  const int width = std::max(Gui_TextWidthMain(text) + 50, 200);
+  const int textHeight = Gui_TextHeightMain(text);
+  int height = textHeight + 30;
+  if (height < 40) height = 46;
+  gui::SetActiveWindow(kMainWindow);
+  gui::DisableWindow(kMainWindow, true);
+  OpenCentred(kWaitWindow, width, height, "", gui::WindowBorderless);
+  gui::SetWindowColor(kWaitWindow, kWaitBlue);
+  gui::TextGadget(kWaitText, 0, 15, width, textHeight, text, gui::TextCenter);
+  gui::SetGadgetColor(kWaitText, gui::ColorBack, kWaitBlue);
+  gui::SetGadgetColor(kWaitText, gui::ColorFront, 0xFFFFFF);
+}
+
+void Gui_WaitWindow_Close() {
+  gui::DisableWindow(kMainWindow, false);
+  gui::CloseWindow(kWaitWindow);
+}
+
+void Gui_BusyCursor(int on) { gui::SetBusyCursor(on == 1); }
+
+void Gui_Overlay_Create(int, int, int, int, int, int) {}
+
+int Gui_TextMaxWidth(const std::string& text) {
+  const int window = gui::GetActiveWindow();
+  if (text.find('\r') == std::string::npos) return gui::WindowTextWidth(window, text);
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t cr; (cr = text.find('\r', start)) != std::string::npos; start = cr + 1)
+    pieces.push_back(text.substr(start, cr - start));
+  const std::string last = text.substr(start);
+  std::string longest;
+  bool earlierNotEmpty = false;
+  auto consider = [&](const std::string& candidate) {
+    if (Utf8Length(candidate) > Utf8Length(longest)) longest = candidate;
+  };
+  for (const std::string& piece : pieces) {
+    const std::string candidate = DropLast(piece);
+    if (!candidate.empty()) earlierNotEmpty = true;
+    consider(candidate);
+  }
+  if (earlierNotEmpty) consider(DropLast(last));
+  return gui::WindowTextWidth(window, longest);
+}
+
+int Gui_TextWidthMain(const std::string& text) { return gui::WindowTextWidth(kMainWindow, text); }
+int Gui_TextHeightMain(const std::string& text) { return gui::WindowTextHeight(kMainWindow, text); }
+
+int Gui_LoadImage(const std::string& file) {
+  const int image = gui::LoadImage(gui::Any, App_State.program_folder + "img/" + file);
+  return image >= 0 ? image : gui::CreateImage(gui::Any, 100, 100);
+}
+
+int Gui_ColorSwatch(int colour) {
+  const int image = gui::CreateImage(gui::Any, 14, 14, 24, 0xF0F0F0);
+  if (image >= 0 && gui::StartDrawing(gui::ImageOutput(image))) {
+    gui::Box(1, 1, 12, 12, colour);
+    gui::StopDrawing();
+  }
+  return image;
+}
+
+void Gui_EditorSelColor(int gadget, int colour) { gui::EditorSelectionColor(gadget, colour); }
+
+void Gui_EditorSelectLines(int gadget, int line1, int column1, int line2, int column2) {
+  gui::EditorSelectLines(gadget, line1, column1, line2, column2);
+}

@@ -1,0 +1,162 @@
+#include "platform/http.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "platform/clock.h"
+
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct UrlParts {
+  std::string scheme, host;
+};
+
+bool SplitUrl(const std::string& url, UrlParts& out) {
+  CURLU* u = curl_url();
+  if (!u) return false;
+  bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+  char* part = nullptr;
+  if (ok && curl_url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+    out.scheme = part;
+    curl_free(part);
+  } else {
+    ok = false;
+  }
+  part = nullptr;
+  if (ok && curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+    out.host = part;
+    curl_free(part);
+  } else {
+    ok = false;
+  }
+  curl_url_cleanup(u);
+  return ok;
+}
+
+struct Sink {
+  int fd = -1;
+  bool failed = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  const size_t total = size * count;
+  size_t done = 0;
+  while (done < total) {
+    const ssize_t n = ::write(sink->fd, data + done, total - done);
+    if (n <= 0) {
+      sink->failed = true;
+      return 0;  // ends the transfer with a write error
+    }
+    done += size_t(n);
+  }
+  return total;
+}
+
+int Fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return 0;
+}
+
+}  // namespace
+
+int Net_IsLoopbackHost(const std::string& host) {
+  if (host == "localhost" || host == "::1" || host == "[::1]") return 1;
+  in_addr a{};
+  return ::inet_pton(AF_INET, host.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127 ? 1 : 0;
+}
+
+int Http_IsAllowedUrl(const std::string& url) {
+  UrlParts p;
+  if (!SplitUrl(url, p)) return 0;
+  if (p.scheme == "https") return 1;
+  return p.scheme == "http" && Net_IsLoopbackHost(p.host) ? 1 : 0;
+}
+
+int Http_Download(const std::string& url, const std::string& path, int timeoutMs, std::string* error) {
+  GlobalInit();
+  if (!Http_IsAllowedUrl(url)) return Fail(error, "address not allowed: " + url);
+
+  static unsigned counter = 0;
+  const std::string temp = path + ".part" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+  Sink sink;
+  sink.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (sink.fd < 0) return Fail(error, "cannot create '" + temp + "': " + std::strerror(errno));
+
+  CURL* easy = curl_easy_init();
+  CURLM* multi = curl_multi_init();
+  curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
+  std::string why;
+  long status = 0;
+  bool finished = false;
+  if (!easy || !multi || !headers) {
+    why = "cannot start the transfer";
+  } else {
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl_multi_add_handle(multi, easy);
+    const int64_t start = Clock_MsInt();
+    for (;;) {
+      int running = 0;
+      if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        why = "transfer failed";
+        break;
+      }
+      int left = 0;
+      CURLMsg* msg = nullptr;
+      while ((msg = curl_multi_info_read(multi, &left)) != nullptr) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        finished = true;
+        if (msg->data.result != CURLE_OK) why = curl_easy_strerror(msg->data.result);
+      }
+      if (finished || running == 0) break;
+      if (Clock_MsInt() - start > timeoutMs) {
+        why = "no answer within " + std::to_string(timeoutMs) + " ms";
+        break;
+      }
+      curl_multi_poll(multi, nullptr, 0, 1, nullptr);
+    }
+    if (finished && why.empty()) {
+      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+      if (status < 200 || status > 299) why = "server answered " + std::to_string(status);
+    } else if (why.empty()) {
+      why = "transfer ended early";
+    }
+    curl_multi_remove_handle(multi, easy);
+  }
+  if (headers) curl_slist_free_all(headers);
+  if (easy) curl_easy_cleanup(easy);
+  if (multi) curl_multi_cleanup(multi);
+
+  if (sink.failed && why.empty()) why = "cannot write '" + temp + "'";
+  if (::fsync(sink.fd) != 0 && why.empty()) why = "cannot write '" + temp + "'";
+  if (::close(sink.fd) != 0 && why.empty()) why = "cannot write '" + temp + "'";
+  if (why.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
+    why = "cannot replace '" + path + "': " + std::strerror(errno);
+  if (!why.empty()) {
+    ::unlink(temp.c_str());
+    return Fail(error, why);
+  }
+  return 1;
+}
+
+int Tools_HttpDownload(const std::string& url, const std::string& path, long timeoutMs) {
+  return Http_Download(url, path, int(timeoutMs), nullptr);
+}

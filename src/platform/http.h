@@ -1,0 +1,25 @@
+#pragma once
+// Time-limited HTTP downloads into files (libcurl). Only https is used, plain
+// http only to a server on this machine (the test servers). Redirects are not
+// followed. Qt-free; runs on the calling thread and polls the transfer in 1 ms
+// steps, so a hung server never holds the caller longer than the time-out.
+
+#include <string>
+
+// 1 when the address may be fetched: https to any host, http only to a
+// loopback host (127.x.x.x, localhost, ::1).
+int Http_IsAllowedUrl(const std::string& url);
+
+// Downloads the address into the file. Only a 2xx answer succeeds: the bytes
+// go to a temporary file beside the target, which replaces the target on
+// success and is removed otherwise. The request asks caches not to answer
+// ("Cache-Control: no-cache"). At the time-out the transfer is aborted and
+// ended before the call returns. Returns 1 on success, else 0 with the reason
+// in *error (when given).
+int Http_Download(const std::string& url, const std::string& path, int timeoutMs, std::string* error);
+
+// Http_Download without the reason.
+int Tools_HttpDownload(const std::string& url, const std::string& path, long timeoutMs);
+
+// 1 when the host of the address is this machine.
+int Net_IsLoopbackHost(const std::string& host);

@@ -1,0 +1,27 @@
+#pragma once
+// The operations a protocol folder offers the core's dispatch. The protocols lie
+// above the core: each fills its table at start-up (WEXABIN_RegisterOps,
+// WEXACAN_RegisterOps), and
+// System_* dispatches on CS_Interface.system through the table.
+
+#include <functional>
+
+#include "station/core/loco_state.h"
+
+struct SystemProtocolOps {
+  std::function<int()> connect;
+  std::function<void()> close;
+  std::function<void()> poll;
+  std::function<void(LocoStateRecord&)> get_loco;
+  std::function<void(LocoStateRecord&)> set_loco;
+  std::function<int(int on)> prog_track;
+  std::function<int(int track, int on, int& abort)> track_pwr;
+  std::function<int(int track, int& abort)> e_stop;
+  std::function<int(int address, int cv, int& value, int& abort)> read_cv;
+  std::function<int(int address, int cv, int value, int& abort)> write_cv;
+};
+
+// WEXABIN (the DIDAZ over a serial port), system 1.
+extern SystemProtocolOps System_WexabinOps;
+// WEXACAN (the VK40), system 2.
+extern SystemProtocolOps System_WexacanOps;

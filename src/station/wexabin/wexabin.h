@@ -1,0 +1,65 @@
+#pragma once
+// The DIDAZ (the maker's update and programming device) over a serial port:
+// link (port, detection, poll, send, receive, wait) and operations (track power,
+// emergency stop, track query, loco read and drive, CV read and write on the
+// programming track and on the main). Strictly request and answer: one request
+// outstanding, the port's input drained before each request.
+//
+// The port is reached only through WEXABIN_Transport (a SerialTransport), which
+// tests replace. Waits run in 1 ms steps on the station clock through
+// System_Wait; received bytes go through the bounded accumulator WexabinRx.
+
+#include <cstdint>
+#include <string>
+
+#include "station/core/loco_state.h"
+#include "station/wexabin/wexabin_frame.h"
+
+class SerialTransport;
+struct SerialParams;
+
+// The link's transport; a test may put a fake in before connecting.
+extern SerialTransport* WEXABIN_Transport;
+extern int WEXABIN_Seq;            // sequence number of the next frame
+extern int WEXABIN_RestorePower;   // 1 after a CV request: the next loco access sends the power state first
+extern int64_t WEXABIN_LastQuery;  // clock of the last track query
+extern WexabinRx WEXABIN_RxBuffer;
+
+inline constexpr int kWexabinMinFirmware = 0x4019;     // older devices are refused
+inline constexpr int kWexabinF12Firmware = 0x3D05;     // at or below: F0..F12, stop as speed 0
+inline constexpr int kWexabinMainReadFirmware = 0x4051; // CV reads on the main
+inline constexpr int kWexabinQueryMs = 5000;            // track query period of the poll step
+inline constexpr int kWexabinPowerPauseMs = 2000;       // after detection, before track on
+inline constexpr int kWexabinDeviceVkrb = 4;
+
+// The port settings of the DIDAZ: 57600 baud, 8N1, RTS/CTS.
+SerialParams WEXABIN_PortParams();
+// The port as the texts show it: "COM" + n for a number in `com`, or the device
+// path itself when `com` starts with "/".
+std::string WEXABIN_PortLabel(const std::string& com);
+// The device to open for `com`: the path itself, or serial port n of the device
+// list; "" when there is none.
+std::string WEXABIN_DevicePath(const std::string& com);
+
+// Link.
+// Fills the core's dispatch table with these operations (at start-up).
+void WEXABIN_RegisterOps();
+int WEXABIN_Connect();
+int WEXABIN_Open();
+void WEXABIN_Close();
+int WEXABIN_DetectSys();
+void WEXABIN_Poll();
+void WEXABIN_SendFrame(const WEXABIN_Request& request);
+int WEXABIN_ReadFrame(WEXABIN_Answer& answer);
+int WEXABIN_WaitReply(int timeoutMs, WEXABIN_Answer& answer, int& abort, int abortAllowed);
+void WEXABIN_DrainInput();
+
+// Operations.
+int WEXABIN_TrackPwrQuery(int& abort);
+int WEXABIN_TrackPwr(int on, int& abort);
+int WEXABIN_E_Stop(int& abort);
+int WEXABIN_GetLoco(LocoStateRecord& loco);
+int WEXABIN_LocoControl(LocoStateRecord& loco);
+int WEXABIN_ReadCV(int address, int cv, int& value, int& abort);
+int WEXABIN_WriteCV(int address, int cv, int value, int& abort);
+void WEXABIN_WaitPolling(int ms);

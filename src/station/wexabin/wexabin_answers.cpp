@@ -1,0 +1,44 @@
+#include "station/wexabin/wexabin_answers.h"
+
+WexabinDetect WEXABIN_ParseDetect(const WEXABIN_Answer& a, WexabinDevice& dev) {
+  dev = WexabinDevice{};
+  const uint8_t* d = a.data;
+  if (!a.Holds(3) || !(d[0] & 0x80) || d[1] != 0x0D) return kDetectWrongAnswer;
+  const int n = (d[2] & 0x0F) - 1;
+  if (n < 1 || !a.Holds(n + 3)) return kDetectWrongAnswer;
+  dev.type = d[n + 2];
+  if (dev.type != 4) return kDetectOtherDevice;
+  if (!a.Holds(n + 15)) return kDetectWrongAnswer;
+  dev.name = "VKRB";
+  dev.firmware = d[n + 7] * 65536 + d[n + 8] * 256 + d[n + 14];
+  // The year's two halves are written as they come: 20 and 3 give "203".
+  const std::string date = std::to_string(d[n + 11]) + std::to_string(d[n + 12]) + "-" +
+                           WEXABIN_Fmt2Digits(d[n + 10]) + "-" + WEXABIN_Fmt2Digits(d[n + 9]);
+  dev.description = dev.name + " " + WEXABIN_Fmt2Digits(d[n + 7]) + "." + WEXABIN_Fmt2Digits(d[n + 8]) + "." +
+                    WEXABIN_Fmt2Digits(d[n + 14]) + " (" + date + ")";
+  return kDetectVkrb;
+}
+
+int WEXABIN_ParseLoco(const WEXABIN_Answer& a, LocoStateRecord& loco) {
+  const uint8_t* d = a.data;
+  if (!a.Holds(10) || d[1] != 0x08) return 0;
+  loco.speed = (d[6] & 0x7F) * 8;
+  loco.stop = (d[6] >> 7) & 1;
+  loco.man = (d[7] >> 7) & 1;
+  loco.direction = (d[7] >> 5) & 1;
+  loco.fn[0] = (d[7] >> 4) & 1;
+  switch ((d[7] >> 2) & 3) {
+    case 1: loco.steps_code = 0; break;
+    case 2: loco.steps_code = 2; break;
+    default: loco.steps_code = 3; break;
+  }
+  for (int i = 0; i < 8; i++) loco.fn[1 + i] = (d[8] >> i) & 1;
+  for (int i = 0; i < 4; i++) loco.fn[9 + i] = (d[9] >> i) & 1;
+  // A CRC-8 answer with 14 data bytes carries F13..F28.
+  const int more = a.length == 15 && a.Holds(14);
+  for (int i = 0; i < 8; i++) {
+    loco.fn[13 + i] = more ? (d[12] >> i) & 1 : 0;
+    loco.fn[21 + i] = more ? (d[13] >> i) & 1 : 0;
+  }
+  return 1;
+}

@@ -1,0 +1,81 @@
+// Shared set-up of the tests of the frame's own dialogs (settings, update check,
+// support message, help and about): a scratch program folder that is also the
+// current folder, the fixture language ("T<n>"), default settings, a main window,
+// and message windows answered with their first button (the text is noted).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "base/settings.h"
+#include "base/version.h"
+#include "gui/gui.h"
+#include "gui/testdriver.h"
+#include "sim/vk40_fixture.h"
+#include "support/temp_folder.h"
+
+class FrameDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui::test::Reset();
+    Station_TestReset();
+    char cwd[4096];
+    savedCwd_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+    folder = Test_MakeTempFolder();
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    App_State.program_folder = folder + "/";
+    App_State.version = App_VersionText(kAppVersion, kAppBuild, kAppBuildDate);
+    App_State.update_note.clear();
+    gui::OpenWindow(0, 100, 100, 1000, 700, "main", gui::WindowSystemMenu);
+    Test_AnswerMessages(true);
+  }
+  void TearDown() override {
+    Test_AnswerMessages(false);
+    gui::test::Reset();
+    Settings = SettingsRecord{};
+    if (::chdir(savedCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << savedCwd_;
+  }
+  // The program's real language texts (for screenshots a reader can judge).
+  static void UseRealLanguage(int language) {
+    ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+  }
+  // A screenshot of the window into the build folder's screenshots/ folder.
+  static void Screenshot(int window, const std::string& name) {
+    const std::string dir = std::string(WVT_BUILD_DIR) + "/screenshots";
+    ::mkdir(dir.c_str(), 0755);
+    gui::test::Pump(50);
+    EXPECT_TRUE(gui::test::GrabWindow(window, dir + "/" + name + ".png")) << name;
+  }
+
+  // What a user does in a modal window, queued to run once `gadget` is shown. The
+  // windows still stand disabled with their owner, so input is given the way the
+  // gadgets report it: the value set, then the gadget's event.
+  static void WhenShown(int window, int gadget, std::function<void()> action) {
+    Test_WhenShown(window, gadget, std::move(action));
+  }
+  static void Type(int window, int gadget, const std::string& text) {
+    WhenShown(window, gadget, [=] {
+      gui::SetGadgetText(gadget, text);
+      gui::PostGadgetEvent(window, gadget, gui::TypeChange);
+    });
+  }
+  static void Choose(int window, int gadget, int state) {
+    WhenShown(window, gadget, [=] {
+      gui::SetGadgetState(gadget, state);
+      gui::PostGadgetEvent(window, gadget, gui::TypeChange);
+    });
+  }
+  static void Press(int window, int gadget) { Test_ClickWhenShown(window, gadget); }
+
+  std::string folder;
+
+ private:
+  std::string savedCwd_;
+};

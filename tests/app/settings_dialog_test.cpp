@@ -1,0 +1,216 @@
+// The settings dialog, driven through its window as a user would.
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "frame/messages.h"
+#include "base/stub_log.h"
+#include "app/settings_dialog.h"
+#include "frame_dialog_fixture.h"
+
+namespace {
+
+constexpr int W = kSettingsWindow;
+
+class SettingsDialog : public FrameDialogTest {
+ protected:
+  std::string Ini() { return Test_ReadFile(folder + "/wvt.ini"); }
+};
+
+TEST_F(SettingsDialog, EditsAndTheirStoredValues) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;          // the record as the dialog opens
+    std::function<void()> user;            // what the user does before OK
+    std::function<bool()> stored;          // the record afterwards
+    int result;
+  } cases[] = {
+      {"node id outside 1..254 opens as 1", [] { Settings.vk40_nid = 0; }, [] {},
+       [] { return Settings.vk40_nid == 1; }, 0},
+      {"speed 25 stored as 10", [] {}, [] { Type(W, kSetSpeedSteps, "25"); },
+       [] { return Settings.speed_steps == 10; }, 0},
+      {"speed 0 stored as 1", [] {}, [] { Type(W, kSetSpeedSteps, "0"); },
+       [] { return Settings.speed_steps == 1; }, 0},
+      {"empty speed stored as 1", [] {}, [] { Type(W, kSetSpeedSteps, ""); },
+       [] { return Settings.speed_steps == 1; }, 0},
+      {"one trailing backslash dropped", [] {}, [] { Type(W, kSetFolder, "C:\\Tools\\WSP\\"); },
+       [] { return Settings.wpath == "C:\\Tools\\WSP"; }, 0},
+      {"third byte 200 accepted with the VK40 off", [] { Settings.vk40_use = 0; },
+       [] { Type(W, kSetVk40Ip, "192.168.200.5"); }, [] { return Settings.vk40_lan == "192.168.200.5"; }, 0},
+      {"wheel flag alone needs no restart", [] {}, [] { Choose(W, kSetMouseWheel, 0); },
+       [] { return Settings.mousewheel == 0; }, 0},
+      {"language needs a restart", [] {}, [] { Choose(W, kSetLanguage, 1); },
+       [] { return Settings.language == 1; }, 1},
+      {"an interface switch needs a restart", [] {}, [] { Choose(W, kSetZ21Use, 1); },
+       [] { return Settings.z21_use == 1; }, 1},
+      {"choosing a fixed page selects its option", [] {}, [] { Choose(W, kSetPageCombo, 4); },
+       [] { return Settings.topic_mode == 1 && Settings.topic_fix == 4; }, 0},
+      {"Z21 bar at 7", [] {}, [] { Choose(W, kSetZ21Track, 7); }, [] { return Settings.z21_prog_read == 7000; }, 0},
+      {"Z21 4500 saved as 4000", [] { Settings.z21_prog_read = 4500; }, [] {},
+       [] { return Settings.z21_prog_read == 4000; }, 0},
+      {"Z21 above the bar", [] { Settings.z21_prog_read = 12000; }, [] {},
+       [] { return Settings.z21_prog_read == 10000; }, 0},
+      {"Z21 below the bar", [] { Settings.z21_prog_read = 500; }, [] {},
+       [] { return Settings.z21_prog_read == 3000; }, 0},
+      {"a device path in com survives", [] { Settings.com = "/dev/ttyUSB7"; }, [] {},
+       [] { return Settings.com == "/dev/ttyUSB7"; }, 0},
+      {"another entry replaces a device path", [] { Settings.com = "/dev/ttyUSB7"; },
+       [] { Choose(W, kSetComPort, 2); }, [] { return Settings.com == "3"; }, 0},
+      {"the VK40 defaults", [] { Settings.vk40_lan = "10.0.0.9"; Settings.vk40_port_send = 1; },
+       [] { Press(W, kSetVk40Default); },
+       [] { return Settings.vk40_lan == "192.168.1.145" && Settings.vk40_port_send == 14521 &&
+                   Settings.vk40_port_recv == 14520; }, 0},
+  };
+  for (const auto& c : cases) {
+    Settings = SettingsRecord{};
+    ::unlink((folder + "/wvt.ini").c_str());
+    c.before();
+    c.user();
+    Press(W, kSetOk);
+    EXPECT_EQ(Settings_Dialog(), c.result) << c.what;
+    EXPECT_TRUE(c.stored()) << c.what;
+    EXPECT_TRUE(Test_PathExists(folder + "/wvt.ini")) << c.what << ": OK saves the file";
+    EXPECT_FALSE(gui::IsWindow(W)) << c.what;
+  }
+}
+
+TEST_F(SettingsDialog, RefusedValuesKeepTheDialogOpen) {
+  struct Case {
+    const char* what;
+    std::function<void()> user;
+    const char* message;
+  } cases[] = {
+      {"third byte 200 with the VK40 on", [] { Type(W, kSetVk40Ip, "192.168.200.5"); }, "T1164"},
+      {"port 0", [] { Type(W, kSetPortSend, "0"); }, "T1992"},
+      {"port 70000", [] { Type(W, kSetPortRecv, "70000"); }, "T1992"},
+      {"mail port 0", [] { Type(W, kSetMailPort, ""); }, "T1992"},
+  };
+  for (const auto& c : cases) {
+    Settings = SettingsRecord{};
+    ::unlink((folder + "/wvt.ini").c_str());
+    Test_LastMessage.clear();
+    c.user();
+    Press(W, kSetOk);
+    bool stillOpen = false;
+    WhenShown(W, kSetCancel, [&] { stillOpen = gui::IsWindow(W); });
+    Press(W, kSetCancel);
+    EXPECT_EQ(Settings_Dialog(), 0) << c.what;
+    EXPECT_EQ(Test_LastMessage, c.message) << c.what;
+    EXPECT_TRUE(stillOpen) << c.what;
+    EXPECT_FALSE(Test_PathExists(folder + "/wvt.ini")) << c.what << ": nothing saved";
+    EXPECT_EQ(Settings.vk40_lan, "192.168.1.145") << c.what << ": Cancel restores the record";
+    EXPECT_EQ(Settings.vk40_port_send, 14521) << c.what;
+  }
+}
+
+TEST_F(SettingsDialog, TestButtonsTakeTheAddressesFirst) {
+  Stub_Calls.clear();
+  Type(W, kSetVk40Ip, "192.168.200.5");
+  Press(W, kSetVk40Test);
+  Type(W, kSetZ21Ip, "10.1.2.3");
+  Press(W, kSetZ21Test);
+  std::string z21Seen;
+  WhenShown(W, kSetCancel, [&] { z21Seen = Settings.z21_lan; });
+  Press(W, kSetCancel);
+  EXPECT_EQ(Settings_Dialog(), 0);
+  EXPECT_EQ(Test_LastMessage, "T1164") << "the VK40 test refuses the address before it runs";
+  EXPECT_EQ(z21Seen, "10.1.2.3");
+  bool z21Test = false;
+  for (const auto& c : Stub_Calls) z21Test = z21Test || c.rfind("RocoZ21_TestDialog", 0) == 0;
+  EXPECT_TRUE(z21Test);
+  EXPECT_EQ(Settings.vk40_lan, "192.168.1.145");
+  EXPECT_EQ(Settings.z21_lan, "192.168.0.111");
+}
+
+TEST_F(SettingsDialog, CancelRestoresAllButTheNodeIdOfATest) {
+  Settings.vk40_nid_auto = 1;
+  WhenShown(W, kSetNidAuto, [] {
+    EXPECT_TRUE(gui::IsGadgetDisabled(kSetNid));
+    gui::SetGadgetState(kSetNidAuto, 0);
+    gui::PostGadgetEvent(W, kSetNidAuto, 0);
+  });
+  WhenShown(W, kSetNid, [] {
+    EXPECT_EQ(Settings.vk40_nid_auto, 0) << "the switch takes effect at once";
+    EXPECT_FALSE(gui::IsGadgetDisabled(kSetNid));
+    Settings.vk40_nid = 77;   // as the connection test does when it picks a node id
+    Settings.speed_steps = 9;
+  });
+  Type(W, kSetFolder, "/elsewhere");
+  Press(W, kSetCancel);
+  EXPECT_EQ(Settings_Dialog(), 0);
+  EXPECT_EQ(Settings.vk40_nid, 77);
+  EXPECT_EQ(Settings.vk40_nid_auto, 1);
+  EXPECT_EQ(Settings.speed_steps, 5);
+  EXPECT_EQ(Settings.wpath, SettingsRecord{}.wpath);
+  EXPECT_FALSE(Test_PathExists(folder + "/wvt.ini"));
+}
+
+TEST_F(SettingsDialog, FolderRequesterCancelKeepsTheFolder) {
+  Settings.wpath = "/opt/wsp";
+  gui::test::QueueRequesterAnswer(0, "");
+  gui::test::QueueRequesterAnswer(0, "/opt/other");
+  Press(W, kSetFolderButton);
+  WhenShown(W, kSetFolder, [] { EXPECT_EQ(gui::GetGadgetText(kSetFolder), "/opt/wsp"); });
+  Press(W, kSetFolderButton);
+  WhenShown(W, kSetFolder, [] { EXPECT_EQ(gui::GetGadgetText(kSetFolder), "/opt/other"); });
+  Press(W, kSetOk);
+  Settings_Dialog();
+  EXPECT_EQ(Settings.wpath, "/opt/other");
+}
+
+TEST_F(SettingsDialog, SixteenPortEntriesAndTheOpeningValues) {
+  Settings.com = "3";
+  Settings.smtp_server = "mail.example.org";
+  WhenShown(W, kSetComPort, [] {
+    EXPECT_EQ(gui::CountGadgetItems(kSetComPort), 16);
+    EXPECT_EQ(gui::GetGadgetItemText(kSetComPort, 0).rfind("COM1", 0), 0u);
+    EXPECT_EQ(gui::GetGadgetItemText(kSetComPort, 15).rfind("COM16", 0), 0u);
+    EXPECT_EQ(gui::GetGadgetState(kSetComPort), 2);
+    EXPECT_EQ(gui::GetGadgetText(kSetVk40Ip), "192.168.1.145");
+    EXPECT_EQ(gui::GetGadgetState(kSetZ21Track), 4);
+    EXPECT_EQ(gui::GetGadgetText(kSetZ21Seconds), "4s");
+    EXPECT_TRUE(gui::IsGadgetHidden(kSetMcsFrame));
+    EXPECT_FALSE(gui::IsGadgetHidden(kSetMailFrame));
+    EXPECT_EQ(gui::GetGadgetText(kSetMailServer), "mail.example.org");
+    EXPECT_EQ(gui::GetGadgetText(kSetMailPort), "465");
+  });
+  Press(W, kSetCancel);
+  Settings_Dialog();
+}
+
+TEST_F(SettingsDialog, TheMailAccountRoundTripsInAnOwnerOnlyFile) {
+  Type(W, kSetMailServer, " mail.example.org ");
+  Type(W, kSetMailPort, "587");
+  Type(W, kSetMailUser, "ann@example.org");
+  Type(W, kSetMailPassword, "p a=ss#;word");
+  Press(W, kSetOk);
+  EXPECT_EQ(Settings_Dialog(), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat((folder + "/wvt.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  const std::string ini = Ini();
+  EXPECT_NE(ini.find("xflag1 = 0\nsmtp_server = mail.example.org\nsmtp_port = 587\nsmtp_user = ann@example.org\n"
+                     "smtp_password = p a=ss#;word\n"), std::string::npos) << ini;
+  Settings = SettingsRecord{};
+  Settings_Load();
+  EXPECT_EQ(Settings.smtp_server, "mail.example.org");
+  EXPECT_EQ(Settings.smtp_port, 587);
+  EXPECT_EQ(Settings.smtp_user, "ann@example.org");
+  EXPECT_EQ(Settings.smtp_password, "p a=ss#;word");
+}
+
+TEST_F(SettingsDialog, Screenshot) {
+  UseRealLanguage(1);
+  Settings.smtp_server = "mail.example.org";
+  Settings.smtp_user = "ann@example.org";
+  Settings.smtp_password = "secret";
+  WhenShown(W, kSetOk, [] { Screenshot(W, "settings_en"); });
+  Press(W, kSetCancel);
+  Settings_Dialog();
+  UseRealLanguage(0);
+  WhenShown(W, kSetOk, [] { Screenshot(W, "settings_de"); });
+  Press(W, kSetCancel);
+  Settings_Dialog();
+}
+
+}  // namespace

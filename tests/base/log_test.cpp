@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "base/log.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+std::vector<std::string> FileLines(const std::string& path) {
+  const std::string text = Test_ReadFile(path);
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t end = text.find("\r\n", pos);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(pos) + "<no CR LF>");
+      break;
+    }
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return lines;
+}
+
+const std::regex kDate(R"( \[\d{4}\.\d\d\.\d\d \(\d\d:\d\d:\d\d\)\])");
+const std::regex kPrefix(R"( *\d+\.\d{3}: )");
+
+class DebugLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log_ResetState();
+    path_ = Test_MakeTempFolder() + "/wvtdebug.log";
+  }
+  void TearDown() override { Log_ResetState(); }
+  std::string path_;
+};
+
+}  // namespace
+
+TEST_F(DebugLog, NothingHappensBeforeOpen) {
+  Log_Add("x");
+  Log_Line("y");
+  Log_Close();
+  EXPECT_FALSE(Log_IsOpen());
+  EXPECT_EQ(Log_ElapsedPrefix(), "");
+}
+
+TEST_F(DebugLog, LineLayout) {
+  Test_WriteFile(path_, "an older log\r\n");
+  Log_Open("", path_);
+  Log_Line("");  // prefix off: an empty line
+  Log_SetElapsed(1);
+  Log_Add("abc");
+  Log_Line("def");
+  Log_Line("");
+  Log_Line("Größe");  // the file is in the OEM code page
+  Log_Close();
+
+  const auto lines = FileLines(path_);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_TRUE(std::regex_match(lines[0], kDate)) << lines[0];
+  EXPECT_EQ(lines[1], "Log-File: " + path_);
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3].size(), 10u + 6u);
+  EXPECT_TRUE(std::regex_match(lines[3], std::regex(R"( *\d+\.\d{3}: abcdef)"))) << lines[3];
+  EXPECT_TRUE(std::regex_match(lines[4], kPrefix)) << lines[4];
+  EXPECT_EQ(lines[4].size(), 10u);
+  EXPECT_EQ(lines[5].substr(10), "Gr\x94\xE1" "e");
+  EXPECT_EQ(lines[6].substr(10, 3), "End") << lines[6];
+  EXPECT_TRUE(std::regex_match(lines[6].substr(13), kDate)) << lines[6];
+}
+
+TEST_F(DebugLog, TitleAndLinesAfterClose) {
+  Log_Open("WVT", path_);
+  Log_Line("one");
+  Log_Close();
+  EXPECT_TRUE(Log_IsOpen());  // the flag stays set
+  Log_Line("lost");           // reopens the file for appending
+  Log_Line("two");
+
+  const auto lines = FileLines(path_);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_TRUE(std::regex_match(lines[0].substr(3), kDate)) << lines[0];
+  EXPECT_EQ(lines[0].substr(0, 3), "WVT");
+  EXPECT_EQ(lines[2], "one");
+  EXPECT_EQ(lines[3].substr(0, 3), "End");
+  EXPECT_EQ(lines[4], "two");
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "base/lang.h"
+#include "base/settings.h"
+#include "config/model/cv_set.h"
+#include "config/pages/pages.h"
+#include "gui/gui.h"
+#include "gui/testdriver.h"
+#include "sim/vk40_fixture.h"
+#include "station/core/system.h"
+#include "support/fake_station.h"
+
+namespace {
+
+constexpr int kRangeWindow = 7, kStart = 11718, kClose = 11720, kCounters = 11850, kStatus = 11851;
+
+struct RangeDialog : ::testing::Test {
+  FakeStation* fs = nullptr;
+  std::string counters, status;
+  void SetUp() override {
+    Station_TestReset();
+    FakeClock::Install();
+    gui::ClearEvents();
+    Test_AnswerMessages(true);
+    fs = &FakeStation::Install();
+    WPR_AfterLoad();
+    // Read what the dialog shows just before it closes.
+    gui::BindGadgetEvent(kClose, [this](const gui::Event&) {
+      counters = gui::GetGadgetText(kCounters);
+      status = gui::GetGadgetText(kStatus);
+    });
+  }
+  void TearDown() override {
+    gui::UnbindGadgetEvent(kClose);
+    Test_AnswerMessages(false);
+    FakeStation::Remove();
+    FakeClock::Remove();
+    gui::test::Reset();
+  }
+  std::vector<int> ReadCVs() {
+    std::vector<int> cvs;
+    for (const FakeTransfer& t : fs->Reads()) cvs.push_back(t.cv);
+    return cvs;
+  }
+};
+
+TEST_F(RangeDialog, ReadsTheRangeSkippingWhatTheFamilyForbids) {
+  Settings.cv_min = 260;  // swapped into 190..260
+  Settings.cv_max = 190;
+  fs->failRead = {196};
+  gui::PostGadgetEvent(kRangeWindow, kStart, 0);
+  Test_ClickWhenShown(kRangeWindow, kClose);
+  CV_RangeDialog(0);
+  std::vector<int> expected;
+  for (int cv = 190; cv <= 196; cv++) expected.push_back(cv);
+  expected.push_back(196);  // the second try of the failed CV
+  for (int cv = 250; cv <= 260; cv++) expected.push_back(cv);
+  EXPECT_EQ(ReadCVs(), expected);
+  EXPECT_EQ(Settings.cv_min, 190);
+  EXPECT_EQ(Settings.cv_max, 260);
+  EXPECT_EQ(CV_State[196], kCvStateFailed);
+  EXPECT_EQ(CV_State[195], kCvStateRead);
+  EXPECT_EQ(counters, "T736:  17  T787:   1");
+  EXPECT_EQ(status, "T1444");  // one CV failed: the run did not succeed
+  EXPECT_FALSE(gui::IsWindow(kRangeWindow));
+}
+
+TEST_F(RangeDialog, EscStopsTheRunWithUserAbort) {
+  Settings.cv_min = 1;
+  Settings.cv_max = 20;
+  fs->during = [](const FakeTransfer& t) {
+    if (t.cv == 3) gui::PostMenuEvent(kRangeWindow, kShortcutEscRange);
+  };
+  gui::PostGadgetEvent(kRangeWindow, kStart, 0);
+  Test_ClickWhenShown(kRangeWindow, kClose);
+  CV_RangeDialog(0);
+  EXPECT_EQ(ReadCVs(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(status, "T1444");  // aborted: not a success
+}
+
+TEST_F(RangeDialog, WriteSkipsCv15And16OfTheSoundFamily) {
+  Decoder_Typ = 1;
+  Settings.cv_min = 14;
+  Settings.cv_max = 17;
+  for (int cv = 14; cv <= 17; cv++) CV_Values[size_t(cv)] = "1";
+  gui::PostGadgetEvent(kRangeWindow, kStart, 0);
+  Test_ClickWhenShown(kRangeWindow, kClose);
+  CV_RangeDialog(1);
+  std::vector<int> written;
+  for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);
+  EXPECT_EQ(written, (std::vector<int>{14, 17}));
+  EXPECT_EQ(status, "T1445");
+}
+
+TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
+  gui::BindGadgetEvent(kClose, [this](const gui::Event&) {
+    counters = gui::GetGadgetText(kCounters);
+    status = gui::GetGadgetText(kStatus);
+    gui::test::GrabWindow(kRangeWindow, std::string(WVT_BUILD_DIR) + "/range_dialog_write_skipped.png");
+  });
+  ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR "/"));   // the picture shows the real texts
+  Settings.cv_min = 1;
+  Settings.cv_max = 8;
+  for (int cv = 1; cv <= 8; cv++) CV_Values[size_t(cv)] = cv >= 2 && cv <= 6 ? "" : "9";
+  CV_Values[8] = "4294967295";   // typed and not yet collected: sent as a byte
+  fs->cv[5] = 255;
+  gui::PostGadgetEvent(kRangeWindow, kStart, 0);
+  Test_ClickWhenShown(kRangeWindow, kClose);
+  CV_RangeDialog(1);
+  std::vector<int> written;
+  for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);
+  EXPECT_EQ(written, (std::vector<int>{1, 7, 8}));
+  EXPECT_EQ(fs->cv[5], 255);
+  EXPECT_EQ(fs->Writes().back().value, 255);
+  EXPECT_EQ(CV_Values[8], "255");
+  EXPECT_EQ(CV_Values[5], "");
+  EXPECT_EQ(counters, Lang(736) + ":   3  " + Lang(787) + ":   0  " + Lang(1962) + ":   5");
+  EXPECT_EQ(status, Lang(1445));
+}
+
+}  // namespace

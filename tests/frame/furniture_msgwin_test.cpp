@@ -1,0 +1,177 @@
+// Message, information and wait windows, answered by clicks as a user would while
+// each window waits in its own loop.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "base/lang.h"
+#include "frame/messages.h"
+#include "base/settings.h"
+#include "gui/gui.h"
+#include "gui/testdriver.h"
+
+namespace {
+
+constexpr int kHelperWindow = 99;
+
+// A hidden window whose timer lets the "user" act while a window loop waits.
+class MessageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui::test::Reset();
+    ASSERT_TRUE(Tools_LoadLanguage(0, std::string(WVT_TEST_FIXTURES) + "/lang/"));
+    ASSERT_EQ(gui::OpenWindow(0, 100, 100, 1000, 700, "main", gui::WindowSystemMenu), 0);
+    gui::OpenWindow(kHelperWindow, 0, 0, 10, 10, "", gui::WindowInvisible);
+    gui::AddWindowTimer(kHelperWindow, 1, 20);
+    gui::BindEvent(gui::EventKind::Timer, kHelperWindow, [this](const gui::Event&) {
+      if (user && !acted) acted = user();
+    });
+    gui::UseGadgetList(0);
+  }
+  void TearDown() override {
+    gui::UnbindEvent(gui::EventKind::Timer, kHelperWindow);
+    gui::test::Reset();
+  }
+  // The user's action, tried on every timer tick until it returns true.
+  std::function<bool()> user;
+  bool acted = false;
+  int width = 0, height = 0;
+
+  // Notes the message window's size and clicks `button` in it.
+  void AnswerMessage(int button) {
+    acted = false;
+    user = [this, button] {
+      if (!gui::IsWindow(kMessageWindow)) return false;
+      width = gui::WindowWidth(kMessageWindow);
+      height = gui::WindowHeight(kMessageWindow);
+      return gui::test::Click(button);
+    };
+  }
+};
+
+TEST_F(MessageTest, SizesFollowTheTextAndTheButtons) {
+  struct Case {
+    std::string text;
+    int kind, button, result, width, minWidth, height;
+  } cases[] = {
+      {"One short line.", 0, kMessageButton1, 6, 300, 0, 150},
+      {"1\r2\r3\r4\r5\r6\r7\r8\r9\r10", 1, kMessageButton2, 7, 300, 0, 225},
+      {"a\rb\rc\rd\re", 4, kMessageButton1, 6, 300, 0, 150},   // four carriage returns
+      {"Save?", 3, kMessageButton3, 2, 0, 380, 150},
+      {"Save?", 3, kMessageButton2, 7, 0, 380, 150},
+      {"Unknown kind", 7, kMessageButton1, 6, 300, 0, 150},
+  };
+  for (const Case& c : cases) {
+    AnswerMessage(c.button);
+    EXPECT_EQ(Gui_MessageRequester("Title", c.text, c.kind), c.result) << c.text;
+    if (c.width) EXPECT_EQ(width, c.width) << c.text;
+    EXPECT_GE(width, c.minWidth) << c.text;
+    EXPECT_EQ(height, c.height) << c.text;
+    EXPECT_FALSE(gui::IsWindow(kMessageWindow));
+  }
+}
+
+TEST_F(MessageTest, ButtonsAreCentredWithTheirTexts) {
+  acted = false;
+  int x1 = 0, x3 = 0, y = 0;
+  std::string firstText;
+  user = [&] {
+    if (!gui::IsWindow(kMessageWindow)) return false;
+    x1 = gui::GadgetX(kMessageButton1);
+    x3 = gui::GadgetX(kMessageButton3);
+    y = gui::GadgetY(kMessageButton1);
+    firstText = gui::GetGadgetText(kMessageButton1);
+    return gui::test::Click(kMessageButton1);
+  };
+  gui::SetActiveWindow(0);
+  EXPECT_EQ(Gui_MessageRequester("", "x", 3), 6);
+  EXPECT_EQ(x1, 380 / 2 - 170);
+  EXPECT_EQ(x3, x1 + 240);
+  EXPECT_EQ(y, 150 - 40);
+  EXPECT_EQ(firstText, "T1232");
+}
+
+TEST_F(MessageTest, ConnectWarningRemembersItsBox) {
+  Gui_WarningOff = 0;
+  // First time: confirmed without the box: shown again next time.
+  acted = false;
+  user = [] { return gui::IsWindow(kInfoWindow) && gui::test::Click(kInfoButton1); };
+  EXPECT_EQ(Gui_ConnectWarning(), 1);
+  EXPECT_EQ(Gui_WarningOff, 0);
+  // Cancelled.
+  acted = false;
+  user = [] { return gui::IsWindow(kInfoWindow) && gui::test::Click(kInfoButton2); };
+  EXPECT_EQ(Gui_ConnectWarning(), 0);
+  // Box ticked and confirmed: never shown again.
+  acted = false;
+  int height = 0;
+  user = [&] {
+    if (!gui::IsWindow(kInfoWindow)) return false;
+    height = gui::WindowHeight(kInfoWindow);
+    return gui::test::Click(kInfoCheckBox) && gui::test::Click(kInfoButton1);
+  };
+  EXPECT_EQ(Gui_ConnectWarning(), 1);
+  EXPECT_EQ(Gui_WarningOff, 1);
+  EXPECT_EQ(height, 120);
+  acted = false;
+  bool shown = false;
+  user = [&] {
+    shown = shown || gui::IsWindow(kInfoWindow);
+    return shown && gui::test::Click(kInfoButton2);
+  };
+  EXPECT_EQ(Gui_ConnectWarning(), 1);
+  EXPECT_FALSE(shown);
+  Gui_WarningOff = 0;
+}
+
+TEST_F(MessageTest, InfoWindowWithSecondLineIsTaller) {
+  int flag = 0, height = 0;
+  std::string line2;
+  acted = false;
+  user = [&] {
+    if (!gui::IsWindow(kInfoWindow)) return false;
+    height = gui::WindowHeight(kInfoWindow);
+    line2 = gui::GetGadgetText(kInfoText2);
+    return gui::test::Click(kInfoButton1);
+  };
+  EXPECT_EQ(Gui_InfoDialog(0, "first", "second", "box", flag), 1);
+  EXPECT_EQ(height, 160);
+  EXPECT_EQ(line2, "second");
+  EXPECT_FALSE(gui::IsGadget(kInfoButton2));
+}
+
+TEST_F(MessageTest, WaitWindowIsAtLeast200Wide) {
+  Gui_WaitWindow_Open("x");
+  EXPECT_EQ(gui::WindowWidth(kWaitWindow), 200);
+  const int textHeight = Gui_TextHeightMain("x") + 30;
+  EXPECT_EQ(gui::WindowHeight(kWaitWindow), textHeight < 40 ? 46 : textHeight);
+  EXPECT_EQ(gui::GetGadgetText(kWaitText), "x");
+  Gui_WaitWindow_Close();
+  EXPECT_FALSE(gui::IsWindow(kWaitWindow));
+  const std::string longText(80, 'W');
+  Gui_WaitWindow_Open(longText);
+  EXPECT_EQ(gui::WindowWidth(kWaitWindow), Gui_TextWidthMain(longText) + 50);
+  Gui_WaitWindow_Close();
+}
+
+TEST_F(MessageTest, LongestLineIsMeasured) {
+  gui::SetActiveWindow(0);
+  EXPECT_EQ(Gui_TextMaxWidth("abc"), gui::WindowTextWidth(gui::GetActiveWindow(), "abc"));
+  // Each line less its last character; the line behind the last return counts too.
+  EXPECT_EQ(Gui_TextMaxWidth("ab\rWWWWWWWW\rc"), gui::WindowTextWidth(gui::GetActiveWindow(), "WWWWWWW"));
+  EXPECT_EQ(Gui_TextMaxWidth("\rWWWWW"), gui::WindowTextWidth(gui::GetActiveWindow(), ""));
+}
+
+TEST_F(MessageTest, MissingPictureIsAnEmpty100Square) {
+  const int image = Gui_LoadImage("no-such-picture.bmp");
+  EXPECT_EQ(gui::ImageWidth(image), 100);
+  EXPECT_EQ(gui::ImageHeight(image), 100);
+  std::vector<uint32_t> px;
+  ASSERT_TRUE(gui::GetImagePixels(Gui_ColorSwatch(0xFF0000), &px));
+  ASSERT_EQ(px.size(), 14u * 14u);
+  EXPECT_EQ(px[0] & 0xFFFFFF, 0xF0F0F0u);
+  EXPECT_EQ(px[14 + 1] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(px[14 * 13 + 13] & 0xFFFFFF, 0xF0F0F0u);
+}
+
+}  // namespace

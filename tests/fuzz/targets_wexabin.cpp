@@ -1,0 +1,42 @@
+// Fuzz entry for the DIDAZ receive path: the bytes are what the serial port
+// delivers. The first byte sets the size of the reads (1..16 bytes, as a port
+// hands them over in pieces); the rest goes through the receive accumulator,
+// every frame it yields through the decoder and its log text, and every decoded
+// answer through the detection and loco-answer readers. Nothing may read past
+// an answer or let the accumulator grow beyond its bound.
+//
+// Plain function, called by the fuzzing driver (libFuzzer's
+// LLVMFuzzerTestOneInput or the corpus replay test).
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "station/core/loco_state.h"
+#include "station/wexabin/wexabin_answers.h"
+#include "station/wexabin/wexabin_frame.h"
+
+int Fuzz_WexabinReceive(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const size_t piece = 1 + (data[0] & 0x0F);
+  WexabinRx rx;
+  std::vector<uint8_t> frame;
+  for (size_t at = 1; at < size;) {
+    size_t n = size - at < piece ? size - at : piece;
+    at += size_t(rx.Push(data + at, int(n)));
+    while (rx.Next(frame)) {
+      if (frame.size() > size_t(kWexabinRxCapacity)) std::abort();
+      WEXABIN_Answer a;
+      if (WEXABIN_DecodeFrame(frame.data(), frame.size(), a) == kWexabinMalformed) continue;
+      if (a.count < 0 || a.count > kWexabinRxCapacity) std::abort();
+      (void)WEXABIN_FormatFrame(a);
+      WexabinDevice dev;
+      (void)WEXABIN_ParseDetect(a, dev);
+      LocoStateRecord loco;
+      (void)WEXABIN_ParseLoco(a, loco);
+    }
+    if (rx.Size() > kWexabinRxCapacity) std::abort();
+  }
+  return 0;
+}

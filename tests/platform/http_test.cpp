@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/clock.h"
+#include "platform/http.h"
+#include "sim/http_sim.h"
+#include "support/temp_folder.h"
+
+TEST(HttpAddress, HttpsAnywherePlainHttpOnlyToThisMachine) {
+  const struct {
+    const char* url;
+    int allowed;
+  } cases[] = {
+      {"https://vantor.example/wvt/relm.txt", 1},
+      {"http://127.0.0.1:8080/wvt/relm.txt", 1},
+      {"http://127.0.0.5/x", 1},
+      {"http://localhost/x", 1},
+      {"http://[::1]:80/x", 1},
+      {"http://vantor.example/wvt/relm.txt", 0},
+      {"http://127.0.0.1.example.org/x", 0},
+      {"ftp://127.0.0.1/x", 0},
+      {"file:///etc/passwd", 0},
+      {"not an address", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Http_IsAllowedUrl(c.url), c.allowed) << c.url;
+}
+
+class HttpDownload : public ::testing::Test {
+ protected:
+  HttpSim server;
+  std::string folder = Test_MakeTempFolder();
+  std::string target = folder + "/relm.txt";
+};
+
+TEST_F(HttpDownload, A2xxAnswerWritesTheServedBytesAndAsksNoCache) {
+  const std::string body("419\r\n7\r\nsetup\0x.bin\r\n", 21);
+  server.Set("/wvt/relm.txt", {200, body});
+  std::string error;
+  ASSERT_EQ(Http_Download(server.Url("/wvt/relm.txt"), target, 2000, &error), 1) << error;
+  EXPECT_EQ(Test_ReadFile(target), body);
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0111, 0u) << "a downloaded file is never executable";
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  bool noCache = false;
+  for (const auto& h : requests[0].headers) noCache = noCache || h == "Cache-Control: no-cache";
+  EXPECT_TRUE(noCache);
+  EXPECT_EQ(Test_ListFolder(folder), "relm.txt");
+}
+
+TEST_F(HttpDownload, FailuresLeaveNoFileAndKeepAnOldOne) {
+  struct Case {
+    const char* what;
+    HttpSimAnswer answer;
+  } cases[] = {
+      {"error page", {404, "<html>not here</html>"}},
+      {"server error", {500, "oops"}},
+      {"redirect", {301, ""}},
+      {"refused", {200, "x", 0, true}},
+  };
+  for (const auto& c : cases) {
+    Test_WriteFile(target, "old");
+    server.Set("/f", c.answer);
+    std::string error;
+    EXPECT_EQ(Http_Download(server.Url("/f"), target, 2000, &error), 0) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_EQ(Test_ReadFile(target), "old") << c.what;
+    EXPECT_EQ(Test_ListFolder(folder), "relm.txt") << c.what << ": no partial file stays";
+  }
+}
+
+TEST_F(HttpDownload, ALateAnswerEndsAtTheTimeOutWithoutAFile) {
+  server.Set("/slow", {200, "late", 3000});
+  const double start = Clock_Ms();
+  std::string error;
+  EXPECT_EQ(Http_Download(server.Url("/slow"), target, 500, &error), 0);
+  const double took = Clock_Ms() - start;
+  EXPECT_GE(took, 500);
+  EXPECT_LT(took, 1500);
+  EXPECT_EQ(Test_ListFolder(folder), "");
+}
+
+TEST_F(HttpDownload, AnAddressThatIsNotAllowedIsNeverAsked) {
+  std::string error;
+  EXPECT_EQ(Http_Download("http://192.0.2.1/x", target, 500, &error), 0);
+  EXPECT_NE(error.find("not allowed"), std::string::npos) << error;
+  EXPECT_EQ(Test_ListFolder(folder), "");
+}
