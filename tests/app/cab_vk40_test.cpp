@@ -250,6 +250,22 @@ TEST_F(CabVk40Test, AddressFieldClampsAndAddress128IsWrittenAsLongAddress) {
   EXPECT_EQ(sim.writes[3].second & 32, 32);
   EXPECT_EQ(CV_GetLocoAddress(), 128);
   EXPECT_EQ(gui::GetGadgetState(42951), 1);
+
+  // 127 goes into CV1 with a short-address CV29.
+  ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, "127"));
+  ASSERT_TRUE(gui::test::Leave(kCabAddressField));
+  Turns(40);
+  sim.writes.clear();
+  ASSERT_TRUE(gui::test::RightClick(kCabAddressField));
+  Turns(40);
+  gui::test::Pump();
+  ASSERT_TRUE(gui::test::ChoosePopupItem(kCabAddressMenu, 11095));
+  Turns(40);
+  ASSERT_EQ(sim.writes.size(), 4u);
+  EXPECT_EQ(sim.writes[0].second, 127);
+  EXPECT_EQ(sim.writes[3].second & 32, 0);
+  EXPECT_EQ(CV_GetLocoAddress(), 127);
+  EXPECT_EQ(gui::GetGadgetState(42950), 1);
 }
 
 TEST_F(CabVk40Test, PanelSwitchesTheFieldsAddressAndShowsReports) {
