@@ -223,7 +223,7 @@ TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 <- go");
 }
 
-TEST_F(CabVk40Test, AddressFieldClampsAndAddress128IsWrittenAsLongAddress) {
+TEST_F(CabVk40Test, AddressFieldClampsAndAddressCvsAreWrittenToTheDecoder) {
   ASSERT_NO_FATAL_FAILURE(Connect());
   struct Case {
     const char* typed;
@@ -236,36 +236,32 @@ TEST_F(CabVk40Test, AddressFieldClampsAndAddress128IsWrittenAsLongAddress) {
     EXPECT_EQ(Loco_State.address, c.selected) << c.typed;
     EXPECT_EQ(gui::GetGadgetText(kCabAddressField), std::to_string(c.selected)) << c.typed;
   }
-  sim.writes.clear();
-  ASSERT_TRUE(gui::test::RightClick(kCabAddressField));
-  Turns(40);
-  gui::test::Pump();
-  ASSERT_TRUE(gui::test::ChoosePopupItem(kCabAddressMenu, 11095));
-  Turns(40);
-  ASSERT_EQ(sim.writes.size(), 4u);
-  const int cvs[4] = {1, 17, 18, 29};
-  for (int k = 0; k < 4; k++) EXPECT_EQ(sim.writes[size_t(k)].first, cvs[k]);
-  EXPECT_EQ(sim.writes[1].second, 192);
-  EXPECT_EQ(sim.writes[2].second, 128);
-  EXPECT_EQ(sim.writes[3].second & 32, 32);
-  EXPECT_EQ(CV_GetLocoAddress(), 128);
-  EXPECT_EQ(gui::GetGadgetState(42951), 1);
-
-  // 127 goes into CV1 with a short-address CV29.
-  ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, "127"));
-  ASSERT_TRUE(gui::test::Leave(kCabAddressField));
-  Turns(40);
-  sim.writes.clear();
-  ASSERT_TRUE(gui::test::RightClick(kCabAddressField));
-  Turns(40);
-  gui::test::Pump();
-  ASSERT_TRUE(gui::test::ChoosePopupItem(kCabAddressMenu, 11095));
-  Turns(40);
-  ASSERT_EQ(sim.writes.size(), 4u);
-  EXPECT_EQ(sim.writes[0].second, 127);
-  EXPECT_EQ(sim.writes[3].second & 32, 0);
-  EXPECT_EQ(CV_GetLocoAddress(), 127);
-  EXPECT_EQ(gui::GetGadgetState(42950), 1);
+  // Item 11095 of the field's pop-up menu writes the address CVs: a long address
+  // as CV17/CV18 with CV29 bit 5 set, a short one as CV1 with it cleared.
+  struct Write {
+    const char* typed;
+    int cv1, cv17, cv18, bit5, option;
+  } writes[] = {{"128", -1, 192, 128, 32, 42951}, {"127", 127, -1, -1, 0, 42950}};
+  for (const Write& w : writes) {
+    ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, w.typed));
+    ASSERT_TRUE(gui::test::Leave(kCabAddressField));
+    Turns(40);
+    sim.writes.clear();
+    ASSERT_TRUE(gui::test::RightClick(kCabAddressField));
+    Turns(40);
+    gui::test::Pump();
+    ASSERT_TRUE(gui::test::ChoosePopupItem(kCabAddressMenu, 11095));
+    Turns(40);
+    ASSERT_EQ(sim.writes.size(), 4u) << w.typed;
+    const int cvs[4] = {1, 17, 18, 29};
+    for (int k = 0; k < 4; k++) EXPECT_EQ(sim.writes[size_t(k)].first, cvs[k]) << w.typed;
+    if (w.cv1 >= 0) EXPECT_EQ(sim.writes[0].second, w.cv1);
+    if (w.cv17 >= 0) EXPECT_EQ(sim.writes[1].second, w.cv17);
+    if (w.cv18 >= 0) EXPECT_EQ(sim.writes[2].second, w.cv18);
+    EXPECT_EQ(sim.writes[3].second & 32, w.bit5) << w.typed;
+    EXPECT_EQ(CV_GetLocoAddress(), std::atoi(w.typed));
+    EXPECT_EQ(gui::GetGadgetState(w.option), 1) << w.typed;
+  }
 }
 
 TEST_F(CabVk40Test, PanelSwitchesTheFieldsAddressAndShowsReports) {
