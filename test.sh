@@ -8,5 +8,16 @@ cd "$(dirname "$0")"
 ./tools/check_layers
 ./tools/build.sh
 ./tools/check_layers build
+# The desktop tests (CTest label "desktop") start their own X server with a window manager;
+# without the X tools they skip themselves and say so.
+missing=""
+for tool in Xvfb openbox xdotool xprop xwininfo xwd xwdtopnm pnmtopng; do
+  command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
+done
+if [ -n "$missing" ]; then
+  echo "test.sh: desktop tests SKIPPED (not installed:$missing)"
+else
+  echo "test.sh: desktop tests run under Xvfb with openbox (label 'desktop')"
+fi
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"

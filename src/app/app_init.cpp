@@ -69,6 +69,7 @@ void App_QuietUpdateCheck() {
   Log_Add("Check for updates " + App_UpdateFolder() + " ... ");
   App_CheckUpdate(0);
   App_State.title = "Vantor (WVT) " + App_State.version + App_State.update_note;
+  gui::SetUntitledWindowTitle(App_State.title);
   if (App_UpdateCheckFailed) {
     Log_Line("failed !");
     Log_Line("App_CheckUpdate " + App_UpdateCheckError);
@@ -111,6 +112,7 @@ int App_Init() {
     return 0;
   }
   Tools_LoadCountry(Settings.language, App_State.program_folder);
+  gui::LoadToolkitTranslations(Settings.language == 0 ? "de" : "en");
   CVList_Read_CV_Data();
   App_ChooseStartPage();
   App_QuietUpdateCheck();

@@ -43,7 +43,7 @@ int App_OpenMainWindow(const AppWindowGeometry& g) {
                       App_State.title, flags) < 0)
     return 0;
   if (Settings.win_resize != 1) gui::WindowBounds(kMainWindow, -1, -1, App_State.width, App_State.height);
-  System_SetTitle(kMainWindow, App_State.title, App_State.title_part2, App_State.title_part3,
+  System_SetTitle(kMainWindow, App_State.title, App_State.connection_text, App_State.title_part3,
                   App_State.title_part4);
   return 1;
 }

@@ -1,7 +1,9 @@
 #include "app/dialog_window.h"
 
 #include "frame/frame_numbers.h"
+#include "base/lang.h"
 #include "base/log.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "platform/process.h"
 
@@ -14,5 +16,8 @@ int App_OpenDialogWindow(int window, int width, int height, const std::string& t
 
 void App_OpenWebPage(const std::string& address, const std::string& what) {
   std::string error;
-  if (!Process_OpenDefault(address, &error)) Log_Line(what + " failed ! " + error);
+  if (Process_OpenDefault(address, &error)) return;
+  // Without the desktop's opener nothing would happen: say which program is missing.
+  Log_Line(what + " '" + address + "' failed ! " + error);
+  Gui_MessageRequester("", Lang(1980) + "\r" + Process_DefaultOpener(), 0);
 }

@@ -121,7 +121,7 @@ std::string MainWin_DocumentsTitle() {
 
 void MainWin_SetTitle() {
   App_State.title_part3 = MainWin_DocumentsTitle();
-  System_SetTitle(kMainWindow, App_State.title, App_State.title_part2, App_State.title_part3,
+  System_SetTitle(kMainWindow, App_State.title, App_State.connection_text, App_State.title_part3,
                   App_State.title_part4);
   MainWin_UpdateMenus();
 }

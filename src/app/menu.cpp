@@ -277,8 +277,10 @@ void MainWin_ProgMode() {
     gui::DisableMenuItem(kCabAddressMenu, 11094, !identify);
     gui::DisableMenuItem(kCabAddressMenu, 11095, onMain);
   }
-  if (gui::IsGadget(11160)) gui::HideGadget(11160, !identify);
-  if (gui::IsGadget(11161)) gui::HideGadget(11161, onMain);
+  // The address buttons talk to the decoder: shown only while connected.
+  const bool online = CS_Interface.online == 1;
+  if (gui::IsGadget(11160)) gui::HideGadget(11160, !online || !identify);
+  if (gui::IsGadget(11161)) gui::HideGadget(11161, !online || onMain);
 }
 
 void SoftCab_Update_AdrMenu() {

@@ -20,7 +20,6 @@ struct AppStateRecord {
   int page_shown = 0;
   int viewer = 0;
   std::string title;
-  std::string title_part2;
   std::string title_part3;
   std::string title_part4;
   int shortcuts_set = 0;

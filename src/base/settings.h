@@ -17,7 +17,7 @@ struct WindowPlacement {
 
 struct SettingsRecord {
   int32_t language = 0;  // 1 English, otherwise German
-  std::string wpath = "C:\\Program Files (x86)\\WEXA\\WSP";
+  std::string wpath;   // the sound tool's folder: none is known on Linux until the user sets one
   int32_t com_use = 1;
   std::string com = "1";
   int32_t console = 0;

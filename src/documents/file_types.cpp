@@ -56,6 +56,8 @@ void WPR_FileTypes_Create(int x, int y, int mode) {
   const int width = mode == 1 ? 917 : 667;
   gui::ListIconGadget(kFileTypesGrid, x, y, width, 84, Lang(636), 50, gui::ListGridLines);
   if (gui::IsFont(Font_Large)) gui::SetGadgetFont(kFileTypesGrid, Font_Large);
+  // The part columns are 85 pixels wide: titles such as "Ausgangsnamen" fit only in the small font.
+  if (gui::IsFont(Font_Small)) gui::SetGadgetAttribute(kFileTypesGrid, gui::AttrListHeaderFont, Font_Small);
   const int titles[7] = {0, 1203, 1236, 1277, 1227, 1274, 1454};
   for (int col = 1; col <= 7; ++col)
     gui::AddGadgetColumn(kFileTypesGrid, col, col == 1 ? std::string("CV1-1023") : Lang(titles[col - 1]),

@@ -63,9 +63,10 @@ bool WPR_CVSetParts_Dialog(WPR_CVSetParts& parts) {
         result = 0;
       }
     }
+    if (e.kind == gui::EventKind::CloseWindow && e.window == kPartsWindow) result = 0;   // as Cancel
     System_Poll(0, 0);
   }
-  if (hasMain) gui::DisableWindow(kMainWindow, false);
   gui::CloseWindow(kPartsWindow);
+  if (hasMain) gui::DisableWindow(kMainWindow, false);
   return result == 1;
 }

@@ -26,8 +26,8 @@ void OpenOverMain(int window, int width, int height, const std::string& title, i
 }
 
 void CloseOverMain(int window) {
-  if (gui::IsWindow(kMainWindow)) gui::DisableWindow(kMainWindow, false);
   gui::CloseWindow(window);
+  if (gui::IsWindow(kMainWindow)) gui::DisableWindow(kMainWindow, false);
 }
 
 int LargeFont() { return gui::IsFont(Font_Large) ? Font_Large : -1; }
@@ -66,6 +66,7 @@ int WPR_UnsavedChanges_Dialog(const DocChangeFlags& changed, int* namedCVSet) {
         }
       }
     }
+    if (e.kind == gui::EventKind::CloseWindow && e.window == kUnsavedWindow) result = 2;   // as Cancel
     System_Poll(0, 0);
   }
   CloseOverMain(kUnsavedWindow);
@@ -79,6 +80,7 @@ void WPR_FileTypes_Window() {
   for (;;) {
     const gui::Event e = gui::WaitWindowEvent(1);
     if (e.kind == gui::EventKind::Gadget && e.gadget == kFileTypesOk) break;
+    if (e.kind == gui::EventKind::CloseWindow && e.window == kFileTypesWindow) break;
     System_Poll(0, 0);
   }
   CloseOverMain(kFileTypesWindow);

@@ -1,6 +1,5 @@
-// The program's own message, information and wait windows. They are separate windows
-// kept above the main window (which is disabled meanwhile): a Qt child of a disabled
-// window would be disabled with it.
+// The program's own message, information and wait windows: dialogs of the window that opened
+// them (the active one, else the main window), whose input is blocked while they wait.
 #include <vector>
 
 #include "base/app_state.h"
@@ -28,12 +27,20 @@ MessageButtons ButtonsOfKind(int kind) {
   }
 }
 
-// Opens `window` of the size centred on the main window, above it.
-void OpenCentred(int window, int width, int height, const std::string& title, int flags) {
+// The window that opens a dialog: the active one, else the main window (-1: none is open).
+int Opener() {
+  const int active = gui::GetActiveWindow();
+  if (active >= 0) return active;
+  return gui::IsWindow(kMainWindow) ? kMainWindow : -1;
+}
+
+// Opens `window` of the size as a dialog of `owner`, centred on the main window, and blocks the
+// owner's input; closing the dialog gives it back.
+void OpenCentred(int window, int owner, int width, int height, const std::string& title, int flags) {
   const int x = gui::WindowX(kMainWindow) + gui::WindowWidth(kMainWindow) / 2 - width / 2;
   const int y = gui::WindowY(kMainWindow) + gui::WindowHeight(kMainWindow) / 2 - height / 2;
-  gui::OpenWindow(window, x, y, width, height, title, flags);
-  gui::StickyWindow(window, true);
+  if (owner >= 0) gui::DisableWindow(owner, true);
+  gui::OpenWindow(window, x, y, width, height, title, flags, owner);
 }
 
 int Utf8Length(const std::string& s) {
@@ -66,23 +73,22 @@ int Gui_MessageRequester(const std::string& title, const std::string& text, int 
     if (c == '\r') ++lines;
   const int height = lines > 4 ? 15 * lines + 90 : 150;
 
-  const int disabled = gui::GetActiveWindow();
-  if (disabled >= 0) gui::DisableWindow(disabled, true);
-  OpenCentred(kMessageWindow, width, height, title, gui::WindowTitleBar);
+  OpenCentred(kMessageWindow, Opener(), width, height, title, gui::WindowTitleBar);
   gui::TextGadget(kMessageText, 40, 20, width - 80, height - 50, text, gui::TextCenter);
   const int firstX = width / 2 - (count == 1 ? 50 : count == 2 ? 110 : 170);
   for (int i = 0; i < count; ++i)
     gui::ButtonGadget(kGadgets[i], firstX + 120 * i, height - 40, 100, 20, Lang(buttons.texts[size_t(i)]));
 
+  // The close box answers as the last button (OK, Cancel or No).
   int result = 0;
   while (!result) {
-    const gui::Event event = gui::WaitWindowEvent(-1);
+    const gui::Event event = gui::WaitWindowEvent(1);
     if (event.kind == gui::EventKind::Gadget)
       for (int i = 0; i < count; ++i)
         if (event.gadget == kGadgets[i]) result = kResults[i];
+    if (event.kind == gui::EventKind::CloseWindow && event.window == kMessageWindow) result = kResults[count - 1];
     Frame_Hooks.poll_station();
   }
-  if (disabled >= 0) gui::DisableWindow(disabled, false);
   gui::CloseWindow(kMessageWindow);
   return result;
 }
@@ -91,8 +97,7 @@ int Gui_InfoDialog(int twoButtons, const std::string& text1, const std::string& 
                    const std::string& checkText, int& flag) {
   if (flag == 1) return 1;
   const int width = 500, height = text2.empty() ? 120 : 160;
-  gui::DisableWindow(kMainWindow, true);
-  OpenCentred(kInfoWindow, width, height, "", gui::WindowTool | gui::WindowTitleBar);
+  OpenCentred(kInfoWindow, Opener(), width, height, "", gui::WindowTool | gui::WindowTitleBar);
   if (twoButtons == 1) {
     gui::ButtonGadget(kInfoButton1, 140, height - 40, 100, 20, Lang(617));
     gui::ButtonGadget(kInfoButton2, 260, height - 40, 100, 20, Lang(618));
@@ -104,18 +109,20 @@ int Gui_InfoDialog(int twoButtons, const std::string& text1, const std::string& 
   if (!text2.empty()) gui::TextGadget(kInfoText2, 1, 35, 497, 20, text2, gui::TextCenter);
   gui::CheckBoxGadget(kInfoCheckBox, 120, 40, 200, 20, checkText);
 
+  // The close box answers as the last button, without taking the check box.
   int result = -1;
   while (result < 0) {
-    const gui::Event event = gui::WaitWindowEvent(-1);
-    if (event.kind != gui::EventKind::Gadget) continue;
-    if (event.gadget == kInfoButton1) {
+    const gui::Event event = gui::WaitWindowEvent(1);
+    if (event.kind == gui::EventKind::Gadget && event.gadget == kInfoButton1) {
       if (gui::GetGadgetState(kInfoCheckBox) == 1) flag = 1;
       result = 1;
-    } else if (event.gadget == kInfoButton2) {
+    } else if (event.kind == gui::EventKind::Gadget && event.gadget == kInfoButton2) {
       result = 0;
+    } else if (event.kind == gui::EventKind::CloseWindow && event.window == kInfoWindow) {
+      result = twoButtons == 1 ? 0 : 1;
     }
+    Frame_Hooks.poll_station();
   }
-  gui::DisableWindow(kMainWindow, false);
   gui::CloseWindow(kInfoWindow);
   return result;
 }
@@ -128,8 +135,7 @@ void Gui_WaitWindow_Open(const std::string& text) {
   int height = textHeight + 30;
   if (height < 40) height = 46;
   gui::SetActiveWindow(kMainWindow);
-  gui::DisableWindow(kMainWindow, true);
-  OpenCentred(kWaitWindow, width, height, "", gui::WindowBorderless);
+  OpenCentred(kWaitWindow, gui::IsWindow(kMainWindow) ? kMainWindow : -1, width, height, "", gui::WindowBorderless);
   gui::SetWindowColor(kWaitWindow, kWaitBlue);
   gui::TextGadget(kWaitText, 0, 15, width, textHeight, text, gui::TextCenter);
   gui::SetGadgetColor(kWaitText, gui::ColorBack, kWaitBlue);
@@ -137,8 +143,8 @@ void Gui_WaitWindow_Open(const std::string& text) {
 }
 
 void Gui_WaitWindow_Close() {
-  gui::DisableWindow(kMainWindow, false);
   gui::CloseWindow(kWaitWindow);
+  gui::DisableWindow(kMainWindow, false);
 }
 
 void Gui_BusyCursor(int on) { gui::SetBusyCursor(on == 1); }

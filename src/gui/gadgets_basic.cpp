@@ -69,10 +69,17 @@ int MakeButton(int gadget, int kind, int x, int y, int w, int h, const std::stri
   return n;
 }
 
+// '\r' (and "\r\n") break lines in a text gadget; the text reads back as it was set.
+QString Lines(const std::string& t) { return Q(t).replace("\r\n", "\n").replace('\r', '\n'); }
+
 struct TextG : Gadget {
   QLabel* l = nullptr;
-  void SetText(const std::string& t) override { l->setText(Q(t)); }
-  std::string GetText() override { return S(l->text()); }
+  std::string text;
+  void SetText(const std::string& t) override {
+    text = t;
+    l->setText(Lines(t));
+  }
+  std::string GetText() override { return text; }
   // The text's own lines, unwrapped, plus the frame.
   QSize Required() override {
     QFontMetrics fm(l->font());
@@ -221,6 +228,19 @@ class LinkLabel : public QLabel {
     if (rect().contains(ev->position().toPoint())) EnqueueGadget(g->number, TypeLeftClick);
   }
 };
+
+// Pictures post TypeLeftClick when the left button is released over them.
+class ImageLabel : public QLabel {
+ public:
+  ImageG* g = nullptr;
+ protected:
+  void mousePressEvent(QMouseEvent* ev) override { ev->accept(); }
+  void mouseReleaseEvent(QMouseEvent* ev) override {
+    ev->accept();
+    if (ev->button() == Qt::LeftButton && rect().contains(ev->position().toPoint()))
+      EnqueueGadget(g->number, TypeLeftClick);
+  }
+};
 }  // namespace
 
 int ButtonGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags) {
@@ -234,7 +254,8 @@ int ButtonImageGadget(int gadget, int x, int y, int w, int h, int image, int fla
 int TextGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags) {
   auto* g = new TextG;
   g->kind = KindText;
-  g->l = new QLabel(Q(text));
+  g->text = text;
+  g->l = new QLabel(Lines(text));
   g->widget = g->l;
   g->l->setTextFormat(Qt::PlainText);
   Qt::Alignment a = Qt::AlignTop;
@@ -294,7 +315,9 @@ int FrameGadget(int gadget, int x, int y, int w, int h, const std::string& text,
 int ImageGadget(int gadget, int x, int y, int w, int h, int image, int flags) {
   auto* g = new ImageG;
   g->kind = KindImage;
-  g->l = new QLabel;
+  auto* l = new ImageLabel;
+  l->g = g;
+  g->l = l;
   g->widget = g->l;
   if (flags & ImageBorder) g->l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   if (flags & ImageRaised) g->l->setFrameStyle(QFrame::Panel | QFrame::Raised);

@@ -1,5 +1,7 @@
 // List views, list icons (lines with columns), trees and the rich-text editor.
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QListWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -47,6 +49,14 @@ struct ListViewG : Gadget {
 // List icons and trees: both on a tree widget; a list icon keeps every line at the top level.
 struct TreeG : Gadget {
   QTreeWidget* t = nullptr;
+  int headerFont = -1;
+  void SetAttribute(int a, int v) override {
+    if (a != AttrListHeaderFont) return;
+    headerFont = v;
+    t->header()->setFont(FontOf(v));
+    t->header()->viewport()->setFont(FontOf(v));   // the sections are painted there
+  }
+  int GetAttribute(int a) override { return a == AttrListHeaderFont ? headerFont : 0; }
   std::vector<QTreeWidgetItem*> Flat() {
     std::vector<QTreeWidgetItem*> out;
     std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* it) {
@@ -171,6 +181,22 @@ G* MakeTree(int kind, int flags) {
   return g;
 }
 
+// Grid lines under and right of every cell, drawn over the cell's own background (a style sheet
+// rule for the items would replace the cells' colours).
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(p, option, index);
+    p->save();
+    p->setPen(QColor(0xE0, 0xE0, 0xE0));
+    const QRect& r = option.rect;
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    p->drawLine(r.topRight(), r.bottomRight());
+    p->restore();
+  }
+};
+
 void WireItemView(QAbstractItemView* v, int n) {
   QObject::connect(v, &QAbstractItemView::clicked, [n] { EnqueueGadget(n, TypeLeftClick); });
   QObject::connect(v, &QAbstractItemView::doubleClicked, [n] { EnqueueGadget(n, TypeLeftDoubleClick); });
@@ -200,7 +226,15 @@ int ListIconGadget(int gadget, int x, int y, int w, int h, const std::string& fi
   g->t->setColumnWidth(0, firstWidth);
   g->t->setHeaderHidden(flags & ListNoHeader);
   g->t->setAlternatingRowColors(false);
-  if (flags & ListGridLines) g->t->setStyleSheet("QTreeView::item { border-bottom: 1px solid #e0e0e0; }");
+  if (flags & ListGridLines) g->t->setItemDelegate(new GridDelegate(g->t));
+  // Disabled means display only: the cells keep their colours and their text stays readable.
+  QPalette pal = g->t->palette();
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::Base})
+    pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
+  g->t->setPalette(pal);
+  g->t->header()->setPalette(pal);
+  // Narrow columns keep their titles: the sections take little padding.
+  g->t->header()->setStyleSheet("QHeaderView::section { padding: 1px 2px; }");
   int n = Register(gadget, g, x, y, w, h);
   if (n < 0) return -1;
   WireItemView(g->t, n);

@@ -158,8 +158,21 @@ constexpr int WindowNoClose = 0x1000;
 
 // Opens a window; its gadget list becomes the current one. parent -1: top level.
 // Returns the number used, -1 on failure.
+//
+// A window opened with a parent is that window's dialog (its owner): the window manager keeps
+// it above its owner (transient for it), it carries only a close box whatever the flags ask,
+// and blocking the owner's input with DisableWindow never reaches it. When the last open dialog
+// of a blocked owner closes, the owner gets its input back and becomes the active window.
 int OpenWindow(int window, int x, int y, int width, int height, const std::string& title,
                int flags, int parent = -1);
+// The owner of a dialog (-1: a top-level window or no such window).
+int WindowOwner(int window);
+// The title bar buttons the window offers: WindowSystemMenu (close box), WindowMinimizeGadget,
+// WindowMaximizeGadget bits.
+int WindowButtons(int window);
+// The title shown for windows opened or titled with an empty text (the program's name), so the
+// window manager never falls back to the executable's name.
+void SetUntitledWindowTitle(const std::string& title);
 void CloseWindow(int window);
 bool IsWindow(int window);
 void UseGadgetList(int window);
@@ -173,7 +186,11 @@ int WindowHeight(int window);
 void WindowBounds(int window, int minW, int minH, int maxW, int maxH);  // -1 = no limit
 void HideWindow(int window, bool hide);
 bool IsWindowVisible(int window);
+// Blocks (true) or gives back (false) the input of the window: its gadgets, menu bar and
+// keyboard shortcuts. Its dialogs stay usable; when the blocked window is activated (clicked),
+// its newest dialog takes over the focus.
 void DisableWindow(int window, bool disable);
+bool IsWindowDisabled(int window);
 void SetActiveWindow(int window);
 int GetActiveWindow();          // -1 when none of ours is active
 void StickyWindow(int window, bool onTop);
@@ -351,6 +368,8 @@ constexpr int ListMultiSelect = 0x1, ListGridLines = 0x2, ListFullRowSelect = 0x
 int ListViewGadget(int gadget, int x, int y, int w, int h, int flags = 0);
 int ListIconGadget(int gadget, int x, int y, int w, int h, const std::string& firstTitle,
                    int firstWidth, int flags = 0);
+// List icon: the font of the column titles (default: the gadget's font).
+constexpr int AttrListHeaderFont = 40;
 
 // Tree: lines with levels (AddTreeItem); items count every line from the top;
 // item state bit 0 selected, bit 1 expanded.
@@ -496,6 +515,10 @@ std::string OpenFileRequester(const std::string& title, const std::string& defau
 std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,
                               const std::string& pattern, int patternIndex = 0);
 std::string PathRequester(const std::string& title, const std::string& initialPath);
+
+// Qt's own texts (file requesters, standard buttons) in the language "de", "en", ... ("en" and
+// "" take Qt's English). False (and a log line) when Qt has no translation for it.
+bool LoadToolkitTranslations(const std::string& language);
 
 // ---------------------------------------------------------------- console
 // A small tool window that mirrors the debug log.

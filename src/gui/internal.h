@@ -69,10 +69,18 @@ struct WindowRec {
   std::map<int, QShortcut*> shortcuts;   // key code -> shortcut
   QRect normalRect;               // last normal rectangle of the outer frame (title bar and borders)
   QRect pendingFrame;             // a frame rectangle to apply once the frame's margins are known
+  int owner = -1;                 // window whose dialog this is (-1: top level)
+  long opened = 0;                // order of opening (newest dialog of an owner)
+  bool blocked = false;           // input blocked by DisableWindow (its dialogs stay usable)
+  std::string title;              // the title as the program set it
 };
 WindowRec* FindWindow(int window);
 WindowRec* WindowOfWidget(const QWidget* w);   // window whose frame holds w
 void FreeAllWindows();
+// Every open window's number.
+std::vector<int> WindowNumbers();
+// The newest visible dialog owned by `window` (-1: none), which lies above it.
+int TopDialogOf(int window);
 
 // ---------------------------------------------------------------- gadgets
 // One live gadget. Kind-specific behaviour sits in subclasses (one file per kind).

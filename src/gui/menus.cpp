@@ -226,6 +226,7 @@ void AddKeyboardShortcut(int window, int key, int item) {
   auto* s = new QShortcut(ToSequence(key), w->frame);
   s->setContext(Qt::WindowShortcut);
   s->setAutoRepeat(true);
+  s->setEnabled(!w->blocked);
   // A key taken by a shortcut never reaches the window: report its key-down here.
   auto fire = [window, item, key] {
     PostKeyDown(window, key & 0x0FFFFFFF, key & (ModShift | ModControl | ModAlt), false);

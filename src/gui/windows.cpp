@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -14,6 +15,20 @@ namespace detail {
 namespace {
 std::map<int, std::unique_ptr<WindowRec>> g_windows;
 int g_currentListWindow = -1;
+std::string g_untitled;
+
+QString ShownTitle(const std::string& title) { return Q(title.empty() ? g_untitled : title); }
+
+// A blocked window that the user activates hands the focus on to its newest dialog.
+void PassFocusToDialog(int window) {
+  WindowRec* w = FindWindow(window);
+  if (!w || !w->blocked) return;
+  int d = TopDialogOf(window);
+  if (d < 0) return;
+  WindowRec* dialog = FindWindow(d);
+  if (QGuiApplication::platformName() != "offscreen") dialog->frame->raise();
+  dialog->frame->activateWindow();
+}
 
 // Puts the outer frame (title bar and borders included) on rectangle r: the inner size is r
 // less the frame's margins, known once the window manager has framed the window.
@@ -62,7 +77,11 @@ class Frame : public QMainWindow {
   }
   void changeEvent(QEvent* ev) override {
     QMainWindow::changeEvent(ev);
-    if (ev->type() == QEvent::ActivationChange && isActiveWindow()) Post(EventKind::ActivateWindow);
+    if (ev->type() == QEvent::ActivationChange && isActiveWindow()) {
+      Post(EventKind::ActivateWindow);
+      const int n = number_;
+      QTimer::singleShot(0, [n] { PassFocusToDialog(n); });
+    }
   }
 
  private:
@@ -88,10 +107,11 @@ class Frame : public QMainWindow {
   }
 };
 
-Qt::WindowFlags FlagsFor(int flags, bool hasParent) {
-  Qt::WindowFlags f = (flags & WindowTool) ? Qt::Tool : Qt::Window;
+Qt::WindowFlags FlagsFor(int flags, bool dialog) {
+  Qt::WindowFlags f = dialog ? Qt::Dialog : (flags & WindowTool) ? Qt::Tool : Qt::Window;
   if (flags & WindowBorderless) return f | Qt::FramelessWindowHint;
   f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (dialog) return f | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (flags & WindowSystemMenu) {
     f |= Qt::WindowSystemMenuHint;
     if (!(flags & WindowNoClose)) f |= Qt::WindowCloseButtonHint;
@@ -99,7 +119,6 @@ Qt::WindowFlags FlagsFor(int flags, bool hasParent) {
   if (flags & WindowMinimizeGadget) f |= Qt::WindowMinimizeButtonHint;
   if (flags & WindowMaximizeGadget) f |= Qt::WindowMaximizeButtonHint;
   if (flags & WindowNoActivate) f |= Qt::WindowDoesNotAcceptFocus;
-  (void)hasParent;
   return f;
 }
 }  // namespace
@@ -115,6 +134,23 @@ WindowRec* WindowOfWidget(const QWidget* w) {
   for (auto& [n, rec] : g_windows)
     if (rec->frame == top) return rec.get();
   return nullptr;
+}
+
+std::vector<int> WindowNumbers() {
+  std::vector<int> out;
+  for (auto& [n, rec] : g_windows) out.push_back(n);
+  return out;
+}
+
+int TopDialogOf(int window) {
+  int top = -1;
+  long newest = -1;
+  for (auto& [n, rec] : g_windows)
+    if (rec->owner == window && rec->frame->isVisible() && rec->opened > newest) {
+      top = n;
+      newest = rec->opened;
+    }
+  return top;
 }
 
 int CurrentListWindowDefault() { return g_currentListWindow; }
@@ -142,10 +178,14 @@ int OpenWindow(int window, int x, int y, int width, int height, const std::strin
   WindowRec* p = parent >= 0 ? FindWindow(parent) : nullptr;
   auto rec = std::make_unique<WindowRec>();
   rec->number = window;
+  rec->owner = p ? parent : -1;
+  static long opened = 0;
+  rec->opened = ++opened;
+  rec->title = title;
   auto* frame = new Frame(window, p ? p->frame : nullptr);
   frame->setWindowFlags(FlagsFor(flags, p != nullptr));
   frame->setAttribute(Qt::WA_DeleteOnClose, false);
-  frame->setWindowTitle(Q(title));
+  frame->setWindowTitle(ShownTitle(title));
   rec->frame = frame;
   rec->client = new QWidget(frame);
   rec->client->setObjectName("client");
@@ -192,18 +232,50 @@ void CloseWindow(int window) {
       children.push_back(n);
   for (int c : children) CloseWindow(c);
   QMainWindow* frame = w->frame;
+  const int owner = w->owner;
   g_windows.erase(window);
   frame->hide();
   delete frame;
   if (CurrentListWindowDefault() == window) SetCurrentListWindow(-1);
+  // The owner's input comes back with its last dialog.
+  if (WindowRec* o = FindWindow(owner); o && o->blocked && TopDialogOf(owner) < 0) {
+    DisableWindow(owner, false);
+    if (o->frame->isVisible()) SetActiveWindow(owner);
+  }
+}
+
+int WindowOwner(int window) {
+  WindowRec* w = FindWindow(window);
+  return w ? w->owner : -1;
+}
+
+int WindowButtons(int window) {
+  WindowRec* w = FindWindow(window);
+  if (!w) return 0;
+  Qt::WindowFlags f = w->frame->windowFlags();
+  if (f & Qt::FramelessWindowHint) return 0;
+  int out = 0;
+  if (f & Qt::WindowCloseButtonHint) out |= WindowSystemMenu;
+  if (f & Qt::WindowMinimizeButtonHint) out |= WindowMinimizeGadget;
+  if (f & Qt::WindowMaximizeButtonHint) out |= WindowMaximizeGadget;
+  return out;
+}
+
+void SetUntitledWindowTitle(const std::string& title) {
+  g_untitled = title;
+  for (auto& [n, rec] : g_windows)
+    if (rec->title.empty()) rec->frame->setWindowTitle(ShownTitle(rec->title));
 }
 
 bool IsWindow(int window) { return FindWindow(window) != nullptr; }
 
 void SetWindowTitle(int window, const std::string& title) {
-  if (WindowRec* w = FindWindow(window)) w->frame->setWindowTitle(Q(title));
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  w->title = title;
+  w->frame->setWindowTitle(ShownTitle(title));
 }
-std::string GetWindowTitle(int window) {
+std::string GetWindowTitle(int window) {   // as shown
   WindowRec* w = FindWindow(window);
   return w ? S(w->frame->windowTitle()) : std::string();
 }
@@ -240,8 +312,19 @@ void HideWindow(int window, bool hide) {
   else w->frame->show();
 }
 bool IsWindowVisible(int window) { WindowRec* w = FindWindow(window); return w && w->frame->isVisible(); }
+// Only the window's own input is blocked: disabling the frame would disable its dialogs too,
+// which are Qt children of it.
 void DisableWindow(int window, bool disable) {
-  if (WindowRec* w = FindWindow(window)) w->frame->setEnabled(!disable);
+  WindowRec* w = FindWindow(window);
+  if (!w) return;
+  w->blocked = disable;
+  w->client->setEnabled(!disable);
+  if (QWidget* bar = w->frame->menuWidget()) bar->setEnabled(!disable);
+  for (auto& [key, s] : w->shortcuts) s->setEnabled(!disable);
+}
+bool IsWindowDisabled(int window) {
+  WindowRec* w = FindWindow(window);
+  return w && w->blocked;
 }
 
 void SetActiveWindow(int window) {

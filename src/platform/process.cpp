@@ -84,6 +84,8 @@ int Process_Start(const std::string& program, const std::vector<std::string>& ar
   return 1;
 }
 
+std::string Process_DefaultOpener() { return "xdg-open"; }
+
 int Process_OpenDefault(const std::string& urlOrFile, std::string* error) {
-  return Process_Start("xdg-open", {urlOrFile}, "", error);
+  return Process_Start(Process_DefaultOpener(), {urlOrFile}, "", error);
 }

@@ -12,5 +12,7 @@
 int Process_Start(const std::string& program, const std::vector<std::string>& args,
                   const std::string& workFolder, std::string* error);
 
-// Opens a URL or a file with the desktop's default handler (xdg-open).
+// The desktop's opener program (found on the PATH).
+std::string Process_DefaultOpener();
+// Opens a URL or a file with the desktop's default handler (xdg-open); 0 when it cannot start.
 int Process_OpenDefault(const std::string& urlOrFile, std::string* error);

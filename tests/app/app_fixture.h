@@ -20,7 +20,7 @@
 #include "app/mainloop.h"
 #include "base/stub_log.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "support/temp_folder.h"
 
 // The lines of a CR LF text file.

@@ -8,6 +8,8 @@
 
 #include "app/app_window.h"
 #include "base/settings.h"
+#include "base/settings.h"
+#include "frame/messages.h"
 #include "app_fixture.h"
 #include "documents/wvt_file.h"
 #include "platform/instance_lock.h"
@@ -79,6 +81,16 @@ TEST_F(AppTest, StartsAndEndsWritingItsLogAndSettings) {
   EXPECT_TRUE(App_HasLineWith(ini, "xflag1 = 0"));
   EXPECT_EQ(InstanceLock_Held(), 0);
   EXPECT_TRUE(std::regex_match(DebugLog().back(), std::regex(R"( *\d+\.\d{3}: End \[.*\])"))) << DebugLog().back();
+}
+
+// Windows without a title of their own (information, wait windows) show the program's title,
+// and Qt's own texts (file requesters) speak the chosen language.
+TEST_F(AppTest, UntitledWindowsAndQtTextsFollowTheProgram) {
+  Test_WriteFile(folder + "/wvt.ini", std::string(kQuietIni) + "language = 0\r\n");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(gui::test::ToolkitText("QPlatformTheme", "Cancel"), "Abbrechen");
+  gui::OpenWindow(kInfoWindow, 0, 0, 500, 120, "", gui::WindowTitleBar, 0);
+  EXPECT_EQ(gui::GetWindowTitle(kInfoWindow), kTitle);
 }
 
 TEST_F(AppTest, StartPictureSitsRightOfThePageButtons) {

@@ -10,7 +10,7 @@
 #include "app_fixture.h"
 #include "base/lang.h"
 #include "base/settings.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/didaz_sim.h"
 #include "sim/vk40_fixture.h"
 #include "station/cab/cab.h"

@@ -13,7 +13,7 @@
 #include "base/lang.h"
 #include "base/settings.h"
 #include "config/model/cv_set.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "station/cab/cab.h"
 #include "station/core/commlog.h"
@@ -110,14 +110,14 @@ TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
   EXPECT_EQ(gui::WindowWidth(kCabWindow), 245);
   EXPECT_EQ(gui::WindowHeight(kTurnoutWindow), 717);
   for (int w : {kCabWindow, kTurnoutWindow}) {
-    EXPECT_FALSE(gui::test::HasCloseBox(w)) << w;
+    EXPECT_EQ(gui::WindowButtons(w), gui::WindowMinimizeGadget) << w;  // no close box
     // A close request of the window manager (Alt+F4) is ignored.
     ASSERT_TRUE(gui::test::CloseBox(w));
     Turns(40);
     EXPECT_TRUE(gui::IsWindow(w)) << w;
     EXPECT_EQ(App_Quit, 0);
   }
-  EXPECT_TRUE(gui::test::HasCloseBox(0));
+  EXPECT_NE(gui::WindowButtons(0) & gui::WindowSystemMenu, 0);
   // 31 functions on the VK40, both outputs shown.
   EXPECT_TRUE(gui::IsGadget(kCabF0 + 31));
   EXPECT_FALSE(gui::IsGadgetHidden(11935));

@@ -140,11 +140,11 @@ const Rule kRules[] = {
        System_UpdateButtons();
        EXPECT_EQ(Shown(), "1100");
      }},
-    {"connecting leaves only the chosen button, pressed", 0,
+    {"connecting leaves only the chosen button, pressed only once the link is up", 0,
      [](FakeVk40&) {
        System_EnableButtons(2, 1);
        EXPECT_EQ(Shown(), "0100");
-       EXPECT_EQ(Pressed(), "0100");
+       EXPECT_EQ(Pressed(), "0000");
      }},
     {"releasing shows all four released until the use keys apply", 0,
      [](FakeVk40&) {

@@ -17,7 +17,7 @@
 #include "base/settings.h"
 #include "base/version.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "support/temp_folder.h"
 

@@ -101,7 +101,7 @@ TEST_F(FurnitureTest, TitleJoinsTheDocumentsAndNotesReadOnlyFiles) {
     MainWin_SetTitle();
     EXPECT_EQ(gui::GetWindowTitle(0), c.expected);
   }
-  App_State.title_part2 = "VK40  ONLINE";
+  App_State.connection_text = "VK40  ONLINE";
   App_State.title_part4 = "VIEWER";
   App_State.cvset_open = 0;
   App_State.project_open = 1;

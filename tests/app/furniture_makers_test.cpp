@@ -11,7 +11,7 @@
 #include "frame/panels.h"
 #include "base/settings.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "station/core/system.h"
 #include "support/temp_folder.h"
 

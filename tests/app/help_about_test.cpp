@@ -92,6 +92,8 @@ TEST_F(Help, EveryLinkOfOurPagesLeadsToAPage) {
 TEST_F(Help, TheSettingsHelpButtonOpensItsPage) {
   Settings.language = 0;
   Press(kSettingsWindow, kSetHelp);
+  // The user waits for the help to appear before closing the settings.
+  gui::test::StepWhenShown(kHelpWindow, [] { return true; });
   Press(kSettingsWindow, kSetCancel);
   Settings_Dialog();
   EXPECT_TRUE(App_HelpIsOpen());

@@ -1,7 +1,11 @@
 // The main loop and its dispatch: page buttons, page panels, the CV-gadget pop-up,
 // the save items, the station menus, the close request and the exports.
+#include <sys/stat.h>
+
 #include "app/dispatch.h"
 #include "config/binding/binding.h"
+#include "base/settings.h"
+#include "frame/messages.h"
 #include "base/settings.h"
 #include "app_fixture.h"
 #include "config/model/cv_set.h"
@@ -127,7 +131,7 @@ TEST_F(MainLoopTest, CloseRequestEndsOnlyAfterTheSaveStep) {
   CV_Values[1] = CV_Values[1] == "7" ? "8" : "7";
   Page_SetCV(1, 0);
   ASSERT_TRUE(gui::test::CloseBox(0));
-  gui::PostGadgetEvent(28, 11774, gui::TypeLeftClick);   // its Cancel button
+  gui::test::ClickWhenShown(11774);   // its Cancel button
   Turns();
   EXPECT_EQ(App_Quit, 0);
   EXPECT_TRUE(gui::IsWindow(0));
@@ -187,10 +191,38 @@ TEST_F(MainLoopTest, ResizableToggleSavesThePlacementBeforeTheRestart) {
     EXPECT_NE(ini.find(line + "\n"), std::string::npos) << line;
 }
 
+// An external program that cannot start is named in a message, not only in the log.
+TEST_F(MainLoopTest, MissingOpenerOrSoundToolFolderIsShown) {
+  const std::string savedPath = ::getenv("PATH") ? ::getenv("PATH") : "";
+  const std::string emptyBin = folder + "/bin";
+  ASSERT_EQ(::mkdir(emptyBin.c_str(), 0700), 0);
+  struct Case {
+    int item;
+    std::string shown;
+  } cases[] = {
+      {11020, "xdg-open"},             // home page, no desktop opener on the PATH
+      {11952, "Wexa_Diduzudiz.exe\r(wpath = \"\")"},   // sound tool, no folder set
+  };
+  Settings.wpath.clear();
+  ::setenv("PATH", emptyBin.c_str(), 1);
+  for (const Case& c : cases) {
+    std::string text;
+    gui::test::StepWhenShown(kMessageWindow, [&] {
+      text = gui::GetGadgetText(kMessageText);
+      return true;
+    });
+    gui::test::ClickWhenShown(kMessageButton1);
+    gui::PostMenuEvent(0, c.item);
+    Turns();
+    EXPECT_NE(text.find(c.shown), std::string::npos) << c.item << ": " << text;
+  }
+  ::setenv("PATH", savedPath.c_str(), 1);
+}
+
 TEST_F(MainLoopTest, MissingSoundToolIsLoggedAndShown) {
   Settings.wpath = folder + "/nowhere";
   gui::PostMenuEvent(0, 11952);
-  gui::PostGadgetEvent(15, 12375, gui::TypeLeftClick);   // OK of the message window
+  gui::test::ClickWhenShown(12375);   // OK of the message window
   Turns();
   EXPECT_TRUE(App_HasLineWith(DebugLog(), "'" + folder + "/nowhere/Wexa_Diduzudiz.exe' not found !"));
 }

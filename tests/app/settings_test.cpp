@@ -92,7 +92,7 @@ TEST_F(SettingsFile, FirstStartGivesDefaultsAndWritesEveryKeyInOrder) {
   std::vector<std::string> keys;
   for (const auto& e : entries) keys.push_back(e.first);
   EXPECT_EQ(keys, ExpectedKeys());
-  EXPECT_EQ(ValueOf(entries, "wpath"), "C:\\Program Files (x86)\\WEXA\\WSP");
+  EXPECT_EQ(ValueOf(entries, "wpath"), "");   // no sound tool folder is known on Linux
   EXPECT_EQ(ValueOf(entries, "win_restore"), "1");
   EXPECT_EQ(ValueOf(entries, "mleft"), "100");
   EXPECT_EQ(ValueOf(entries, "mbottom"), "745");

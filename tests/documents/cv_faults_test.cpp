@@ -12,7 +12,7 @@
 #include "documents/documents.h"
 #include "documents/wpp_bytes.h"
 #include "documents/wvt_file.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"

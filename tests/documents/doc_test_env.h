@@ -14,7 +14,7 @@
 #include "config/pages/scripts_data.h"
 #include "config/pages/vehicle_info_data.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "support/temp_folder.h"
 
 class DocTest : public ::testing::Test {

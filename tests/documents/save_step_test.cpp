@@ -3,9 +3,13 @@
 
 #include "frame/messages.h"
 #include "base/tools.h"
+#include "frame/fonts.h"
+#include "frame/messages.h"
+#include "base/tools.h"
 #include "documents/documents.h"
 #include "documents/file_types.h"
 #include "documents/save_step.h"
+#include "documents/unsaved_dialog.h"
 #include "doc_test_env.h"
 
 namespace {
@@ -126,6 +130,43 @@ TEST_F(MatrixTest, LostPartsAndColours) {
   EXPECT_TRUE(gui::IsGadgetHidden(kUnsavedSaveAsCVSet));
 }
 
+// What the user sees of the matrix in the real dialog, in both languages: the colours drawn and
+// every column title whole. The dialog is written to the build folder.
+TEST_F(MatrixTest, UnsavedDialogDrawsTheColoursAndWholeTitles) {
+  App_LoadFonts();
+  App_State.project_open = 1;
+  App_State.project_path = "/data/loco.wpr";
+  gui::OpenWindow(0, 0, 0, 1045, 700, "main", gui::WindowSystemMenu);
+  for (int language : {0, 1}) {
+    ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+    struct Cell {
+      int row, column, colour;
+    } cells[] = {
+        {1, 0, 0x03FF24},   // the open project's kind
+        {1, 8, 0x03FF24},   // and its file name
+        {0, 0, 0xFF0000},   // the CV set would lose the key names
+        {0, 2, 0xB7FF88},   // yes
+        {1, 2, 0xFFC9C9},   // no
+        {2, 3, 0xFFFFFF},   // the sound project's row is dimmed
+    };
+    std::vector<int> drawn;
+    std::string cut = "?";
+    gui::test::StepWhenShown(28, [&] {
+      for (const Cell& c : cells) drawn.push_back(gui::test::ShownCellColor(kFileTypesGrid, c.row, c.column));
+      cut = gui::test::ColumnTitleCut(kFileTypesGrid);
+      gui::test::GrabWindow(28, std::string(WVT_BUILD_DIR) + "/unsaved_dialog_" + std::to_string(language) + ".png");
+      return true;
+    });
+    gui::test::ClickWhenShown(11774);
+    int named = 0;
+    EXPECT_EQ(WPR_UnsavedChanges_Dialog(Flags("k"), &named), 2);
+    ASSERT_EQ(drawn.size(), std::size(cells));
+    for (size_t i = 0; i < drawn.size(); ++i)
+      EXPECT_EQ(drawn[i], cells[i].colour) << "row " << cells[i].row << " column " << cells[i].column;
+    EXPECT_EQ(cut, "") << "language " << language;
+  }
+}
+
 class SaveStepTest : public DocTest {};
 
 TEST_F(SaveStepTest, NothingToSaveGoesOnWithoutQuestion) {
@@ -159,8 +200,8 @@ TEST_F(SaveStepTest, FailedWriteKeepsTheOldFileAndStopsExit) {
   CV_Values[1] = "9";
   FunctionOverview_SetKeyName(3, "Horn", 1);
   // Save in the unsaved-changes dialog, then OK on the failure message.
-  gui::PostGadgetEvent(28, 11772, gui::TypeLeftClick);
-  gui::PostGadgetEvent(kMessageWindow, kMessageButton1, gui::TypeLeftClick);
+  gui::test::ClickWhenShown(11772);
+  gui::test::ClickWhenShown(kMessageButton1);
   {
     Test_FileSizeLimit limit(100);
     EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);
@@ -173,11 +214,11 @@ TEST_F(SaveStepTest, FailedWriteKeepsTheOldFileAndStopsExit) {
 
 TEST_F(SaveStepTest, CancelInTheDialogStops) {
   CV_Values[1] = "9";
-  gui::PostGadgetEvent(28, 11774, gui::TypeLeftClick);
+  gui::test::ClickWhenShown(11774);
   EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);
-  gui::PostGadgetEvent(28, 11773, gui::TypeLeftClick);
+  gui::test::ClickWhenShown(11773);
   EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 1);      // don't save: go on, nothing written
-  gui::PostGadgetEvent(28, 11772, gui::TypeLeftClick);
+  gui::test::ClickWhenShown(11772);
   EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);      // save, but the requester is left empty
 }
 

@@ -200,8 +200,9 @@ TEST_F(WvtTest, PlaceholderNamesTheRoundedSize) {
 // question, even when the pages' values differ from the reference.
 TEST_F(WvtTest, StartFileOpensWithoutSaveStep) {
   CV_Values[1] = "77";
-  gui::PostGadgetEvent(28, 11774, gui::TypeLeftClick);   // Cancel, were the question asked
+  gui::test::ClickWhenShown(11774);   // Cancel, were the question asked
   ASSERT_EQ(WPR_Open_CVSet(1, 0, Fixture("handmade.wvt")), 1);
+  EXPECT_EQ(gui::test::PendingSteps(), 1) << "no question was asked";
   EXPECT_EQ(CV_Values[1], "3");
   EXPECT_EQ(App_State.cvset_open, 1);
   EXPECT_EQ(App_State.cvset_path, Fixture("handmade.wvt"));

@@ -9,7 +9,7 @@
 #include "editor/canvasedit_gadget.h"
 #include "editor/canvasedit_model.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "platform/codepage.h"
 
 namespace {

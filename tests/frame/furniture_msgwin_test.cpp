@@ -8,7 +8,7 @@
 #include "frame/messages.h"
 #include "base/settings.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 
 namespace {
 

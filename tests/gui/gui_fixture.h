@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 
 class GuiTest : public ::testing::Test {
  protected:

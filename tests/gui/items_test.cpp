@@ -112,3 +112,14 @@ TEST_F(GuiTest, KeyDownEventReportsEveryKeyOnce) {
   EXPECT_EQ(keys, (std::vector<int>{gui::KeyLetter('A'), gui::KeyLetter('W'), gui::KeyShift}));
   gui::SetKeyDownEvent(0);
 }
+
+TEST_F(GuiTest, ImageGadgetPostsLeftClicksOnly) {
+  const int image = gui::CreateImage(gui::Any, 20, 20);
+  gui::ImageGadget(7, 10, 10, 60, 40, image, gui::ImageBorder);
+  gui::test::Pump();
+  Drain();
+  ASSERT_TRUE(gui::test::Click(7));
+  EXPECT_EQ(TypesOf(7), std::vector<int>{gui::TypeLeftClick});
+  ASSERT_TRUE(gui::test::RightClick(7));
+  EXPECT_TRUE(TypesOf(7).empty());
+}

@@ -122,3 +122,75 @@ TEST_F(GuiTest, ConsecutiveOptionsFormOneGroup) {
   EXPECT_EQ(gui::GetGadgetState(4), 1);
   EXPECT_EQ(TypesOf(2), std::vector<int>{gui::TypeLeftClick});
 }
+
+TEST_F(GuiTest, DialogStaysUsableWhileItsOwnerIsBlockedAndClosingGivesInputBack) {
+  gui::ButtonGadget(1, 10, 10, 80, 24, "main");
+  // Asked for minimise and maximise, a dialog still carries only a close box.
+  ASSERT_EQ(gui::OpenWindow(5, 150, 150, 300, 200, "dialog", gui::WindowTitleBar | gui::WindowMinimizeGadget |
+                                                               gui::WindowMaximizeGadget, 0), 5);
+  gui::ButtonGadget(2, 10, 10, 80, 24, "OK");
+  gui::DisableWindow(0, true);
+  gui::test::Pump();
+  Drain();
+  EXPECT_EQ(gui::WindowOwner(5), 0);
+  EXPECT_EQ(gui::WindowOwner(0), -1);
+  EXPECT_EQ(gui::WindowButtons(5), gui::WindowSystemMenu);
+  EXPECT_EQ(gui::test::Unreachable(1), "gadget 1: window 0 is blocked by its dialog 5");
+  EXPECT_EQ(gui::test::Unreachable(2), "");
+  ASSERT_TRUE(gui::test::Click(2));
+  EXPECT_EQ(TypesOf(2), std::vector<int>{gui::TypeLeftClick});
+
+  gui::CloseWindow(5);
+  EXPECT_FALSE(gui::IsWindowDisabled(0));
+  EXPECT_EQ(gui::GetActiveWindow(), 0);
+  ASSERT_TRUE(gui::test::Click(1));
+  EXPECT_EQ(TypesOf(1), std::vector<int>{gui::TypeLeftClick});
+}
+
+TEST_F(GuiTest, NestedDialogsGiveInputBackOneOwnerAtATime) {
+  gui::OpenWindow(5, 150, 150, 300, 200, "range", gui::WindowTitleBar, 0);
+  gui::DisableWindow(0, true);
+  gui::OpenWindow(6, 200, 200, 200, 100, "message", gui::WindowTitleBar, 5);
+  gui::ButtonGadget(3, 10, 10, 80, 24, "OK");
+  gui::DisableWindow(5, true);
+  gui::test::Pump();
+  EXPECT_TRUE(gui::test::Click(3));
+  gui::CloseWindow(6);
+  EXPECT_FALSE(gui::IsWindowDisabled(5));
+  EXPECT_TRUE(gui::IsWindowDisabled(0)) << "the range dialog is still open";
+  gui::CloseWindow(5);
+  EXPECT_FALSE(gui::IsWindowDisabled(0));
+}
+
+TEST_F(GuiTest, BlockedWindowKeepsItsShortcutsForLater) {
+  gui::AddKeyboardShortcut(0, gui::KeyEscape, 11102);
+  gui::OpenWindow(5, 150, 150, 300, 200, "dialog", gui::WindowTitleBar, 0);
+  gui::DisableWindow(0, true);
+  gui::CloseWindow(5);
+  gui::test::Pump();
+  Drain();
+  ASSERT_TRUE(gui::test::PressKey(0, gui::KeyEscape));
+  bool menu = false;
+  for (const gui::Event& e : Drain()) menu |= e.kind == gui::EventKind::Menu && e.gadget == 11102;
+  EXPECT_TRUE(menu);
+}
+
+TEST_F(GuiTest, UntitledWindowsShowTheProgramsTitle) {
+  gui::SetUntitledWindowTitle("Vantor 1.0");
+  gui::OpenWindow(5, 150, 150, 300, 200, "", gui::WindowTitleBar, 0);
+  gui::OpenWindow(6, 150, 150, 300, 200, "Range", gui::WindowTitleBar, 0);
+  EXPECT_EQ(gui::GetWindowTitle(5), "Vantor 1.0");
+  EXPECT_EQ(gui::GetWindowTitle(6), "Range");
+  gui::SetWindowTitle(6, "");
+  EXPECT_EQ(gui::GetWindowTitle(6), "Vantor 1.0");
+  gui::SetUntitledWindowTitle("");
+}
+
+TEST_F(GuiTest, ToolkitTextsFollowTheChosenLanguage) {
+  ASSERT_TRUE(gui::LoadToolkitTranslations("de"));
+  EXPECT_EQ(gui::test::ToolkitText("QPlatformTheme", "Cancel"), "Abbrechen");
+  ASSERT_TRUE(gui::LoadToolkitTranslations("en"));
+  EXPECT_EQ(gui::test::ToolkitText("QPlatformTheme", "Cancel"), "Cancel");
+  EXPECT_FALSE(gui::LoadToolkitTranslations("xx"));
+  EXPECT_EQ(gui::test::ToolkitText("QPlatformTheme", "Cancel"), "Cancel");
+}

@@ -8,6 +8,8 @@
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "base/settings.h"
+#include "gui/testdriver/testdriver.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "station/core/commlog.h"
 #include "station/core/link_rules.h"
@@ -44,22 +46,18 @@ void Station_TestReset() {
 
 std::string Test_LastMessage;
 
-namespace {
-struct PendingClick {
-  int window, gadget;
-  std::function<void()> action;   // empty: a click event
-};
-std::vector<PendingClick> g_clicks;
-}  // namespace
-
-void Test_ClickWhenShown(int window, int gadget) { g_clicks.push_back({window, gadget, {}}); }
+void Test_ClickWhenShown(int, int gadget) { gui::test::ClickWhenShown(gadget); }
 void Test_WhenShown(int window, int gadget, std::function<void()> action) {
-  g_clicks.push_back({window, gadget, std::move(action)});
+  gui::test::StepWhenShown(window, [gadget, action] {
+    if (!gui::IsGadget(gadget) || gui::IsGadgetHidden(gadget)) return false;
+    action();
+    return true;
+  });
 }
 
 void Test_AnswerMessages(bool on) {
   constexpr int kTimer = 77;
-  g_clicks.clear();
+  gui::test::ClearSteps();   // clicks asked for before and never taken
   if (!on) {
     if (gui::IsWindow(0)) gui::RemoveWindowTimer(0, kTimer);
     gui::UnbindEvent(gui::EventKind::Timer, 0);
@@ -67,20 +65,11 @@ void Test_AnswerMessages(bool on) {
   }
   if (!gui::IsWindow(0)) gui::OpenWindow(0, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
   gui::AddWindowTimer(0, kTimer, 20);
+  // A real click: a button a user could not reach fails the test.
   gui::BindEvent(gui::EventKind::Timer, 0, [](const gui::Event&) {
-    if (gui::IsWindow(kMessageWindow)) {
+    if (gui::IsWindow(kMessageWindow) && gui::IsWindowVisible(kMessageWindow)) {
       if (gui::IsGadget(kMessageText)) Test_LastMessage = gui::GetGadgetText(kMessageText);
-      gui::PostGadgetEvent(kMessageWindow, kMessageButton1, 0);
-    }
-    for (size_t i = 0; i < g_clicks.size(); i++) {
-      const PendingClick c = g_clicks[i];
-      if (!gui::IsGadget(c.gadget) || gui::IsGadgetHidden(c.gadget)) continue;
-      g_clicks.erase(g_clicks.begin() + long(i));
-      if (c.action)
-        c.action();
-      else
-        gui::PostGadgetEvent(c.window, c.gadget, 0);
-      break;
+      gui::test::Click(kMessageButton1);
     }
   });
 }

@@ -11,13 +11,13 @@
 
 // Settings, CV tables, language texts "T<n>", station record and comm log reset.
 void Station_TestReset();
-// While on, every message window (window 15) is answered with its first button
+// While on, every message window (window 15) is answered by a click on its first button
 // shortly after it opens (a window timer on window 0, which is opened if needed).
 void Test_AnswerMessages(bool on);
 // The text of the last message window answered that way.
 extern std::string Test_LastMessage;
-// Clicks the gadget once as soon as it is shown (a modal loop that consumes
-// other events meanwhile cannot swallow the click). Needs Test_AnswerMessages(true).
+// Clicks the gadget (a real click, by the test driver) as soon as it is shown; clicks wait
+// for each other in the order asked. Test_AnswerMessages drops the clicks not taken.
 void Test_ClickWhenShown(int window, int gadget);
 // The same for any action (typing, a real click, a screenshot): it runs once the
 // gadget is shown, in the order the actions were queued, one per timer turn.

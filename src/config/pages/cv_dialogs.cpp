@@ -270,6 +270,7 @@ int CV_GroupReadWrite(int gadget) {
   gui::ProgressBarGadget(kGroupProgress, 20, 20, 260, 16, 0, list.count - 1, gui::ProgressSmooth);
   gui::SetGadgetColor(kGroupProgress, gui::ColorBack, kProgressBack);
   gui::ButtonGadget(kCancel, 110, 60, 80, 24, Lang(558));
+  gui::AddKeyboardShortcut(kGroupWindow, gui::KeyEscape, kShortcutEscRange);
   gui::DisableWindow(kMainWindow, true);
   Page_GetCVs();
   int ok = 1, addressCVs = 0;
@@ -287,8 +288,9 @@ int CV_GroupReadWrite(int gadget) {
     if (ok) ok = System_Poll(1, 1);
     gui::SetGadgetState(kGroupProgress, i);
   }
-  gui::DisableWindow(kMainWindow, false);
+  gui::RemoveKeyboardShortcut(kGroupWindow, -1);
   gui::CloseWindow(kGroupWindow);
+  gui::DisableWindow(kMainWindow, false);
   if (!write) {
     Gui_WaitWindow_Open(Lang(3));
     Set_Gadgetes(addressCVs == 0x0F ? 1 : 0);

@@ -81,7 +81,7 @@ void Weichen_Create() {
   const DockPlaces p = Cab_DockPlacesNow();
   const int flags = gui::WindowTitleBar | gui::WindowSystemMenu | gui::WindowMinimizeGadget | gui::WindowNoClose |
                     gui::WindowTool;
-  if (gui::OpenWindow(kTurnoutWindow, p.turnout_x, p.turnout_y, 205, 717, Lang(884), flags, kMainWindow) < 0) return;
+  if (gui::OpenWindow(kTurnoutWindow, p.turnout_x, p.turnout_y, 205, 717, Lang(884), flags) < 0) return;
   Cab_MoveWindow(kTurnoutWindow, p.turnout_x, p.turnout_y);
   Weichen_PanelOpen = 1;
   gui::AddKeyboardShortcut(kTurnoutWindow, gui::KeyReturn, kReturnShortcut);

@@ -101,10 +101,7 @@ void System_SetTitle(int window, const std::string& p1, const std::string& p2, c
   gui::SetWindowTitle(window, t);
 }
 
-void System_RenewMainTitle() {
-  App_State.title_part2 = App_State.connection_text;  // the connection part of the title
-  Station_Hooks.set_main_title();
-}
+void System_RenewMainTitle() { Station_Hooks.set_main_title(); }   // the title reads the connection text
 
 int System_InterfaceButton(int type, InterfaceButtonInfo& out) {
   static const char* kCaptions[5] = {"", "DIDAZ", "VK40", "Z21", "CS2/3"};
@@ -141,7 +138,7 @@ void System_EnableButtons(int type, int connecting) {
     if (!gui::IsGadget(g)) continue;
     if (connecting == 1) {
       gui::HideGadget(g, t != type);
-      gui::SetGadgetState(g, t == type ? 1 : 0);
+      gui::SetGadgetState(g, t == type ? CS_Interface.online : 0);
     } else {
       gui::HideGadget(g, false);
       gui::SetGadgetState(g, 0);
@@ -213,9 +210,12 @@ void System_SelectInterface(int gadget) {
     if (kInterfaceButton[t] == gadget) type = t;
   if (type == 0) return;
   if (gui::GetGadgetState(gadget) == 1) {
+    // The button shows "Online" only once the link is up, not during the warning or a failure.
+    gui::SetGadgetState(gadget, 0);
     if (Gui_ConnectWarning() == 1) {
       open_com(type);
       if (CS_Interface.online == 1) {
+        gui::SetGadgetState(gadget, 1);
         Station_Hooks.cab_create(gui::WindowX(kMainWindow), gui::WindowY(kMainWindow), gui::WindowWidth(kMainWindow),
                        gui::WindowHeight(kMainWindow));
         Station_Hooks.turnout_create();
@@ -232,6 +232,7 @@ void System_SelectInterface(int gadget) {
   }
   CVList_Update_Hints();
   Station_Hooks.update_menus();
+  Station_Hooks.prog_mode();
 }
 
 void System_Release() {
@@ -245,7 +246,9 @@ int System_CheckAbort() {
   gui::Event e = gui::WaitWindowEvent(0);
   bool cancel = e.kind == gui::EventKind::Gadget && e.gadget == kGadgetCancel;
   bool esc = e.kind == gui::EventKind::Menu && (e.gadget == kShortcutEscMain || e.gadget == kShortcutEscRange);
-  if (cancel || esc) {
+  // The close box of a transfer window (range dialog 7, progress window 26) aborts as Cancel does.
+  bool closeBox = e.kind == gui::EventKind::CloseWindow && (e.window == 7 || e.window == 26);
+  if (cancel || esc || closeBox) {
     System_UserAbort = 1;
     return 0;
   }

@@ -6,7 +6,7 @@
 #include "config/binding/rows.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "station/core/system.h"
 #include "support/fake_station.h"
 #include "support/test_page.h"

@@ -7,7 +7,7 @@
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/system.h"
 #include "station/wexacan/wexacan.h"
@@ -41,8 +41,8 @@ TEST(StationEndToEnd, ConnectAndReadCv1To8FromTheSimulator) {
 
   gui::ClearEvents();
   Test_AnswerMessages(true);
-  gui::PostGadgetEvent(7, 11718, 0);  // Start
-  Test_ClickWhenShown(7, 11720);      // Close, once the run has ended
+  gui::test::ClickWhenShown(11718);   // Start
+  gui::test::ClickWhenShown(11720);   // Close, once the run has ended
   CV_RangeDialog(0);
   Test_AnswerMessages(false);
   for (int cv = 1; cv <= 8; cv++) {

@@ -1,6 +1,7 @@
 // The driving page: converted displays, limits, the speed table presets, the
 // 16-bit pairs, motor frequency and regulation, the family variants.
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -408,6 +409,36 @@ TEST_F(FahrTest, SpeedTableHeadsStandOverTheirColumns) {
     const double centre = n == 67 ? text.x + text.width - gui::MeasureTextWidth(-1, digits) / 2.0
                                   : text.x + text.width / 2.0;
     EXPECT_NEAR(centre, slider.x + slider.width / 2.0, 2.0) << "CV" << n;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The progress window takes Cancel, Esc and its close box while the main window is blocked.
+TEST_F(FahrTest, TabTransferStopsAtCancelEscOrTheCloseBox) {
+  struct Case {
+    const char* how;
+    std::function<void()> act;
+  } cases[] = {
+      {"Cancel", [] { gui::test::Click(11719); }},
+      {"Esc", [] { gui::test::PressKey(26, gui::KeyEscape); }},
+      {"close box", [] { gui::test::CloseBox(26); }},
+  };
+  // The progress window belongs to the main window 0, which the transfer blocks.
+  gui::OpenWindow(0, 0, 0, 1045, 630, "main", gui::WindowSystemMenu);
+  for (const Case& c : cases) {
+    FakeStation& fake = Online();
+    int transfers = 0;
+    fake.during = [&](const FakeTransfer& t) {
+      if (t.op == 'W' && t.cv != 31 && t.cv != 32 && ++transfers == 2) c.act();
+    };
+    ShowPage(1, 2);
+    EXPECT_EQ(CV_GroupReadWrite(12584), 0) << c.how;
+    EXPECT_EQ(Writes().size(), 2u) << c.how;
+    EXPECT_EQ(gui::WindowOwner(26), -1) << c.how << ": closed";
+    EXPECT_FALSE(gui::IsWindowDisabled(0)) << c.how;
   }
 }
 

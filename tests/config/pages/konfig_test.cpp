@@ -51,7 +51,7 @@ TEST_F(PagesTest, AddressFieldsShowTheStoredAddress) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed + std::string(" in ") + std::to_string(c.field));
     SetFamily(c.family);
-    ShowPage(0, c.field == 20670 ? 2 : 0);
+    ShowPage(0, 0);
     Enter(c.field, c.typed);
     EXPECT_EQ(gui::GetGadgetText(c.field), c.shown);
     Page_GetCVs();

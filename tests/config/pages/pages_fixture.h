@@ -24,7 +24,7 @@
 #include "config/pages/vehicle_names.h"
 #include "editor/canvasedit.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "station/core/system.h"
 #include "support/fake_station.h"
 

@@ -5,7 +5,7 @@
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/system.h"
 #include "support/fake_station.h"
@@ -48,8 +48,8 @@ TEST_F(RangeDialog, ReadsTheRangeSkippingWhatTheFamilyForbids) {
   Settings.cv_min = 260;  // swapped into 190..260
   Settings.cv_max = 190;
   fs->failRead = {196};
-  gui::PostGadgetEvent(kRangeWindow, kStart, 0);
-  Test_ClickWhenShown(kRangeWindow, kClose);
+  gui::test::ClickWhenShown(kStart);
+  gui::test::ClickWhenShown(kClose);
   CV_RangeDialog(0);
   std::vector<int> expected;
   for (int cv = 190; cv <= 196; cv++) expected.push_back(cv);
@@ -69,13 +69,41 @@ TEST_F(RangeDialog, EscStopsTheRunWithUserAbort) {
   Settings.cv_min = 1;
   Settings.cv_max = 20;
   fs->during = [](const FakeTransfer& t) {
-    if (t.cv == 3) gui::PostMenuEvent(kRangeWindow, kShortcutEscRange);
+    if (t.cv == 3) gui::test::PressKey(kRangeWindow, gui::KeyEscape);
   };
-  gui::PostGadgetEvent(kRangeWindow, kStart, 0);
-  Test_ClickWhenShown(kRangeWindow, kClose);
+  gui::test::ClickWhenShown(kStart);
+  gui::test::ClickWhenShown(kClose);
   CV_RangeDialog(0);
   EXPECT_EQ(ReadCVs(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(status, "T1444");  // aborted: not a success
+}
+
+// The dialog blocks the main window, never itself; closing it gives the main window back.
+TEST_F(RangeDialog, FieldsAndPresetsTakeInputWhileTheMainWindowIsBlocked) {
+  gui::UseGadgetList(0);
+  gui::ButtonGadget(1, 10, 10, 80, 24, "main");
+  std::string mainWhileOpen;
+  int fromAfterPreset = 0;
+  gui::test::StepWhenShown(kRangeWindow, [&] {
+    mainWhileOpen = gui::test::Unreachable(1);
+    gui::test::Click(11726);                       // preset 1..889
+    return true;
+  });
+  gui::test::StepWhenShown(kRangeWindow, [&] {   // once the dialog has taken the click
+    fromAfterPreset = std::stoi(gui::GetGadgetText(11722));
+    if (fromAfterPreset != 889) return false;
+    gui::test::ReplaceText(11721, "5");
+    gui::test::ReplaceText(11722, "7");
+    return true;
+  });
+  gui::test::ClickWhenShown(kStart);
+  gui::test::ClickWhenShown(kClose);
+  CV_RangeDialog(0);
+  EXPECT_EQ(mainWhileOpen, "gadget 1: window 0 is blocked by its dialog 7");
+  EXPECT_EQ(fromAfterPreset, 889);
+  EXPECT_EQ(ReadCVs(), (std::vector<int>{5, 6, 7}));
+  EXPECT_EQ(gui::WindowOwner(kRangeWindow), -1);   // closed
+  EXPECT_EQ(gui::test::Unreachable(1), "");
 }
 
 TEST_F(RangeDialog, WriteSkipsCv15And16OfTheSoundFamily) {
@@ -83,8 +111,8 @@ TEST_F(RangeDialog, WriteSkipsCv15And16OfTheSoundFamily) {
   Settings.cv_min = 14;
   Settings.cv_max = 17;
   for (int cv = 14; cv <= 17; cv++) CV_Values[size_t(cv)] = "1";
-  gui::PostGadgetEvent(kRangeWindow, kStart, 0);
-  Test_ClickWhenShown(kRangeWindow, kClose);
+  gui::test::ClickWhenShown(kStart);
+  gui::test::ClickWhenShown(kClose);
   CV_RangeDialog(1);
   std::vector<int> written;
   for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);
@@ -104,8 +132,8 @@ TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
   for (int cv = 1; cv <= 8; cv++) CV_Values[size_t(cv)] = cv >= 2 && cv <= 6 ? "" : "9";
   CV_Values[8] = "4294967295";   // typed and not yet collected: sent as a byte
   fs->cv[5] = 255;
-  gui::PostGadgetEvent(kRangeWindow, kStart, 0);
-  Test_ClickWhenShown(kRangeWindow, kClose);
+  gui::test::ClickWhenShown(kStart);
+  gui::test::ClickWhenShown(kClose);
   CV_RangeDialog(1);
   std::vector<int> written;
   for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);

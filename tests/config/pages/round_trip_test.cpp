@@ -40,6 +40,8 @@ TEST_F(PagesTest, ShowThenCollectKeepsEveryValue) {
 }
 
 TEST_F(PagesTest, TypingWithoutLeavingIsCollected) {
+  SetFamily(1);   // the lock fields of CV15/CV16 are shown for this family only
+  ShowPage(0);
   Show(15, "5");
   ASSERT_TRUE(gui::test::ReplaceText(150, "77"));
   Page_GetCVs();

@@ -2,7 +2,7 @@
 
 #include "base/app_state.h"
 #include "gui/gui.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/commlog.h"
 #include "support/temp_folder.h"

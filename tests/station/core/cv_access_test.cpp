@@ -2,7 +2,7 @@
 
 #include "base/settings.h"
 #include "config/model/cv_set.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"

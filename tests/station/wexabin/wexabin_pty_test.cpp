@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/settings.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/didaz_sim.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/system.h"

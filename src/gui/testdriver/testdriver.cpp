@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,11 +21,19 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <QTimer>
 #include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
 
 #include "gui/canvas_widget.h"
 #include "gui/keys_qt.h"
-#include "gui/testdriver.h"
+#include "gui/testdriver/testdriver.h"
 
 namespace gui::test {
 void ClearRequesterAnswers();   // requesters.cpp
@@ -34,8 +43,77 @@ namespace gui::test {
 using namespace gui::detail;
 namespace {
 
-QWidget* WidgetOf(int gadget) {
+std::string Name(int gadget) { return "gadget " + std::to_string(gadget); }
+
+bool OwnedBy(int window, int owner) {
+  for (int o = WindowOwner(window); o >= 0; o = WindowOwner(o))
+    if (o == owner) return true;
+  return false;
+}
+
+// A visible dialog of `window` (or of its dialogs) over the desktop point: -1 when none.
+// Dialogs always lie above their owner.
+int DialogCovering(int window, QPoint global) {
+  for (int n : WindowNumbers()) {
+    WindowRec* w = FindWindow(n);
+    if (OwnedBy(n, window) && w->frame->isVisible() && w->frame->frameGeometry().contains(global)) return n;
+  }
+  return -1;
+}
+
+std::string Blocked(int window) {
+  int d = TopDialogOf(window);
+  return "window " + std::to_string(window) + " is blocked" +
+         (d >= 0 ? " by its dialog " + std::to_string(d) : std::string(" (no dialog open)"));
+}
+
+// Why a user could not reach point p of the gadget ("" when they could).
+std::string WhyUnreachable(int gadget, Gadget* g, QPoint p) {
+  if (!g) return Name(gadget) + " does not exist";
+  WindowRec* w = FindWindow(g->window);
+  if (!w || !w->frame->isVisible() || !w->frame->windowHandle() || !w->frame->windowHandle()->isExposed())
+    return Name(gadget) + ": its window " + std::to_string(g->window) + " is not shown";
+  if (!g->widget->isVisible()) return Name(gadget) + " is hidden (or on a tab not shown)";
+  if (w->blocked) return Name(gadget) + ": " + Blocked(g->window);
+  if (!g->widget->isEnabled()) return Name(gadget) + " is disabled";
+  int d = DialogCovering(g->window, g->widget->mapToGlobal(p));
+  if (d >= 0) return Name(gadget) + " is covered by window " + std::to_string(d);
+  return "";
+}
+
+// The gadget when a user could reach point p of it (its middle by default); else the running
+// test fails with the reason and the result is nullptr.
+// A user waits until a window that is being shown is on the screen.
+void WaitExposed(WindowRec* w) {
+  if (w && w->frame->isVisible() && w->frame->windowHandle() && !w->frame->windowHandle()->isExposed())
+    (void)QTest::qWaitForWindowExposed(w->frame, 1000);
+}
+
+Gadget* Reach(int gadget, const char* action, const QPoint* at = nullptr) {
   Gadget* g = FindGadget(gadget);
+  if (g) WaitExposed(FindWindow(g->window));
+  QPoint p = at ? *at : g ? g->widget->rect().center() : QPoint();
+  std::string why = WhyUnreachable(gadget, g, p);
+  if (why.empty()) return g;
+  ADD_FAILURE() << "test driver: cannot " << action << ": " << why;
+  return nullptr;
+}
+
+// Keys and menus reach a window only while it takes input.
+WindowRec* ReachWindow(int window, const char* action) {
+  WindowRec* w = FindWindow(window);
+  WaitExposed(w);
+  std::string why;
+  if (!w) why = "window " + std::to_string(window) + " does not exist";
+  else if (!w->frame->isVisible()) why = "window " + std::to_string(window) + " is not shown";
+  else if (w->blocked) why = Blocked(window);
+  if (why.empty()) return w;
+  ADD_FAILURE() << "test driver: cannot " << action << ": " << why;
+  return nullptr;
+}
+
+QWidget* WidgetOf(int gadget, const char* action, const QPoint* at = nullptr) {
+  Gadget* g = Reach(gadget, action, at);
   return g ? g->widget : nullptr;
 }
 
@@ -123,8 +201,8 @@ bool ClickAction(QMenu* menu, QAction* a) {
 }  // namespace
 
 bool Click(int gadget) {
-  Gadget* g = FindGadget(gadget);
-  if (!g || !g->widget->isVisible() || !g->widget->isEnabled()) return false;
+  Gadget* g = Reach(gadget, "click");
+  if (!g) return false;
   bool indicator = g->kind == KindCheckBox || g->kind == KindOption;
   ClickWidget(g->widget, indicator ? Indicator(g->widget) : Centre(g->widget));
   return true;
@@ -150,14 +228,16 @@ bool ClickHtmlLink(int gadget, const std::string& href) {
 }
 
 bool ClickAt(int gadget, int x, int y) {
-  QWidget* w = WidgetOf(gadget);
+  QPoint p(x, y);
+  QWidget* w = WidgetOf(gadget, "click", &p);
   if (!w) return false;
   ClickWidget(w, QPoint(x, y));
   return true;
 }
 
 bool DoubleClickAt(int gadget, int x, int y) {
-  QWidget* w = WidgetOf(gadget);
+  QPoint p(x, y);
+  QWidget* w = WidgetOf(gadget, "double-click", &p);
   if (!w) return false;
   Activate(w);
   QWidget* top = w->window();
@@ -169,7 +249,7 @@ bool DoubleClickAt(int gadget, int x, int y) {
 }
 
 bool RightClick(int gadget, int x, int y) {
-  Gadget* g = FindGadget(gadget);
+  Gadget* g = Reach(gadget, "right-click");
   if (!g) return false;
   QWidget* w = g->FocusWidget();
   QPoint p = (x < 0 || y < 0) ? Centre(w) : QPoint(x, y);
@@ -178,14 +258,14 @@ bool RightClick(int gadget, int x, int y) {
 }
 
 bool RightClickWindow(int window, int x, int y) {
-  WindowRec* w = FindWindow(window);
+  WindowRec* w = ReachWindow(window, "right-click");
   if (!w) return false;
   ClickWidget(w->client, QPoint(x, y), Qt::RightButton);
   return true;
 }
 
 bool Focus(int gadget) {
-  Gadget* g = FindGadget(gadget);
+  Gadget* g = Reach(gadget, "focus");
   if (!g) return false;
   Activate(g->widget);
   g->FocusWidget()->setFocus(Qt::MouseFocusReason);
@@ -194,7 +274,7 @@ bool Focus(int gadget) {
 }
 
 bool TypeText(int gadget, const std::string& text) {
-  Gadget* g = FindGadget(gadget);
+  Gadget* g = Reach(gadget, "type into");
   if (!g || !Focus(gadget)) return false;
   QWidget* top = g->widget->window();
   QWindow* win = top->windowHandle();
@@ -213,7 +293,7 @@ bool TypeText(int gadget, const std::string& text) {
 }
 
 bool ReplaceText(int gadget, const std::string& text) {
-  Gadget* g = FindGadget(gadget);
+  Gadget* g = Reach(gadget, "type into");
   if (!g || !Focus(gadget)) return false;
   Key(g->widget, KeyLetter('A') | ModControl);
   if (text.empty()) return Key(g->widget, KeyDelete);
@@ -222,7 +302,10 @@ bool ReplaceText(int gadget, const std::string& text) {
 
 bool Leave(int gadget, int toGadget) {
   Gadget* g = FindGadget(gadget);
-  if (!g) return false;
+  if (!g) {
+    ADD_FAILURE() << "test driver: cannot leave: " << Name(gadget) << " does not exist";
+    return false;
+  }
   if (toGadget >= 0) return Focus(toGadget);
   g->FocusWidget()->clearFocus();
   QApplication::processEvents();
@@ -230,25 +313,25 @@ bool Leave(int gadget, int toGadget) {
 }
 
 bool PressReturn(int gadget) {
-  Gadget* g = FindGadget(gadget);
+  Gadget* g = Reach(gadget, "press Return in");
   if (!g || !Focus(gadget)) return false;
   return Key(g->widget, KeyReturn);
 }
 
 bool PressKey(int window, int key) {
-  WindowRec* w = FindWindow(window);
+  WindowRec* w = ReachWindow(window, "press a key in");
   return w && Key(w->frame, key);
 }
 
 bool PressKeyInGadget(int gadget, int key) {
-  Gadget* g = FindGadget(gadget);
+  Gadget* g = Reach(gadget, "press a key in");
   if (!g || !Focus(gadget)) return false;
   return Key(g->widget, key);
 }
 
 static bool SpinArrow(int gadget, const char* name) {
-  Gadget* g = FindGadgetOfKind(gadget, KindSpin);
-  if (!g) return false;
+  Gadget* g = Reach(gadget, "click the arrow of");
+  if (!g || g->kind != KindSpin) return false;
   auto* b = g->widget->findChild<QToolButton*>(name);
   if (!b || !b->isVisible()) return false;
   ClickWidget(b, Centre(b));
@@ -258,8 +341,8 @@ bool SpinUp(int gadget) { return SpinArrow(gadget, "up"); }
 bool SpinDown(int gadget) { return SpinArrow(gadget, "down"); }
 
 bool DragTrackBar(int gadget, int value) {
-  auto* s = qobject_cast<QSlider*>(WidgetOf(gadget));
-  if (!s || !s->isVisible()) return false;
+  auto* s = qobject_cast<QSlider*>(WidgetOf(gadget, "drag"));
+  if (!s) return false;
   Activate(s);
   QRect h = SliderHandle(s);
   QPoint from = h.center();
@@ -279,8 +362,8 @@ bool DragTrackBar(int gadget, int value) {
 }
 
 bool ChooseComboEntry(int gadget, int index) {
-  auto* c = qobject_cast<QComboBox*>(WidgetOf(gadget));
-  if (!c || index < 0 || index >= c->count() || !c->isEnabled()) return false;
+  auto* c = qobject_cast<QComboBox*>(WidgetOf(gadget, "open"));
+  if (!c || index < 0 || index >= c->count()) return false;
   Activate(c);
   // The open list ignores a release that comes within the double-click time of opening.
   int dbl = QApplication::doubleClickInterval();
@@ -303,8 +386,8 @@ bool ChooseComboEntry(int gadget, int index) {
 }
 
 bool ChooseTab(int panel, int index) {
-  Gadget* g = FindGadgetOfKind(panel, KindPanel);
-  if (!g) return false;
+  Gadget* g = Reach(panel, "choose a tab of");
+  if (!g || g->kind != KindPanel) return false;
   auto* bar = g->widget->findChild<QTabBar*>();
   if (!bar || index < 0 || index >= bar->count()) return false;
   ClickWidget(bar, bar->tabRect(index).center());
@@ -312,7 +395,7 @@ bool ChooseTab(int panel, int index) {
 }
 
 bool ChooseMenuItem(int window, int item) {
-  WindowRec* w = FindWindow(window);
+  WindowRec* w = ReachWindow(window, "open the menu of");
   if (!w || w->menu < 0) return false;
   QAction* a = FindMenuAction(w->menu, item);
   return a && ClickAction(MenuHolding(a), a);
@@ -328,7 +411,7 @@ bool ChoosePopupItem(int menu, int item) {
 }
 
 bool ClickListLine(int gadget, int line) {
-  QWidget* w = WidgetOf(gadget);
+  QWidget* w = WidgetOf(gadget, "click a line of");
   QRect r;
   QAbstractItemView* v = nullptr;
   if (auto* l = qobject_cast<QListWidget*>(w)) {
@@ -351,9 +434,9 @@ bool ClickListLine(int gadget, int line) {
 bool Wheel(int window, int gadget, int notches) {
   QWidget* target = nullptr;
   if (gadget >= 0) {
-    Gadget* g = FindGadget(gadget);
+    Gadget* g = Reach(gadget, "turn the wheel over");
     if (g) target = g->kind == KindCanvas ? g->widget : g->FocusWidget();
-  } else if (WindowRec* w = FindWindow(window)) {
+  } else if (WindowRec* w = ReachWindow(window, "turn the wheel over")) {
     target = w->client;
   }
   if (!target) return false;
@@ -367,7 +450,7 @@ bool Wheel(int window, int gadget, int notches) {
 }
 
 bool MouseMove(int gadget, int x, int y) {
-  QWidget* w = WidgetOf(gadget);
+  QWidget* w = FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr;
   if (!w) return false;
   MouseAt(w, QPoint(x, y), QEvent::MouseMove);
   QApplication::processEvents();
@@ -379,7 +462,8 @@ static Qt::MouseButton QtButton(int button) {
 }
 
 bool MouseDown(int gadget, int x, int y, int button) {
-  QWidget* w = WidgetOf(gadget);
+  QPoint p(x, y);
+  QWidget* w = WidgetOf(gadget, "press a mouse button over", &p);
   if (!w) return false;
   Activate(w);
   MouseAt(w, QPoint(x, y), QEvent::MouseButtonPress, QtButton(button));
@@ -388,7 +472,7 @@ bool MouseDown(int gadget, int x, int y, int button) {
 }
 
 bool MouseUp(int gadget, int x, int y, int button) {
-  QWidget* w = WidgetOf(gadget);
+  QWidget* w = FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr;
   if (!w) return false;
   MouseAt(w, QPoint(x, y), QEvent::MouseButtonRelease, QtButton(button));
   QApplication::processEvents();
@@ -401,11 +485,6 @@ bool CloseBox(int window) {
   w->frame->close();   // the frame refuses and reports CloseWindow
   QApplication::processEvents();
   return true;
-}
-
-bool HasCloseBox(int window) {
-  WindowRec* w = FindWindow(window);
-  return w && (w->frame->windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 bool UserResizeWindow(int window, int width, int height) {
@@ -426,18 +505,18 @@ bool UserMoveWindow(int window, int x, int y) {
 }
 
 std::string ToolTipText(int gadget) {
-  QWidget* w = WidgetOf(gadget);
+  QWidget* w = FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr;
   return w ? S(w->toolTip()) : std::string();
 }
 
 bool IsComboEntryEnabled(int gadget, int index) {
-  auto* c = qobject_cast<QComboBox*>(WidgetOf(gadget));
+  auto* c = qobject_cast<QComboBox*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
   if (!c || index < 0 || index >= c->count()) return false;
   return c->model()->index(index, 0).flags() & Qt::ItemIsEnabled;
 }
 
 int ListLineColor(int gadget, int line, int which) {
-  QWidget* w = WidgetOf(gadget);
+  QWidget* w = FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr;
   QBrush b;
   if (auto* l = qobject_cast<QListWidget*>(w)) {
     if (!l->item(line)) return -1;
@@ -451,6 +530,109 @@ int ListLineColor(int gadget, int line, int which) {
   return b.style() == Qt::NoBrush ? -1 : Rgb(b.color());
 }
 
+namespace {
+struct Step {
+  int window = -1, gadget = -1;           // shown first: the gadget (else the window)
+  std::function<bool()> act;              // tried every tick until it returns true
+  bool input = false;                     // a click or key: waits while a dialog blocks the window
+};
+std::deque<Step> g_steps;
+QTimer* g_stepTimer = nullptr;
+bool g_stepRunning = false;
+
+// Shown: the window is on the screen (exposed) and the gadget not hidden.
+bool Shown(const Step& s) {
+  WindowRec* w = nullptr;
+  if (s.gadget >= 0) {
+    Gadget* g = FindGadget(s.gadget);
+    if (!g || IsGadgetHidden(s.gadget)) return false;
+    w = FindWindow(g->window);
+  } else {
+    w = FindWindow(s.window);
+  }
+  // A user answers the dialog that blocks a window before acting in it again.
+  if (w && s.input && w->blocked) return false;
+  return w && w->frame->isVisible() && w->frame->windowHandle() && w->frame->windowHandle()->isExposed();
+}
+
+// The oldest step, once what it acts on is shown; it stays until it reports done.
+void RunStep() {
+  if (g_stepRunning || g_steps.empty() || !Shown(g_steps.front())) return;
+  g_stepRunning = true;
+  std::function<bool()> act = g_steps.front().act;
+  const bool failedBefore = ::testing::Test::HasFailure();
+  bool done = act();
+  // A user who cannot act leaves the modal loop waiting for ever: end the program now, the
+  // failure above says why.
+  if (!failedBefore && ::testing::Test::HasFailure()) {
+    fprintf(stderr, "test driver: a step inside a modal loop failed; the loop cannot end, stopping\n");
+    fflush(stderr);
+    std::_Exit(1);
+  }
+  if (done && !g_steps.empty()) g_steps.pop_front();
+  g_stepRunning = false;
+}
+
+void AddStep(Step s) {
+  if (!g_stepTimer) {
+    g_stepTimer = new QTimer(QApplication::instance());
+    QObject::connect(g_stepTimer, &QTimer::timeout, RunStep);
+  }
+  g_steps.push_back(std::move(s));
+  if (!g_stepTimer->isActive()) g_stepTimer->start(5);
+}
+}  // namespace
+
+void ClickWhenShown(int gadget) {
+  AddStep({-1, gadget, [gadget] { Click(gadget); return true; }, true});
+}
+void PressKeyWhenShown(int window, int key) {
+  AddStep({window, -1, [window, key] { PressKey(window, key); return true; }, true});
+}
+void CloseBoxWhenShown(int window) {
+  AddStep({window, -1, [window] { CloseBox(window); return true; }, true});
+}
+void StepWhenShown(int window, std::function<bool()> step) { AddStep({window, -1, std::move(step)}); }
+int PendingSteps() { return int(g_steps.size()); }
+void ClearSteps() { g_steps.clear(); }
+
+std::string Unreachable(int gadget) {
+  Gadget* g = FindGadget(gadget);
+  return WhyUnreachable(gadget, g, g ? g->widget->rect().center() : QPoint());
+}
+
+int ShownCellColor(int gadget, int line, int column) {
+  auto* t = qobject_cast<QTreeWidget*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
+  QTreeWidgetItem* it = t ? t->topLevelItem(line) : nullptr;
+  if (!it || column < 0 || column >= t->columnCount()) return -1;
+  QRect r = t->visualRect(t->indexFromItem(it, column));
+  QImage img = t->viewport()->grab().toImage();
+  QPoint p(r.right() - 3, r.top() + 2);   // clear of left-aligned and centred text
+  return img.valid(p) ? Rgb(img.pixelColor(p)) : -1;
+}
+
+std::string ColumnTitleCut(int gadget) {
+  auto* t = qobject_cast<QTreeWidget*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
+  if (!t) return "";
+  QHeaderView* h = t->header();
+  QFontMetrics fm(h->viewport()->font());   // where the sections are painted
+  std::string cut;
+  for (int c = 0; c < t->columnCount(); ++c) {
+    QString title = t->headerItem()->text(c);
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.rect = QRect(0, 0, h->sectionSize(c), h->height());
+    opt.text = title;
+    QRect label = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h);
+    if (fm.horizontalAdvance(title) > label.width()) cut += (cut.empty() ? "" : ", ") + S(title);
+  }
+  return cut;
+}
+
+std::string ToolkitText(const char* context, const char* text) {
+  return S(QCoreApplication::translate(context, text));
+}
+
 void Pump(int ms) {
   QApplication::processEvents();
   if (ms > 0) QTest::qWait(ms);
@@ -462,6 +644,8 @@ bool GrabWindow(int window, const std::string& path) {
 }
 
 void Reset() {
+  g_steps.clear();
+  if (g_stepTimer) g_stepTimer->stop();
   Shutdown();
   ClearRequesterAnswers();
   SetKeyDownEvent(0);

@@ -1,8 +1,15 @@
 // gui::test: drives the toolkit as a user would, through real input events delivered to
 // the real widgets (works under the offscreen platform). Events the widgets post are then
-// taken with gui::WaitWindowEvent() as the program does.
+// taken with gui::WaitWindowEvent() as the program does. Test programs only: never part of wvt.
+//
+// Every action on a gadget first checks that a user could reach it: the gadget exists and is
+// shown, it is enabled, its window takes input (no dialog blocks it) and no dialog of the
+// window covers the point. If not, the running test fails with a message that says why and the
+// call returns false without touching the gadget. Menu items and combo entries a user can try
+// but that do nothing (disabled, grey) only return false.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "gui/gui.h"
@@ -53,10 +60,21 @@ bool MouseDown(int gadget, int x, int y, int button = MouseLeft);
 bool MouseUp(int gadget, int x, int y, int button = MouseLeft);
 // Closes a window by its close box / resizes it / moves it as the user would.
 bool CloseBox(int window);
-// Whether the window's title bar offers a close box.
-bool HasCloseBox(int window);
 bool UserResizeWindow(int window, int width, int height);
 bool UserMoveWindow(int window, int x, int y);
+
+// A user acting while a modal loop runs: steps run in the order given, each as soon as its
+// gadget is shown (its window open and visible, the gadget not hidden), from inside the
+// loop's own event wait. Clicks and keys go through the same checks as above, and wait
+// while a dialog blocks their window (a user answers it first).
+void ClickWhenShown(int gadget);
+void PressKeyWhenShown(int window, int key);
+void CloseBoxWhenShown(int window);
+// A step of the test's own (a check, a change of a peer), tried on every tick once the window
+// is shown until it returns true; later steps wait for it.
+void StepWhenShown(int window, std::function<bool()> step);
+int PendingSteps();
+void ClearSteps();   // drops the steps not taken yet
 
 // Requesters: answers queued before the call that opens one; each requester takes the oldest.
 // MessageRequester takes `result` (ResultOk, ResultYes, ...); file and path requesters take
@@ -76,11 +94,20 @@ std::string ToolTipText(int gadget);
 bool IsComboEntryEnabled(int gadget, int index);
 // Colour of a list line's text / background (0xRRGGBB), -1 when default.
 int ListLineColor(int gadget, int line, int which);
+// The colour drawn in a list icon's cell (near its top right corner), -1 when there is none.
+int ShownCellColor(int gadget, int line, int column);
+// The column titles of a list icon that its header cannot show whole, joined by ", "
+// ("" when all fit).
+std::string ColumnTitleCut(int gadget);
+// A text of Qt's own as the user sees it now ("QFileDialog", "&Open").
+std::string ToolkitText(const char* context, const char* text);
 // Lets Qt process what is pending (layout, paint, posted events) without taking events.
 void Pump(int ms = 0);
 // Writes a PNG screenshot of the window.
 bool GrabWindow(int window, const std::string& path);
-// Frees every window, menu, image and font and empties the queue (between tests).
+// Why a user could not click the gadget now ("" when they could).
+std::string Unreachable(int gadget);
+// Frees every window, menu, image and font, drops the pending steps and empties the queue.
 void Reset();
 
 }  // namespace gui::test

@@ -1,0 +1,446 @@
+// The real program under an X server with a window manager (Xvfb + openbox), driven by real X
+// input (xdotool) against the simulated VK40 on loopback. Gadgets are found by the positions the
+// program gives them inside their windows; windows by their titles and owners; stacking order
+// comes from the window manager. Screenshots go to the build folder.
+//
+// Skipped, with the reason, when the X tools are not installed or no X server can be started.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/gui.h"
+#include "sim/vk40_sim.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string g_skip;          // why the desktop tests cannot run ("" when they can)
+std::string g_display;       // ":N"
+pid_t g_xvfb = -1, g_wm = -1;
+
+std::string Shell(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// A command run against our X server.
+std::string X(const std::string& cmd) { return Shell("DISPLAY=" + g_display + " " + cmd + " 2>/dev/null"); }
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string s = *e;
+    if (s.rfind("QT_QPA_PLATFORM=", 0) == 0 || s.rfind("DISPLAY=", 0) == 0) continue;
+    env.push_back(s);
+  }
+  for (const std::string& e : extraEnv) env.push_back(e);
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  const int devnull = ::open("/dev/null", O_WRONLY);
+  posix_spawn_file_actions_adddup2(&fa, devnull, 1);
+  posix_spawn_file_actions_adddup2(&fa, devnull, 2);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(devnull);
+  return pid;
+}
+
+void Stop(pid_t& pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+      pid = -1;
+      return;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
+bool WaitFor(const std::function<bool()>& ok, std::chrono::milliseconds limit = 10s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (ok()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return ok();
+}
+
+// Starts Xvfb on a display number it chooses itself (other test runs may hold others) and
+// openbox on it.
+void StartDesktop() {
+  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xwd", "xwdtopnm", "pnmtopng"})
+    if (Shell(std::string("command -v ") + tool).empty()) {
+      g_skip = std::string("desktop tests skipped: ") + tool + " is not installed (tools/setup.sh installs it)";
+      return;
+    }
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    g_skip = "desktop tests skipped: no pipe";
+    return;
+  }
+  // The server writes its display number to the inherited pipe.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devnull, 1);
+    ::dup2(devnull, 2);
+    const std::string fd = std::to_string(fds[1]);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten",
+             "tcp", "-noreset", (char*)nullptr);
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  g_xvfb = pid;
+  std::string number;
+  char c;
+  while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(fds[0]);
+  if (number.empty()) {
+    Stop(g_xvfb);
+    g_skip = "desktop tests skipped: the X server (Xvfb) could not be started";
+    return;
+  }
+  g_display = ":" + number;
+  g_wm = Spawn({"openbox"}, {"DISPLAY=" + g_display});
+  if (g_wm < 0 || !WaitFor([] { return !X("xprop -root _NET_SUPPORTING_WM_CHECK").empty() &&
+                                       X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; })) {
+    Stop(g_wm);
+    Stop(g_xvfb);
+    g_skip = "desktop tests skipped: the window manager (openbox) did not start";
+  }
+}
+
+std::string Title(const std::string& id) {
+  const std::string out = X("xprop -id " + id + " _NET_WM_NAME");
+  const size_t q = out.find('"');
+  return q == std::string::npos ? "" : out.substr(q + 1, out.rfind('"') - q - 1);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty()) out.push_back(l);
+  return out;
+}
+
+// Windows ids as xprop prints them (0x...), bottom to top.
+std::vector<std::string> Stacking() {
+  std::vector<std::string> out;
+  const std::string s = X("xprop -root _NET_CLIENT_LIST_STACKING");
+  std::regex re("0x[0-9a-f]+");
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
+    out.push_back(it->str());
+  return out;
+}
+
+std::string Hex(const std::string& decimal) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "0x%lx", std::stoul(decimal));
+  return buf;
+}
+
+// The visible window that is transient for `owner` and whose title contains `part`.
+std::string DialogOf(const std::string& owner, const std::string& part) {
+  for (const std::string& id : Lines(X("xdotool search --onlyvisible --name ."))) {
+    if (id == owner) continue;
+    const std::string t = X("xprop -id " + id + " WM_TRANSIENT_FOR");
+    if (t.find(Hex(owner)) == std::string::npos) continue;
+    if (Title(id).find(part) != std::string::npos) return id;
+  }
+  return "";
+}
+
+// A window as a PNG in the build folder.
+void Screenshot(const std::string& name, const std::string& id) {
+  X("sh -c 'xwd -id " + id + " -silent | xwdtopnm | pnmtopng > " + std::string(WVT_BUILD_DIR) + "/" + name + "'");
+}
+
+// The colour 0xRRGGBB at (x, y) of a window as shown (-1 when it cannot be read).
+int ColourAt(const std::string& id, int x, int y) {
+  const std::string ppm = X("sh -c 'xwd -id " + id + " -silent | xwdtopnm'");
+  std::smatch m;
+  static const std::regex head(R"(^P6\s+(\d+)\s+(\d+)\s+(\d+)\s)");
+  if (!std::regex_search(ppm, m, head)) return -1;
+  const int w = std::stoi(m[1]), max = std::stoi(m[3]);
+  const size_t bytes = max > 255 ? 6 : 3;
+  const size_t at = size_t(m[0].length()) + (size_t(y) * size_t(w) + size_t(x)) * bytes;
+  if (at + bytes > ppm.size()) return -1;
+  const size_t step = bytes / 3;
+  return ((unsigned char)ppm[at] << 16) | ((unsigned char)ppm[at + step] << 8) | (unsigned char)ppm[at + 2 * step];
+}
+
+int GreyAt(const std::string& id, int x, int y) {
+  const int c = ColourAt(id, x, y);
+  return c < 0 ? -1 : (c >> 16) & 255;
+}
+
+class Desktop : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(); }
+  static void TearDownTestSuite() {
+    Stop(g_wm);
+    Stop(g_xvfb);
+  }
+
+  void SetUp() override {
+    if (!g_skip.empty()) GTEST_SKIP() << g_skip;
+    for (int cv = 1; cv <= 8; ++cv) sim.cvs[cv] = 20 + cv;
+    udp = std::make_unique<Vk40UdpSim>(sim);
+    folder = Test_MakeTempFolder();
+    const std::string build = WVT_BUILD_DIR;
+    Shell("cp -r " + build + "/img " + build + "/lang.de " + build + "/lang.en " + build + "/*.csv " + folder + "/");
+    std::ofstream ini(folder + "/wvt.ini", std::ios::binary);
+    ini << "[wvt]\r\ninfo1 = 1\r\nwarning = 0\r\nlanguage = 0\r\ncom_use = 0\r\nvk40_use = 1\r\nz21_use = 0\r\n"
+        << "mcs_use = 0\r\nvk40_lan = 127.0.0.1\r\nvk40_nid_auto = 0\r\nvk40_port_recv = " << udp->port()
+        << "\r\nvk40_port_send = " << FreeUdpPort() << "\r\n";
+    ini.close();
+    wvt = Spawn({build + "/wvt"}, {"DISPLAY=" + g_display, "WVT_INSTALL_PATH=" + folder,
+                                  "WVT_LOCK_FILE=" + folder + "/wvt.lock"});
+    ASSERT_GT(wvt, 0);
+    ASSERT_TRUE(WaitFor([this] {
+      for (const std::string& id : Lines(X("xdotool search --onlyvisible --name Vantor")))
+        if (X("xprop -id " + id + " WM_TRANSIENT_FOR").find("window id") == std::string::npos) main = id;
+      return !main.empty();
+    }, 20s)) << "the main window did not show";
+    WaitFor([this] { return ClientTop() > 0; }, 5s);
+    top = ClientTop();
+    ASSERT_GT(top, 0) << "the main window's menu bar was not found";
+  }
+
+  void TearDown() override {
+    Stop(wvt);
+    udp.reset();
+  }
+
+  // The main window's inner area starts below its menu bar: the family combo's top border
+  // (2 pixels into the inner area) is the first dark row at its left end.
+  int ClientTop() {
+    for (int y = 1; y < 60; ++y) {
+      const int grey = GreyAt(main, 7, y);
+      if (grey >= 0 && grey < 200) return y - 2;
+    }
+    return -1;
+  }
+
+  // A left click at (x, y) of a window's inner area (the main window: below its menu bar).
+  void Click(const std::string& id, int x, int y) {
+    if (id == main) y += top;
+    X("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    std::this_thread::sleep_for(200ms);
+  }
+  void Keys(const std::string& keys) {
+    X("xdotool key --delay 80 " + keys);
+    std::this_thread::sleep_for(200ms);
+  }
+  void Type(const std::string& text) {
+    X("xdotool type --delay 50 '" + text + "'");
+    std::this_thread::sleep_for(150ms);
+  }
+  // Replaces the text of the field at (x, y) of a dialog as a user does.
+  void Field(const std::string& dialog, int x, int y, const std::string& text) {
+    Click(dialog, x, y);
+    Keys("ctrl+a");
+    Type(text);
+  }
+  std::string WaitDialog(const std::string& part, std::chrono::milliseconds limit = 10s) {
+    std::string id;
+    WaitFor([&] { return !(id = DialogOf(main, part)).empty(); }, limit);
+    return id;
+  }
+  bool Gone(const std::string& id) {
+    return WaitFor([&] { return X("xwininfo -id " + id).find("IsViewable") == std::string::npos; }, 10s);
+  }
+  // Waits until the button whose left edge is at (x, y) of the window is drawn (its border
+  // is darker than the window's background).
+  bool ButtonShown(const std::string& id, int x, int y) {
+    return WaitFor([&] {
+      for (int dx = -1; dx <= 2; ++dx) {
+        const int grey = GreyAt(id, x + dx, y);
+        if (grey >= 0 && grey < 200) return true;
+      }
+      return false;
+    }, 20s);
+  }
+  int Reads() {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    return sim.reads;
+  }
+  std::vector<std::pair<int, int>> Writes() {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    return sim.writes;
+  }
+
+  // Presses the VK40 button (the only interface button) and answers the connect warning.
+  void Connect(bool shoot = false) {
+    Click(main, 58, 735 - 114 + 36);
+    const std::string warning = WaitDialog("Vantor");
+    ASSERT_FALSE(warning.empty()) << "the connect warning did not show";
+    if (shoot) Screenshot("desktop_connect_warning.png", warning);
+    if (shoot) {
+      // A dialog asks the window manager for moving and closing only (Motif functions 0x4, 0x20;
+      // minimise 0x8 and maximise 0x10 not), and it cannot be maximised.
+      const std::string motif = X("xprop -id " + warning + " _MOTIF_WM_HINTS");
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(motif, m, std::regex(R"(= 0x[0-9a-f]+, (0x[0-9a-f]+))"))) << motif;
+      EXPECT_EQ(std::stoul(m[1], nullptr, 16) & 0x18, 0u) << motif;
+      EXPECT_EQ(X("xprop -id " + warning + " _NET_WM_ALLOWED_ACTIONS").find("MAXIMIZE"), std::string::npos);
+    }
+    Click(warning, 190, 90);   // its first button
+    ASSERT_TRUE(WaitFor([this] { return Title(main).find("ONLINE") != std::string::npos; }))
+        << "title: " << Title(main);
+  }
+
+  // Decoder menu (the third title), item `item` (1 read, 2 write) by keyboard.
+  std::string OpenRangeDialog(int item, const std::string& title) {
+    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
+    std::this_thread::sleep_for(300ms);
+    std::string keys = "Right Right";
+    for (int i = 1; i < item; ++i) keys += " Down";
+    Keys(keys + " Return");
+    return WaitDialog(title);
+  }
+
+  Vk40Sim sim;
+  std::unique_ptr<Vk40UdpSim> udp;
+  std::string folder, main;
+  pid_t wvt = -1;
+  int top = 0;
+};
+
+TEST_F(Desktop, ConnectingShowsOnlineInTheTitle) {
+  Connect(true);
+  EXPECT_NE(Title(main).find("  ONLINE  (IP127.0.0.1)"), std::string::npos) << Title(main);
+}
+
+TEST_F(Desktop, RangeDialogFromTheMenuReadsAndWritesThroughTheSimulator) {
+  Connect();
+  sim.cv_answer_delay_ms = 60;
+  std::string dialog = OpenRangeDialog(1, "CVs lesen");
+  ASSERT_FALSE(dialog.empty()) << "the range dialog did not open";
+  Field(dialog, 120, 92, "1");
+  Field(dialog, 260, 92, "8");
+  const int before = Reads();
+  Click(dialog, 205, 272);   // Start
+  WaitFor([&] { return Reads() >= before + 3; });
+  Screenshot("desktop_range_read.png", dialog);
+  ASSERT_TRUE(WaitFor([&] { return Reads() >= before + 8; }, 20s)) << "reads: " << Reads() - before;
+  ASSERT_TRUE(ButtonShown(dialog, 370, 272)) << "the run did not end";
+  Click(dialog, 415, 272);   // Close
+  ASSERT_TRUE(Gone(dialog));
+
+  dialog = OpenRangeDialog(2, "CVs schreiben");
+  ASSERT_FALSE(dialog.empty()) << "the write dialog did not open";
+  Field(dialog, 120, 92, "3");
+  Field(dialog, 260, 92, "4");
+  Click(dialog, 205, 272);
+  ASSERT_TRUE(WaitFor([&] { return Writes().size() >= 2; }));
+  EXPECT_EQ(Writes(), (std::vector<std::pair<int, int>>{{3, 23}, {4, 24}}));   // the values read before
+  ASSERT_TRUE(ButtonShown(dialog, 370, 272)) << "the run did not end";
+  Click(dialog, 415, 272);
+  EXPECT_TRUE(Gone(dialog));
+}
+
+TEST_F(Desktop, TabReadStopsAtEscAndAtCancel) {
+  Connect();
+  sim.cv_answer_delay_ms = 150;
+  Click(main, 58, 24 + 36);   // page 0
+  for (const char* how : {"Esc", "Cancel"}) {
+    const int before = Reads();
+    Click(main, 115 + 893 + 35, 1 + 9);   // the tab's read button
+    const std::string progress = WaitDialog("lesen");
+    ASSERT_FALSE(progress.empty()) << how << ": the progress window did not show";
+    if (std::string(how) == "Esc") Keys("Escape");
+    else Click(progress, 150, 72);
+    EXPECT_TRUE(Gone(progress)) << how;
+    std::this_thread::sleep_for(500ms);
+    EXPECT_LT(Reads() - before, 4) << how << ": the read went on";
+  }
+}
+
+TEST_F(Desktop, UnsavedChangesDialogStaysAboveTheMainWindow) {
+  Connect();
+  std::string dialog = OpenRangeDialog(1, "CVs lesen");
+  ASSERT_FALSE(dialog.empty());
+  Field(dialog, 120, 92, "1");
+  Field(dialog, 260, 92, "8");
+  Click(dialog, 205, 272);
+  ASSERT_TRUE(WaitFor([&] { return Reads() >= 8; }, 20s));
+  ASSERT_TRUE(ButtonShown(dialog, 370, 272)) << "the run did not end";
+  Click(dialog, 415, 272);
+  ASSERT_TRUE(Gone(dialog));
+
+  Click(main, 600, 300);
+  Keys("alt+F4");   // the window manager's close: the read values are unsaved
+  const std::string unsaved = WaitDialog("Vantor");
+  ASSERT_FALSE(unsaved.empty()) << "the unsaved-changes dialog did not show";
+  Screenshot("desktop_unsaved_dialog.png", unsaved);
+  Click(main, 600, 300);   // the user clicks the blocked main window
+  std::this_thread::sleep_for(300ms);
+  const std::vector<std::string> order = Stacking();
+  auto at = [&](const std::string& id) { return std::find(order.begin(), order.end(), Hex(id)) - order.begin(); };
+  EXPECT_GT(at(unsaved), at(main)) << "the dialog fell behind its main window";
+  Click(unsaved, 584, 184);   // Cancel
+  EXPECT_TRUE(Gone(unsaved));
+  EXPECT_NE(X("xwininfo -id " + main).find("IsViewable"), std::string::npos) << "Cancel keeps the program";
+}
+
+TEST_F(Desktop, PictureIsChosenByClickingIt) {
+  const std::string picture = folder + "/red.png";
+  const int image = gui::CreateImage(gui::Any, 200, 50, 24, 0xFF0000);
+  ASSERT_TRUE(gui::SaveImage(image, picture));
+  Click(main, 58, 24 + 36);            // page 0
+  Click(main, 182, 52);                // into the CV1 field of the first tab
+  Keys("ctrl+Tab ctrl+Tab ctrl+Tab");  // to the vehicle tab
+  const int px = 115 + 2 + 15 + 385 / 2, py = 25 + 485 + 95 / 2;
+  Click(main, px, py);                 // the picture
+  const std::string requester = WaitDialog("Fahrzeugbild");
+  ASSERT_FALSE(requester.empty()) << "no file requester";
+  Type(picture);
+  Keys("Return");
+  EXPECT_TRUE(Gone(requester));
+  int shown = -1;
+  EXPECT_TRUE(WaitFor([&] {
+    shown = ColourAt(main, px, py + top);
+    return shown >= 0 && (shown >> 16) > 200 && ((shown >> 8) & 255) < 80 && (shown & 255) < 80;
+  }, 5s)) << std::hex << shown;
+  Screenshot("desktop_picture.png", main);
+}
+
+}  // namespace
