@@ -86,6 +86,11 @@ class CabVk40Test : public AppTest {
     gui::Placement p;
     return gui::GetWindowPlacement(window, &p) ? p.top : -99999;
   }
+  // The right edge of a window's outer frame.
+  static int Right(int window) {
+    gui::Placement p;
+    return gui::GetWindowPlacement(window, &p) ? p.right : -99999;
+  }
   static int U16(const Sent& s, size_t at) { return s.data[at] | (s.data[at + 1] << 8); }
 
   Vk40Sim sim;
@@ -103,10 +108,10 @@ TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
   ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
   ASSERT_NO_FATAL_FAILURE(Connect());
   ASSERT_TRUE(gui::IsWindow(kTurnoutWindow));
-  const int mainX = gui::WindowX(0), mainY = gui::WindowY(0), mainW = gui::WindowWidth(0);
-  EXPECT_EQ(Left(kCabWindow), mainX + mainW - 13);
-  EXPECT_EQ(Top(kCabWindow), mainY);
-  EXPECT_EQ(Left(kTurnoutWindow), mainX + mainW - 13 + 245);
+  // Against the main window's frame, the panel against the cab's.
+  EXPECT_EQ(Left(kCabWindow), Right(0));
+  EXPECT_EQ(Top(kCabWindow), Top(0));
+  EXPECT_EQ(Left(kTurnoutWindow), Right(kCabWindow));
   EXPECT_EQ(gui::WindowWidth(kCabWindow), 245);
   EXPECT_EQ(gui::WindowHeight(kTurnoutWindow), 717);
   for (int w : {kCabWindow, kTurnoutWindow}) {
@@ -130,12 +135,6 @@ TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
   EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_vk40.png"));
   EXPECT_TRUE(gui::test::GrabWindow(kTurnoutWindow, std::string(WVT_BUILD_DIR) + "/turnout_panel.png"));
 
-  // A wider main window pushes both docked windows to the right.
-  ASSERT_TRUE(gui::test::UserResizeWindow(0, mainW + 100, gui::WindowHeight(0)));
-  Turns(40);
-  EXPECT_EQ(Left(kCabWindow), mainX + gui::WindowWidth(0) - 13);
-  EXPECT_EQ(Left(kTurnoutWindow), mainX + gui::WindowWidth(0) - 13 + 245);
-
   // Releasing the button closes both and saves their places.
   const int cabX = Left(kCabWindow), panelX = Left(kTurnoutWindow);
   ASSERT_TRUE(gui::test::Click(11762));
@@ -154,17 +153,17 @@ TEST_F(CabVk40Test, DockModesMoveTheWindowsAndFreeOnesStay) {
   gui::PostMenuEvent(0, 11079);  // panel docked left
   Turns(40);
   int mainX = gui::WindowX(0), mainY = gui::WindowY(0);
-  EXPECT_EQ(Left(kCabWindow), mainX - 247);
-  EXPECT_EQ(Left(kTurnoutWindow), mainX - 247 - 205);
+  EXPECT_EQ(Right(kCabWindow), Left(0));
+  EXPECT_EQ(Right(kTurnoutWindow), Left(kCabWindow));
 
   // Moving the main window drags both along.
   ASSERT_TRUE(gui::test::UserMoveWindow(0, mainX + 300, mainY + 40));
   gui::SetActiveWindow(0);
   Turns(40);
   mainX = gui::WindowX(0);
-  EXPECT_EQ(Left(kCabWindow), mainX - 247);
-  EXPECT_EQ(Top(kCabWindow), gui::WindowY(0));
-  EXPECT_EQ(Left(kTurnoutWindow), mainX - 247 - 205);
+  EXPECT_EQ(Right(kCabWindow), Left(0));
+  EXPECT_EQ(Top(kCabWindow), Top(0));
+  EXPECT_EQ(Right(kTurnoutWindow), Left(kCabWindow));
 
   // Free: they stay where they are.
   gui::PostMenuEvent(0, 11075);

@@ -79,8 +79,11 @@ void SoftCab_AddressColour();
 int SoftCab_NextSpeedStep(int s, int up, int step);
 
 // ------------------------------------------------------------------ placement
+// Docked windows sit against the main window's outer frame (title bar and borders
+// included), the panel against the cab when both dock on one side.
 struct DockInput {
-  int main_x = 0, main_y = 0, main_width = 0;
+  int main_left = 0, main_top = 0, main_right = 0;  // the main window's outer frame
+  int cab_width = 245, turnout_width = 205;         // outer widths of cab and panel
   int cab_mode = 2, weichen_mode = 2;
   int cab_left = 0, cab_top = 0;          // the cab's saved normal rectangle
   int turnout_left = 0, turnout_top = 0;  // the panel's saved normal rectangle

@@ -16,28 +16,18 @@ constexpr int kMainWindow = 0;
 DockPlaces SoftCab_DockPositions(const DockInput& in) {
   DockPlaces p;
   switch (in.cab_mode) {
-    case 1: p.cab_x = in.main_x - 247; p.cab_y = in.main_y; break;
-    case 2: p.cab_x = in.main_x + in.main_width - 13; p.cab_y = in.main_y; break;
+    case 1: p.cab_x = in.main_left - in.cab_width; p.cab_y = in.main_top; break;
+    case 2: p.cab_x = in.main_right; p.cab_y = in.main_top; break;
     default: p.cab_x = in.cab_left; p.cab_y = in.cab_top; break;
   }
   switch (in.weichen_mode) {
     case 1:
-      if (in.cab_mode == 1) {
-        p.turnout_x = p.cab_x - 205;
-        p.turnout_y = p.cab_y;
-      } else {
-        p.turnout_x = in.main_x - 207;
-        p.turnout_y = in.main_y;
-      }
+      p.turnout_x = in.cab_mode == 1 ? p.cab_x - in.turnout_width : in.main_left - in.turnout_width;
+      p.turnout_y = in.cab_mode == 1 ? p.cab_y : in.main_top;
       break;
     case 2:
-      if (in.cab_mode == 2) {
-        p.turnout_x = p.cab_x + 245;
-        p.turnout_y = p.cab_y;
-      } else {
-        p.turnout_x = in.main_x + in.main_width - 13;
-        p.turnout_y = in.main_y;
-      }
+      p.turnout_x = in.cab_mode == 2 ? p.cab_x + in.cab_width : in.main_right;
+      p.turnout_y = in.cab_mode == 2 ? p.cab_y : in.main_top;
       break;
     default:
       p.turnout_x = in.turnout_left;
@@ -47,11 +37,18 @@ DockPlaces SoftCab_DockPositions(const DockInput& in) {
   return p;
 }
 
-DockPlaces Cab_DockPlacesNow(int mainX, int mainY, int mainWidth) {
+DockPlaces Cab_DockPlacesNow() {
+  gui::Placement m;
+  gui::GetWindowPlacement(kMainWindow, &m);
+  // The window manager's frame: as wide around the cab and the panel as around the main window.
+  int frame = (m.right - m.left) - gui::WindowWidth(kMainWindow);
+  if (frame < 0) frame = 0;
   DockInput in;
-  in.main_x = mainX;
-  in.main_y = mainY;
-  in.main_width = mainWidth;
+  in.main_left = m.left;
+  in.main_top = m.top;
+  in.main_right = m.right;
+  in.cab_width = 245 + frame;
+  in.turnout_width = 205 + frame;
   in.cab_mode = Settings.cab_mode;
   in.weichen_mode = Settings.weichen_mode;
   in.cab_left = Settings.cab_placement.left;
@@ -59,10 +56,6 @@ DockPlaces Cab_DockPlacesNow(int mainX, int mainY, int mainWidth) {
   in.turnout_left = Settings.turnout_placement.left;
   in.turnout_top = Settings.turnout_placement.top;
   return SoftCab_DockPositions(in);
-}
-
-DockPlaces Cab_DockPlacesNow() {
-  return Cab_DockPlacesNow(gui::WindowX(kMainWindow), gui::WindowY(kMainWindow), gui::WindowWidth(kMainWindow));
 }
 
 void Cab_SavePlacement(int window, WindowPlacement& into) {

@@ -5,9 +5,8 @@
 #include "station/cab/cab.h"
 #include "station/core/station_hooks.h"
 
-// Dock places for the current settings and main window (or the one given).
+// Dock places for the current settings and main window.
 DockPlaces Cab_DockPlacesNow();
-DockPlaces Cab_DockPlacesNow(int mainX, int mainY, int mainWidth);
 // The window's normal rectangle into a settings placement.
 void Cab_SavePlacement(int window, WindowPlacement& into);
 // Moves a window's frame to (x, y), its size kept.

@@ -155,9 +155,10 @@ void BuildDecoderAndOutputs() {
 
 }  // namespace
 
-void SoftCab_Create(int mainX, int mainY, int mainWidth, int) {
+// The main window's place is taken from its frame, which the given numbers do not include.
+void SoftCab_Create(int, int, int, int) {
   SoftCab_Set_AdrGadgets(1);
-  const DockPlaces place = Cab_DockPlacesNow(mainX, mainY, mainWidth);
+  const DockPlaces place = Cab_DockPlacesNow();
   const int flags = gui::WindowTitleBar | gui::WindowSystemMenu | gui::WindowMinimizeGadget | gui::WindowNoClose |
                     gui::WindowTool;
   if (gui::OpenWindow(kCabWindow, place.cab_x, place.cab_y, 245, 717, Lang(628), flags) < 0) return;

@@ -12,26 +12,30 @@
 namespace {
 
 TEST(CabDock, PlacesOfCabAndPanelByTheirModes) {
+  // Main window frame 1000..2170 at y 20; cab 249 and panel 209 wide with their frames.
   struct Case {
     int cab_mode, weichen_mode;
     DockPlaces expected;
   } cases[] = {
       // Cab right of the main window, panel right of the cab.
-      {2, 2, {1000 + 1160 - 13, 20, 1000 + 1160 - 13 + 245, 20}},
+      {2, 2, {2170, 20, 2170 + 249, 20}},
       // Both left: the panel left of the cab.
-      {1, 1, {1000 - 247, 20, 1000 - 247 - 205, 20}},
+      {1, 1, {1000 - 249, 20, 1000 - 249 - 209, 20}},
       // Cab left, panel right of the main window, and the other way round.
-      {1, 2, {1000 - 247, 20, 1000 + 1160 - 13, 20}},
-      {2, 1, {1000 + 1160 - 13, 20, 1000 - 207, 20}},
+      {1, 2, {1000 - 249, 20, 2170, 20}},
+      {2, 1, {2170, 20, 1000 - 209, 20}},
       // Free: their own saved places.
       {0, 0, {1315, 76, 40, 50}},
-      {0, 2, {1315, 76, 1000 + 1160 - 13, 20}},
+      {0, 2, {1315, 76, 2170, 20}},
+      {2, 3, {2170, 20, 40, 50}},
   };
   for (const Case& c : cases) {
     DockInput in;
-    in.main_x = 1000;
-    in.main_y = 20;
-    in.main_width = 1160;
+    in.main_left = 1000;
+    in.main_top = 20;
+    in.main_right = 2170;
+    in.cab_width = 249;
+    in.turnout_width = 209;
     in.cab_mode = c.cab_mode;
     in.weichen_mode = c.weichen_mode;
     in.cab_left = 1315;
