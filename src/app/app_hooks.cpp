@@ -8,6 +8,7 @@
 #include "base/base_hooks.h"
 #include "config/binding/binding_hooks.h"
 #include "config/model/neighbours.h"
+#include "config/pages/effekt.h"
 #include "config/pages/fahr.h"
 #include "config/pages/identify_gui.h"
 #include "config/pages/konfig.h"
@@ -70,6 +71,7 @@ void App_SetHooks() {
   Binding_Hooks.konfig_set_family = Konfig_Set_Family;
   Binding_Hooks.fahr_set_family = Fahr_Set_Family;
   Binding_Hooks.mapping_set_family = Mapping_Set_Family;
+  Binding_Hooks.effekt_set_family = Effekt_Set_FamilyVariant;
   Binding_Hooks.servo_set_family = Servo_Set_Family;
   Binding_Hooks.servo_show_function = Servo_Show_Function;
   Binding_Hooks.show_decoder_id_on_page = Decoder_Show_IdOnPage;

@@ -61,9 +61,8 @@ const GadgetRoute kGadgetRoutes[] = {
        MainWin_ShowPage(App_State.page);
      }},
     {11085, 11085, [](const Event&) { Decoder_Set_Family(1, 1, 0); }},
-    {11154, 11154, [](const Event&) { Mapping_Default_Matrix1(); Mapping_Refresh_Matrix(0); }},
-    {11155, 11155, [](const Event&) { Mapping_Default_Matrix2(); Mapping_Refresh_Matrix69(); }},
-    {11156, 11156, [](const Event&) { Mapping_Default_Blocks(); Mapping_Refresh_Blocks(); }},
+    // The mapping page's DEFAULT buttons: the CV set and the page only, no write.
+    {11154, 11156, [](const Event& e) { Mapping_Default_Button(e.gadget); }},
     {11761, 11764, [](const Event& e) { System_SelectInterface(e.gadget); }},
     {11877, 11877, [](const Event& e) { SoftCab_Update_ManRg(e.gadget); }},
     {11919, 11919, [](const Event& e) { SoftCab_Update_ManRg(e.gadget); }},

@@ -15,19 +15,16 @@ namespace {
 // what a display or log line could use, whatever digits it carries.
 constexpr int kFieldMax = 1000;
 
-// A double as an integer: cut to the 64-bit range, NaN as 0.
-int64_t SaturatedInt(double d) {
-  if (std::isnan(d)) return 0;
-  if (d >= 9223372036854775807.0) return INT64_MAX;
-  if (d <= -9223372036854775808.0) return INT64_MIN;
-  return static_cast<int64_t>(d);
-}
-
-// The integer value of an argument, or false when it holds a text.
+// The integer value of an argument, or false when it holds a text or a double
+// that no 64-bit integer holds (NaN, infinities, beyond +-2^63).
 bool IntOf(const FmtArg& arg, int64_t& out) {
   const auto& v = arg.value();
   if (const auto* i = std::get_if<int64_t>(&v)) { out = *i; return true; }
-  if (const auto* d = std::get_if<double>(&v)) { out = SaturatedInt(*d); return true; }
+  if (const auto* d = std::get_if<double>(&v)) {
+    if (!(*d >= -9223372036854775808.0 && *d < 9223372036854775808.0)) return false;
+    out = static_cast<int64_t>(*d);
+    return true;
+  }
   return false;
 }
 

@@ -168,10 +168,12 @@ bool IsGadget(int gadget) { return FindGadget(gadget) != nullptr; }
 void FreeGadget(int gadget) {
   Gadget* g = FindGadget(gadget);
   if (!g) return;
-  // Gadgets inside it go first, so no number points at a deleted widget.
+  // Gadgets inside it go first, so no number points at a deleted widget. Only
+  // a gadget with a gadget list of its own can hold others.
   std::vector<int> inner;
-  for (auto& [n, o] : g_gadgets)
-    if (o != g && g->widget->isAncestorOf(o->widget)) inner.push_back(n);
+  if (g->ListParent(-1) || g->kind == KindPanel)
+    for (auto& [n, o] : g_gadgets)
+      if (o != g && g->widget->isAncestorOf(o->widget)) inner.push_back(n);
   g_gadgets.erase(gadget);
   for (int n : inner) FreeGadget(n);
   std::vector<ListEntry> kept;

@@ -293,7 +293,7 @@ constexpr int KindButton = 1, KindButtonImage = 2, KindText = 3, KindString = 4,
               KindProgressBar = 10, KindImage = 11, KindFrame = 12, KindContainer = 13,
               KindPanel = 14, KindScrollArea = 15, KindListView = 16, KindListIcon = 17,
               KindCanvas = 18, KindEditor = 19, KindHyperLink = 20, KindTree = 21,
-              KindIPAddress = 22, KindHtml = 23;
+              KindIPAddress = 22, KindHtml = 23, KindGrid = 24;
 
 // ---------------------------------------------------------------- gadget kinds
 // Button: flags ButtonToggle (state 1 = pressed), text alignment.
@@ -370,6 +370,25 @@ int ListIconGadget(int gadget, int x, int y, int w, int h, const std::string& fi
                    int firstWidth, int flags = 0);
 // List icon: the font of the column titles (default: the gadget's font).
 constexpr int AttrListHeaderFont = 40;
+
+// Grid: a table of text cells under columns made by AddGridColumn. Its rows are the
+// gadget's items: AddGadgetItem(grid, -1, text) adds a row whose cells the text holds
+// separated by line feeds; ClearGadgetItems, CountGadgetItems, RemoveGadgetItem and
+// Get/SetGadgetItemText(grid, row, text, column) work on rows and cells. The user edits
+// only the cells of editable columns (double click or typing); the grid queues no event.
+constexpr int GridLeft = 0, GridCenter = 1, GridRight = 2;
+int GridGadget(int gadget, int x, int y, int w, int h);
+// A column at the right end: title (empty: none), width in pixels, alignment of its
+// cells, editable by the user, background colour of its cells (-1: the default).
+void AddGridColumn(int gadget, const std::string& title, int width, int alignment = GridLeft,
+                   bool editable = false, int background = -1);
+// A row at the end from a list of cells (a line feed stays inside its cell).
+int AddGridRowCells(int gadget, const std::vector<std::string>& cells);
+void SetGridRowHeight(int gadget, int height);   // every row, present and future
+void SetGridRedraw(int gadget, bool on);         // off while many rows are added
+void HideGridColumn(int gadget, int column, bool hide);
+// Ends a running cell edit, keeping what was typed.
+void EndGridEdit(int gadget);
 
 // Tree: lines with levels (AddTreeItem); items count every line from the top;
 // item state bit 0 selected, bit 1 expanded.

@@ -104,12 +104,19 @@ bool GadgetArea(int gadget, Area* rect, Area* visible) {
   if (!g || !w) return false;
   QWidget* client = w->client;
   const QRect own(g->widget->mapTo(client, QPoint(0, 0)), g->widget->size());
-  QRect seen = client->rect();
+  // A scroll area shows its inner area piece by piece: the whole of it counts,
+  // wherever it is scrolled to (the scroll area itself is checked as a gadget).
+  QRect seen(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
+  bool scrolled = false;
   for (QWidget* a = g->widget->parentWidget(); a && a != client; a = a->parentWidget()) {
-    // A scroll area shows its inner area piece by piece: the whole of it counts.
-    if (qobject_cast<QScrollArea*>(a) || qobject_cast<QScrollArea*>(a->parentWidget())) continue;
+    if (qobject_cast<QScrollArea*>(a)) {
+      scrolled = true;
+      break;
+    }
+    if (qobject_cast<QScrollArea*>(a->parentWidget())) continue;
     seen &= QRect(a->mapTo(client, QPoint(0, 0)), a->size());
   }
+  if (!scrolled) seen &= client->rect();
   *rect = {own.x(), own.y(), own.width(), own.height()};
   *visible = {seen.x(), seen.y(), seen.width(), seen.height()};
   return true;

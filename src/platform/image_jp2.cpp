@@ -48,6 +48,29 @@ int Sample(const opj_image_comp_t& c, size_t i) {
 // every component as a plane of at most the picture's size: with at most four
 // components and the picture within the pixel budget, width x height x
 // components stays within four planes of the budget.
+// The decoder also keeps bookkeeping for every tile, and takes it while it reads the
+// header: a small picture cut into tens of thousands of tiles of a few pixels takes
+// hundreds of megabytes. So the tile grid of the code stream's size marker is checked
+// before the decoder sees the bytes (a real picture has one tile or a few dozen).
+constexpr uint64_t kMaxTiles = 1024;
+
+uint32_t Be32(const std::string& b, size_t at) {
+  return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+         uint32_t(uint8_t(b[at + 3]));
+}
+
+bool TileGridAllowed(const std::string& bytes) {
+  const size_t siz = bytes.find(std::string("\xFF\x4F\xFF\x51", 4));
+  if (siz == std::string::npos || bytes.size() < siz + 4 + 2 + 2 + 8 * 4) return false;
+  const size_t p = siz + 4 + 2 + 2;   // past the markers, the length and the capabilities
+  const uint64_t xsiz = Be32(bytes, p), ysiz = Be32(bytes, p + 4);
+  const uint64_t xtsiz = Be32(bytes, p + 16), ytsiz = Be32(bytes, p + 20);
+  const uint64_t xtosiz = Be32(bytes, p + 24), ytosiz = Be32(bytes, p + 28);
+  if (xtsiz == 0 || ytsiz == 0 || xtosiz >= xsiz || ytosiz >= ysiz) return false;
+  const uint64_t across = (xsiz - xtosiz + xtsiz - 1) / xtsiz, down = (ysiz - ytosiz + ytsiz - 1) / ytsiz;
+  return across <= kMaxTiles && down <= kMaxTiles && across * down <= kMaxTiles;
+}
+
 bool HeaderAllowed(const opj_image_t* image) {
   const long w = long(image->x1) - long(image->x0), h = long(image->y1) - long(image->y0);
   return image->numcomps >= 1 && image->numcomps <= unsigned(kImageMaxComponents) && Image_SizeAllowed(w, h);
@@ -56,6 +79,7 @@ bool HeaderAllowed(const opj_image_t* image) {
 }  // namespace
 
 bool Image_DecodeJp2(const std::string& bytes, PixelImage* out) {
+  if (!TileGridAllowed(bytes)) return false;
   const bool jp2 = bytes.size() >= 4 && bytes[3] == 0x0C;
   MemoryStream m{&bytes, 0};
   opj_stream_t* stream = opj_stream_create(64 * 1024, OPJ_TRUE);

@@ -234,6 +234,7 @@ TEST_F(AppTest, WholeProgramRunsOneTurnAndEnds) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("first main-loop turn done"), std::string::npos);
   EXPECT_NE(Test_ReadFile(folder + "/wvt.ini"), kQuietIni);   // saved at exit
+  EXPECT_FALSE(App_HasLineWith(DebugLog(), " replaced")) << "every page gadget has a number of its own";
 }
 
 // Numbers are written the same under any locale: the whole program run under a

@@ -11,6 +11,7 @@
 #include "config/model/family.h"
 #include "config/pages/vehicle_info_data.h"
 #include "documents/wpp_bytes.h"
+#include "support/mapping_expect.h"
 #include "sim/vk40_fixture.h"
 
 namespace {
@@ -239,7 +240,7 @@ TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
           EXPECT_EQ(CV_Values[size_t(cv)], "0") << "CV" << cv;
           continue;
         }
-        EXPECT_EQ(CV_Values[size_t(cv)], value) << "CV" << cv;
+        EXPECT_EQ(CV_Values[size_t(cv)], Mapping_ShownOnPurpose(cv, value, family)) << "CV" << cv;
       }
     }
   }

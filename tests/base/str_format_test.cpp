@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 
 #include "base/log.h"
 
@@ -55,7 +56,7 @@ TEST(StrFormat, ConversionsAndEdgeCases) {
       {"ab%'", {1}, "ab"},
       {"x%'*6l", {42}, "x****42"},
       // Doubles given to integer letters are cut to the 64-bit range.
-      {"%q|%q|%q", {1e300, -1e300, std::nan("")}, "9223372036854775807|-9223372036854775808|0"},
+      {"%q|%q|%q", {1e300, -1e300, std::nan("")}, "?|?|?"},
       {"%l", {1e10}, "1410065408"},   // the 64-bit value, narrowed to a long as always
   };
   for (const auto& c : cases) {
@@ -90,6 +91,26 @@ TEST(StrFormat, WidthAndPrecisionAreCapped) {
   };
   for (const Case& c : cases) EXPECT_EQ(Str_Format(c.format, {c.value}).size(), c.length) << c.format;
   EXPECT_EQ(Str_Format("%.999999999d", {1.5}).substr(0, 6), "1.5000");
+}
+
+TEST(StrFormat, DoublesNoIntegerHoldsGiveTheMissingField) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* format;
+    double value;
+    const char* expected;
+  } cases[] = {
+      {"%q", 1e300, "?"},
+      {"%l", -1e19, "?"},
+      {"%c", 9223372036854775808.0, "?"},
+      {"%X", nan, "?"},
+      {"%a", inf, "?"},
+      {"%q", -9223372036854775808.0, "-9223372036854775808"},
+      {"%q", 9223372036854774784.0, "9223372036854774784"},
+      {"%l", 2.9, "2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Str_Format(c.format, {c.value}), c.expected) << c.format << " " << c.value;
 }
 
 namespace {

@@ -34,3 +34,17 @@ TEST_F(GuiTest, EditableComboReportsTyping) {
   gui::test::TypeText(2, "x");
   EXPECT_EQ(TypesOf(2).back(), gui::TypeChange);
 }
+
+// A combo narrower than its entries' layout (a short number list, 42 wide) still
+// takes the user's choice of any entry, before or after the current one.
+TEST_F(GuiTest, NarrowComboEntriesCanBeChosen) {
+  gui::ComboBoxGadget(645, 90, 226, 42, 20);
+  gui::AddGadgetItem(645, -1, "2");
+  for (int k = 0; k <= 14; ++k) gui::AddGadgetItem(645, -1, std::to_string(k));
+  gui::SetGadgetState(645, 2);
+  gui::test::Pump();
+  for (int entry : {0, 15, 3}) {
+    EXPECT_TRUE(gui::test::ChooseComboEntry(645, entry)) << entry;
+    EXPECT_EQ(gui::GetGadgetState(645), entry);
+  }
+}

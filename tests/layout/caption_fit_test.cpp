@@ -154,10 +154,10 @@ TEST_P(CaptionFitTest, EveryTabOfTheConfigurationPages) {
     Turn();
     ASSERT_EQ(Decoder_Typ, family);
     CheckWindow(0, Lang() + " family " + std::to_string(family) + " main window");
-    for (int page : {0, 1}) {
+    for (int page : {0, 1, 2}) {
       ASSERT_TRUE(gui::test::Click(kPageButtonFirst + page));
       Turn();
-      const int panel = page == 0 ? kKonfigPanel : kFahrPanel;
+      const int panel = kKonfigPanel + page;
       for (int tab = 0; tab < gui::CountGadgetItems(panel); ++tab) {
         if (gui::GetGadgetItemText(panel, tab).empty()) continue;   // a tab this family does not show
         ASSERT_TRUE(gui::test::ChooseTab(panel, tab));

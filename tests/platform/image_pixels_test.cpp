@@ -105,7 +105,7 @@ std::string EncodeJpeg(int w, int h) {
 size_t Sof0(const std::string& jpeg) { return jpeg.find("\xFF\xC0"); }
 
 // A JPEG 2000 code stream of w x h pixels with `components` planes, written by OpenJPEG.
-std::string EncodeJ2k(int w, int h, int components) {
+std::string EncodeJ2k(int w, int h, int components, int tile = 0) {
   std::vector<opj_image_cmptparm_t> params(static_cast<size_t>(components));
   for (auto& p : params) {
     p = opj_image_cmptparm_t{};
@@ -122,6 +122,10 @@ std::string EncodeJ2k(int w, int h, int components) {
   opj_cparameters_t cp;
   opj_set_default_encoder_parameters(&cp);
   cp.numresolution = 1;   // a tiny picture has no room for reductions
+  if (tile > 0) {
+    cp.tile_size_on = OPJ_TRUE;
+    cp.cp_tdx = cp.cp_tdy = tile;
+  }
   opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
   opj_setup_encoder(codec, &cp, image);
   struct Sink {
@@ -198,6 +202,15 @@ TEST(ImagePixels, Jpeg2000WithTooManyComponentsIsRefused) {
   ASSERT_TRUE(Image_Decode(EncodeJ2k(8, 4, 4), &out));
   EXPECT_FALSE(Image_Decode(EncodeJ2k(8, 4, 5), &out));
   EXPECT_FALSE(Image_Decode(EncodeJ2k(8, 4, 64), &out));
+}
+
+// The decoder's bookkeeping grows with the tile count while it reads the header:
+// a few tiles decode, a picture cut into thousands of tiny tiles is refused.
+TEST(ImagePixels, Jpeg2000CutIntoThousandsOfTilesIsRefused) {
+  PixelImage out;
+  EXPECT_TRUE(Image_Decode(EncodeJ2k(64, 64, 3, 16), &out));
+  EXPECT_EQ(out.width, 64);
+  EXPECT_FALSE(Image_Decode(EncodeJ2k(200, 200, 1, 4), &out));   // 2,500 tiles
 }
 
 // libjpeg reports a damaged file by a jump out of its decoder; nothing the

@@ -10,6 +10,7 @@ struct BindingHooksRecord {
   std::function<void()> konfig_set_family;
   std::function<void()> fahr_set_family;
   std::function<void()> mapping_set_family;
+  std::function<void()> effekt_set_family;
   std::function<void()> servo_set_family;
   // Refreshes of page parts after the CV set changed.
   std::function<void(int cv, int bank)> servo_show_function;

@@ -45,31 +45,6 @@ bool PassesFilter(int gadget, int type, int* dragging) {
   }
 }
 
-// The effects page's rows that differ by family.
-void EffectVariant(int family) {
-  for (int cv = 195; cv <= 199; ++cv)
-    Page_Hide_Row5(cv, !(family == 1 || (family == 2 && cv <= 196)));
-  if (family != 3) {
-    Page_Config_SliderRow(62, 0, 0, 255, Lang(family == 1 ? 40 : 37), "0%", "100%", "", 0);
-    if (family == 2) {
-      gui::GadgetToolTip(620, "CV83");
-      gui::GadgetToolTip(621, "CV83");
-    }
-  }
-  for (int g = 640; g <= 646; ++g) gui::HideGadget(g, family == 2);
-  const std::string cv64 = family == 3 ? "" : CV_Label(family == 2 ? 83 : 64);
-  gui::GadgetToolTip(641, cv64.empty() ? "" : cv64 + " - Bit 0-3");
-  gui::GadgetToolTip(645, cv64.empty() ? "" : cv64 + " - Bit 4-7");
-  for (int cv : {190, 191}) {
-    std::string tip;
-    if (family == 0 || family == 1) tip = CV_Label(cv) + "\r" + Lang(family == 0 ? 1011 : 1012);
-    gui::GadgetToolTip(cv * 10, tip);
-  }
-  for (int g : {11975, 1920, 1929, 11472, 11473}) gui::HideGadget(g, family != 1);
-  gui::HideGadget(8509, family != 2);
-  for (int cv = 850; cv <= 864; ++cv) gui::HideGadget(cv * 10, family != 2);
-}
-
 }  // namespace
 
 void Page_GadgetEvent(int force, int gadget, int type) {
@@ -135,7 +110,7 @@ void Set_Gadgetes_DecType() {
   }
   Binding_Hooks.fahr_set_family();
   Binding_Hooks.mapping_set_family();
-  EffectVariant(family);
+  Binding_Hooks.effekt_set_family();
   Binding_Hooks.servo_set_family();
 }
 

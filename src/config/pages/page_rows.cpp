@@ -132,6 +132,15 @@ void Page_AddShowCase(int cv, ShowCase show) {
   });
 }
 
+void Page_ComposeShowCase(int cv, ShowCase show) {
+  const ShowCase* now = Binding_ShowCase(cv, 0);
+  ShowCase before = now ? *now : ShowCase();
+  Page_AddShowCase(cv, [before, show](int n) {
+    if (before) before(n);
+    show(n);
+  });
+}
+
 int Page_KeepOnCollect(int cv, int cv2) {
   if (!Page_Collecting) return 0;
   return Unchanged(cv) && (cv2 == 0 || Unchanged(cv2));

@@ -49,6 +49,9 @@ void Page_ChooseOption(int first, int last, int index);
 
 // A show case that also notes what the CV's gadgets show afterwards.
 void Page_AddShowCase(int cv, ShowCase show);
+// Adds a show case after the one CV cv has already (a CV shown on several
+// pages: each page shows its own gadgets, none replaces another's).
+void Page_ComposeShowCase(int cv, ShowCase show);
 
 // 1 while the pages are collected and neither the CV (nor cv2) nor any of its
 // gadgets changed since its last show: the read-back then keeps the CV set's

@@ -33,6 +33,8 @@ void Sound_SampleGrid_Fill();
 void Mapping_Refresh_Matrix(int mode);
 void Mapping_Refresh_Matrix69();
 void Mapping_Refresh_Blocks();
+// The mapping page's DEFAULT buttons (11154..11156): defaults, then every CV set is shown.
+void Mapping_Default_Button(int gadget);
 void Fahr_Read_CV135_136();
 void Fahr_Write_SpeedTable(int gadget);
 void Effekt_Show_EffectCodes();

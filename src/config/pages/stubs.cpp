@@ -7,19 +7,13 @@ using std::to_string;
 
 int CV_FocusGadget = -1;
 
-void Effekt_Create() { Stub_NotBuilt("Effekt_Create"); }
 void CVList_Create() { Stub_NotBuilt("CVList_Create"); }
 void CVList_Info() { Stub_NotBuilt("CVList_Info"); }
 void Sound_CreateGadgets() { Stub_NotBuilt("Sound_CreateGadgets"); }
 void Sound_CreateWPP_Gadgeds() { Stub_NotBuilt("Sound_CreateWPP_Gadgeds"); }
-void Mapping_Create() { Stub_NotBuilt("Mapping_Create"); }
 
 void FunctionOverview_Clear() { Stub_NotBuilt("FunctionOverview_Clear"); }
 
-void Mapping_Refresh_Matrix(int mode) { Stub_NotBuilt("Mapping_Refresh_Matrix", to_string(mode)); }
-void Mapping_Refresh_Matrix69() { Stub_NotBuilt("Mapping_Refresh_Matrix69"); }
-void Mapping_Refresh_Blocks() { Stub_NotBuilt("Mapping_Refresh_Blocks"); }
-void Effekt_Show_EffectCodes() { Stub_NotBuilt("Effekt_Show_EffectCodes"); }
 void FunctionOverview_Rebuild(int force) { Stub_NotBuilt("FunctionOverview_Rebuild", to_string(force)); }
 void Sound_Leave_SampleTab() { Stub_NotBuilt("Sound_Leave_SampleTab"); }
 
@@ -38,5 +32,4 @@ int Decoder_CV8_Dialog() {
   Stub_NotBuilt("Decoder_CV8_Dialog");
   return 0;
 }
-void Mapping_Set_Family() { Stub_NotBuilt("Mapping_Set_Family"); }
 void Sound_SampleGrid_Fill() { Stub_NotBuilt("Sound_SampleGrid_Fill"); }

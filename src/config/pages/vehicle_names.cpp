@@ -108,16 +108,18 @@ void Page_Create_KeyComboRow(int cv, int x, int y) {
 }
 
 void VehicleInfo_OutputNameGadget(int gadget, int x, int y, int width, int height, int output) {
-  gui::StringGadget(gadget, x, y, width, height, VehicleInfo_OutputLabel(output),
-                    gui::StringReadOnly | gui::StringBorderless);
-  gui::GadgetToolTip(gadget, VehicleInfo_OutputCaption(output));
-  VehicleInfo_OutputGadgets.push_back(NameGadget{gadget, 0, 0, 0, 0, 0, 0, output});
+  const int made = gui::StringGadget(gadget, x, y, width, height, VehicleInfo_OutputLabel(output),
+                                    gui::StringReadOnly | gui::StringBorderless);
+  if (made < 0) return;
+  gui::GadgetToolTip(made, VehicleInfo_OutputCaption(output));
+  VehicleInfo_OutputGadgets.push_back(NameGadget{made, 0, 0, 0, 0, 0, 0, output});
 }
 
 void VehicleInfo_KeyNameGadget(int gadget, int x, int y, int width, int height, int key,
                                const std::string& suffix) {
-  gui::StringGadget(gadget, x, y, width, height, VehicleInfo_KeyLabel(key) + suffix,
-                    gui::StringReadOnly | gui::StringBorderless);
-  gui::GadgetToolTip(gadget, VehicleInfo_KeyCaption(key));
-  VehicleInfo_KeyGadgets.push_back(NameGadget{gadget, 0, 0, 0, 0, 0, 0, key});
+  const int made = gui::StringGadget(gadget, x, y, width, height, VehicleInfo_KeyLabel(key) + suffix,
+                                    gui::StringReadOnly | gui::StringBorderless);
+  if (made < 0) return;
+  gui::GadgetToolTip(made, VehicleInfo_KeyCaption(key));
+  VehicleInfo_KeyGadgets.push_back(NameGadget{made, 0, 0, 0, 0, 0, 0, key});
 }

@@ -37,7 +37,7 @@ void Gui_RefillNameCombos();
 void Page_Create_KeyComboRow(int cv, int x, int y);
 
 // Read-only borderless texts showing an output label / a key label + suffix,
-// with the caption as tooltip (kind 0 of the lists).
+// with the caption as tooltip (kind 0 of the lists); gadget may be gui::Any.
 void VehicleInfo_OutputNameGadget(int gadget, int x, int y, int width, int height, int output);
 void VehicleInfo_KeyNameGadget(int gadget, int x, int y, int width, int height, int key,
                                const std::string& suffix);

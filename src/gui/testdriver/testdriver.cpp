@@ -1,11 +1,14 @@
 // The test driver: user input as real Qt input events on the real widgets. Mouse and key
 // input goes through the window (as the window system would deliver it), so focus changes,
 // shortcuts and context menus happen as they do for a user.
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +18,7 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -369,17 +373,19 @@ bool ChooseComboEntry(int gadget, int index) {
   int dbl = QApplication::doubleClickInterval();
   QApplication::setDoubleClickInterval(1);
   c->showPopup();
-  QApplication::setDoubleClickInterval(dbl);
   QTest::qWait(10);
   QAbstractItemView* view = c->view();
   QModelIndex idx = c->model()->index(index, c->modelColumn(), c->rootModelIndex());
   view->scrollTo(idx);
-  QPoint p = view->visualRect(idx).center();
   QWidget* vp = view->viewport();
+  // An entry may be laid out wider than a narrow list: click inside what is seen.
+  QPoint p = view->visualRect(idx).center();
+  p.setX(std::min(p.x(), vp->width() / 2));
   QTest::mouseMove(vp, p);
   QTest::mousePress(vp, Qt::LeftButton, {}, p);
   QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
   QApplication::processEvents();
+  QApplication::setDoubleClickInterval(dbl);
   if (view->isVisible()) c->hidePopup();   // the entry took no click: the user gives up
   QApplication::processEvents();
   return c->currentIndex() == index;
@@ -429,6 +435,38 @@ bool ClickListLine(int gadget, int line) {
   if (!v) return false;
   ClickWidget(v->viewport(), r.center());
   return true;
+}
+
+bool EditGridCell(int gadget, int row, int column, const std::string& text) {
+  auto* t = qobject_cast<QTableWidget*>(WidgetOf(gadget, "edit a cell of"));
+  if (!t || !t->item(row, column)) return false;
+  Activate(t);
+  QApplication::processEvents();
+  t->scrollToItem(t->item(row, column));
+  const QPoint p = t->visualItemRect(t->item(row, column)).center();
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, p);
+  QApplication::processEvents();
+  // An open cell editor is a line edit inside the table.
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* e : t->viewport()->findChildren<QLineEdit*>())
+    if (e->isVisible()) editor = e;
+  if (!editor) return false;
+  editor->setFocus();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, Q(text));
+  QApplication::processEvents();
+  return true;
+}
+
+int GridRowHeight(int gadget, int row) {
+  auto* t = qobject_cast<QTableWidget*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
+  return t && row >= 0 && row < t->rowCount() ? t->rowHeight(row) : -1;
+}
+
+bool GridColumnShown(int gadget, int column) {
+  auto* t = qobject_cast<QTableWidget*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
+  return t && column >= 0 && column < t->columnCount() && !t->isColumnHidden(column);
 }
 
 bool Wheel(int window, int gadget, int notches) {

@@ -52,6 +52,14 @@ bool ChooseMenuItem(int window, int item);
 bool ChoosePopupItem(int menu, int item);
 // Clicks line `line` of a list view / list icon.
 bool ClickListLine(int gadget, int line);
+// Double-clicks a grid cell and types text over its content; the edit stays open
+// until the focus leaves, Return is pressed or the program ends it. False when the
+// cell takes no edit.
+bool EditGridCell(int gadget, int row, int column, const std::string& text);
+// What a user sees of a grid: the height of a row in pixels (-1 when there is no such
+// row) and whether a column is shown.
+int GridRowHeight(int gadget, int row);
+bool GridColumnShown(int gadget, int column);
 // Turns the mouse wheel over a gadget (or the window with gadget -1) by notches (positive away).
 bool Wheel(int window, int gadget, int notches);
 // Moves the mouse over a canvas gadget, or presses/releases a button there.

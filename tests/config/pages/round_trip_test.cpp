@@ -1,11 +1,14 @@
-// Every CV of pages 0 and 1 survives a full refresh followed by a collection,
+// Every CV of pages 0, 1 and 3 survives a full refresh followed by a collection,
 // whatever byte it holds, for every family. Documented exceptions: a refresh
 // itself settles the exclusive bit pairs of CV124, and families other than 1
 // collect CV201..204 as 0 (they have no pin functions).
 
+#include <map>
 #include <random>
 
+#include "config/pages/mapping.h"
 #include "pages_fixture.h"
+#include "support/mapping_expect.h"
 
 namespace {
 
@@ -55,6 +58,55 @@ TEST_F(PagesTest, TypingWithoutLeavingIsCollected) {
   EXPECT_EQ(CV_Value(2), gui::GetGadgetState(20));
 }
 
+// The effects page, every family, with CV83 (its CV62 row for family 2) and the
+// second-bank rows; no exceptions.
+std::vector<int> EffectsPageCVs() {
+  std::vector<int> cvs = {60,  62,  63,  64,  107, 108, 109, 110, 112, 114, 115, 116, 117, 118, 119,
+                          120, 133, 137, 138, 139, 152, 190, 191, 192, 351, 352, 353, 355, 378, 379, 394};
+  for (int cv = 125; cv <= 132; ++cv) cvs.push_back(cv);
+  for (int cv : {159, 160, 195, 196, 197, 198, 199}) cvs.push_back(cv);
+  for (int cv = 850; cv <= 864; ++cv) cvs.push_back(cv);
+  return cvs;
+}
+
+TEST_F(PagesTest, EffectsPageShowThenCollectKeepsEveryValue) {
+  std::mt19937 random(11);
+  const int bank2[4] = {307, 501, 502, 505};
+  for (int family = 0; family < 4; ++family) {
+    for (int round = 0; round < 4; ++round) {
+      for (int cv : EffectsPageCVs()) CV_SetValue(cv, long(random() % 256));
+      CV_SetValue(83, long(random() % 256));
+      for (int cv : bank2) CV_Bank2_Values[size_t(cv - kBank2First)] = int(random() % 256);
+      SetFamily(family);
+      const std::vector<std::string> shown = CV_Values;
+      const std::vector<int> shown2 = CV_Bank2_Values;
+      Page_GetCVs();
+      for (int cv : EffectsPageCVs())
+        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
+      EXPECT_EQ(CV_Values[83], shown[83]) << "family " << family;
+      for (int cv : bank2)
+        EXPECT_EQ(CV_Bank2_Values[size_t(cv - kBank2First)], shown2[size_t(cv - kBank2First)]) << "CV" << cv;
+    }
+  }
+}
+
+// Values no gadget can show are kept by collection until the user edits them.
+TEST_F(PagesTest, EffectsPageKeepsWhatItsRowsCannotShow) {
+  const std::pair<int, const char*> kept[] = {{63, "150"}, {115, "123"}, {117, "255"}, {116, "250"},
+                                               {109, "64"}, {110, "127"}, {107, "31"},  {125, "48"},
+                                               {133, "255"}, {152, "255"}};
+  for (int family : {0, 2}) {
+    SetFamily(family);
+    for (const auto& [cv, value] : kept) Show(cv, value);
+    Page_GetCVs();
+    for (const auto& [cv, value] : kept) EXPECT_EQ(CV_Values[size_t(cv)], value) << "CV" << cv << " family " << family;
+  }
+  SetFamily(2);
+  Show(850, "200");
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[850], "200");
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ servo page
@@ -94,6 +146,85 @@ TEST_F(PagesTest, ServoPageShowThenCollectKeepsEveryValue) {
       for (int cv : ServoBank2CVs())
         EXPECT_EQ(CV_Bank2_Values[size_t(cv - kBank2First)], shown2[size_t(cv - kBank2First)])
             << "second-bank CV" << cv << " family " << family;
+    }
+  }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ mapping page
+
+namespace {
+
+std::vector<int> MappingCVs() {
+  std::vector<int> cvs = {13, 14, 21, 22, 61, 97, 152, 399, 840, 841};
+  for (int cv = 33; cv <= 46; ++cv) cvs.push_back(cv);
+  for (int cv = 69; cv <= 82; ++cv) cvs.push_back(cv);
+  for (int cv = 400; cv <= 512; ++cv)
+    if (cv != 429) cvs.push_back(cv);
+  for (int cv = 800; cv <= 823; ++cv) cvs.push_back(cv);
+  return cvs;
+}
+
+TEST_F(PagesTest, MappingShowThenCollectKeepsEveryValue) {
+  std::mt19937 random(11);
+  for (int family = 0; family < 4; ++family) {
+    for (int round = 0; round < 3; ++round) {
+      std::map<int, std::string> set;
+      for (int cv : MappingCVs()) set[cv] = CV_Values[size_t(cv)] = std::to_string(random() % 256);
+      SetFamily(family);
+      Page_GetCVs();
+      for (const auto& [cv, value] : set)
+        EXPECT_EQ(CV_Values[size_t(cv)], Mapping_ShownOnPurpose(cv, value, family)) << "CV" << cv << " family " << family;
+    }
+  }
+}
+
+// A value the page can show, for the collection from the gadgets.
+long ShowableValue(int cv, int family, std::mt19937& random) {
+  const long any = long(random() % 256);
+  if (cv >= 400 && cv <= 428) {
+    static const std::vector<long> kKeys = [] {
+      std::vector<long> v;
+      for (long k = 0; k <= 87; ++k) v.push_back(k);
+      for (long k = 101; k <= 187; ++k) v.push_back(k);
+      v.push_back(254);
+      v.push_back(255);
+      return v;
+    }();
+    return kKeys[random() % kKeys.size()];
+  }
+  const int block = Mapping_BlockOfCV(cv);
+  if (block != 0) {
+    const long key = long(random() % 30);
+    if (cv == block) return key | (any & 128) | (family == 2 && block < 800 ? (any & 64) : 0);
+    if (cv == block + 1) return random() % 5 == 0 ? 255 : key | (any & 0xE0);
+    return any & ~16L;
+  }
+  if (cv == 61) return any % 2 ? 97 : 0;
+  if (cv == 97) return any % 29;
+  return any;
+}
+
+// Values every row can show come back from the gadgets themselves (the set is
+// emptied after the refresh, so no value is kept for being unchanged).
+TEST_F(PagesTest, MappingCollectionFromTheGadgetsGivesTheShownValues) {
+  std::mt19937 random(5);
+  for (int family = 0; family < 4; ++family) {
+    std::vector<int> cvs;
+    for (int cv : MappingCVs()) {
+      if (cv == 152 || (cv >= 69 && cv <= 82 && family != 2)) continue;   // other pages read these back
+      if (family == 3 && (cv < 33 || cv > 46)) continue;                   // not read back for family 3
+      cvs.push_back(cv);
+    }
+    for (int round = 0; round < 3; ++round) {
+      for (int cv : cvs) CV_SetValue(cv, ShowableValue(cv, family, random));
+      SetFamily(family);
+      const std::vector<std::string> shown = CV_Values;
+      for (int cv : cvs) CV_Values[size_t(cv)] = "";
+      Page_GetCVs();
+      for (int cv : cvs)
+        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
     }
   }
 }

@@ -4,20 +4,23 @@
 // every frame it yields through the decoder and its log text, and every decoded
 // answer through the detection and loco-answer readers. Nothing may read past
 // an answer or let the accumulator grow beyond its bound.
-//
-// Plain function, called by the fuzzing driver (libFuzzer's
-// LLVMFuzzerTestOneInput or the corpus replay test).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "station/core/loco_state.h"
 #include "station/wexabin/wexabin_answers.h"
 #include "station/wexabin/wexabin_frame.h"
 
-int Fuzz_WexabinReceive(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz_Init(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t piece = 1 + (data[0] & 0x0F);
   WexabinRx rx;

@@ -1,0 +1,134 @@
+// Grids: text cells in rows under titled columns, on a table widget. Only the
+// columns made editable take the user's edits; nothing here queues an event.
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "gui/internal.h"
+
+namespace gui {
+using namespace detail;
+namespace {
+
+struct Column {
+  int alignment = GridLeft;
+  bool editable = false;
+  int background = -1;
+};
+
+// The table, with its edit state in reach.
+struct GridTable : QTableWidget {
+  bool Editing() const { return state() == QAbstractItemView::EditingState; }
+};
+
+struct GridG : Gadget {
+  GridTable* t = nullptr;
+  std::vector<Column> columns;
+
+  bool ValidRow(int r) { return r >= 0 && r < t->rowCount(); }
+  bool ValidCell(int r, int c) { return ValidRow(r) && c >= 0 && c < t->columnCount(); }
+
+  QTableWidgetItem* Cell(int column, const QString& text) {
+    auto* it = new QTableWidgetItem(text);
+    const Column& c = columns[size_t(column)];
+    Qt::Alignment a = c.alignment == GridCenter ? Qt::AlignHCenter
+                      : c.alignment == GridRight ? Qt::AlignRight
+                                                 : Qt::AlignLeft;
+    it->setTextAlignment(a | Qt::AlignVCenter);
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (c.editable) f |= Qt::ItemIsEditable;
+    it->setFlags(f);
+    if (c.background >= 0) it->setBackground(Colour(c.background));
+    return it;
+  }
+
+  int AddCells(int pos, const QStringList& cells) {
+    if (pos < 0 || pos > t->rowCount()) pos = t->rowCount();
+    t->insertRow(pos);
+    for (int c = 0; c < t->columnCount(); ++c)
+      t->setItem(pos, c, Cell(c, c < cells.size() ? cells[c] : QString()));
+    return pos;
+  }
+
+  int AddItem(int pos, const std::string& text, int) override { return AddCells(pos, Q(text).split('\n')); }
+  void RemoveItem(int r) override { if (ValidRow(r)) t->removeRow(r); }
+  void ClearItems() override { t->setRowCount(0); }
+  int CountItems() override { return t->rowCount(); }
+  void SetItemText(int r, const std::string& text, int c) override {
+    if (ValidCell(r, c)) t->item(r, c)->setText(Q(text));
+  }
+  std::string GetItemText(int r, int c) override {
+    return ValidCell(r, c) && t->item(r, c) ? S(t->item(r, c)->text()) : std::string();
+  }
+  void SetState(int r) override { t->setCurrentCell(ValidRow(r) ? r : -1, 0); }
+  int GetState() override { return t->currentRow(); }
+};
+
+GridG* FindGrid(int gadget) { return static_cast<GridG*>(FindGadgetOfKind(gadget, KindGrid)); }
+
+}  // namespace
+
+int GridGadget(int gadget, int x, int y, int w, int h) {
+  auto* g = new GridG;
+  g->kind = KindGrid;
+  g->t = new GridTable;
+  g->t->setColumnCount(0);
+  g->t->verticalHeader()->hide();
+  g->t->verticalHeader()->setMinimumSectionSize(1);
+  g->t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  g->t->horizontalHeader()->setStretchLastSection(false);
+  g->t->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+  g->t->setWordWrap(true);
+  // A cell shows as many of its lines as the row height takes, none cut to "...".
+  g->t->setTextElideMode(Qt::ElideNone);
+  g->t->setStyleSheet("QTableView::item { padding: 0px; }");
+  g->widget = g->t;
+  return Register(gadget, g, x, y, w, h);
+}
+
+void AddGridColumn(int gadget, const std::string& title, int width, int alignment, bool editable,
+                   int background) {
+  GridG* g = FindGrid(gadget);
+  if (!g) return;
+  Quiet q;
+  const int c = g->t->columnCount();
+  g->columns.push_back({alignment, editable, background});
+  g->t->setColumnCount(c + 1);
+  g->t->setHorizontalHeaderItem(c, new QTableWidgetItem(Q(title)));
+  g->t->setColumnWidth(c, width);
+  for (int r = 0; r < g->t->rowCount(); ++r) g->t->setItem(r, c, g->Cell(c, QString()));
+}
+
+int AddGridRowCells(int gadget, const std::vector<std::string>& cells) {
+  GridG* g = FindGrid(gadget);
+  if (!g) return -1;
+  Quiet q;
+  QStringList list;
+  for (const std::string& c : cells) list << Q(c);
+  return g->AddCells(-1, list);
+}
+
+void SetGridRowHeight(int gadget, int height) {
+  if (GridG* g = FindGrid(gadget)) g->t->verticalHeader()->setDefaultSectionSize(height);
+}
+
+void SetGridRedraw(int gadget, bool on) {
+  if (GridG* g = FindGrid(gadget)) g->t->setUpdatesEnabled(on);
+}
+
+void HideGridColumn(int gadget, int column, bool hide) {
+  if (GridG* g = FindGrid(gadget)) g->t->setColumnHidden(column, hide);
+}
+
+void EndGridEdit(int gadget) {
+  GridG* g = FindGrid(gadget);
+  if (!g || !g->t->Editing()) return;
+  Quiet q;
+  // Moving the current cell away commits the open editor and closes it.
+  const QModelIndex current = g->t->currentIndex();
+  g->t->setCurrentIndex(QModelIndex());
+  g->t->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+}
+
+}  // namespace gui

@@ -1,0 +1,20 @@
+// The CV-set file: read, stored into the document, and written out again.
+
+#include "documents/wvt_file.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz_Init(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A full read sets the whole document, so no reset is needed before it.
+  WPR_CVSetParts parts;
+  if (WPR_ReadFile_WVT(Fuzz_WriteFile("input.wvt", data, size), parts)) WvtFile_Build();
+  // A partial read takes its own path through the sections.
+  WPR_CVSetParts names;
+  names.All = names.CVs = names.Picture = 0;
+  WPR_ReadFile_WVT(Fuzz_Folder() + "input.wvt", names);
+  return 0;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the whole suite with AddressSanitizer and UBSan into build-asan/ and runs
+# it, fuzz-corpus replays included. Leaks inside third-party libraries are
+# suppressed by tests/sanitizer/lsan.supp; every other finding fails its test.
+# The tests that start the real program under an X server (label desktop and the
+# placement check) are left to ./test.sh: under the sanitizers the program starts
+# too slowly for their waits on the window manager.
+#   tools/sanitize.sh [ctest options]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./tools/setup.sh
+build=build-asan
+# clang compiles the suite faster than g++; either has both sanitizers.
+cc=$(command -v clang-14 || command -v clang || command -v gcc)
+cxx=$(command -v clang++-14 || command -v clang++ || command -v g++)
+# -O1 keeps the build and the run short; line tables are enough for the reports.
+# vptr checks need every class instrumented; Qt's are not.
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-sanitize=vptr"
+lines=-gline-tables-only
+case $cxx in *g++) lines=-g1 ;; esac
+flags="$flags -fno-omit-frame-pointer -O1 $lines"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+fi
+cmake --build "$build" -j "${WVT_JOBS:-$(nproc)}"
+supp="$PWD/tests/sanitizer/lsan.supp"
+cd "$build"
+QT_QPA_PLATFORM=offscreen \
+ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
+LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  ctest --output-on-failure -j "${WVT_JOBS:-$(nproc)}" -LE desktop -E '^DesktopPlacement' "$@"
