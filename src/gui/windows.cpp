@@ -236,6 +236,7 @@ void CloseWindow(int window) {
   g_windows.erase(window);
   frame->hide();
   delete frame;
+  DropEventsOf(window);
   if (CurrentListWindowDefault() == window) SetCurrentListWindow(-1);
   // The owner's input comes back with its last dialog.
   if (WindowRec* o = FindWindow(owner); o && o->blocked && TopDialogOf(owner) < 0) {
