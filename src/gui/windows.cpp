@@ -112,7 +112,10 @@ Qt::WindowFlags FlagsFor(int flags, bool dialog) {
   if (flags & WindowBorderless) return f | Qt::FramelessWindowHint;
   f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (dialog) return f | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (flags & WindowSystemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (flags & WindowSystemMenu) {
+    f |= Qt::WindowSystemMenuHint;
+    if (!(flags & WindowNoClose)) f |= Qt::WindowCloseButtonHint;
+  }
   if (flags & WindowMinimizeGadget) f |= Qt::WindowMinimizeButtonHint;
   if (flags & WindowMaximizeGadget) f |= Qt::WindowMaximizeButtonHint;
   if (flags & WindowNoActivate) f |= Qt::WindowDoesNotAcceptFocus;

@@ -399,6 +399,11 @@ class Desktop : public ::testing::Test {
     Click(warning, 190, 90);   // its first button
     ASSERT_TRUE(WaitFor([this] { return Title(main).find("ONLINE") != std::string::npos; }))
         << "title: " << Title(main);
+    // The cab and then the turnout panel open with the connection (the cab reads its
+    // loco first); keys and clicks meant for the main window wait for them.
+    ASSERT_TRUE(WaitFor([this] { return !X("xdotool search --onlyvisible --name Weichenstellpult").empty(); }))
+        << "the turnout panel did not open";
+    std::this_thread::sleep_for(300ms);
   }
 
   // Decoder menu (the third title), item `item` (1 read, 2 write) by keyboard.
@@ -422,6 +427,8 @@ class Desktop : public ::testing::Test {
 TEST_F(Desktop, ConnectingShowsOnlineInTheTitle) {
   Connect(true);
   EXPECT_NE(Title(main).find("  ONLINE  (IP127.0.0.1)"), std::string::npos) << Title(main);
+  // The whole screen: the cab and the turnout panel docked right of the main window.
+  X("sh -c 'xwd -root -silent | xwdtopnm | pnmtopng > " + std::string(WVT_BUILD_DIR) + "/desktop_cab_docked.png'");
 }
 
 TEST_F(Desktop, RangeDialogFromTheMenuReadsAndWritesThroughTheSimulator) {

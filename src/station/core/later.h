@@ -20,6 +20,8 @@ int RocoZ21_E_Stop(int track, int& abort);
 int RocoZ21_ProgTrack(int on);
 int RocoZ21_ReadCV(int address, int cv, int& value, int& abort);
 int RocoZ21_WriteCV(int address, int cv, int value, int& abort);
+void RocoZ21_LocoControl(LocoStateRecord& loco);
+void RocoZ21_Switch(int address, int position);
 
 // Maerklin CS2/3.
 int MCS_Connect();
@@ -32,6 +34,8 @@ int MCS_E_Stop(int track, int& abort);
 int MCS_PowerState(int on);
 int MCS_ReadCV(int address, int cv, int& value, int& abort);
 int MCS_WriteCV(int address, int cv, int value, int& abort);
+void MCS_LocoControl(LocoStateRecord& loco);
+void MCS_Switch(int address, int position);
 
 // WEXACAN data objects: reads loco object `number` and, when it was read, puts
 // its name, picture and function symbols into the record; 1 when read.

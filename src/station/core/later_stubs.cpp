@@ -16,6 +16,10 @@ int RocoZ21_E_Stop(int track, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_E_
 int RocoZ21_ProgTrack(int on) { Stub_NotBuilt("RocoZ21_ProgTrack", to_string(on)); return 0; }
 int RocoZ21_ReadCV(int, int cv, int&, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_ReadCV", to_string(cv)); return 0; }
 int RocoZ21_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_WriteCV", to_string(cv)); return 0; }
+void RocoZ21_LocoControl(LocoStateRecord& loco) { Stub_NotBuilt("RocoZ21_LocoControl", to_string(loco.address)); }
+void RocoZ21_Switch(int address, int position) {
+  Stub_NotBuilt("RocoZ21_Switch", to_string(address) + "," + to_string(position));
+}
 void RocoZ21_TestDialog() { Stub_NotBuilt("RocoZ21_TestDialog"); }
 
 int MCS_Connect() { Stub_NotBuilt("MCS_Connect"); return 0; }
@@ -28,6 +32,8 @@ int MCS_E_Stop(int track, int& abort) { abort = 0; Stub_NotBuilt("MCS_E_Stop", t
 int MCS_PowerState(int on) { Stub_NotBuilt("MCS_PowerState", to_string(on)); return 0; }
 int MCS_ReadCV(int, int cv, int&, int& abort) { abort = 0; Stub_NotBuilt("MCS_ReadCV", to_string(cv)); return 0; }
 int MCS_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("MCS_WriteCV", to_string(cv)); return 0; }
+void MCS_LocoControl(LocoStateRecord& loco) { Stub_NotBuilt("MCS_LocoControl", to_string(loco.address)); }
+void MCS_Switch(int address, int position) { Stub_NotBuilt("MCS_Switch", to_string(address) + "," + to_string(position)); }
 
 int WEXACAN_LocoObjectToCab(int number, LocoStateRecord&) {
   Stub_NotBuilt("WEXACAN_LocoObjectToCab", to_string(number));
