@@ -183,7 +183,7 @@ int WindowX(int window);        // outer frame position on the desktop
 int WindowY(int window);
 int WindowWidth(int window);    // inner (client) size
 int WindowHeight(int window);
-void WindowBounds(int window, int minW, int minH, int maxW, int maxH);  // -1 = no limit
+void WindowBounds(int window, int minW, int minH, int maxW, int maxH);  // area below the menu bar; -1 = no limit
 void HideWindow(int window, bool hide);
 bool IsWindowVisible(int window);
 // Blocks (true) or gives back (false) the input of the window: its gadgets, menu bar and

@@ -37,8 +37,9 @@ void PlaceFrame(WindowRec* w, const QRect& r) {
   const QRect inner = f->geometry(), outer = f->frameGeometry();
   const int dw = outer.width() - inner.width(), dh = outer.height() - inner.height();
   const QSize size(std::max(1, r.width() - dw), std::max(1, r.height() - dh));
-  if (f->minimumSize() == f->maximumSize()) f->setFixedSize(size);
-  else f->resize(size);
+  // A window of fixed size keeps it: a placement kept under another window manager (other
+  // title-bar heights) would otherwise cut its content.
+  if (f->minimumSize() != f->maximumSize()) f->resize(size);
   // With the margins known (or before the window is shown) Qt places the frame itself; a window
   // shown a moment ago asks the window manager to put its frame there.
   QWindow* handle = f->windowHandle();
@@ -302,8 +303,10 @@ int WindowHeight(int window) { WindowRec* w = FindWindow(window); return w ? w->
 void WindowBounds(int window, int minW, int minH, int maxW, int maxH) {
   WindowRec* w = FindWindow(window);
   if (!w) return;
-  w->frame->setMinimumSize(minW < 0 ? 0 : minW, minH < 0 ? 0 : minH);
-  w->frame->setMaximumSize(maxW < 0 ? QWIDGETSIZE_MAX : maxW, maxH < 0 ? QWIDGETSIZE_MAX : maxH);
+  // Like OpenWindow's size, the bounds are the area below the menu bar: the frame adds its bar.
+  const int dw = w->frame->width() - w->client->width(), dh = w->frame->height() - w->client->height();
+  w->frame->setMinimumSize(minW < 0 ? 0 : minW + dw, minH < 0 ? 0 : minH + dh);
+  w->frame->setMaximumSize(maxW < 0 ? QWIDGETSIZE_MAX : maxW + dw, maxH < 0 ? QWIDGETSIZE_MAX : maxH + dh);
 }
 
 void HideWindow(int window, bool hide) {
