@@ -26,6 +26,7 @@
 #include "station/core/system.h"
 #include "station/wexabin/wexabin.h"
 #include "station/wexacan/wexacan.h"
+#include "station/z21/z21.h"
 
 void App_SetHooks() {
   Base_Hooks.reset_documents = WPR_ResetDocuments;
@@ -54,6 +55,7 @@ void App_SetHooks() {
   Station_Hooks.cv_focus_gadget = [] { return CV_FocusGadget; };
   WEXABIN_RegisterOps();
   WEXACAN_RegisterOps();
+  RocoZ21_RegisterOps();
 
   Binding_Hooks.konfig_set_family = Konfig_Set_Family;
   Binding_Hooks.fahr_set_family = Fahr_Set_Family;

@@ -227,7 +227,7 @@ void Vk40FakeUdp::Push(const std::string& datagram, int delayMs, const std::stri
   queue_.push_back({Station_NowMs() + delayMs, datagram, from.empty() ? ip_ : from});
 }
 
-int Vk40FakeUdp::Receive(uint8_t* buffer, int capacity, std::string* fromIp) {
+int Vk40FakeUdp::Receive(uint8_t* buffer, int capacity, std::string* fromIp, int*) {
   if (!open_) return -1;
   int64_t now = Station_NowMs();
   for (auto it = queue_.begin(); it != queue_.end(); ++it) {

@@ -82,7 +82,7 @@ class Vk40FakeUdp : public UdpTransport {
   int OpenReceiver(int) override { return open_ = 1; }
   int OpenSender(const std::string& ip, int) override { return ip.empty() ? 0 : 1; }
   int Send(const uint8_t* data, int count) override;
-  int Receive(uint8_t* buffer, int capacity, std::string* fromIp) override;
+  int Receive(uint8_t* buffer, int capacity, std::string* fromIp, int* fromPort = nullptr) override;
   void Close() override { open_ = 0; }
   // A datagram that arrives after delay ms from the given sender.
   void Push(const std::string& datagram, int delayMs = 0, const std::string& from = "");
