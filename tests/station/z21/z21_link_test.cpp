@@ -202,7 +202,7 @@ TEST_F(Z21Online, DatagramsOfSeveralPacketsAndBrokenOnes) {
   Test_DebugLog log;
   // Three packets in one datagram of 60 bytes: all are handled.
   Receive("07 00 40 00 61 08 69 14 00 84 00 10 00 20 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-          "21 00 88 00 03 00 00 00 00 00 00 00 00 00 00 2A 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+          "21 00 88 00 03 00 00 00 00 00 00 00 00 00 00 2A 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
   EXPECT_EQ(CS_Interface.output_on[0], 1) << "the system state came after the short circuit";
   EXPECT_EQ(Loco_State.railcom_quality, 42) << "the third packet";
   std::string text = log.Text();
@@ -220,12 +220,15 @@ TEST_F(Z21Online, DatagramsOfSeveralPacketsAndBrokenOnes) {
   // DataLen below 4.
   Receive("02 00 40 00 61 01 60");
   EXPECT_EQ(CS_Interface.output_on[0], 2);
-  // Another sender, or the station's address from another port: dropped.
+  // Another sender, or the station's address from another port: dropped (a
+  // new second, so that the drop lines are not yet summed up).
+  FakeClock::now_ms += 1001;
   Receive("07 00 40 00 61 01 60", "127.0.0.9");
   Receive("07 00 40 00 61 01 60", "", 21106);
   EXPECT_EQ(CS_Interface.output_on[0], 2);
   EXPECT_EQ(Count(log.Text(), "dropped (not the station)"), 2);
   // Longer than any Z21 datagram.
+  FakeClock::now_ms += 1001;
   st.udp->Push(std::string(3000, '\x07'));
   RocoZ21_DrainInput();
   EXPECT_NE(log.Text().find("datagram of 3000 bytes dropped (too long)"), std::string::npos);
