@@ -69,7 +69,7 @@ void RocoZ21_TestDialog();
 void RocoZ21_RegisterOps();
 
 // The test window and its gadgets (cancel is kGadgetCancel).
-inline constexpr int kZ21TestWindow = 11724;
-inline constexpr int kZ21TestList = 11725;
-inline constexpr int kZ21TestStart = 11726;
-inline constexpr int kZ21TestClose = 11727;
+inline constexpr int kZ21TestWindow = 11740;
+inline constexpr int kZ21TestList = 11741;
+inline constexpr int kZ21TestStart = 11742;
+inline constexpr int kZ21TestClose = 11743;
