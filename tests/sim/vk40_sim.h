@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -129,6 +130,11 @@ class Vk40UdpSim {
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
+
+// Answers each datagram arriving at fd with the handler's replies, sent back to
+// its sender, until stop is set (the loop of a simulator's own thread).
+void Sim_ServeUdp(int fd, const std::atomic<bool>& stop,
+                  const std::function<std::vector<SimReply>(const std::string&)>& handle);
 
 // A UDP port that was free a moment ago.
 int FreeUdpPort();
