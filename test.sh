@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 # The desktop tests (CTest label "desktop") start their own X server with a window manager;
 # without the X tools they skip themselves and say so.
 missing=""
-for tool in Xvfb openbox xdotool xprop xwininfo xwd xwdtopnm pnmtopng; do
+for tool in Xvfb openbox xdotool xprop xwininfo xwd xwdtopnm pngtopnm scrot; do
   command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
 if [ -n "$missing" ]; then

@@ -2,6 +2,9 @@
 # Builds the whole suite with AddressSanitizer and UBSan into build-asan/ and runs
 # it, fuzz-corpus replays included. Leaks inside third-party libraries are
 # suppressed by tests/sanitizer/lsan.supp; every other finding fails its test.
+# The tests that start the real program under an X server (label desktop and the
+# placement check) are left to ./test.sh: under the sanitizers the program starts
+# too slowly for their waits on the window manager.
 #   tools/sanitize.sh [ctest options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,4 +32,4 @@ QT_QPA_PLATFORM=offscreen \
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
 LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --output-on-failure -j "${WVT_JOBS:-$(nproc)}" "$@"
+  ctest --output-on-failure -j "${WVT_JOBS:-$(nproc)}" -LE desktop -E '^DesktopPlacement' "$@"

@@ -21,6 +21,7 @@
 #include "documents/documents.h"
 #include "documents/documents_hooks.h"
 #include "frame/frame_hooks.h"
+#include "station/cab/cab.h"
 #include "station/core/loco_state.h"
 #include "station/core/station_hooks.h"
 #include "station/core/system.h"
@@ -53,6 +54,18 @@ void App_SetHooks() {
   Station_Hooks.konfig_get_address = Konfig_Get_Address;
   Station_Hooks.show_decoder_id = Decoder_Show_Id;
   Station_Hooks.cv_focus_gadget = [] { return CV_FocusGadget; };
+  Station_Hooks.button_create_small = ImageButton_CreateSmall;
+  Station_Hooks.button_is_on = ImageButton_IsOn;
+  Station_Hooks.menu_item_icon = Menu_ItemIcon;
+  Station_Hooks.cab_create = SoftCab_Create;
+  Station_Hooks.cab_close = SoftCab_Close;
+  Station_Hooks.cab_update_status = SoftCab_Update_Status;
+  Station_Hooks.cab_store_steps = SoftCab_StoreStepsSelector;
+  Station_Hooks.power_state_text = SoftCab_PowerStateText;
+  Station_Hooks.select_loco = SoftCab_SelectLoco;
+  Station_Hooks.turnout_create = Weichen_Create;
+  Station_Hooks.turnout_close = Weichen_Close;
+  Station_Hooks.turnout_state = Weichen_Set_State;
   WEXABIN_RegisterOps();
   WEXACAN_RegisterOps();
   RocoZ21_RegisterOps();

@@ -86,6 +86,8 @@ const GadgetRoute kGadgetRoutes[] = {
     {11162, 11162, [](const Event&) { WPR_FileTypes_Window(); }},
     {12372, 12372, [](const Event&) { CVList_Info_ScrollTo(FieldNumber(kCvInfoNumberField)); }},
     {12394, 12394, [](const Event&) { Weichen_Defaults(); Weichen_Refresh(); }},
+    // Turnout buttons: the field's address into the table, then the switch.
+    {12395, 12496, [](const Event& e) { Weichen_ButtonClicked(e.gadget); }},
     {11945, 11945, [](const Event&) { Gui_MessageRequester(Lang(304) + " - INFO", kVolumeInfo, 0); }},
     {11147, 11147, [](const Event&) { Effekt_Show_EffectCodes(); }},
     {11148, 11149, [](const Event& e) { Fahr_Write_SpeedTable(e.gadget); }},
@@ -126,6 +128,10 @@ void Dispatch_MouseWheel(const Event& e) {
 void Dispatch_Custom(const Event& e) {
   switch (e.custom) {
     case kEventContext:
+      if (e.gadget == kCabAddressField) {
+        if (gui::IsMenu(kCabAddressMenu)) gui::DisplayPopupMenu(kCabAddressMenu, kCabWindow);
+        break;
+      }
       Dispatch_ContextGadget = e.gadget;
       Dispatch_ContextType = e.type;
       if (CS_Interface.online == 1) gui::DisplayPopupMenu(kCvGadgetMenu, kMainWindow);
@@ -170,6 +176,8 @@ void Dispatch_Event(const Event& event) {
       Dispatch_Custom(event);
       break;
     case gui::EventKind::CloseWindow:
+      // The cab and the turnout panel close only with the connection.
+      if (event.window == kCabWindow || event.window == kTurnoutWindow) break;
       if (WPR_SaveChanges(0, 0, 0) == 1) App_Quit = 1;
       break;
     case gui::EventKind::MouseWheel:
@@ -183,6 +191,11 @@ void Dispatch_Event(const Event& event) {
       break;
     case gui::EventKind::SizeWindow:
       MainWin_Resize();
+      // A window docked on the right follows the main window's new width.
+      if (event.window == kMainWindow) {
+        SoftCab_SetDockMode(Settings.cab_mode, 1);
+        Weichen_SetDockMode(Settings.weichen_mode, 1);
+      }
       break;
     case gui::EventKind::LeftButtonUp:
     case gui::EventKind::KeyUp:

@@ -1,5 +1,6 @@
 // Str_Format: the program's printf-like formatter with escapes.
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -27,13 +28,14 @@ bool IntOf(const FmtArg& arg, int64_t& out) {
   return false;
 }
 
-// printf's fixed-point text of d with `precision` decimals, in a buffer of the size it needs.
+// The fixed-point text of d with `precision` decimals and a point, whatever the C
+// locale says (Qt takes the user's locale at start, where printf would write a comma).
 std::string Fixed(double d, int precision) {
-  const int length = std::snprintf(nullptr, 0, "%.*f", precision, d);
-  if (length <= 0) return {};
-  std::string text(size_t(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.*f", precision, d);
-  text.resize(size_t(length));
+  if (precision < 0) precision = 6;
+  std::string text(size_t(precision) + 400, '\0');
+  const auto r = std::to_chars(text.data(), text.data() + text.size(), d, std::chars_format::fixed, precision);
+  if (r.ec != std::errc()) return {};
+  text.resize(size_t(r.ptr - text.data()));
   return text;
 }
 

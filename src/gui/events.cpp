@@ -53,6 +53,12 @@ void Enqueue(const Event& e) {
   if (g_waiting) g_waiting->quit();
 }
 
+// Events of a window that is gone are obsolete: a second click on a dialog's button that
+// closed it must not answer the next dialog opened under the same number.
+void DropEventsOf(int window) {
+  std::erase_if(g_queue, [window](const Event& q) { return q.window == window; });
+}
+
 namespace {
 int g_quiet = 0;
 }

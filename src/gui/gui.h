@@ -152,6 +152,9 @@ constexpr int WindowScreenCentered = 0x100;
 constexpr int WindowParentCentered = 0x200;
 constexpr int WindowNoActivate = 0x400;
 constexpr int WindowReducedFlicker = 0x800;   // accepted, no effect
+// With WindowSystemMenu: no close box and no Close item; a close request of the window
+// manager (Alt+F4) still arrives as a CloseWindow event for the program to ignore.
+constexpr int WindowNoClose = 0x1000;
 
 // Opens a window; its gadget list becomes the current one. parent -1: top level.
 // Returns the number used, -1 on failure.

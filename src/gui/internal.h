@@ -43,6 +43,7 @@ int FreeNumber(const Map& taken) {
 
 // ---------------------------------------------------------------- event queue
 void Enqueue(const Event& e);
+void DropEventsOf(int window);   // the queued events of a window that closed
 void EnqueueGadget(int gadget, int type, int64_t data = 0);   // window taken from the gadget
 // Replaces the newest queued event when it is the same kind of event of the same gadget
 // (mouse moves), else appends.

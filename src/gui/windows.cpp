@@ -112,7 +112,10 @@ Qt::WindowFlags FlagsFor(int flags, bool dialog) {
   if (flags & WindowBorderless) return f | Qt::FramelessWindowHint;
   f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (dialog) return f | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (flags & WindowSystemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (flags & WindowSystemMenu) {
+    f |= Qt::WindowSystemMenuHint;
+    if (!(flags & WindowNoClose)) f |= Qt::WindowCloseButtonHint;
+  }
   if (flags & WindowMinimizeGadget) f |= Qt::WindowMinimizeButtonHint;
   if (flags & WindowMaximizeGadget) f |= Qt::WindowMaximizeButtonHint;
   if (flags & WindowNoActivate) f |= Qt::WindowDoesNotAcceptFocus;
@@ -233,6 +236,7 @@ void CloseWindow(int window) {
   g_windows.erase(window);
   frame->hide();
   delete frame;
+  DropEventsOf(window);
   if (CurrentListWindowDefault() == window) SetCurrentListWindow(-1);
   // The owner's input comes back with its last dialog.
   if (WindowRec* o = FindWindow(owner); o && o->blocked && TopDialogOf(owner) < 0) {

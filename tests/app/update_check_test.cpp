@@ -129,7 +129,7 @@ TEST_F(UpdateCheck, DeclinedNewVersionSetsTheNoteAndWebOpensTheDownloadPage) {
 }
 
 TEST_F(UpdateCheck, TheInstallerIsSavedNeverStarted) {
-  const std::string installer("#!/bin/sh\necho started > started.txt\n\0bin", 44);
+  const std::string installer = std::string("#!/bin/sh\necho started > started.txt\n") + std::string("\0bin", 4);
   Publish("420\n12\nwvt_setup.bin\n");
   server.Set("/wvt/wvt_setup.bin", {200, installer});
   ::mkdir((folder + "/download").c_str(), 0755);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -111,3 +112,17 @@ TEST(StrFormat, DoublesNoIntegerHoldsGiveTheMissingField) {
   };
   for (const auto& c : cases) EXPECT_EQ(Str_Format(c.format, {c.value}), c.expected) << c.format << " " << c.value;
 }
+
+namespace {
+
+// Qt takes the user's locale at start; a German one must not turn the point into a comma.
+TEST(StrFormatLocale, DecimalsKeepThePointUnderAGermanLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  EXPECT_EQ(Str_Format("%6.2f", {16.0}) + "V", " 16.00V");
+  EXPECT_EQ(Str_Format("%7.3f", {0.25}), "  0.250");
+  EXPECT_EQ(Str_Format("%.1f", {-3.05f}), "-3.0");
+  std::setlocale(LC_ALL, saved.c_str());
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 // The real program under an X server with a window manager (Xvfb + openbox), driven by real X
 // input (xdotool) against the simulated VK40 on loopback. Gadgets are found by the positions the
 // program gives them inside their windows; windows by their titles and owners; stacking order
-// comes from the window manager. Screenshots go to the build folder.
+// comes from the window manager. Screenshots of the whole screen go to the build folder.
 //
 // Skipped, with the reason, when the X tools are not installed or no X server can be started.
 #include <gtest/gtest.h>
@@ -14,8 +14,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <mutex>
 #include <regex>
 #include <sstream>
@@ -103,7 +105,7 @@ bool WaitFor(const std::function<bool()>& ok, std::chrono::milliseconds limit = 
 // Starts Xvfb on a display number it chooses itself (other test runs may hold others) and
 // openbox on it.
 void StartDesktop() {
-  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xwd", "xwdtopnm", "pnmtopng"})
+  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xwd", "xwdtopnm", "pngtopnm", "scrot"})
     if (Shell(std::string("command -v ") + tool).empty()) {
       g_skip = std::string("desktop tests skipped: ") + tool + " is not installed (tools/setup.sh installs it)";
       return;
@@ -187,28 +189,100 @@ std::string DialogOf(const std::string& owner, const std::string& part) {
   return "";
 }
 
-// A window as a PNG in the build folder.
-void Screenshot(const std::string& name, const std::string& id) {
-  X("sh -c 'xwd -id " + id + " -silent | xwdtopnm | pnmtopng > " + std::string(WVT_BUILD_DIR) + "/" + name + "'");
-}
+// A picture read from the PPM that `cmd` prints (empty when it cannot be read).
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<int> rgb;   // 0xRRGGBB, row by row
+  int At(int x, int y) const {
+    return x < 0 || y < 0 || x >= width || y >= height ? -1 : rgb[size_t(y) * size_t(width) + size_t(x)];
+  }
+};
 
-// The colour 0xRRGGBB at (x, y) of a window as shown (-1 when it cannot be read).
-int ColourAt(const std::string& id, int x, int y) {
-  const std::string ppm = X("sh -c 'xwd -id " + id + " -silent | xwdtopnm'");
+Picture ReadPicture(const std::string& cmd) {
+  const std::string ppm = X("sh -c '" + cmd + "'");
+  Picture pic;
   std::smatch m;
   static const std::regex head(R"(^P6\s+(\d+)\s+(\d+)\s+(\d+)\s)");
-  if (!std::regex_search(ppm, m, head)) return -1;
-  const int w = std::stoi(m[1]), max = std::stoi(m[3]);
-  const size_t bytes = max > 255 ? 6 : 3;
-  const size_t at = size_t(m[0].length()) + (size_t(y) * size_t(w) + size_t(x)) * bytes;
-  if (at + bytes > ppm.size()) return -1;
-  const size_t step = bytes / 3;
-  return ((unsigned char)ppm[at] << 16) | ((unsigned char)ppm[at + step] << 8) | (unsigned char)ppm[at + 2 * step];
+  if (!std::regex_search(ppm, m, head)) return pic;
+  const int w = std::stoi(m[1]), h = std::stoi(m[2]), max = std::stoi(m[3]);
+  const size_t bytes = max > 255 ? 6 : 3, step = bytes / 3, start = size_t(m[0].length());
+  if (start + size_t(w) * size_t(h) * bytes > ppm.size()) return pic;
+  pic.width = w;
+  pic.height = h;
+  pic.rgb.resize(size_t(w) * size_t(h));
+  for (size_t i = 0; i < pic.rgb.size(); ++i) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(ppm.data()) + start + i * bytes;
+    pic.rgb[i] = (p[0] << 16) | (p[step] << 8) | p[2 * step];
+  }
+  return pic;
 }
+
+// The whole screen as a user sees it, saved as `file`. scrot reads the screen's pixels as they
+// are; xwd -root is no use here, it shows the inner areas of Qt's later windows (dialogs, menus)
+// black although the screen shows them drawn.
+Picture Screen(const std::string& file) {
+  X("scrot -o -z " + file);
+  return ReadPicture("pngtopnm " + file);
+}
+
+// The whole screen as a PNG in the build folder.
+void Screenshot(const std::string& name) { Screen(std::string(WVT_BUILD_DIR) + "/" + name); }
+
+// One window's own picture (what it drew, whatever covers it).
+Picture WindowPicture(const std::string& id) { return ReadPicture("xwd -id " + id + " -silent | xwdtopnm"); }
+
+// The colour 0xRRGGBB at (x, y) of a window as it drew it (-1 when it cannot be read).
+int ColourAt(const std::string& id, int x, int y) { return WindowPicture(id).At(x, y); }
 
 int GreyAt(const std::string& id, int x, int y) {
   const int c = ColourAt(id, x, y);
   return c < 0 ? -1 : (c >> 16) & 255;
+}
+
+// A window's inner area on the screen: x, y, width, height.
+std::vector<int> ScreenRect(const std::string& id) {
+  const std::string info = X("xwininfo -id " + id);
+  std::vector<int> out;
+  for (const char* key : {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"}) {
+    const size_t at = info.find(key);
+    if (at == std::string::npos) return {};
+    out.push_back(std::stoi(info.substr(at + std::strlen(key))));
+  }
+  return out;
+}
+
+// How the screen shows a window's inner area: how many of its pixels are black there, and how
+// many are what the window drew itself.
+struct Shown {
+  long all = 0, black = 0, same = 0;
+  bool AsDrawn() const { return all > 0 && black < all && same * 100 >= all * 95; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+  return out << s.all << " pixels, " << s.black << " black, " << s.same << " as the window drew them";
+}
+
+Shown ShownOnScreen(const std::string& id, const std::string& shot) {
+  Shown s;
+  const std::vector<int> r = ScreenRect(id);
+  const Picture own = WindowPicture(id);
+  const Picture screen = Screen(std::string(WVT_BUILD_DIR) + "/" + shot);
+  if (r.size() != 4 || own.width != r[2] || own.height != r[3] || screen.width == 0) return s;
+  for (int y = 0; y < r[3]; ++y)
+    for (int x = 0; x < r[2]; ++x) {
+      const int c = screen.At(r[0] + x, r[1] + y);
+      ++s.all;
+      s.black += c == 0;
+      s.same += c == own.At(x, y);
+    }
+  return s;
+}
+
+// The visible menu that pops up from the program's menu bar (an unmanaged window of its own).
+std::string MenuPopup() {
+  for (const std::string& id : Lines(X("xdotool search --onlyvisible --class wvt")))
+    if (X("xwininfo -id " + id).find("Override Redirect State: yes") != std::string::npos) return id;
+  return "";
 }
 
 class Desktop : public ::testing::Test {
@@ -227,7 +301,7 @@ class Desktop : public ::testing::Test {
     const std::string build = WVT_BUILD_DIR;
     Shell("cp -r " + build + "/img " + build + "/lang.de " + build + "/lang.en " + build + "/*.csv " + folder + "/");
     std::ofstream ini(folder + "/wvt.ini", std::ios::binary);
-    ini << "[wvt]\r\ninfo1 = 1\r\nwarning = 0\r\nlanguage = 0\r\ncom_use = 0\r\nvk40_use = 1\r\nz21_use = 0\r\n"
+    ini << "[wvt]\r\ninfo1 = " << (startNotice ? 0 : 1) << "\r\nwarning = 0\r\nlanguage = 0\r\ncom_use = 0\r\nvk40_use = 1\r\nz21_use = 0\r\n"
         << "mcs_use = 0\r\nvk40_lan = 127.0.0.1\r\nvk40_nid_auto = 0\r\nvk40_port_recv = " << udp->port()
         << "\r\nvk40_port_send = " << FreeUdpPort() << "\r\n";
     ini.close();
@@ -312,7 +386,7 @@ class Desktop : public ::testing::Test {
     Click(main, 58, 735 - 114 + 36);
     const std::string warning = WaitDialog("Vantor");
     ASSERT_FALSE(warning.empty()) << "the connect warning did not show";
-    if (shoot) Screenshot("desktop_connect_warning.png", warning);
+    if (shoot) Screenshot("desktop_connect_warning.png");
     if (shoot) {
       // A dialog asks the window manager for moving and closing only (Motif functions 0x4, 0x20;
       // minimise 0x8 and maximise 0x10 not), and it cannot be maximised.
@@ -325,6 +399,11 @@ class Desktop : public ::testing::Test {
     Click(warning, 190, 90);   // its first button
     ASSERT_TRUE(WaitFor([this] { return Title(main).find("ONLINE") != std::string::npos; }))
         << "title: " << Title(main);
+    // The cab and then the turnout panel open with the connection (the cab reads its
+    // loco first); keys and clicks meant for the main window wait for them.
+    ASSERT_TRUE(WaitFor([this] { return !X("xdotool search --onlyvisible --name Weichenstellpult").empty(); }))
+        << "the turnout panel did not open";
+    std::this_thread::sleep_for(300ms);
   }
 
   // Decoder menu (the third title), item `item` (1 read, 2 write) by keyboard.
@@ -337,6 +416,7 @@ class Desktop : public ::testing::Test {
     return WaitDialog(title);
   }
 
+  bool startNotice = false;   // the notice at start is shown (a user who never turned it off)
   Vk40Sim sim;
   std::unique_ptr<Vk40UdpSim> udp;
   std::string folder, main;
@@ -347,6 +427,8 @@ class Desktop : public ::testing::Test {
 TEST_F(Desktop, ConnectingShowsOnlineInTheTitle) {
   Connect(true);
   EXPECT_NE(Title(main).find("  ONLINE  (IP127.0.0.1)"), std::string::npos) << Title(main);
+  // The whole screen: the cab and the turnout panel docked right of the main window.
+  X("sh -c 'xwd -root -silent | xwdtopnm | pnmtopng > " + std::string(WVT_BUILD_DIR) + "/desktop_cab_docked.png'");
 }
 
 TEST_F(Desktop, RangeDialogFromTheMenuReadsAndWritesThroughTheSimulator) {
@@ -359,7 +441,7 @@ TEST_F(Desktop, RangeDialogFromTheMenuReadsAndWritesThroughTheSimulator) {
   const int before = Reads();
   Click(dialog, 205, 272);   // Start
   WaitFor([&] { return Reads() >= before + 3; });
-  Screenshot("desktop_range_read.png", dialog);
+  Screenshot("desktop_range_read.png");
   ASSERT_TRUE(WaitFor([&] { return Reads() >= before + 8; }, 20s)) << "reads: " << Reads() - before;
   ASSERT_TRUE(ButtonShown(dialog, 370, 272)) << "the run did not end";
   Click(dialog, 415, 272);   // Close
@@ -410,7 +492,7 @@ TEST_F(Desktop, UnsavedChangesDialogStaysAboveTheMainWindow) {
   Keys("alt+F4");   // the window manager's close: the read values are unsaved
   const std::string unsaved = WaitDialog("Vantor");
   ASSERT_FALSE(unsaved.empty()) << "the unsaved-changes dialog did not show";
-  Screenshot("desktop_unsaved_dialog.png", unsaved);
+  Screenshot("desktop_unsaved_dialog.png");
   Click(main, 600, 300);   // the user clicks the blocked main window
   std::this_thread::sleep_for(300ms);
   const std::vector<std::string> order = Stacking();
@@ -440,7 +522,32 @@ TEST_F(Desktop, PictureIsChosenByClickingIt) {
     shown = ColourAt(main, px, py + top);
     return shown >= 0 && (shown >> 16) > 200 && ((shown >> 8) & 255) < 80 && (shown & 255) < 80;
   }, 5s)) << std::hex << shown;
-  Screenshot("desktop_picture.png", main);
+  Screenshot("desktop_picture.png");
+}
+
+// A user who never turned the notice at start off: it shows over the main window.
+class DesktopStartNotice : public Desktop {
+ protected:
+  DesktopStartNotice() { startNotice = true; }
+};
+
+// The screen, as a user sees it, shows the notice's and a menu's inner areas as they were drawn
+// (neither black nor covered by the window manager's frame).
+TEST_F(DesktopStartNotice, ScreenShowsTheNoticeAndAMenuAsDrawn) {
+  const std::string notice = WaitDialog("");
+  ASSERT_FALSE(notice.empty()) << "the notice did not show";
+  ASSERT_TRUE(ButtonShown(notice, 200, 80)) << "the notice was not drawn";
+  Shown shown;
+  EXPECT_TRUE(WaitFor([&] { return (shown = ShownOnScreen(notice, "desktop_start_notice.png")).AsDrawn(); }, 5s))
+      << shown;
+  Click(notice, 250, 90);   // OK
+  ASSERT_TRUE(Gone(notice));
+
+  X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");   // the first menu
+  std::string menu;
+  ASSERT_TRUE(WaitFor([&] { return !(menu = MenuPopup()).empty(); }, 5s)) << "no menu popped up";
+  EXPECT_TRUE(WaitFor([&] { return (shown = ShownOnScreen(menu, "desktop_menu.png")).AsDrawn(); }, 5s)) << shown;
+  Keys("Escape");
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ TEST(CvFaults, MainTrackAccessWithoutLocoAddressSendsNothing) {
   adr = 0;
   EXPECT_EQ(System_ReadCVPaged(adr, 8, v, 0, 1), 1);
   EXPECT_EQ(v, 13);
+  gui::test::Reset();   // frees the option gadgets Test_SetPoM made
 }
 
 }  // namespace

@@ -98,3 +98,18 @@ TEST_F(GuiTest, SettersQueueNoEvent) {
   EXPECT_EQ(gui::GetGadgetState(6), 0);   // options of one group: one set at a time
   EXPECT_EQ(gui::GetGadgetState(5), 1);
 }
+
+// A button clicked twice before its dialog closed must not answer the next dialog
+// opened under the same number: closing a window drops its queued events.
+TEST_F(GuiTest, ClosingAWindowDropsItsQueuedEvents) {
+  gui::OpenWindow(15, 10, 10, 200, 100, "dialog", gui::WindowSystemMenu, 0);
+  gui::ButtonGadget(1, 10, 10, 80, 20, "OK");
+  gui::PostGadgetEvent(15, 1, 0);
+  gui::PostGadgetEvent(15, 1, 0);
+  gui::PostMenuEvent(0, 11084);
+  EXPECT_EQ(gui::WaitWindowEvent(0).gadget, 1);
+  gui::CloseWindow(15);
+  const gui::Event next = gui::WaitWindowEvent(0);
+  EXPECT_EQ(next.kind, gui::EventKind::Menu) << "only the other window's event is left";
+  EXPECT_EQ(gui::WaitWindowEvent(0).kind, gui::EventKind::None);
+}

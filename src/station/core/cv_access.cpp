@@ -8,7 +8,6 @@
 #include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
-#include "station/cab/cab.h"
 #include "station/core/commlog.h"
 #include "station/core/later.h"
 #include "station/core/loco_state.h"
@@ -228,7 +227,7 @@ int System_WriteAddressCVs() {
     return 0;
   }
   System_ProgTrackOff();
-  SoftCab_SelectLoco(1, int(a));
+  Station_Hooks.select_loco(1, int(a));
   return 1;
 }
 

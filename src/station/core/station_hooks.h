@@ -16,12 +16,28 @@ struct StationHooksRecord {
       button_colors;
   std::function<void(int gadget, int pressed)> button_state;
   std::function<int(int gadget, const std::string& text, const std::string& pressedText)> button_text;
+  std::function<int(int gadget, int x, int y, int width, int height, const std::string& text, int releasedColour,
+                    int pressedColour)>
+      button_create_small;
+  std::function<int(int gadget)> button_is_on;
+  // A pop-up menu item with an icon of the menu icon table.
+  std::function<void(int item, const std::string& text, int icon)> menu_item_icon;
   // Pages: reads the page gadgets into the CV set, the address shown on the
   // general page, the decoder's identity, the focused CV-list field (-1: none).
   std::function<void()> page_get_cvs;
   std::function<void()> konfig_get_address;
   std::function<void()> show_decoder_id;
   std::function<int()> cv_focus_gadget;
+  // The software cab and the turnout panel (station/cab lies above the protocols).
+  std::function<void(int mainX, int mainY, int mainWidth, int mainHeight)> cab_create;
+  std::function<void()> cab_close;
+  std::function<void()> cab_update_status;
+  std::function<void(int gadget)> cab_store_steps;
+  std::function<std::string(int state)> power_state_text;
+  std::function<void(int select, int address)> select_loco;
+  std::function<void()> turnout_create;
+  std::function<void()> turnout_close;
+  std::function<void(int address, int position)> turnout_state;
 };
 
 extern StationHooksRecord Station_Hooks;

@@ -9,7 +9,6 @@
 #include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
-#include "station/cab/cab.h"
 #include "station/core/commlog.h"
 #include "station/core/later.h"
 #include "station/core/link_rules.h"
@@ -56,8 +55,8 @@ int ConnectSystem(int type) {
 // What releasing the pressed interface button does.
 void ReleaseConnection() {
   if (CS_Interface.online == 1) {
-    SoftCab_Close();
-    Weichen_Close();
+    Station_Hooks.cab_close();
+    Station_Hooks.turnout_close();
   }
   System_Close();
   if (gui::IsGadget(11214)) gui::SetGadgetText(11214, Lang(404) + " " + Lang(406));
@@ -217,9 +216,9 @@ void System_SelectInterface(int gadget) {
       open_com(type);
       if (CS_Interface.online == 1) {
         gui::SetGadgetState(gadget, 1);
-        SoftCab_Create(gui::WindowX(kMainWindow), gui::WindowY(kMainWindow), gui::WindowWidth(kMainWindow),
+        Station_Hooks.cab_create(gui::WindowX(kMainWindow), gui::WindowY(kMainWindow), gui::WindowWidth(kMainWindow),
                        gui::WindowHeight(kMainWindow));
-        Weichen_Create();
+        Station_Hooks.turnout_create();
         Station_Hooks.show_decoder_id();
       } else {
         gui::SetGadgetState(gadget, 0);
@@ -281,7 +280,7 @@ int System_Poll(int window, int abortable) {
     CS_Interface.status_dirty = 1;
     CS_Interface.status_tick = Station_NowMs();
   }
-  SoftCab_Update_Status();
+  Station_Hooks.cab_update_status();
   return 1;
 }
 
@@ -302,7 +301,7 @@ void System_GetLoco() {
 }
 
 void System_SetLoco() {
-  SoftCab_StoreStepsSelector(11923);
+  Station_Hooks.cab_store_steps(11923);
   switch (CS_Interface.system) {
     case 1: System_WexabinOps.set_loco(Loco_State); break;
     case 2: System_WexacanOps.set_loco(Loco_State); break;
@@ -331,16 +330,16 @@ void System_PowerButtons(int track) {
   Station_Hooks.button_colors(button, 0xE0E0E0, 0xE0E0E0, 0x00FF00, 0x00FF00);
   if (flag != 1) {
     Station_Hooks.button_state(button, 0);
-    Station_Hooks.button_text(button, SoftCab_PowerStateText(flag), SoftCab_PowerStateText(1));
+    Station_Hooks.button_text(button, Station_Hooks.power_state_text(flag), Station_Hooks.power_state_text(1));
     return;
   }
   Station_Hooks.button_state(button, 1);
   if (!carriesProg) return;
   if (CS_Interface.prog_state == 1 || CS_Interface.prog_track_active == 1) {
     Station_Hooks.button_colors(button, 0xE0E0E0, 0xE0E0E0, 0xFF00FF, 0xFF00FF);
-    Station_Hooks.button_text(button, SoftCab_PowerStateText(flag), Lang(684));
+    Station_Hooks.button_text(button, Station_Hooks.power_state_text(flag), Lang(684));
   } else {
-    Station_Hooks.button_text(button, SoftCab_PowerStateText(flag), SoftCab_PowerStateText(1));
+    Station_Hooks.button_text(button, Station_Hooks.power_state_text(flag), Station_Hooks.power_state_text(1));
   }
 }
 

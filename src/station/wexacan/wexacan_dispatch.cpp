@@ -5,7 +5,7 @@
 #include "base/app_state.h"
 #include "base/log.h"
 #include "platform/codepage.h"
-#include "station/cab/cab.h"
+#include "station/core/station_hooks.h"
 #include "station/core/commlog.h"
 #include "station/core/later.h"
 #include "station/core/system.h"
@@ -86,7 +86,7 @@ void WEXACAN_ProcessMessage(const WEXACAN_Message& m) {
   switch ((m.group << 8) | m.cmd) {
     case 0x0104: {
       int object = WEXACAN_GetU16(m, 0), port = m.data[2], state = m.data[3];
-      Weichen_Set_State((object - 0x3001) * 4 + port / 2 + 1, state == 1 ? 1 : 0);
+      Station_Hooks.turnout_state((object - 0x3001) * 4 + port / 2 + 1, state == 1 ? 1 : 0);
       WEXACAN_Log("ACCESSORY PORT4 adr=" + std::to_string(object - 0x3000) + " port=" + std::to_string(port) +
                   " s=" + Str_Format("%.4X", {state}) + " ");
       break;

@@ -2,8 +2,8 @@
 // operation waits for it or not. It keeps the interface record, the cab's loco
 // and the turnout panel up to date.
 
-#include "station/cab/cab.h"
 #include "station/core/loco_state.h"
+#include "station/core/station_hooks.h"
 #include "station/core/system.h"
 #include "station/transport/station_clock.h"
 #include "station/z21/z21.h"
@@ -46,7 +46,7 @@ void LanX(const RocoZ21_Packet& p) {
       if (!Has(p, 5, "LAN_X_TURNOUT_INFO")) return;
       int address = int(RocoZ21_GetU16BE(p, 1)) - kZ21TurnoutOffset;
       int position = p.data[3] & 3;
-      if (position == 1 || position == 2) Weichen_Set_State(address, position == 2 ? 1 : 0);
+      if (position == 1 || position == 2) Station_Hooks.turnout_state(address, position == 2 ? 1 : 0);
       break;
     }
     case 0x61:

@@ -39,6 +39,7 @@ struct ConnectionState : ::testing::Test {
 
   // The user presses the interface button; the main loop hands the click on.
   void PressInterfaceButton() {
+    gui::test::Pump(50);   // the user sees the cab and the turnout panel come up first
     ASSERT_TRUE(gui::test::Click(kVk40Button));
     System_SelectInterface(kVk40Button);
   }

@@ -5,10 +5,9 @@
 
 #include "base/app_state.h"
 #include "base/settings.h"
-#include "base/stub_log.h"
 #include "sim/vk40_fixture.h"
 #include "sim/z21_sim.h"
-#include "station/cab/cab.h"
+#include "station/core/station_hooks.h"
 #include "station/core/link_rules.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
@@ -122,24 +121,28 @@ struct Z21Online : ::testing::Test {
 };
 
 TEST_F(Z21Online, TurnoutReportsReachThePanel) {
-  // The panel is a stand-in while the cab is built: its calls are listed.
+  // The panel's report function, as the program sets it, records here.
+  std::string calls;
+  auto saved = Station_Hooks.turnout_state;
+  Station_Hooks.turnout_state = [&](int address, int position) {
+    calls += "(" + std::to_string(address) + "," + std::to_string(position) + ")";
+  };
   struct Row {
     const char* hex;
     const char* call;
   } rows[] = {
-      {"09 00 40 00 43 00 07 02 46", "Weichen_Set_State(4,1)"},  // straight
-      {"09 00 40 00 43 00 07 01 45", "Weichen_Set_State(4,0)"},  // diverging
+      {"09 00 40 00 43 00 07 02 46", "(4,1)"},  // straight
+      {"09 00 40 00 43 00 07 01 45", "(4,0)"},  // diverging
       {"09 00 40 00 43 00 07 00 44", ""},
       {"09 00 40 00 43 00 07 03 47", ""},
       {"09 00 40 00 43 00 07 02 47", ""},  // wrong checksum
   };
   for (const Row& r : rows) {
-    Stub_Calls.clear();
+    calls.clear();
     Receive(r.hex);
-    std::string calls;
-    for (const std::string& c : Stub_Calls) calls += c;
     EXPECT_EQ(calls, r.call) << r.hex;
   }
+  Station_Hooks.turnout_state = saved;
 }
 
 TEST_F(Z21Online, BroadcastsKeepTheRecord) {

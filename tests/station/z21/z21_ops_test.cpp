@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/settings.h"
-#include "base/stub_log.h"
+#include "station/core/station_hooks.h"
 #include "config/model/cv_set.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
@@ -155,13 +155,17 @@ TEST_F(Z21Ops, LocoReadTakesOnlyTheLocoAsked) {
 TEST_F(Z21Ops, TurnoutPulseAndReport) {
   size_t from = st.sim.received.size();
   int64_t t0 = Station_NowMs();
-  Stub_Calls.clear();
+  std::string calls;
+  auto saved = Station_Hooks.turnout_state;
+  Station_Hooks.turnout_state = [&](int address, int position) {
+    calls += "(" + std::to_string(address) + "," + std::to_string(position) + ")";
+  };
   RocoZ21_Switch(1, 1);
   EXPECT_EQ(SentX(from, 0x53), (std::vector<std::string>{"09 00 40 00 53 00 04 89 DE", "09 00 40 00 53 00 04 81 D6"}));
   EXPECT_EQ(Station_NowMs() - t0, kZ21TurnoutPulseMs);
   RocoZ21_DrainInput();
-  ASSERT_FALSE(Stub_Calls.empty());
-  EXPECT_EQ(Stub_Calls.back(), "Weichen_Set_State(1,1)");
+  EXPECT_EQ(calls, "(1,1)");
+  Station_Hooks.turnout_state = saved;
 }
 
 TEST_F(Z21Ops, ProgrammingModeStartedElsewhereIsTakenOver) {

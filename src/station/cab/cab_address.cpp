@@ -1,0 +1,136 @@
+// The cab's loco address: the field, the address pop-up, and its coupling with
+// the address gadgets of the configuration page.
+
+#include "base/tools.h"
+#include "config/binding/binding.h"
+#include "config/model/cv_set.h"
+#include "config/model/family.h"
+#include "gui/gui.h"
+#include "platform/number_text.h"
+#include "station/cab/cab.h"
+#include "station/cab/cab_internal.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+
+namespace {
+
+constexpr int kShortField = 10, kLongField = 180, kConsistField = 190, kConsistBit = 197;
+constexpr int kShortOption = 42950, kLongOption = 42951;
+constexpr int kFurtherOption = 21120, kFurtherField1 = 20640, kFurtherField2 = 20670;
+constexpr int kTakeLoco = 11157, kTakeConsist = 11158, kTakeFurther = 11159;
+constexpr int kIdentifyButton = 11160, kReadCv135Button = 11177;
+constexpr int kFurtherItem = 11093;
+constexpr int kGreen = 0xB7FF88, kBlue = 0x66CCFF, kYellow = 0xFFFF99, kRed = 0xFFC9C9;
+
+long FieldNumber(int gadget) { return gui::IsGadget(gadget) ? long(Text_Val(gui::GetGadgetText(gadget))) : 0; }
+bool Selected(int gadget) { return gui::IsGadget(gadget) && gui::GetGadgetState(gadget) == 1; }
+int FurtherField() { return Selected(kFurtherOption) ? kFurtherField1 : kFurtherField2; }
+
+void Colour(int gadget, int colour) {
+  if (gui::IsGadget(gadget)) gui::SetGadgetColor(gadget, gui::ColorBack, colour);
+}
+void Show(int gadget, bool visible) {
+  if (gui::IsGadget(gadget)) gui::HideGadget(gadget, !visible);
+}
+
+}  // namespace
+
+long SoftCab_ReadAddressField() { return FieldNumber(Selected(kShortOption) ? kShortField : kLongField); }
+
+int Cab_FieldAddress() {
+  const std::string text = gui::GetGadgetText(kCabAddressField);
+  const int a = int(Tools_ClampLocoAddress(Text_Val(text)));
+  if (text != std::to_string(a)) gui::SetGadgetText(kCabAddressField, std::to_string(a));
+  return a;
+}
+
+void SoftCab_SelectLoco(int select, int address) {
+  if (select == 1) {
+    Loco_State.address = address;
+    Loco_State.protocol = 1;
+    Loco_State.cs_uid = 0;
+  }
+  System_GetLoco();
+  Loco_State.display_dirty = 1;
+  if (SoftCab_IsOpen) SoftCab_BuildFunctionImages();
+  SoftCab_Update_Status();
+}
+
+void SoftCab_AddressEntered(int fromShortcut) {
+  if (!SoftCab_IsOpen) return;
+  if (!fromShortcut) {
+    const gui::Event& e = gui::LastEvent();
+    if (e.gadget != kCabAddressField || e.type != gui::TypeLostFocus) return;
+  }
+  const int a = Cab_FieldAddress();
+  if (a != Loco_State.address) SoftCab_SelectLoco(1, a);
+  SoftCab_AddressColour();
+}
+
+void SoftCab_TakeAddress(int item) {
+  long value = 0;
+  switch (item) {
+    case 11091:
+    case kTakeLoco: value = SoftCab_ReadAddressField(); break;
+    case 11092:
+    case kTakeConsist: value = FieldNumber(kConsistField); break;
+    case 11093:
+    case kTakeFurther: value = FieldNumber(FurtherField()); break;
+    default: return;
+  }
+  if (value == 0) return;
+  SoftCab_SelectLoco(1, int(Tools_ClampLocoAddress(value)));
+  if (gui::IsWindow(kCabWindow)) gui::SetActiveWindow(kCabWindow);
+}
+
+void SoftCab_AddressToCVs() {
+  if (!SoftCab_IsOpen) return;
+  const int a = Cab_FieldAddress();
+  Loco_State.address = a;
+  if (a < 128) {
+    CV_SetValue(1, a);
+    CV_SetBit(29, 5, 0);
+  } else {
+    CV_SetValue(17, (a >> 8) + 192);
+    CV_SetValue(18, a & 255);
+    CV_SetBit(29, 5, 1);
+  }
+  // The page shows the new CVs: the address write collects the page first.
+  for (int cv : {1, 17, 18, 29}) Page_SetCV(cv, 0);
+  if (gui::IsGadget(kShortOption)) {
+    gui::SetGadgetState(kShortOption, a < 128 ? 1 : 0);
+    gui::SetGadgetState(kLongOption, a < 128 ? 0 : 1);
+  }
+  System_WriteAddressCVs();
+}
+
+void SoftCab_AddressColour() {
+  if (!gui::IsGadget(kCabAddressField)) return;
+  const long a = FieldNumber(kCabAddressField) & 0xFFFF;
+  int colour = kRed;
+  if (a == (SoftCab_ReadAddressField() & 0xFFFF))
+    colour = kGreen;
+  else if (a == (FieldNumber(kConsistField) & 0xFFFF))
+    colour = kBlue;
+  else if (Decoder_Typ == 2 && a == (FieldNumber(FurtherField()) & 0xFFFF))
+    colour = kYellow;
+  Colour(kCabAddressField, colour);
+}
+
+void SoftCab_Set_AdrGadgets(int open) {
+  // The page's fields show the address CVs (CV1, CV17/18, CV19/20, CV29 bit 5).
+  for (int cv : {1, 17, 19, 29}) Page_SetCV(cv, 0);
+  const bool family2 = Decoder_Typ == 2;
+  for (int g : {kIdentifyButton, kReadCv135Button, kTakeLoco, kTakeConsist}) Show(g, open == 1);
+  Show(kTakeFurther, open == 1 && family2);
+  if (gui::IsMenu(kCabAddressMenu)) gui::DisableMenuItem(kCabAddressMenu, kFurtherItem, !(open == 1 && family2));
+  if (open == 1) {
+    Colour(kShortField, kGreen);
+    Colour(kLongField, kGreen);
+    Colour(kConsistField, kBlue);
+    Colour(kFurtherField1, kYellow);
+    Colour(kFurtherField2, kYellow);
+  } else {
+    for (int g : {kShortField, kLongField, kConsistField, kFurtherField1, kFurtherField2}) Colour(g, -1);
+  }
+}

@@ -1,0 +1,117 @@
+// Placement of the cab and the turnout panel beside the main window.
+//
+// The windows are top-level windows: docking moves them on the desktop, which
+// the window manager allows on X11 (and XWayland); a Wayland session without it
+// leaves them where the compositor puts them.
+
+#include "base/settings.h"
+#include "gui/gui.h"
+#include "station/cab/cab.h"
+#include "station/cab/cab_internal.h"
+
+namespace {
+constexpr int kMainWindow = 0;
+}  // namespace
+
+DockPlaces SoftCab_DockPositions(const DockInput& in) {
+  DockPlaces p;
+  switch (in.cab_mode) {
+    case 1: p.cab_x = in.main_left - in.cab_width; p.cab_y = in.main_top; break;
+    case 2: p.cab_x = in.main_right; p.cab_y = in.main_top; break;
+    default: p.cab_x = in.cab_left; p.cab_y = in.cab_top; break;
+  }
+  switch (in.weichen_mode) {
+    case 1:
+      p.turnout_x = in.cab_mode == 1 ? p.cab_x - in.turnout_width : in.main_left - in.turnout_width;
+      p.turnout_y = in.cab_mode == 1 ? p.cab_y : in.main_top;
+      break;
+    case 2:
+      p.turnout_x = in.cab_mode == 2 ? p.cab_x + in.cab_width : in.main_right;
+      p.turnout_y = in.cab_mode == 2 ? p.cab_y : in.main_top;
+      break;
+    default:
+      p.turnout_x = in.turnout_left;
+      p.turnout_y = in.turnout_top;
+      break;
+  }
+  return p;
+}
+
+DockPlaces Cab_DockPlacesNow() {
+  gui::Placement m;
+  gui::GetWindowPlacement(kMainWindow, &m);
+  // The window manager's frame: as wide around the cab and the panel as around the main window.
+  int frame = (m.right - m.left) - gui::WindowWidth(kMainWindow);
+  if (frame < 0) frame = 0;
+  DockInput in;
+  in.main_left = m.left;
+  in.main_top = m.top;
+  in.main_right = m.right;
+  in.cab_width = 245 + frame;
+  in.turnout_width = 205 + frame;
+  in.cab_mode = Settings.cab_mode;
+  in.weichen_mode = Settings.weichen_mode;
+  in.cab_left = Settings.cab_placement.left;
+  in.cab_top = Settings.cab_placement.top;
+  in.turnout_left = Settings.turnout_placement.left;
+  in.turnout_top = Settings.turnout_placement.top;
+  return SoftCab_DockPositions(in);
+}
+
+void Cab_SavePlacement(int window, WindowPlacement& into) {
+  gui::Placement p;
+  if (!gui::GetWindowPlacement(window, &p)) return;
+  into.left = p.left;
+  into.top = p.top;
+  into.right = p.right;
+  into.bottom = p.bottom;
+}
+
+void Cab_MoveWindow(int window, int x, int y) {
+  gui::Placement p;
+  if (!gui::GetWindowPlacement(window, &p)) return;
+  const int w = p.right - p.left, h = p.bottom - p.top;
+  p.left = x;
+  p.top = y;
+  p.right = x + w;
+  p.bottom = y + h;
+  p.state = gui::StateNormal;
+  gui::SetWindowPlacement(window, p);
+}
+
+void SoftCab_SetDockMode(int mode, int moved) {
+  if (!gui::IsWindow(kCabWindow)) {
+    Settings.cab_mode = mode;
+    return;
+  }
+  if (mode == Settings.cab_mode && moved == 0) return;
+  if (Settings.cab_mode == 0 && moved == 1) return;
+  Cab_SavePlacement(kCabWindow, Settings.cab_placement);
+  Settings.cab_mode = mode;
+  const DockPlaces p = Cab_DockPlacesNow();
+  Cab_MoveWindow(kCabWindow, p.cab_x, p.cab_y);
+  // A panel docked beside the cab keeps its place next to it.
+  if (moved == 0) Weichen_SetDockMode(Settings.weichen_mode, 1);
+}
+
+void Weichen_SetDockMode(int mode, int moved) {
+  if (Settings.weichen_mode == 3 && moved == 0) {
+    Settings.weichen_mode = mode;
+    Weichen_Create();
+    return;
+  }
+  if (!Weichen_PanelOpen || !gui::IsWindow(kTurnoutWindow)) {
+    Settings.weichen_mode = mode;
+    return;
+  }
+  if (mode == Settings.weichen_mode && moved == 0) return;
+  if (Settings.weichen_mode == 0 && moved == 1) return;
+  Cab_SavePlacement(kTurnoutWindow, Settings.turnout_placement);
+  Settings.weichen_mode = mode;
+  if (mode == 3) {
+    Weichen_Close();
+    return;
+  }
+  const DockPlaces p = Cab_DockPlacesNow();
+  Cab_MoveWindow(kTurnoutWindow, p.turnout_x, p.turnout_y);
+}

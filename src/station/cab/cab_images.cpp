@@ -1,0 +1,115 @@
+// The cab's drawn pictures: the function buttons F0..F31 and the direction arrows.
+
+#include <array>
+
+#include "base/lang.h"
+#include "gui/gui.h"
+#include "station/cab/cab.h"
+#include "station/cab/cab_internal.h"
+#include "station/core/loco_state.h"
+
+namespace {
+
+constexpr int kIconW = 38, kIconH = 33;
+constexpr int kReleasedColour = 0xE0E0E0, kPressedColour = 0x00FF00;
+constexpr int kForwardImage = 11936, kBackwardImage = 11937;
+
+struct FnIcon {
+  int released = -1, pressed = -1;
+};
+std::array<FnIcon, 32> SoftCab_FnIcons;
+
+int DrawIcon(int n, int background, int frame) {
+  const int image = gui::CreateImage(gui::Any, kIconW, kIconH, 24, background);
+  if (image < 0 || !gui::StartDrawing(gui::ImageOutput(image))) return image;
+  gui::DrawingMode(gui::DrawTransparent);
+  const int symbol = Loco_State.fn_symbol[n];
+  const int picture = symbol != 0 ? SoftCab_SymbolImage(symbol, frame) : -1;
+  if (picture >= 0) {
+    gui::DrawImage(picture, 0, 10, kIconW, 23);
+    gui::DrawingFont(Cab_Arial(6));
+    gui::DrawText(1, 0, std::to_string(n), 0x000000);
+  } else {
+    const std::string text = "F" + std::to_string(n);
+    gui::DrawingFont(Cab_Arial(10));
+    gui::DrawText((kIconW - gui::TextWidth(text)) / 2, (kIconH - gui::TextHeight(text)) / 2, text, 0x000000);
+  }
+  gui::StopDrawing();
+  return image;
+}
+
+}  // namespace
+
+int Cab_Arial(int size) {
+  static int fonts[32] = {};
+  if (size < 1 || size > 31) return -1;
+  if (fonts[size] <= 0 || !gui::IsFont(fonts[size])) fonts[size] = gui::LoadFont(gui::Any, "Arial", size);
+  return fonts[size];
+}
+
+// The symbol catalogue of the command station is not loaded by this program
+// yet: every symbol is missing and the buttons show their numbers.
+int SoftCab_SymbolImage(int, int) { return -1; }
+
+void SoftCab_Free_Icons() {
+  for (FnIcon& icon : SoftCab_FnIcons) {
+    if (icon.released >= 0) gui::FreeImage(icon.released);
+    if (icon.pressed >= 0) gui::FreeImage(icon.pressed);
+    icon = {};
+  }
+}
+
+void SoftCab_BuildFunctionImages() {
+  SoftCab_Free_Icons();
+  for (int n = 0; n < 32; n++) {
+    SoftCab_FnIcons[size_t(n)].released = DrawIcon(n, kReleasedColour, 0);
+    SoftCab_FnIcons[size_t(n)].pressed = DrawIcon(n, kPressedColour, 1);
+  }
+}
+
+void Cab_ShowFunction(int n) {
+  if (n < 0 || n > 31 || !gui::IsGadget(kCabF0 + n)) return;
+  const FnIcon& icon = SoftCab_FnIcons[size_t(n)];
+  gui::SetGadgetAttribute(kCabF0 + n, gui::AttrButtonImage, Loco_State.fn[n] ? icon.pressed : icon.released);
+}
+
+void SoftCab_UpdateFunctionButtons() {
+  SoftCab_BuildFunctionImages();
+  for (int n = 0; n < 32; n++) Cab_ShowFunction(n);
+}
+
+int SoftCab_DirectionArrow(int kind, int width) {
+  const int w = width - 2, h = kIconH;
+  const int number = kind == 1 ? kForwardImage : kBackwardImage;
+  const int image = gui::CreateImage(number, w, h, 24, 0xF0F0F0);
+  if (image < 0 || !gui::StartDrawing(gui::ImageOutput(image))) return image;
+  gui::DrawingMode(gui::DrawTransparent);
+  gui::DrawingFont(Cab_Arial(18));
+  const std::string text = Lang(kind == 1 ? 1077 : 1078);
+  const int tw = gui::TextWidth(text), th = gui::TextHeight(text);
+  const int arrowW = 26, gap = 4;
+  const int total = arrowW + gap + tw, x0 = (w - total) / 2 < 2 ? 2 : (w - total) / 2;
+  const int ax = kind == 1 ? x0 : x0 + tw + gap;
+  const double cy = h / 2.0;
+  // A framed arrow: a box around the shaft and the head.
+  gui::DrawingMode(gui::DrawOutlined);
+  gui::Box(ax, 4, arrowW, h - 8, 0x606060);
+  gui::DrawingMode(gui::DrawTransparent);
+  std::vector<std::pair<double, double>> head;
+  if (kind == 1)
+    head = {{ax + 4.0, cy - 3}, {ax + 14.0, cy - 3}, {ax + 14.0, cy - 8}, {ax + 22.0, cy},
+            {ax + 14.0, cy + 8}, {ax + 14.0, cy + 3}, {ax + 4.0, cy + 3}};
+  else
+    head = {{ax + 22.0, cy - 3}, {ax + 12.0, cy - 3}, {ax + 12.0, cy - 8}, {ax + 4.0, cy},
+            {ax + 12.0, cy + 8}, {ax + 12.0, cy + 3}, {ax + 22.0, cy + 3}};
+  gui::FillPolygon(head, 0xFF1F6FC0);
+  const int tx = kind == 1 ? ax + arrowW + gap : x0;
+  gui::DrawText(tx, (h - th) / 2, text, 0x000000);
+  gui::StopDrawing();
+  return image;
+}
+
+void SoftCab_DirectionButton() {
+  if (!gui::IsGadget(kCabDirection)) return;
+  gui::GadgetToolTip(kCabDirection, Lang(gui::GetGadgetState(kCabDirection) == 1 ? 688 : 687));
+}

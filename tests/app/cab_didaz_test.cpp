@@ -1,0 +1,86 @@
+// The cab in the started program, connected to the simulated DIDAZ (in-process,
+// fake clock) through the DIDAZ button: what the device receives when the user
+// drives, and no turnout panel.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app_fixture.h"
+#include "base/lang.h"
+#include "base/settings.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/didaz_sim.h"
+#include "sim/vk40_fixture.h"
+#include "station/cab/cab.h"
+#include "station/core/system.h"
+#include "station/transport/net.h"
+#include "station/wexabin/wexabin.h"
+
+namespace {
+
+const std::vector<std::string> kDevices = {"/dev/ttyFAKE0"};
+
+class CabDidazTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(Start());
+    Turns(20);
+    FakeClock::Install();
+    port_ = std::make_unique<DidazFakeSerial>(sim);
+    saved_ = WEXABIN_Transport;
+    WEXABIN_Transport = port_.get();
+    ComPort_TestDevices = &kDevices;
+    Settings.com = "1";
+    Gui_WarningOff = 1;
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    WEXABIN_Transport = saved_;
+    ComPort_TestDevices = nullptr;
+    FakeClock::Remove();
+  }
+
+  DidazSim sim;
+
+ private:
+  std::unique_ptr<DidazFakeSerial> port_;
+  SerialTransport* saved_ = nullptr;
+};
+
+TEST_F(CabDidazTest, FunctionOneAtStepTenReachesTheDevice) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  ASSERT_TRUE(gui::test::Click(11761));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.online, 1);
+  ASSERT_TRUE(gui::IsWindow(kCabWindow));
+  EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));  // no turnouts through the DIDAZ
+  // 28 functions, one output, no picture, MAN and RG shown.
+  EXPECT_TRUE(gui::IsGadget(kCabF0 + 28));
+  EXPECT_FALSE(gui::IsGadget(kCabF0 + 29));
+  EXPECT_TRUE(gui::IsGadgetHidden(11935));
+  EXPECT_TRUE(gui::IsGadgetHidden(kCabPicture));
+
+  Settings.speed_steps = 5;
+  for (int press = 0; press < 2; press++) {
+    ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+    Turns(40);
+  }
+  ASSERT_EQ(Loco_State.steps_code, 3);  // 128 steps
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
+  Turns(40);
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=10 -> go F1=1");
+  ASSERT_FALSE(sim.RequestHex().empty());
+  EXPECT_EQ(sim.RequestHex().back(), "10 03 80 03 0A 0C 01 00 00 00");
+
+  // The main output's voltage only, as the device reports it.
+  CS_Interface.status_dirty = 1;
+  Turns(40);
+  EXPECT_EQ(gui::GetGadgetText(11865).find("A"), std::string::npos) << gui::GetGadgetText(11865);
+  gui::test::Pump(50);
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_didaz.png"));
+}
+
+}  // namespace

@@ -1,0 +1,387 @@
+// The cab and the turnout panel in the started program, connected to the
+// simulated VK40 (in-process, fake clock) through the VK40 button, driven by
+// clicks and keys as a user would.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "app_fixture.h"
+#include "app/buttons.h"
+#include "base/lang.h"
+#include "base/settings.h"
+#include "config/model/cv_set.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/vk40_fixture.h"
+#include "station/cab/cab.h"
+#include "station/core/commlog.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "station/wexacan/wexacan.h"
+
+namespace {
+
+struct Sent {
+  int group, cmd;
+  std::vector<int> data;
+};
+
+class CabVk40Test : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    // The turnout pictures of the install folder.
+    ASSERT_EQ(::mkdir((folder + "/img").c_str(), 0700), 0);
+    for (const char* name : {"wg1.bmp", "wg2.bmp", "wa1.bmp", "wa2.bmp"})
+      Test_WriteFile(folder + "/img/" + name, Test_ReadFile(std::string(WVT_BUILD_DIR) + "/img/" + name));
+    ASSERT_TRUE(Start());
+    Turns(20);
+    FakeClock::Install();
+    udp_ = std::make_unique<Vk40FakeUdp>(sim, "127.0.0.1");
+    saved_ = WEXACAN_Transport;
+    WEXACAN_Transport = udp_.get();
+    Settings.vk40_lan = "127.0.0.1";
+    Settings.vk40_nid_auto = 0;
+    Settings.vk40_nid = 1;
+    Gui_WarningOff = 1;  // the user switched the connect warning off
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    WEXACAN_Transport = saved_;
+    FakeClock::Remove();
+  }
+
+  void Connect() {
+    ASSERT_TRUE(gui::test::Click(11762));
+    Turns(40);
+    ASSERT_EQ(CS_Interface.online, 1);
+    ASSERT_TRUE(gui::IsWindow(kCabWindow));
+  }
+
+  // Datagrams of one group and command the station received from index `from` on.
+  std::vector<Sent> Received(int group, int cmd, size_t from = 0) {
+    std::vector<Sent> out;
+    std::lock_guard<std::mutex> lock(sim.mu);
+    for (size_t i = from; i < sim.received.size(); i++) {
+      const std::string& d = sim.received[i];
+      if (d.size() < 8 || uint8_t(d[4]) != group || (uint8_t(d[5]) >> 2) != cmd) continue;
+      Sent s{group, cmd, {}};
+      for (size_t k = 8; k < d.size(); k++) s.data.push_back(uint8_t(d[k]));
+      out.push_back(s);
+    }
+    return out;
+  }
+  size_t Mark() {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    return sim.received.size();
+  }
+  // Left and top of a window's outer frame, as placements keep them.
+  static int Left(int window) {
+    gui::Placement p;
+    return gui::GetWindowPlacement(window, &p) ? p.left : -99999;
+  }
+  static int Top(int window) {
+    gui::Placement p;
+    return gui::GetWindowPlacement(window, &p) ? p.top : -99999;
+  }
+  // The right edge of a window's outer frame.
+  static int Right(int window) {
+    gui::Placement p;
+    return gui::GetWindowPlacement(window, &p) ? p.right : -99999;
+  }
+  static int U16(const Sent& s, size_t at) { return s.data[at] | (s.data[at + 1] << 8); }
+
+  Vk40Sim sim;
+
+ private:
+  std::unique_ptr<Vk40FakeUdp> udp_;
+  UdpTransport* saved_ = nullptr;
+
+ public:
+  Vk40FakeUdp& udp() { return *udp_; }
+};
+
+TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
+  // The program's own English texts, for the pictures.
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  ASSERT_TRUE(gui::IsWindow(kTurnoutWindow));
+  // Against the main window's frame, the panel against the cab's.
+  EXPECT_EQ(Left(kCabWindow), Right(0));
+  EXPECT_EQ(Top(kCabWindow), Top(0));
+  EXPECT_EQ(Left(kTurnoutWindow), Right(kCabWindow));
+  EXPECT_EQ(gui::WindowWidth(kCabWindow), 245);
+  EXPECT_EQ(gui::WindowHeight(kTurnoutWindow), 717);
+  for (int w : {kCabWindow, kTurnoutWindow}) {
+    EXPECT_EQ(gui::WindowButtons(w), gui::WindowMinimizeGadget) << w;  // no close box
+    // A close request of the window manager (Alt+F4) is ignored.
+    ASSERT_TRUE(gui::test::CloseBox(w));
+    Turns(40);
+    EXPECT_TRUE(gui::IsWindow(w)) << w;
+    EXPECT_EQ(App_Quit, 0);
+  }
+  EXPECT_NE(gui::WindowButtons(0) & gui::WindowSystemMenu, 0);
+  // 31 functions on the VK40, both outputs shown.
+  EXPECT_TRUE(gui::IsGadget(kCabF0 + 31));
+  EXPECT_FALSE(gui::IsGadgetHidden(11935));
+  EXPECT_FALSE(gui::IsGadgetHidden(kCabMan));
+  // A few set positions for the picture.
+  ASSERT_TRUE(gui::test::Click(kTurnoutStraight + 1));
+  ASSERT_TRUE(gui::test::Click(kTurnoutDiverging + 3));
+  Turns(40);
+  gui::test::Pump(50);
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_vk40.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(kTurnoutWindow, std::string(WVT_BUILD_DIR) + "/turnout_panel.png"));
+
+  // Releasing the button closes both and saves their places.
+  const int cabX = Left(kCabWindow), panelX = Left(kTurnoutWindow);
+  ASSERT_TRUE(gui::test::Click(11762));
+  Turns(40);
+  EXPECT_FALSE(gui::IsWindow(kCabWindow));
+  EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));
+  EXPECT_EQ(Settings.cab_placement.left, cabX);
+  EXPECT_EQ(Settings.turnout_placement.left, panelX);
+}
+
+TEST_F(CabVk40Test, DockModesMoveTheWindowsAndFreeOnesStay) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  // Room on the left of the main window for both.
+  ASSERT_TRUE(gui::test::UserMoveWindow(0, 600, 50));
+  gui::PostMenuEvent(0, 11076);  // cab docked left
+  gui::PostMenuEvent(0, 11079);  // panel docked left
+  Turns(40);
+  int mainX = gui::WindowX(0), mainY = gui::WindowY(0);
+  EXPECT_EQ(Right(kCabWindow), Left(0));
+  EXPECT_EQ(Right(kTurnoutWindow), Left(kCabWindow));
+
+  // Moving the main window drags both along.
+  ASSERT_TRUE(gui::test::UserMoveWindow(0, mainX + 300, mainY + 40));
+  gui::SetActiveWindow(0);
+  Turns(40);
+  mainX = gui::WindowX(0);
+  EXPECT_EQ(Right(kCabWindow), Left(0));
+  EXPECT_EQ(Top(kCabWindow), Top(0));
+  EXPECT_EQ(Right(kTurnoutWindow), Left(kCabWindow));
+
+  // Free: they stay where they are.
+  gui::PostMenuEvent(0, 11075);
+  gui::PostMenuEvent(0, 11078);
+  Turns(40);
+  const int cabX = Left(kCabWindow), panelX = Left(kTurnoutWindow);
+  ASSERT_TRUE(gui::test::UserMoveWindow(0, mainX + 100, mainY));
+  gui::SetActiveWindow(0);
+  Turns(40);
+  EXPECT_EQ(Left(kCabWindow), cabX);
+  EXPECT_EQ(Left(kTurnoutWindow), panelX);
+
+  // Switched off, the panel closes; switched on again, it opens.
+  gui::PostMenuEvent(0, 11081);
+  Turns(40);
+  EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));
+  gui::PostMenuEvent(0, 11080);
+  Turns(40);
+  EXPECT_TRUE(gui::IsWindow(kTurnoutWindow));
+}
+
+TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  Settings.speed_steps = 5;
+  ASSERT_EQ(Loco_State.steps_code, 3);  // 128 steps
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  Turns(40);
+  EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "10");
+  const size_t mark = Mark();
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
+  Turns(40);
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=10 -> go F1=1");
+  const auto drive = Received(0x02, 0x02, mark);
+  ASSERT_EQ(drive.size(), 1u);
+  EXPECT_EQ(U16(drive[0], 0), 3);
+  EXPECT_EQ(U16(drive[0], 2), 80);  // step 10, forward, no flags
+  const auto fn = Received(0x02, 0x04, mark);
+  ASSERT_EQ(fn.size(), 1u);  // only the function that changed
+  EXPECT_EQ(U16(fn[0], 2), 1);
+  EXPECT_EQ(U16(fn[0], 4), 1);
+
+  // Stop: the slider goes to 0 before the state is sent.
+  const size_t beforeStop = Mark();
+  ASSERT_TRUE(gui::test::Click(kCabStop));
+  Turns(40);
+  EXPECT_EQ(gui::GetGadgetState(kCabSlider), 0);
+  const auto stop = Received(0x02, 0x02, beforeStop);
+  ASSERT_EQ(stop.size(), 1u);
+  EXPECT_EQ(U16(stop[0], 2), 0x8000);
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 -> stop");
+  // An arrow key releases the stop button again; Left drives backwards.
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyLeft));
+  Turns(40);
+  EXPECT_EQ(ImageButton_IsOn(kCabStop), 0);
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 <- go");
+}
+
+TEST_F(CabVk40Test, AddressFieldClampsAndAddressCvsAreWrittenToTheDecoder) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  struct Case {
+    const char* typed;
+    int selected;
+  } cases[] = {{"20000", 16383}, {"0", 1}, {"128", 128}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, c.typed));
+    ASSERT_TRUE(gui::test::Leave(kCabAddressField));
+    Turns(40);
+    EXPECT_EQ(Loco_State.address, c.selected) << c.typed;
+    EXPECT_EQ(gui::GetGadgetText(kCabAddressField), std::to_string(c.selected)) << c.typed;
+  }
+  // Item 11095 of the field's pop-up menu writes the address CVs: a long address
+  // as CV17/CV18 with CV29 bit 5 set, a short one as CV1 with it cleared.
+  struct Write {
+    const char* typed;
+    int cv1, cv17, cv18, bit5, option;
+  } writes[] = {{"128", -1, 192, 128, 32, 42951}, {"127", 127, -1, -1, 0, 42950}};
+  for (const Write& w : writes) {
+    ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, w.typed));
+    ASSERT_TRUE(gui::test::Leave(kCabAddressField));
+    Turns(40);
+    sim.writes.clear();
+    ASSERT_TRUE(gui::test::RightClick(kCabAddressField));
+    Turns(40);
+    gui::test::Pump();
+    ASSERT_TRUE(gui::test::ChoosePopupItem(kCabAddressMenu, 11095));
+    Turns(40);
+    ASSERT_EQ(sim.writes.size(), 4u) << w.typed;
+    const int cvs[4] = {1, 17, 18, 29};
+    for (int k = 0; k < 4; k++) EXPECT_EQ(sim.writes[size_t(k)].first, cvs[k]) << w.typed;
+    if (w.cv1 >= 0) EXPECT_EQ(sim.writes[0].second, w.cv1);
+    if (w.cv17 >= 0) EXPECT_EQ(sim.writes[1].second, w.cv17);
+    if (w.cv18 >= 0) EXPECT_EQ(sim.writes[2].second, w.cv18);
+    EXPECT_EQ(sim.writes[3].second & 32, w.bit5) << w.typed;
+    EXPECT_EQ(CV_GetLocoAddress(), std::atoi(w.typed));
+    EXPECT_EQ(gui::GetGadgetState(w.option), 1) << w.typed;
+  }
+}
+
+TEST_F(CabVk40Test, PanelSwitchesTheFieldsAddressAndShowsReports) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  // Turnout 7's field changed to 120 without Return, then diverging clicked.
+  size_t mark = Mark();
+  ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 7, "120"));
+  ASSERT_TRUE(gui::test::Click(kTurnoutDiverging + 7));
+  Turns(40);
+  EXPECT_EQ(CommLogText(1, 0), "Switch adr=120 /");
+  auto sw = Received(0x01, 0x04, mark);
+  ASSERT_EQ(sw.size(), 1u);
+  EXPECT_EQ(U16(sw[0], 0), 0x3001 + 29);  // decoder 30, output 3
+  EXPECT_EQ(sw[0].data[2], 6);
+  EXPECT_EQ(sw[0].data[3], 2);
+  EXPECT_EQ(Weichen_Table[7].address, 120);
+  EXPECT_EQ(gui::GetGadgetAttribute(kTurnoutDiverging + 7, gui::AttrButtonImage), Weichen_Picture(3));
+
+  // The station reports accessory 120 straight: turnout 7 shows it (not turnout 120).
+  std::vector<uint8_t> report = {uint8_t(0x301E & 0xFF), uint8_t(0x301E >> 8), 6, 1};
+  udp().Push(sim.Datagram(0x01, 0x04, 1, sim.nid, report));
+  Turns(40);
+  EXPECT_EQ(Weichen_Table[7].state, 1);
+  EXPECT_EQ(gui::GetGadgetAttribute(kTurnoutStraight + 7, gui::AttrButtonImage), Weichen_Picture(1));
+  EXPECT_EQ(gui::GetGadgetAttribute(kTurnoutDiverging + 7, gui::AttrButtonImage), Weichen_Picture(2));
+
+  // Addresses outside 1..2044 are refused: nothing sent, the field shows the address again.
+  for (const char* typed : {"0", "2045", ""}) {
+    mark = Mark();
+    ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 1, typed));
+    ASSERT_TRUE(gui::test::Click(kTurnoutStraight + 1));
+    Turns(40);
+    EXPECT_TRUE(Received(0x01, 0x04, mark).empty()) << typed;
+    EXPECT_EQ(gui::GetGadgetText(kTurnoutField + 1), "1") << typed;
+    EXPECT_EQ(Weichen_Table[1].state, 0) << typed;
+  }
+  // Return takes an accepted address into the table.
+  ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 2, "2044"));
+  ASSERT_TRUE(gui::test::PressReturn(kTurnoutField + 2));
+  Turns(40);
+  EXPECT_EQ(Weichen_Table[2].address, 2044);
+  EXPECT_NE(gui::test::ToolTipText(kTurnoutField + 2).find("DCC=2044"), std::string::npos);
+
+  // Reset: the default addresses and no position shown.
+  ASSERT_TRUE(gui::test::Click(kTurnoutReset));
+  Turns(40);
+  EXPECT_EQ(gui::GetGadgetText(kTurnoutField + 7), "7");
+  EXPECT_EQ(gui::GetGadgetAttribute(kTurnoutStraight + 7, gui::AttrButtonImage), Weichen_Picture(0));
+}
+
+TEST_F(CabVk40Test, TurnoutFileIsWrittenWithDefaultsAndKeepsAddressesAtExit) {
+  const std::vector<std::string> lines = App_FileLines(folder + "/weichen.ini");
+  ASSERT_EQ(lines.size(), 51u);
+  EXPECT_EQ(lines[0], "[wvt_weichen]");
+  for (int i = 1; i <= 50; i++) EXPECT_EQ(lines[size_t(i)], "we_adr" + std::to_string(i) + " = " + std::to_string(i));
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 5, "333"));
+  Exit();
+  EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/weichen.ini"), "we_adr5 = 333"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CabVk40Test, FunctionKeysWheelAndManRg) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  // 31 functions: Shift+F1..F12 reach F13..F24 in the cab and in the main window.
+  EXPECT_TRUE(gui::HasKeyboardShortcut(kCabWindow, gui::ModShift | gui::KeyF1));
+  EXPECT_TRUE(gui::HasKeyboardShortcut(0, gui::KeyF12));
+  size_t mark = Mark();
+  gui::PostMenuEvent(kCabWindow, 11126);  // Shift+F1
+  Turns(40);
+  // The first drive after the loco read sends every function; only F13 is on.
+  int on = 0;
+  for (const Sent& f : Received(0x02, 0x04, mark))
+    if (U16(f, 4) == 1) on = U16(f, 2);
+  EXPECT_EQ(on, 13);
+
+  // A station with 12 functions: Shift+F keys reach nothing, F1 still works.
+  CS_Interface.functions = 12;
+  mark = Mark();
+  gui::PostMenuEvent(kCabWindow, 11127);
+  Turns(40);
+  EXPECT_TRUE(Received(0x02, 0x02, mark).empty());
+  gui::PostMenuEvent(0, 11114);  // F1 in the main window
+  Turns(40);
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 -> go F1=1");
+
+  // One wheel notch away from the user over the active cab: one step up.
+  Settings.speed_steps = 5;
+  gui::SetActiveWindow(kCabWindow);
+  ASSERT_TRUE(gui::test::Wheel(kCabWindow, -1, 1));
+  Turns(40);
+  EXPECT_EQ(gui::GetGadgetState(kCabSlider), 40);
+
+  // MAN toggles and goes to the station as its own command too.
+  mark = Mark();
+  ASSERT_TRUE(gui::test::Click(kCabMan));
+  Turns(40);
+  EXPECT_EQ(Loco_State.man, 1);
+  const auto drive = Received(0x02, 0x02, mark);
+  ASSERT_EQ(drive.size(), 1u);
+  EXPECT_EQ(U16(drive[0], 2), 40 | 0x4000);
+  EXPECT_EQ(Received(0x02, 0x05, mark).size(), 1u);
+
+  // Closing removes the function keys from the main window again.
+  ASSERT_TRUE(gui::test::Click(11762));
+  Turns(40);
+  EXPECT_FALSE(gui::HasKeyboardShortcut(0, gui::KeyF12));
+}
+
+TEST_F(CabVk40Test, NoPanelForTheDidazAndNoneWhileSwitchedOff) {
+  CS_Interface.system = 1;
+  Weichen_Create();
+  EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));
+  CS_Interface.system = 0;
+  Settings.weichen_mode = 3;
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));
+  EXPECT_EQ(Weichen_PanelOpen, 0);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Rules of the cab and the turnout panel that need no window: dock places,
+// speed steps, the wheel, tooltip and power texts, and the file weichen.ini.
+
+#include <gtest/gtest.h>
+
+#include "base/settings.h"
+#include "sim/vk40_fixture.h"
+#include "station/cab/cab.h"
+#include "station/core/system.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+TEST(CabDock, PlacesOfCabAndPanelByTheirModes) {
+  // Main window frame 1000..2170 at y 20; cab 249 and panel 209 wide with their frames.
+  struct Case {
+    int cab_mode, weichen_mode;
+    DockPlaces expected;
+  } cases[] = {
+      // Cab right of the main window, panel right of the cab.
+      {2, 2, {2170, 20, 2170 + 249, 20}},
+      // Both left: the panel left of the cab.
+      {1, 1, {1000 - 249, 20, 1000 - 249 - 209, 20}},
+      // Cab left, panel right of the main window, and the other way round.
+      {1, 2, {1000 - 249, 20, 2170, 20}},
+      {2, 1, {2170, 20, 1000 - 209, 20}},
+      // Free: their own saved places.
+      {0, 0, {1315, 76, 40, 50}},
+      {0, 2, {1315, 76, 2170, 20}},
+      {2, 3, {2170, 20, 40, 50}},
+  };
+  for (const Case& c : cases) {
+    DockInput in;
+    in.main_left = 1000;
+    in.main_top = 20;
+    in.main_right = 2170;
+    in.cab_width = 249;
+    in.turnout_width = 209;
+    in.cab_mode = c.cab_mode;
+    in.weichen_mode = c.weichen_mode;
+    in.cab_left = 1315;
+    in.cab_top = 76;
+    in.turnout_left = 40;
+    in.turnout_top = 50;
+    const DockPlaces p = SoftCab_DockPositions(in);
+    EXPECT_EQ(p.cab_x, c.expected.cab_x) << c.cab_mode << "/" << c.weichen_mode;
+    EXPECT_EQ(p.cab_y, c.expected.cab_y) << c.cab_mode << "/" << c.weichen_mode;
+    EXPECT_EQ(p.turnout_x, c.expected.turnout_x) << c.cab_mode << "/" << c.weichen_mode;
+    EXPECT_EQ(p.turnout_y, c.expected.turnout_y) << c.cab_mode << "/" << c.weichen_mode;
+  }
+}
+
+TEST(CabSpeed, StepsForKeysAndWheel) {
+  struct Case {
+    int from, up, step, to;
+  } cases[] = {
+      {126, 0, 5, 125}, {125, 0, 5, 120}, {120, 0, 5, 115}, {126, 0, 1, 125}, {126, 0, 7, 119},
+      {124, 1, 5, 126}, {3, 0, 5, 0},     {0, 1, 5, 5},     {0, 0, 5, 0},     {126, 1, 5, 126},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SoftCab_NextSpeedStep(c.from, c.up, c.step), c.to) << c.from << (c.up ? " up " : " down ") << c.step;
+}
+
+TEST(CabSpeed, WheelCountsOnlyWholeNotchesOnce) {
+  // Half a notch waits; the second half makes the step (a turn away: negative count).
+  EXPECT_EQ(SoftCab_WheelSteps(60), 0);
+  EXPECT_EQ(SoftCab_WheelSteps(60), -1);
+  // Three notches at once still come back as their count; the caller makes one step.
+  EXPECT_EQ(SoftCab_WheelSteps(360), -3);
+  EXPECT_EQ(SoftCab_WheelSteps(-100), 0);
+  EXPECT_EQ(SoftCab_WheelSteps(-20), 1);
+}
+
+TEST(TurnoutPanel, TooltipShowsDecoderNumberAndOutput) {
+  Station_TestReset();
+  struct Case {
+    int system, address;
+    const char* expected;
+  } cases[] = {
+      {2, 4, "T886\nDCC=4\nCV1=1 CV33=3"},
+      {2, 5, "T886\nDCC=5\nCV1=2 CV33=0"},
+      {3, 10, "T886\nDCC=10 Z21=14\nCV1=3 CV33=1"},
+      {2, 2044, "T886\nDCC=2044\nCV1=511 CV33=3"},
+  };
+  for (const Case& c : cases) {
+    CS_Interface.system = c.system;
+    EXPECT_EQ(Weichen_TooltipText(c.address), c.expected) << c.address;
+  }
+  CS_Interface.system = 0;
+}
+
+TEST(TurnoutPanel, PowerButtonTexts) {
+  Station_TestReset();
+  EXPECT_EQ(SoftCab_PowerStateText(0), "T694 T691");
+  EXPECT_EQ(SoftCab_PowerStateText(1), "T694 T692");
+  EXPECT_EQ(SoftCab_PowerStateText(2), "T940");
+  EXPECT_EQ(SoftCab_PowerStateText(3), "T941");
+  EXPECT_EQ(SoftCab_PowerStateText(7), "?");
+}
+
+TEST(TurnoutFile, BadOrMissingEntriesLoadTheirDefault) {
+  const std::string path = Test_MakeTempFolder() + "/weichen.ini";
+  Test_WriteFile(path,
+                 "[wvt_weichen]\r\nwe_adr1 = 0\r\nwe_adr2 = 2045\r\nwe_adr3 = abc\r\nwe_adr4 = 12x\r\n"
+                 "we_adr5 = 77\r\nwe_adr6 = -5\r\nwe_adr7 = 2044\r\nwe_adr8 =\r\nwe_adr9 = 99999999999\r\n"
+                 "we_adr10 =  120 \r\n[other]\r\nwe_adr11 = 300\r\n");
+  Weichen_Table[12].state = 2;
+  ASSERT_EQ(Weichen_LoadFile(path), 1);
+  const int expected[] = {0, 1, 2, 3, 4, 77, 6, 2044, 8, 9, 120, 11, 12};
+  for (int i = 1; i <= 12; i++) EXPECT_EQ(Weichen_Table[i].address, expected[i]) << i;
+  EXPECT_EQ(Weichen_Table[50].address, 50);
+  EXPECT_EQ(Weichen_Table[12].state, 0);  // positions are not stored
+  EXPECT_EQ(Weichen_LoadFile(path + ".missing"), 0);
+}
+
+TEST(TurnoutFile, SavedTableReadsBackThroughTheIniWriter) {
+  const std::string path = Test_MakeTempFolder() + "/weichen.ini";
+  Weichen_Defaults();
+  Weichen_Table[3].address = 2044;
+  ASSERT_EQ(Weichen_SaveFile(path), 1);
+  const std::string text = Test_ReadFile(path);
+  EXPECT_EQ(text.rfind("[wvt_weichen]", 0), 0u) << text;
+  EXPECT_NE(text.find("we_adr1 = 1\n"), std::string::npos);
+  EXPECT_NE(text.find("we_adr3 = 2044\n"), std::string::npos);
+  EXPECT_NE(text.find("we_adr50 = 50\n"), std::string::npos);
+  Weichen_Defaults();
+  ASSERT_EQ(Weichen_LoadFile(path), 1);
+  EXPECT_EQ(Weichen_Table[3].address, 2044);
+  // A folder that cannot be written: the failure is reported, nothing thrown.
+  EXPECT_EQ(Weichen_SaveFile("/proc/no/such/weichen.ini"), 0);
+}
+
+}  // namespace
