@@ -18,6 +18,8 @@ int MCS_E_Stop(int track, int& abort);
 int MCS_PowerState(int on);
 int MCS_ReadCV(int address, int cv, int& value, int& abort);
 int MCS_WriteCV(int address, int cv, int value, int& abort);
+void MCS_LocoControl(LocoStateRecord& loco);
+void MCS_Switch(int address, int position);
 
 // WEXACAN data objects: reads loco object `number` and, when it was read, puts
 // its name, picture and function symbols into the record; 1 when read.

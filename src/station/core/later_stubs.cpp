@@ -16,6 +16,8 @@ int MCS_E_Stop(int track, int& abort) { abort = 0; Stub_NotBuilt("MCS_E_Stop", t
 int MCS_PowerState(int on) { Stub_NotBuilt("MCS_PowerState", to_string(on)); return 0; }
 int MCS_ReadCV(int, int cv, int&, int& abort) { abort = 0; Stub_NotBuilt("MCS_ReadCV", to_string(cv)); return 0; }
 int MCS_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("MCS_WriteCV", to_string(cv)); return 0; }
+void MCS_LocoControl(LocoStateRecord& loco) { Stub_NotBuilt("MCS_LocoControl", to_string(loco.address)); }
+void MCS_Switch(int address, int position) { Stub_NotBuilt("MCS_Switch", to_string(address) + "," + to_string(position)); }
 
 int WEXACAN_LocoObjectToCab(int number, LocoStateRecord&) {
   Stub_NotBuilt("WEXACAN_LocoObjectToCab", to_string(number));
