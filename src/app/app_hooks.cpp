@@ -27,6 +27,7 @@
 #include "station/core/system.h"
 #include "station/wexabin/wexabin.h"
 #include "station/wexacan/wexacan.h"
+#include "station/z21/z21.h"
 
 void App_SetHooks() {
   Base_Hooks.reset_documents = WPR_ResetDocuments;
@@ -67,6 +68,7 @@ void App_SetHooks() {
   Station_Hooks.turnout_state = Weichen_Set_State;
   WEXABIN_RegisterOps();
   WEXACAN_RegisterOps();
+  RocoZ21_RegisterOps();
 
   Binding_Hooks.konfig_set_family = Konfig_Set_Family;
   Binding_Hooks.fahr_set_family = Fahr_Set_Family;

@@ -18,6 +18,7 @@
 #include "station/core/later.h"
 #include "station/transport/net.h"
 #include "station/wexacan/wexacan.h"
+#include "station/z21/z21.h"
 
 namespace {
 

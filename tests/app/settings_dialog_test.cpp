@@ -6,6 +6,8 @@
 #include "frame/messages.h"
 #include "base/stub_log.h"
 #include "app/settings_dialog.h"
+#include "gui/testdriver/testdriver.h"
+#include "station/z21/z21.h"
 #include "frame_dialog_fixture.h"
 
 namespace {
@@ -109,15 +111,19 @@ TEST_F(SettingsDialog, TestButtonsTakeTheAddressesFirst) {
   Press(W, kSetVk40Test);
   Type(W, kSetZ21Ip, "10.1.2.3");
   Press(W, kSetZ21Test);
+  // The Z21's test window opens on the address typed; it is closed unused.
+  std::string z21InWindow;
+  WhenShown(kZ21TestWindow, kZ21TestClose, [&] {
+    z21InWindow = Settings.z21_lan;
+    gui::test::Click(kZ21TestClose);
+  });
   std::string z21Seen;
   WhenShown(W, kSetCancel, [&] { z21Seen = Settings.z21_lan; });
   Press(W, kSetCancel);
   EXPECT_EQ(Settings_Dialog(), 0);
   EXPECT_EQ(Test_LastMessage, "T1164") << "the VK40 test refuses the address before it runs";
   EXPECT_EQ(z21Seen, "10.1.2.3");
-  bool z21Test = false;
-  for (const auto& c : Stub_Calls) z21Test = z21Test || c.rfind("RocoZ21_TestDialog", 0) == 0;
-  EXPECT_TRUE(z21Test);
+  EXPECT_EQ(z21InWindow, "10.1.2.3");
   EXPECT_EQ(Settings.vk40_lan, "192.168.1.145");
   EXPECT_EQ(Settings.z21_lan, "192.168.0.111");
 }

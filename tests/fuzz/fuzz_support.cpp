@@ -76,3 +76,15 @@ void Fuzz_Fail(const std::string& what) {
   std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
   std::abort();
 }
+
+std::vector<std::string> Fuzz_Datagrams(const uint8_t* p, size_t left) {
+  std::vector<std::string> out;
+  while (left >= 2 && out.size() < 64) {
+    size_t n = size_t(p[0]) | size_t(p[1]) << 8;
+    p += 2, left -= 2;
+    if (n > left) n = left;
+    out.emplace_back(reinterpret_cast<const char*>(p), n);
+    p += n, left -= n;
+  }
+  return out;
+}

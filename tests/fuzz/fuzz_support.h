@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Once per process: the GUI application object, the fixture language and the
 // CV tables. Reads the arguments Qt may want; a fuzzing engine's own stay.
@@ -19,3 +20,6 @@ const std::string& Fuzz_Folder();
 std::string Fuzz_WriteFile(const std::string& name, const uint8_t* data, size_t size);
 // Stops the process with a message: a target's own check failed.
 [[noreturn]] void Fuzz_Fail(const std::string& what);
+// The datagrams of a receive target's input: each a 16-bit little-endian length
+// and its bytes (a length past the end takes what is left), at most 64.
+std::vector<std::string> Fuzz_Datagrams(const uint8_t* data, size_t size);

@@ -23,18 +23,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 namespace {
 
-std::vector<std::string> Datagrams(const uint8_t* p, size_t left) {
-  std::vector<std::string> out;
-  while (left >= 2 && out.size() < 64) {
-    size_t n = size_t(p[0]) | size_t(p[1]) << 8;
-    p += 2, left -= 2;
-    if (n > left) n = left;
-    out.emplace_back(reinterpret_cast<const char*>(p), n);
-    p += n, left -= n;
-  }
-  return out;
-}
-
 FakeVk40* g_station = nullptr;
 
 FakeVk40& Station() {
@@ -52,7 +40,7 @@ FakeVk40& Station() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const int scene = data[0];
-  const std::vector<std::string> datagrams = Datagrams(data + 1, size - 1);
+  const std::vector<std::string> datagrams = Fuzz_Datagrams(data + 1, size - 1);
   FakeVk40& st = Station();
   WEXACAN_DrainInput();
   Loco_InitState(Loco_State);

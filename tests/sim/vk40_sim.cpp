@@ -227,7 +227,7 @@ void Vk40FakeUdp::Push(const std::string& datagram, int delayMs, const std::stri
   queue_.push_back({Station_NowMs() + delayMs, datagram, from.empty() ? ip_ : from});
 }
 
-int Vk40FakeUdp::Receive(uint8_t* buffer, int capacity, std::string* fromIp) {
+int Vk40FakeUdp::Receive(uint8_t* buffer, int capacity, std::string* fromIp, int*) {
   if (!open_) return -1;
   int64_t now = Station_NowMs();
   for (auto it = queue_.begin(); it != queue_.end(); ++it) {
@@ -286,20 +286,25 @@ Vk40UdpSim::~Vk40UdpSim() {
   close(fd_);
 }
 
-void Vk40UdpSim::Run() {
-  while (!stop_) {
-    pollfd p{fd_, POLLIN, 0};
+void Sim_ServeUdp(int fd, const std::atomic<bool>& stop,
+                  const std::function<std::vector<SimReply>(const std::string&)>& handle) {
+  while (!stop) {
+    pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 20) <= 0) continue;
     char buf[2048];
     sockaddr_in from{};
     socklen_t fl = sizeof from;
-    ssize_t n = recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
+    ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
     if (n <= 0) continue;
-    for (const SimReply& r : sim_.Handle(std::string(buf, size_t(n)))) {
+    for (const SimReply& r : handle(std::string(buf, size_t(n)))) {
       if (r.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.delay_ms));
-      sendto(fd_, r.datagram.data(), r.datagram.size(), 0, reinterpret_cast<sockaddr*>(&from), fl);
+      sendto(fd, r.datagram.data(), r.datagram.size(), 0, reinterpret_cast<sockaddr*>(&from), fl);
     }
   }
+}
+
+void Vk40UdpSim::Run() {
+  Sim_ServeUdp(fd_, stop_, [this](const std::string& d) { return sim_.Handle(d); });
 }
 
 void Vk40UdpSim::PushTo(int programPort, const std::string& datagram, const std::string& fromIp) {

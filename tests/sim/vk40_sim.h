@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -82,7 +83,7 @@ class Vk40FakeUdp : public UdpTransport {
   int OpenReceiver(int) override { return open_ = 1; }
   int OpenSender(const std::string& ip, int) override { return ip.empty() ? 0 : 1; }
   int Send(const uint8_t* data, int count) override;
-  int Receive(uint8_t* buffer, int capacity, std::string* fromIp) override;
+  int Receive(uint8_t* buffer, int capacity, std::string* fromIp, int* fromPort = nullptr) override;
   void Close() override { open_ = 0; }
   // A datagram that arrives after delay ms from the given sender.
   void Push(const std::string& datagram, int delayMs = 0, const std::string& from = "");
@@ -129,6 +130,11 @@ class Vk40UdpSim {
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
+
+// Answers each datagram arriving at fd with the handler's replies, sent back to
+// its sender, until stop is set (the loop of a simulator's own thread).
+void Sim_ServeUdp(int fd, const std::atomic<bool>& stop,
+                  const std::function<std::vector<SimReply>(const std::string&)>& handle);
 
 // A UDP port that was free a moment ago.
 int FreeUdpPort();

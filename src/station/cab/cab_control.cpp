@@ -13,6 +13,7 @@
 #include "station/core/system.h"
 #include "station/wexabin/wexabin.h"
 #include "station/wexacan/wexacan.h"
+#include "station/z21/z21.h"
 
 namespace {
 

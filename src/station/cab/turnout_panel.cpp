@@ -13,6 +13,7 @@
 #include "station/core/later.h"
 #include "station/core/system.h"
 #include "station/wexacan/wexacan.h"
+#include "station/z21/z21.h"
 
 namespace {
 

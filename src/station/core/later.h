@@ -1,27 +1,11 @@
 #pragma once
 // Operations of parts of the command-station layer that are built later (the
-// Z21 and the CS2/3). Until then each writes "<name> not built" to the debug
+// CS2/3). Until then each writes "<name> not built" to the debug
 // log and fails neutrally.
 
 #include <string>
 
 #include "station/core/loco_state.h"
-
-// Roco Z21.
-int RocoZ21_Connect();
-// The connection test window of the Z21 (settings dialog).
-void RocoZ21_TestDialog();
-void RocoZ21_Close();
-void RocoZ21_Poll();
-void RocoZ21_GetLoco(LocoStateRecord& loco);
-void RocoZ21_SetLoco(LocoStateRecord& loco);
-int RocoZ21_TrackPwr(int track, int on, int& abort);
-int RocoZ21_E_Stop(int track, int& abort);
-int RocoZ21_ProgTrack(int on);
-int RocoZ21_ReadCV(int address, int cv, int& value, int& abort);
-int RocoZ21_WriteCV(int address, int cv, int value, int& abort);
-void RocoZ21_LocoControl(LocoStateRecord& loco);
-void RocoZ21_Switch(int address, int position);
 
 // Maerklin CS2/3.
 int MCS_Connect();

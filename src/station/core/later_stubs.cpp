@@ -6,22 +6,6 @@
 
 using std::to_string;
 
-int RocoZ21_Connect() { Stub_NotBuilt("RocoZ21_Connect"); return 0; }
-void RocoZ21_Close() { Stub_NotBuilt("RocoZ21_Close"); }
-void RocoZ21_Poll() {}
-void RocoZ21_GetLoco(LocoStateRecord&) { Stub_NotBuilt("RocoZ21_GetLoco"); }
-void RocoZ21_SetLoco(LocoStateRecord&) { Stub_NotBuilt("RocoZ21_SetLoco"); }
-int RocoZ21_TrackPwr(int track, int, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_TrackPwr", to_string(track)); return 0; }
-int RocoZ21_E_Stop(int track, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_E_Stop", to_string(track)); return 0; }
-int RocoZ21_ProgTrack(int on) { Stub_NotBuilt("RocoZ21_ProgTrack", to_string(on)); return 0; }
-int RocoZ21_ReadCV(int, int cv, int&, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_ReadCV", to_string(cv)); return 0; }
-int RocoZ21_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("RocoZ21_WriteCV", to_string(cv)); return 0; }
-void RocoZ21_LocoControl(LocoStateRecord& loco) { Stub_NotBuilt("RocoZ21_LocoControl", to_string(loco.address)); }
-void RocoZ21_Switch(int address, int position) {
-  Stub_NotBuilt("RocoZ21_Switch", to_string(address) + "," + to_string(position));
-}
-void RocoZ21_TestDialog() { Stub_NotBuilt("RocoZ21_TestDialog"); }
-
 int MCS_Connect() { Stub_NotBuilt("MCS_Connect"); return 0; }
 void MCS_Close() { Stub_NotBuilt("MCS_Close"); }
 void MCS_Poll() {}

@@ -4,3 +4,4 @@
 StationHooksRecord Station_Hooks;
 SystemProtocolOps System_WexabinOps;
 SystemProtocolOps System_WexacanOps;
+SystemProtocolOps System_Z21Ops;

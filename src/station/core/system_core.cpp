@@ -46,7 +46,7 @@ int ConnectSystem(int type) {
   switch (type) {
     case 1: return System_WexabinOps.connect();
     case 2: return System_WexacanOps.connect();
-    case 3: return RocoZ21_Connect();
+    case 3: return System_Z21Ops.connect();
     case 4: return MCS_Connect();
     default: return 0;
   }
@@ -190,7 +190,7 @@ void System_Close() {
   switch (type) {
     case 1: System_WexabinOps.close(); break;
     case 2: System_WexacanOps.close(); break;
-    case 3: RocoZ21_Close(); break;
+    case 3: System_Z21Ops.close(); break;
     case 4: MCS_Close(); break;
     default:
       // A VK40 link left open without detection (the test window) is closed too.
@@ -265,7 +265,7 @@ int System_Poll(int window, int abortable) {
     switch (type) {
       case 1: System_WexabinOps.poll(); break;
       case 2: System_WexacanOps.poll(); break;
-      case 3: RocoZ21_Poll(); break;
+      case 3: System_Z21Ops.poll(); break;
       case 4: MCS_Poll(); break;
       default: break;
     }
@@ -293,7 +293,7 @@ void System_GetLoco() {
   switch (CS_Interface.system) {
     case 1: System_WexabinOps.get_loco(Loco_State); break;
     case 2: System_WexacanOps.get_loco(Loco_State); break;
-    case 3: RocoZ21_GetLoco(Loco_State); break;
+    case 3: System_Z21Ops.get_loco(Loco_State); break;
     case 4: MCS_GetLoco(Loco_State); break;
     default: break;
   }
@@ -305,7 +305,7 @@ void System_SetLoco() {
   switch (CS_Interface.system) {
     case 1: System_WexabinOps.set_loco(Loco_State); break;
     case 2: System_WexacanOps.set_loco(Loco_State); break;
-    case 3: RocoZ21_SetLoco(Loco_State); break;
+    case 3: System_Z21Ops.set_loco(Loco_State); break;
     case 4: MCS_SetLoco(Loco_State); break;
     default: break;
   }
@@ -314,7 +314,7 @@ void System_SetLoco() {
 void System_ProgTrackOff() {
   switch (CS_Interface.system) {
     case 2: System_WexacanOps.prog_track(0); break;
-    case 3: RocoZ21_ProgTrack(0); break;
+    case 3: System_Z21Ops.prog_track(0); break;
     case 4: MCS_PowerState(0); break;
     default: break;
   }
@@ -357,7 +357,7 @@ void System_TrackPwr(int track) {
   switch (CS_Interface.system) {
     case 1: System_WexabinOps.track_pwr(t, on, abort); break;
     case 2: System_WexacanOps.track_pwr(t, on, abort); break;
-    case 3: RocoZ21_TrackPwr(t, on, abort); break;
+    case 3: System_Z21Ops.track_pwr(t, on, abort); break;
     case 4: MCS_TrackPwr(t, on, abort); break;
     default: break;
   }
@@ -376,7 +376,7 @@ void System_EStop(int track) {
   switch (CS_Interface.system) {
     case 1: System_WexabinOps.e_stop(t, abort); break;
     case 2: System_WexacanOps.e_stop(t, abort); break;
-    case 3: RocoZ21_E_Stop(t, abort); break;
+    case 3: System_Z21Ops.e_stop(t, abort); break;
     case 4: MCS_E_Stop(t, abort); break;
     default: break;
   }

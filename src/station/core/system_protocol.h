@@ -25,3 +25,5 @@ struct SystemProtocolOps {
 extern SystemProtocolOps System_WexabinOps;
 // WEXACAN (the VK40), system 2.
 extern SystemProtocolOps System_WexacanOps;
+// Roco Z21 over LAN, system 3.
+extern SystemProtocolOps System_Z21Ops;

@@ -118,7 +118,10 @@ int PingProgram(const std::string& ip, int timeoutMs, NetEchoReply& r) {
 
 }  // namespace
 
+NetPingFunction Net_PingOverride = nullptr;
+
 int Net_Ping(const std::string& ip, NetEchoReply* reply, const std::string* data, int timeoutMs) {
+  if (Net_PingOverride) return Net_PingOverride(ip, reply, data, timeoutMs);
   NetEchoReply r;
   if (!Net_IsValidIPv4(ip)) {
     r.status = 11018;

@@ -22,6 +22,10 @@ inline constexpr uint32_t kIcmpGeneralFailure = 11050;
 // status is 0 and the echoed data equal the data sent.
 int Net_Ping(const std::string& ip, NetEchoReply* reply, const std::string* data, int timeoutMs);
 std::string Net_IcmpStatusText(uint32_t status);
+// Test seam: while set, Net_Ping asks this instead of the network (a simulated
+// station's echo, or a machine without an echo facility).
+using NetPingFunction = int (*)(const std::string& ip, NetEchoReply* reply, const std::string* data, int timeoutMs);
+extern NetPingFunction Net_PingOverride;
 
 // Four dot-separated decimal fields 0..255, nothing else.
 int Net_IsValidIPv4(const std::string& text);

@@ -49,17 +49,18 @@ int PosixUdp::Send(const uint8_t* data, int count) {
   return n == count ? 1 : 0;
 }
 
-int PosixUdp::Receive(uint8_t* buffer, int capacity, std::string* fromIp) {
+int PosixUdp::Receive(uint8_t* buffer, int capacity, std::string* fromIp, int* fromPort) {
   if (fd_ < 0) return -1;
   sockaddr_in from{};
   socklen_t fl = sizeof from;
-  ssize_t n = recvfrom(fd_, buffer, size_t(capacity), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fl);
+  ssize_t n = recvfrom(fd_, buffer, size_t(capacity), MSG_DONTWAIT | MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fl);
   if (n < 0) return -1;
   if (fromIp) {
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
     *fromIp = text;
   }
+  if (fromPort) *fromPort = ntohs(from.sin_port);
   return int(n);
 }
 

@@ -14,10 +14,11 @@ class UdpTransport {
   virtual int OpenSender(const std::string& ip, int port) = 0;
   // 1 when every byte went out.
   virtual int Send(const uint8_t* data, int count) = 0;
-  // Takes one waiting datagram without blocking: its size in bytes (a longer
-  // datagram is cut at capacity), or -1 when none is waiting or on error;
-  // fromIp gets the sender as dotted text.
-  virtual int Receive(uint8_t* buffer, int capacity, std::string* fromIp) = 0;
+  // Takes one waiting datagram without blocking: its size in bytes, or -1 when
+  // none is waiting or on error. A datagram longer than capacity gives its full
+  // size (more than capacity) with only capacity bytes stored: callers drop it.
+  // fromIp gets the sender as dotted text, fromPort its port.
+  virtual int Receive(uint8_t* buffer, int capacity, std::string* fromIp, int* fromPort = nullptr) = 0;
   virtual void Close() = 0;
 };
 
@@ -28,7 +29,7 @@ class PosixUdp : public UdpTransport {
   int OpenReceiver(int localPort) override;
   int OpenSender(const std::string& ip, int port) override;
   int Send(const uint8_t* data, int count) override;
-  int Receive(uint8_t* buffer, int capacity, std::string* fromIp) override;
+  int Receive(uint8_t* buffer, int capacity, std::string* fromIp, int* fromPort = nullptr) override;
   void Close() override;
 
  private:

@@ -102,6 +102,11 @@ int ReadFrameWithin(WEXACAN_Message& m, ReceiveBudget& budget) {
     std::string from;
     int n = WEXACAN_Transport->Receive(buffer, kWexacanRecvBuffer, &from);
     if (n < 0) return 0;
+    if (n > kWexacanRecvBuffer) {
+      System_LogDropped(kReadFrame, std::string(kReadFrame) + " : datagram of " + std::to_string(n) +
+                                        " bytes dropped (too long) !");
+      continue;
+    }
     // Only the configured station may talk to us.
     if (Net_ParseIPv4(from) != Net_ParseIPv4(Settings.vk40_lan)) {
       System_LogDropped(kReadFrame, std::string(kReadFrame) + " : datagram from " + from + " dropped (not the station)");
