@@ -34,7 +34,12 @@ constexpr int kKonfigPanel = 11811, kFahrPanel = 11812;
 constexpr int kEffectCodesButton = 11147, kEffectCodesWindow = 22, kEffectCodesOk = 11808;
 
 // Captions the fixed geometry cannot hold even in the narrow font: gadget -> why.
-const std::map<int, const char*> kCaptionExceptions = {};
+const std::map<int, const char*> kCaptionExceptions = {
+    // The 42-pixel combo of the upper half of CV64 on the effects page: its values 10 to 14
+    // are numbers, not texts, and need 15 pixels where the field leaves 13 (their last
+    // pixels touch the arrow).
+    {645, "CV64 upper-half combo"},
+};
 
 // Gadgets whose fixed place reaches a little beyond what holds them: gadget -> why.
 const std::map<int, const char*> kAreaExceptions = {
