@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -173,6 +174,15 @@ std::vector<Caption> CaptionsOf(int gadget) {
       break;
     case KindPanel:
       if (auto* t = qobject_cast<QTabWidget*>(w); t && t->count() > 0) out.push_back(TabCaption(t));
+      break;
+    case KindString:   // a read-only field without a border stands as a caption
+      if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly() && !e->hasFrame() && !e->text().isEmpty()) {
+        const QFontMetrics fm(e->font());
+        const QMargins m = e->textMargins();
+        // The field keeps two pixels of air on each side of its text.
+        out.push_back({S(e->text()), TextAdvance(e->font(), e->text()) + m.left() + m.right() + 4, fm.height(),
+                       e->width(), e->height()});
+      }
       break;
     case KindGrid:
       if (auto* t = qobject_cast<QTableWidget*>(w)) out = GridCaptions(t);
