@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -13,6 +14,8 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QHeaderView>
 
 #include "gui/internal.h"
 
@@ -89,6 +92,28 @@ Caption TabCaption(QTabWidget* t) {
                  t->width(), t->tabBar()->sizeHint().height()};
 }
 
+// A grid's column titles must fit their columns; its cells wrap their words, so each word
+// must fit across its column and the wrapped lines down the row.
+std::vector<Caption> GridCaptions(QTableWidget* t) {
+  const QFontMetrics fm(t->font());
+  const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+  std::vector<Caption> out;
+  for (int c = 0; c < t->columnCount(); ++c) {
+    const QTableWidgetItem* title = t->horizontalHeaderItem(c);
+    if (title && !title->text().isEmpty())
+      out.push_back({S(title->text()), TextAdvance(t->horizontalHeader()->font(), title->text()) + margin,
+                     fm.height(), t->columnWidth(c), t->horizontalHeader()->height()});
+    for (int r = 0; r < t->rowCount(); ++r) {
+      const QTableWidgetItem* cell = t->item(r, c);
+      if (!cell || cell->text().isEmpty()) continue;
+      const int room = std::max(1, t->columnWidth(c) - margin);
+      const QRect need = fm.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, cell->text());
+      out.push_back({S(cell->text()), need.width() + margin, need.height(), t->columnWidth(c), t->rowHeight(r)});
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<int> GadgetsOfWindow(int window) {
@@ -149,6 +174,18 @@ std::vector<Caption> CaptionsOf(int gadget) {
       break;
     case KindPanel:
       if (auto* t = qobject_cast<QTabWidget*>(w); t && t->count() > 0) out.push_back(TabCaption(t));
+      break;
+    case KindString:   // a read-only field without a border stands as a caption
+      if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly() && !e->hasFrame() && !e->text().isEmpty()) {
+        const QFontMetrics fm(e->font());
+        const QMargins m = e->textMargins();
+        // The field keeps two pixels of air on each side of its text.
+        out.push_back({S(e->text()), TextAdvance(e->font(), e->text()) + m.left() + m.right() + 4, fm.height(),
+                       e->width(), e->height()});
+      }
+      break;
+    case KindGrid:
+      if (auto* t = qobject_cast<QTableWidget*>(w)) out = GridCaptions(t);
       break;
     default:
       break;

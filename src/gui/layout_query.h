@@ -19,7 +19,8 @@ struct Area {
 bool GadgetArea(int gadget, Area* rect, Area* visible);
 
 // One caption of a gadget (a label's text, a box's or button's text, a frame title, a combo
-// entry, the tab titles of a panel together) with the room it needs and the room it has.
+// entry, the tab titles of a panel together, a grid's column title or cell) with the room it
+// needs and the room it has.
 struct Caption {
   std::string text;
   int needWidth = 0, needHeight = 0;

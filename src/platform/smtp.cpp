@@ -154,6 +154,9 @@ int Smtp_Send(const SmtpAccount& account, const SmtpMail& mail, int timeoutMs, s
   curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(text.size()));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(timeoutMs));
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
+  // Some waits for a server reply (the goodbye after a failed command among them) heed only
+  // the reply time-out, two minutes unless set; it counts in whole seconds.
+  curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(1, (timeoutMs + 999) / 1000)));
   const CURLcode rc = curl_easy_perform(easy);
   long answer = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answer);

@@ -31,9 +31,15 @@ namespace {
 
 constexpr int kFamilyCombo = 11085;
 constexpr int kKonfigPanel = 11811, kFahrPanel = 11812;
+constexpr int kEffectCodesButton = 11147, kEffectCodesWindow = 22, kEffectCodesOk = 11808;
 
 // Captions the fixed geometry cannot hold even in the narrow font: gadget -> why.
-const std::map<int, const char*> kCaptionExceptions = {};
+const std::map<int, const char*> kCaptionExceptions = {
+    // The 42-pixel combo of the upper half of CV64 on the effects page: its values 10 to 14
+    // are numbers, not texts, and need 15 pixels where the field leaves 13 (their last
+    // pixels touch the arrow).
+    {645, "CV64 upper-half combo"},
+};
 
 // Gadgets whose fixed place reaches a little beyond what holds them: gadget -> why.
 const std::map<int, const char*> kAreaExceptions = {
@@ -154,7 +160,9 @@ TEST_P(CaptionFitTest, EveryTabOfTheConfigurationPages) {
     Turn();
     ASSERT_EQ(Decoder_Typ, family);
     CheckWindow(0, Lang() + " family " + std::to_string(family) + " main window");
-    for (int page : {0, 1, 2}) {
+    bool codesSeen = false;
+    for (int page : {0, 1, 2, 3, 4}) {
+      if (page >= 3 && !gui::IsGadgetVisible(kPageButtonFirst + page)) continue;   // a page the family lacks
       ASSERT_TRUE(gui::test::Click(kPageButtonFirst + page));
       Turn();
       const int panel = kKonfigPanel + page;
@@ -164,11 +172,21 @@ TEST_P(CaptionFitTest, EveryTabOfTheConfigurationPages) {
         Turn();
         const std::string view = "page" + std::to_string(page) + "_tab" + std::to_string(tab);
         CheckWindow(0, Lang() + " family " + std::to_string(family) + " " + view);
-        if (family <= 1)
+        // The first pages look alike in families 2 and 3; the effects and servo pages do not.
+        if (family <= 1 || page >= 3)
           gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/layout_" + Lang() + "_family" +
                                        std::to_string(family) + "_" + view + ".png");
+        // The effect-code window explains the codes in words that differ by family.
+        if (!codesSeen && gui::IsGadgetVisible(kEffectCodesButton)) {
+          codesSeen = true;
+          CheckDialog(kEffectCodesWindow, "family" + std::to_string(family) + "_effect_codes", [this] {
+            ASSERT_TRUE(gui::test::Click(kEffectCodesButton));
+            Turn();
+          }, [] { return gui::test::Click(kEffectCodesOk); });
+        }
       }
     }
+    EXPECT_EQ(codesSeen, gui::IsGadgetVisible(kPageButtonFirst + 3)) << "family " << family;
   }
   ExpectNoOffenders();
 }

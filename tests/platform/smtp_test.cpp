@@ -114,6 +114,20 @@ TEST(SmtpSend, AHungServerEndsAtTheTimeLimit) {
   EXPECT_LT(Clock_Ms() - start, 2000);
 }
 
+// A refused command makes the client say goodbye; a server that never finishes its answer
+// to that must not hold the sender for the library's own two-minute reply wait.
+TEST(SmtpSend, AServerThatNeverAnswersTheGoodbyeEndsSoon) {
+  SmtpSim sim;
+  // The answer to the goodbye has no final line, and the server keeps the line open for a
+  // command that never comes.
+  sim.SetRawReplies({"220 ready\r\n", "250 OK\r\n", "334 \r\n", "2250 no final line\r\n", "250 OK\r\n"});
+  const double start = Clock_Ms();
+  std::string error;
+  EXPECT_EQ(Smtp_Send(PlainAccount(sim), Mail("Hi\r\n"), 500, &error), 0);
+  EXPECT_FALSE(error.empty());
+  EXPECT_LT(Clock_Ms() - start, 5000);
+}
+
 TEST(SmtpSend, AddressesOfTheAccount) {
   EXPECT_EQ(Smtp_Url({"mail.example.org", 465, true, "", ""}), "smtps://mail.example.org:465");
   EXPECT_EQ(Smtp_Url({"mail.example.org", 587, false, "", ""}), "smtp://mail.example.org:587");
