@@ -154,7 +154,8 @@ TEST_P(CaptionFitTest, EveryTabOfTheConfigurationPages) {
     Turn();
     ASSERT_EQ(Decoder_Typ, family);
     CheckWindow(0, Lang() + " family " + std::to_string(family) + " main window");
-    for (int page : {0, 1, 2}) {
+    for (int page : {0, 1, 2, 5}) {
+      if (page == 5 && family > 1) continue;   // the sound page exists for families 0 and 1 only
       ASSERT_TRUE(gui::test::Click(kPageButtonFirst + page));
       Turn();
       const int panel = kKonfigPanel + page;
