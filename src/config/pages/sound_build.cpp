@@ -42,6 +42,8 @@ void KeyRow(int cv, int x, int y, int label, int lx, int ly, int lw, int text) {
   Page_Text(label, lx, ly, lw, 15, L(text));
 }
 
+// Green, yellow and red bars under the master volume; each bar's underscores
+// fill its width without being cut.
 void Bars(int x, int y) {
   struct Bar {
     int gadget, dx, width, colour;
@@ -49,8 +51,8 @@ void Bars(int x, int y) {
   };
   static const Bar kBars[] = {
       {11631, 0, 110, 0x00FF00, "_________________"},
-      {11632, 100, 50, 0xFFEE00, "___________"},
-      {11633, 145, 183, 0xFF0000, "_______________________________"},
+      {11632, 100, 50, 0xFFEE00, "_______"},
+      {11633, 145, 183, 0xFF0000, "_____________________________"},
   };
   for (const Bar& b : kBars) {
     Page_Text(b.gadget, x + b.dx, y + 25, b.width, 15, b.text);
