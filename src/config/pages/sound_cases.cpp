@@ -36,9 +36,16 @@ void Collect(int order, std::initializer_list<int> cvs, void (*get)(int)) {
 
 // ------------------------------------------------------------ value rows
 
+// The sound families keep CV340 and CV375 within 20 in the CV set itself; the
+// others, which have no sound page, keep whatever the CVs hold.
 void ShowValue(int cv) {
-  CV_ClampValue(cv, Sound_ValueLimit(cv));
-  Page_Show_FieldMax(cv, Sound_ValueLimit(cv));
+  const long limit = Sound_ValueLimit(cv);
+  if (Decoder_Typ <= 1) CV_ClampValue(cv, limit);
+  if (CV_TextValue(CV_Values[size_t(cv)]) > limit) {
+    Page_ShowNumber(cv * 10, limit);
+    return;
+  }
+  Page_Show_FieldMax(cv, limit);
 }
 
 void GetValue(int cv) { Page_Get_FieldMax(cv, Sound_ValueLimit(cv)); }

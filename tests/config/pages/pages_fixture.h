@@ -74,6 +74,7 @@ class PagesTest : public ::testing::Test {
     Effekt_Create();
     Servo_Create();
     Sound_CreateGadgets();
+    Sound_CreateWPP_Gadgeds();
     Mapping_Create();
     Refresh();
     ShowPage(0);

@@ -248,6 +248,17 @@ std::vector<int> SoundCVs() {
           835, 836};
 }
 
+// The slot tabs: function, random, reed and event sounds, pairs, CV307/308,
+// 310..312 and the step row. Exception: showing sets CV724 above 32 to 0.
+std::vector<int> SoundSlotCVs() {
+  std::vector<int> cvs = {307, 308, 310, 311, 312, 341, 342, 343, 392, 671, 672, 724, 725};
+  for (int cv = 315; cv <= 338; ++cv) cvs.push_back(cv);
+  for (int cv = 513; cv <= 604; ++cv) cvs.push_back(cv);
+  for (int cv = 673; cv <= 699; ++cv) cvs.push_back(cv);
+  for (int cv = 726; cv <= 767; ++cv) cvs.push_back(cv);
+  return cvs;
+}
+
 TEST_F(PagesTest, SoundPageShowThenCollectKeepsEveryValue) {
   std::mt19937 random(13);
   for (int family : {0, 1}) {
@@ -259,6 +270,21 @@ TEST_F(PagesTest, SoundPageShowThenCollectKeepsEveryValue) {
       for (int cv : SoundCVs())
         EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
       for (int cv : {340, 375}) EXPECT_LE(CV_Value(cv), 20) << "CV" << cv;
+    }
+  }
+}
+
+TEST_F(PagesTest, SoundSlotTabsShowThenCollectKeepEveryValue) {
+  std::mt19937 random(17);
+  for (int family : {0, 1}) {
+    for (int round = 0; round < 4; ++round) {
+      for (int cv : SoundSlotCVs()) CV_SetValue(cv, long(random() % 256));
+      SetFamily(family);
+      const std::vector<std::string> shown = CV_Values;
+      EXPECT_LE(CV_Value(724), 32);
+      Page_GetCVs();
+      for (int cv : SoundSlotCVs())
+        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
     }
   }
 }
