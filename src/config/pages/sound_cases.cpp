@@ -98,7 +98,13 @@ void ShowCV268(int) {
   gui::SetGadgetState(2687, int((v >> 7) & 1));
 }
 
+// An empty spin with both boxes clear leaves a CV that holds no value empty,
+// as the other value rows do.
 void GetCV268(int) {
+  if (gui::GetGadgetText(2680).empty() && !Page_Ticked(2686) && !Page_Ticked(2687)) {
+    CV_Values[268] = "";
+    return;
+  }
   long v = Byte(Page_FieldNumber(2680));
   Page_ShowNumber(2680, v);
   v = (v & ~0xC0L) | (Page_Ticked(2686) << 6) | (Page_Ticked(2687) << 7);

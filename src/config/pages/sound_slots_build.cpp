@@ -51,8 +51,9 @@ void BuildTab3() {
   Page_Text(11652, 17, 19, 42, 20, L(463));
   Page_Text(11653, 70, 19, 125, 20, L(464));
   Page_Text(11654, 203, 19, 145, 20, L(465));
+  // The blocks' frames fill the scroll area's inner height edge to edge.
   gui::ScrollAreaGadget(11940, 10, 34, 410, 557, 385, 2465, 10);
-  for (int key = 0; key <= 28; ++key) Sound_SlotRow_Create(85 * key + 5, key, Sound_FuncSlotCV(key));
+  for (int key = 0; key <= 28; ++key) Sound_SlotRow_Create(85 * key + 8, key, Sound_FuncSlotCV(key));
   gui::CloseGadgetList();
 
   gui::FrameGadget(11704, 435, 5, 598, 226, L(467));
@@ -119,7 +120,7 @@ void BuildTab4() {
 void Sound_SlotRow_Create(int y, int key, int c) {
   const int f = (c + 2) * 10;
   const string flags = Cv(c + 2);
-  gui::FrameGadget(c * 10 + 9, -1, y - 8, 387, 86, "");
+  gui::FrameGadget(c * 10 + 9, 0, y - 8, 385, 85, "");
   Page_Text(c * 10 + 8, 10, y, 20, 20, "F" + to_string(key));
   SampleCombo(c, 40, y - 3, 140);
   Volume(c, 190, y - 3, 152, 342, y - 4, 42, 23);

@@ -322,9 +322,9 @@ void Sound_PairRow_Show(int p) {
 }
 
 void Sound_StepRow_Show() {
-  if (CV_Value(724) > 32) CV_SetValue(724, 0);
+  if (Decoder_Typ <= 1 && CV_Value(724) > 32) CV_SetValue(724, 0);
   if (!gui::IsGadget(7240)) return;
-  gui::SetGadgetState(7240, int(CV_Value(724)));
+  gui::SetGadgetState(7240, CV_Value(724) <= 32 ? int(CV_Value(724)) : -1);
   ShowVolume(724);
 }
 
