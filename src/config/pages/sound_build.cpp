@@ -66,7 +66,9 @@ void BuildTab0() {
   gui::FrameGadget(11215, 5, 5, 325, 590, L(287));
   gui::FrameGadget(11217, 340, 5, 410, 280, L(304));
   gui::FrameGadget(11190, 340, 290, 410, 305, L(431));
-  gui::ButtonGadget(kSoundInfoButton, 925, 570, 100, 25, L(304) + " - INFO");
+  // Its lower edge stays 10 pixels above the tab's end: lower, the main window
+  // grows to take it when it starts at a kept placement.
+  gui::ButtonGadget(kSoundInfoButton, 925, 565, 100, 25, L(304) + " - INFO");
 
   const int values[][2] = {{273, 288}, {278, 289}, {279, 291}, {281, 293}, {282, 294},
                            {284, 296}, {285, 297}, {287, 299}, {288, 300}, {344, 301}};
