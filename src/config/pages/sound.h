@@ -22,6 +22,11 @@ void Sound_KeyComboRow_Create(int cv, int x, int y);
 long Sound_F0KeyValue(int item);
 int Sound_F0KeyItem(long value);
 
+// A key combo cv*10 ("--", F1 .. F28): the item of the CV's value (none for a
+// value no item stands for), and the CV from the item (kept when none is chosen).
+void Sound_ShowKey(int cv);
+void Sound_GetKey(int cv);
+
 // The largest value a value row takes (20 for CV340 and CV375, else 255).
 long Sound_ValueLimit(int cv);
 

@@ -194,17 +194,6 @@ void RegisterCV386() {
 
 // ------------------------------------------------------------ key combos
 
-// Shows a key value as its item; a value no item stands for shows none.
-void ShowKey(int cv) {
-  const long v = CV_Value(cv);
-  if (gui::IsGadget(cv * 10)) gui::SetGadgetState(cv * 10, (v >= 0 && v <= 28) ? int(v) : -1);
-}
-
-void GetKey(int cv) {
-  const int item = gui::GetGadgetState(cv * 10);
-  if (item >= 0) CV_SetValue(cv, item);
-}
-
 void ShowF0Key(int cv) {
   if (gui::IsGadget(cv * 10)) gui::SetGadgetState(cv * 10, Sound_F0KeyItem(CV_Value(cv)));
 }
@@ -216,9 +205,9 @@ void GetF0Key(int cv) {
 
 void RegisterKeyCombos() {
   for (int cv : {339, 345, 347, 356, 374, 380}) {
-    Page_AddShowCase(cv, ShowKey);
+    Page_AddShowCase(cv, Sound_ShowKey);
     Binding_SetChangeCase(cv * 10, cv * 10, [cv](int, int, BindingWrite& w) {
-      GetKey(cv);
+      Sound_GetKey(cv);
       Write(w, cv);
     });
   }
@@ -229,7 +218,7 @@ void RegisterKeyCombos() {
       Write(w, cv);
     });
   }
-  Collect(kCollectSound3 + 21, {339, 345, 347, 356, 374, 380}, GetKey);
+  Collect(kCollectSound3 + 21, {339, 345, 347, 356, 374, 380}, Sound_GetKey);
   Collect(kCollectSound3 + 22, {396, 397}, GetF0Key);
 }
 
@@ -335,6 +324,16 @@ int Sound_F0KeyItem(long value) {
   if (value == 29) return 1;
   if (value >= 1 && value <= 28) return int(value) + 1;
   return -1;
+}
+
+void Sound_ShowKey(int cv) {
+  const long v = CV_Value(cv);
+  if (gui::IsGadget(cv * 10)) gui::SetGadgetState(cv * 10, (v >= 0 && v <= 28) ? int(v) : -1);
+}
+
+void Sound_GetKey(int cv) {
+  const int item = gui::GetGadgetState(cv * 10);
+  if (item >= 0) CV_SetValue(cv, item);
 }
 
 long Sound_ValueLimit(int cv) { return (cv == 340 || cv == 375) ? 20 : 255; }

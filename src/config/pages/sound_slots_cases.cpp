@@ -14,6 +14,7 @@
 #include "config/model/sound_slots.h"
 #include "config/pages/collect_order.h"
 #include "config/pages/page_rows.h"
+#include "config/pages/sound.h"
 #include "config/pages/sound_slots.h"
 #include "gui/gui.h"
 
@@ -205,16 +206,6 @@ void RegisterPairs() {
 
 // ------------------------------------------------------------ CV307 boxes, key combos 308, 310..312
 
-void ShowKey(int cv) {
-  const long v = CV_Value(cv);
-  if (gui::IsGadget(cv * 10)) gui::SetGadgetState(cv * 10, (v >= 0 && v <= 28) ? int(v) : -1);
-}
-
-void GetKey(int cv) {
-  const int item = gui::GetGadgetState(cv * 10);
-  if (item >= 0) CV_SetValue(cv, item);
-}
-
 void RegisterOthers() {
   Page_AddShowCase(307, [](int) { Page_Show_CVBits(307); });
   Binding_SetChangeCase(3070, 3077, [](int, int, BindingWrite& w) {
@@ -222,20 +213,20 @@ void RegisterOthers() {
     Write(w, 307);
   });
   for (int cv : {308, 310, 311, 312}) {
-    Page_AddShowCase(cv, ShowKey);
+    Page_AddShowCase(cv, Sound_ShowKey);
     Binding_SetChangeCase(cv * 10, cv * 10, [cv](int, int, BindingWrite& w) {
-      GetKey(cv);
+      Sound_GetKey(cv);
       Write(w, cv);
     });
   }
   Binding_AddCollectStep(kCollectRows + 59, [] {
     if (!SoundFamily()) return;
     Page_CollectCVs({307}, [] { Page_Get_CVBits(307); });
-    Page_CollectCVs({308}, [] { GetKey(308); });
+    Page_CollectCVs({308}, [] { Sound_GetKey(308); });
   });
   Binding_AddCollectStep(kCollectSound6, [] {
     if (!SoundFamily()) return;
-    for (int cv : {310, 311, 312}) Page_CollectCVs({cv}, [cv] { GetKey(cv); });
+    for (int cv : {310, 311, 312}) Page_CollectCVs({cv}, [cv] { Sound_GetKey(cv); });
   });
 }
 
