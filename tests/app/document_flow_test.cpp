@@ -191,8 +191,12 @@ TEST_F(DocumentFlowTest, SparseFileOpensUnchangedAndKeepsItsEmptyCVs) {
     Page_GetCVs();
     EXPECT_EQ(ChangedCVs(), 0);
     int empty = 0;
-    for (int cv = 1; cv <= kCvMax; ++cv) empty += CV_Values[size_t(cv)].empty();
-    EXPECT_EQ(empty, kCvMax - 2);
+    std::string filled;
+    for (int cv = 1; cv <= kCvMax; ++cv) {
+      empty += CV_Values[size_t(cv)].empty();
+      if (cv != 1 && cv != 124 && !CV_Values[size_t(cv)].empty()) filled += " CV" + std::to_string(cv);
+    }
+    EXPECT_EQ(empty, kCvMax - 2) << "filled:" << filled;
     EXPECT_EQ(CV_Values[1], "3");
   }
   ShowPage(1);

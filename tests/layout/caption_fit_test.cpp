@@ -161,8 +161,9 @@ TEST_P(CaptionFitTest, EveryTabOfTheConfigurationPages) {
     ASSERT_EQ(Decoder_Typ, family);
     CheckWindow(0, Lang() + " family " + std::to_string(family) + " main window");
     bool codesSeen = false;
-    for (int page : {0, 1, 2, 3, 4}) {
+    for (int page : {0, 1, 2, 3, 4, 5}) {
       if (page >= 3 && !gui::IsGadgetVisible(kPageButtonFirst + page)) continue;   // a page the family lacks
+      if (page == 5 && family > 1) continue;   // the sound page exists for families 0 and 1 only
       ASSERT_TRUE(gui::test::Click(kPageButtonFirst + page));
       Turn();
       const int panel = kKonfigPanel + page;

@@ -9,8 +9,6 @@ int CV_FocusGadget = -1;
 
 void CVList_Create() { Stub_NotBuilt("CVList_Create"); }
 void CVList_Info() { Stub_NotBuilt("CVList_Info"); }
-void Sound_CreateGadgets() { Stub_NotBuilt("Sound_CreateGadgets"); }
-void Sound_CreateWPP_Gadgeds() { Stub_NotBuilt("Sound_CreateWPP_Gadgeds"); }
 
 void FunctionOverview_Clear() { Stub_NotBuilt("FunctionOverview_Clear"); }
 

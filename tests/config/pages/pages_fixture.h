@@ -1,4 +1,4 @@
-// Pages 0, 1, 2 and 4 built in a test window with the fixture language and CV texts,
+// Pages 0 .. 5 built in a test window with the fixture language and CV texts,
 // refreshed and collected the way the program does, against the fake station.
 #pragma once
 
@@ -21,6 +21,7 @@
 #include "config/pages/mapping.h"
 #include "config/pages/pages.h"
 #include "config/pages/servo.h"
+#include "config/pages/sound.h"
 #include "config/pages/vehicle_info_data.h"
 #include "config/pages/vehicle_info_tab.h"
 #include "config/pages/vehicle_names.h"
@@ -66,10 +67,14 @@ class PagesTest : public ::testing::Test {
     gui::CloseGadgetList();
     gui::PanelGadget(kServoPanel, 0, 0, 1040, 625);
     gui::CloseGadgetList();
+    gui::PanelGadget(kSoundPanel, 0, 0, 1040, 625);
+    gui::CloseGadgetList();
     Konfig_Create();
     Fahr_Create();
     Effekt_Create();
     Servo_Create();
+    Sound_CreateGadgets();
+    Sound_CreateWPP_Gadgeds();
     Mapping_Create();
     Refresh();
     ShowPage(0);
@@ -94,7 +99,7 @@ class PagesTest : public ::testing::Test {
   // Shows tab `tab` of a page (the other pages hidden, as the main window does).
   void ShowPage(int page, int tab = 0) {
     const int panel = 11811 + page;
-    for (int p : {kKonfigPanel, kFahrPanel, kMappingPanel, kEffektPanel, kServoPanel}) gui::HideGadget(p, p != panel);
+    for (int p : {kKonfigPanel, kFahrPanel, kMappingPanel, kEffektPanel, kServoPanel, kSoundPanel}) gui::HideGadget(p, p != panel);
     gui::SetGadgetState(panel, tab);
     gui::test::Pump();
   }

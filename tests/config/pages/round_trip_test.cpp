@@ -230,3 +230,63 @@ TEST_F(PagesTest, MappingCollectionFromTheGadgetsGivesTheShownValues) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ sound page
+// Every CV of the sound page's first three tabs survives a refresh and a
+// collection for families 0 and 1, also values no gadget stands for (key CVs
+// above 28, CV313 29..100, CV346/386 bits without a gadget, CV835 above 32).
+// Exception: showing limits CV340 and CV375 to 20 in the CV set itself.
+
+namespace {
+
+std::vector<int> SoundCVs() {
+  return {133, 154, 158, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275, 276, 277, 278, 279, 280,
+          281, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292, 293, 294, 295, 296, 297, 298,
+          299, 313, 314, 339, 340, 344, 345, 346, 347, 348, 350, 354, 356, 357, 358, 359, 360, 361,
+          362, 363, 364, 365, 366, 367, 368, 369, 370, 371, 372, 373, 374, 375, 376, 380, 381, 382,
+          383, 384, 385, 386, 387, 388, 389, 390, 391, 393, 394, 395, 396, 397, 398, 828, 829, 834,
+          835, 836};
+}
+
+// The slot tabs: function, random, reed and event sounds, pairs, CV307/308,
+// 310..312 and the step row. Exception: showing sets CV724 above 32 to 0.
+std::vector<int> SoundSlotCVs() {
+  std::vector<int> cvs = {307, 308, 310, 311, 312, 341, 342, 343, 392, 671, 672, 724, 725};
+  for (int cv = 315; cv <= 338; ++cv) cvs.push_back(cv);
+  for (int cv = 513; cv <= 604; ++cv) cvs.push_back(cv);
+  for (int cv = 673; cv <= 699; ++cv) cvs.push_back(cv);
+  for (int cv = 726; cv <= 767; ++cv) cvs.push_back(cv);
+  return cvs;
+}
+
+TEST_F(PagesTest, SoundPageShowThenCollectKeepsEveryValue) {
+  std::mt19937 random(13);
+  for (int family : {0, 1}) {
+    for (int round = 0; round < 4; ++round) {
+      for (int cv : SoundCVs()) CV_SetValue(cv, long(random() % 256));
+      SetFamily(family);
+      const std::vector<std::string> shown = CV_Values;
+      Page_GetCVs();
+      for (int cv : SoundCVs())
+        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
+      for (int cv : {340, 375}) EXPECT_LE(CV_Value(cv), 20) << "CV" << cv;
+    }
+  }
+}
+
+TEST_F(PagesTest, SoundSlotTabsShowThenCollectKeepEveryValue) {
+  std::mt19937 random(17);
+  for (int family : {0, 1}) {
+    for (int round = 0; round < 4; ++round) {
+      for (int cv : SoundSlotCVs()) CV_SetValue(cv, long(random() % 256));
+      SetFamily(family);
+      const std::vector<std::string> shown = CV_Values;
+      EXPECT_LE(CV_Value(724), 32);
+      Page_GetCVs();
+      for (int cv : SoundSlotCVs())
+        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
+    }
+  }
+}
+
+}  // namespace

@@ -31,4 +31,16 @@ TEST_F(PagesTest, ScreenshotsOfTheServoPage) {
   }
 }
 
+TEST_F(PagesTest, ScreenshotsOfTheSoundPage) {
+  for (int family : {0, 1, 2}) {
+    SetFamily(family);
+    for (int tab = 0; tab < 5; ++tab) {
+      ShowPage(5, tab);
+      const std::string path = std::string(WVT_BUILD_DIR) + "/page5_tab" + std::to_string(tab) +
+                               "_family" + std::to_string(family) + ".png";
+      EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
+    }
+  }
+}
+
 }  // namespace
