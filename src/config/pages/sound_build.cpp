@@ -21,7 +21,6 @@ using std::string;
 using std::to_string;
 
 string L(int n) { return Lang(n); }
-string Cv(int n) { return "CV" + to_string(n); }
 
 void BeginTab(int tab, int title) {
   Panel_Create_Tab(tab);
