@@ -36,7 +36,8 @@ void Header(int gadget, int x, int y, int w, const string& text) {
 int OutputColumn(int k) { return 827 - 30 * k; }
 
 // A label short enough for a 30-pixel column: the first letter of every word,
-// numbers whole ("Ausgang 12" -> "A12", "Front light" -> "FL").
+// numbers and words of two letters whole ("Ausgang 12" -> "A12", "LV" -> "LV",
+// "Front light" -> "FL").
 string ShortLabel(const string& label) {
   string out;
   size_t i = 0;
@@ -44,8 +45,8 @@ string ShortLabel(const string& label) {
     while (i < label.size() && label[i] == ' ') ++i;
     if (i >= label.size()) break;
     const size_t end = std::min(label.find(' ', i), label.size());
-    if (label[i] >= '0' && label[i] <= '9') {
-      out += label.substr(i, end - i);
+    if ((label[i] >= '0' && label[i] <= '9') || end - i <= 2) {
+      out += label.substr(i, end - i);   // numbers and short words ("LV") stay whole
     } else {
       size_t n = 1;   // one whole UTF-8 character
       while (i + n < end && (static_cast<unsigned char>(label[i + n]) & 0xC0) == 0x80) ++n;
