@@ -54,22 +54,38 @@ class FrameDialogTest : public ::testing::Test {
     EXPECT_TRUE(gui::test::GrabWindow(window, dir + "/" + name + ".png")) << name;
   }
 
-  // What a user does in a modal window, queued to run once `gadget` is shown. The
-  // windows still stand disabled with their owner, so input is given the way the
-  // gadgets report it: the value set, then the gadget's event.
+  // What a user does in a modal window, queued to run once `gadget` is shown: typing into
+  // fields, choosing entries, ticking boxes and dragging bars through the test driver, as a
+  // user would. Gadgets the driver has no typing for (the address field, the editor) take
+  // the value set and the gadget's event.
   static void WhenShown(int window, int gadget, std::function<void()> action) {
     Test_WhenShown(window, gadget, std::move(action));
   }
   static void Type(int window, int gadget, const std::string& text) {
     WhenShown(window, gadget, [=] {
+      const int kind = gui::GadgetKind(gadget);
+      if (kind == gui::KindString || kind == gui::KindSpin) {
+        EXPECT_TRUE(gui::test::ReplaceText(gadget, text)) << gadget;
+        EXPECT_TRUE(gui::test::Leave(gadget)) << gadget;
+        return;
+      }
       gui::SetGadgetText(gadget, text);
       gui::PostGadgetEvent(window, gadget, gui::TypeChange);
     });
   }
   static void Choose(int window, int gadget, int state) {
     WhenShown(window, gadget, [=] {
-      gui::SetGadgetState(gadget, state);
-      gui::PostGadgetEvent(window, gadget, gui::TypeChange);
+      switch (gui::GadgetKind(gadget)) {
+        case gui::KindComboBox: EXPECT_TRUE(gui::test::ChooseComboEntry(gadget, state)) << gadget; return;
+        case gui::KindTrackBar: EXPECT_TRUE(gui::test::DragTrackBar(gadget, state)) << gadget; return;
+        case gui::KindCheckBox:
+        case gui::KindOption:
+          if (gui::GetGadgetState(gadget) != state) EXPECT_TRUE(gui::test::Click(gadget)) << gadget;
+          return;
+        default:
+          gui::SetGadgetState(gadget, state);
+          gui::PostGadgetEvent(window, gadget, gui::TypeChange);
+      }
     });
   }
   static void Press(int window, int gadget) { Test_ClickWhenShown(window, gadget); }
