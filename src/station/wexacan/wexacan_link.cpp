@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "station/core/commlog.h"
+#include "station/core/lan_connect.h"
 #include "station/core/link_rules.h"
 #include "station/core/system.h"
 #include "station/transport/net.h"
@@ -349,38 +350,18 @@ int WEXACAN_DetectSys() {
 
 int WEXACAN_Connect() {
   if (Settings.vk40_use == 0) return 0;
-  App_State.connection_text = "";
   const std::string lan = Settings.vk40_lan;
-  int result = 0;
-  CommLog_Line(1, 2, "VK40 " + lan + " open port  ... ");
-  if (!WEXACAN_Open()) {
-    CommLog_Append(1, 2, "failed !");
-    CommLog_Led(1, 0);
-  } else {
-    CommLog_Append(1, 2, "ok");
-    CommLog_Led(1, 1);
-    CommLog_Line(1, 2, "VK40 ping ... ");
-    if (!WEXACAN_Ping()) {
-      CommLog_Append(1, 2, "failed !");
-      CommLog_Led(1, 0);
-      WEXACAN_Close();
-    } else {
-      CommLog_Append(1, 2, "ok (VK40 UID=0x" + Str_Format("%4X", {WEXACAN_SysUID}) + ")");
-      CommLog_Led(1, 1);
-      if (!WEXACAN_DetectSys()) {
-        WEXACAN_Close();
-        CommLog_Line(1, 1, "VK40 not detected !");
-        CommLog_Led(1, 0);
-      } else {
-        App_State.connection_text = System_DeviceText + "  ONLINE  (IP" + lan + ")";
-        CommLog_Line(1, 1, App_State.connection_text);
-        CommLog_Led(1, 1);
-        result = 1;
-      }
-    }
-  }
-  System_RenewMainTitle();
-  return result;
+  LanConnectSteps steps;
+  steps.open_line = "VK40 " + lan + " open port  ... ";
+  steps.ping_line = "VK40 ping ... ";
+  steps.not_detected = "VK40 not detected !";
+  steps.open = WEXACAN_Open;
+  steps.ping = WEXACAN_Ping;
+  steps.detect = WEXACAN_DetectSys;
+  steps.close = WEXACAN_Close;
+  steps.ping_ok = [] { return "ok (VK40 UID=0x" + Str_Format("%4X", {WEXACAN_SysUID}) + ")"; };
+  steps.device_text = [] { return System_DeviceText; };   // described by the ping and detection
+  return System_ConnectLan(steps, lan);
 }
 
 void WEXACAN_Close() {

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "station/core/commlog.h"
+#include "station/core/lan_connect.h"
 #include "station/core/link_rules.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
@@ -260,39 +261,18 @@ int RocoZ21_DetectSys() {
 
 int RocoZ21_Connect() {
   if (Settings.z21_use == 0) return 0;
-  App_State.connection_text = "";
   const std::string lan = Settings.z21_lan;
-  int result = 0;
-  CommLog_Line(1, 2, "Z21 " + lan + " open  ... ");
-  if (!RocoZ21_Open_Interface()) {
-    CommLog_Append(1, 2, "failed !");
-    CommLog_Led(1, 0);
-  } else {
-    CommLog_Append(1, 2, "ok");
-    CommLog_Led(1, 1);
-    CommLog_Line(1, 2, "Z21 ping ... ");
-    if (!RocoZ21_Ping()) {
-      CommLog_Append(1, 2, "failed !");
-      CommLog_Led(1, 0);
-      RocoZ21_Close();
-    } else {
-      CommLog_Append(1, 2, "ok");
-      CommLog_Led(1, 1);
-      if (!RocoZ21_DetectSys()) {
-        RocoZ21_Close();
-        CommLog_Line(1, 1, "Z21 not detected !");
-        CommLog_Led(1, 0);
-      } else {
-        System_DeviceText = CS_Interface.name + " " + RocoZ21_FirmwareText(int(CS_Interface.firmware));
-        App_State.connection_text = System_DeviceText + "  ONLINE  (IP" + lan + ")";
-        CommLog_Line(1, 1, App_State.connection_text);
-        CommLog_Led(1, 1);
-        result = 1;
-      }
-    }
-  }
-  System_RenewMainTitle();
-  return result;
+  LanConnectSteps steps;
+  steps.open_line = "Z21 " + lan + " open  ... ";
+  steps.ping_line = "Z21 ping ... ";
+  steps.not_detected = "Z21 not detected !";
+  steps.open = RocoZ21_Open_Interface;
+  steps.ping = RocoZ21_Ping;
+  steps.detect = RocoZ21_DetectSys;
+  steps.close = RocoZ21_Close;
+  steps.ping_ok = [] { return std::string("ok"); };
+  steps.device_text = [] { return CS_Interface.name + " " + RocoZ21_FirmwareText(int(CS_Interface.firmware)); };
+  return System_ConnectLan(steps, lan);
 }
 
 void RocoZ21_Close() {
