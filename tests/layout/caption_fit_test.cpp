@@ -165,8 +165,9 @@ TEST_P(CaptionFitTest, EveryTabOfTheConfigurationPages) {
       if (page >= 3 && !gui::IsGadgetVisible(kPageButtonFirst + page)) continue;   // a page the family lacks
       if (page == 5 && family > 1) continue;   // the sound page exists for families 0 and 1 only
       ASSERT_TRUE(gui::test::Click(kPageButtonFirst + page));
-      Turn();
       const int panel = kKonfigPanel + page;
+      // A user waits for the page to appear (a slow machine takes more than one turn).
+      for (int i = 0; i < 200 && !gui::IsGadgetVisible(panel); ++i) Turn();
       for (int tab = 0; tab < gui::CountGadgetItems(panel); ++tab) {
         if (gui::GetGadgetItemText(panel, tab).empty()) continue;   // a tab this family does not show
         ASSERT_TRUE(gui::test::ChooseTab(panel, tab));
