@@ -30,5 +30,9 @@ void Sound_GetKey(int cv);
 // The largest value a value row takes (20 for CV340 and CV375, else 255).
 long Sound_ValueLimit(int cv);
 
+// The sample chosen for sample/output pair n (1..6) as the sound page shows it;
+// mode 1 adds " -> " and the chosen output. Empty without sample or output.
+std::string Sound_GetSlotText(int n, int mode);
+
 // Registers the page's show, change and collect cases (called by Sound_CreateGadgets).
 void Sound_RegisterCases();

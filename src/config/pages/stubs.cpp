@@ -1,7 +1,9 @@
 // Stand-ins until the configuration pages are built (each is deleted when its
 // real function arrives).
 #include "base/stub_log.h"
+#include "config/pages/function_overview.h"
 #include "config/pages/pages.h"
+#include "config/pages/sound.h"
 
 using std::to_string;
 
@@ -31,3 +33,9 @@ int Decoder_CV8_Dialog() {
   return 0;
 }
 void Sound_SampleGrid_Fill() { Stub_NotBuilt("Sound_SampleGrid_Fill"); }
+
+std::string Sound_GetSlotText(int n, int mode) {
+  Stub_NotBuilt("Sound_GetSlotText", to_string(n) + "," + to_string(mode));
+  return {};
+}
+void FunctionOverview_ReportText(const ReportLineSink&) { Stub_NotBuilt("FunctionOverview_ReportText"); }
