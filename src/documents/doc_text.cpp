@@ -69,3 +69,4 @@ std::string TimeText(const char* format) {
 
 std::string Doc_DateText() { return TimeText("%Y.%m.%d"); }
 std::string Doc_DateTimeText() { return TimeText("%Y.%m.%d (%H:%M:%S)"); }
+std::string Doc_DayFirstDateTimeText() { return TimeText("%d.%m.%Y %H:%M:%S"); }

@@ -25,3 +25,4 @@ int Doc_WriteFile(const std::string& path, const std::string& bytes, const std::
 // The local date (and time) as the documents write it.
 std::string Doc_DateText();       // 2023.03.31
 std::string Doc_DateTimeText();   // 2023.03.31 (14:05:09)
+std::string Doc_DayFirstDateTimeText();   // 31.03.2023 14:05:09

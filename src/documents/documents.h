@@ -29,8 +29,9 @@ int WPR_Open_SoundProject(int startFile, int menuItem, const std::string& path);
 int WPR_CSV_ImportDialog();
 int WPR_Import_CSV(const std::string& path);
 void WPR_Export_CSV(const std::string& path);
-// format: 0 CSV, 1 PDF.
-void PDF_Export_Data(int format, const std::string& path);
+// The data report. format: 0 CSV, 1 PDF. 1 when the file was written; on
+// failure the user is told (the old file stays) and the result is 0.
+int PDF_Export_Data(int format, const std::string& path);
 
 // Project samples: the decoder sample number of a project sample number (0 when
 // none has it), and the sample CV of an "Abl" record number.

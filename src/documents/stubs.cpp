@@ -7,9 +7,6 @@
 
 using std::to_string;
 
-void PDF_Export_Data(int format, const std::string& path) {
-  Stub_NotBuilt("PDF_Export_Data", to_string(format) + "," + path);
-}
 int Sound_WPP_Sample_Nr2FNr(long sampleNr) {
   Stub_NotBuilt("Sound_WPP_Sample_Nr2FNr", to_string(sampleNr));
   return 0;

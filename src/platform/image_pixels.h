@@ -35,6 +35,8 @@ bool Image_DecodeJp2(const std::string& bytes, PixelImage* out);
 
 // A BMP file, 24 bits per pixel, bottom-up rows (alpha dropped).
 std::string Image_EncodeBmp24(const PixelImage& image);
+// A PNG file, 24-bit colour (alpha dropped); "" when the picture is empty.
+std::string Image_EncodePng24(const PixelImage& image);
 
 // A copy scaled to width x height; every target pixel averages the source pixels it covers.
 PixelImage Image_Scale(const PixelImage& image, int width, int height);

@@ -1,11 +1,13 @@
-// Sample combos of the sound page: the sample a key plays, and which samples an
+// Sample combos of the sound page: the sample a key or a sample CV plays, and which samples an
 // event slot cannot use.
 
 #include "config/model/sound_slots.h"
 #include "gui/gui.h"
 
-std::string Sound_FuncSampleName(int key) {
-  const int item = gui::GetGadgetState(Sound_FuncSlotCV(key) * 10);
+std::string Sound_FuncSampleName(int key) { return Sound_CVSampleName(Sound_FuncSlotCV(key)); }
+
+std::string Sound_CVSampleName(int cv) {
+  const int item = gui::GetGadgetState(cv * 10);
   if (item < 0 || item >= kSampleTableSize) return "";
   const long d = Sound_SampleDisplayNr[item];
   if (d <= 0 || d >= kSampleTableSize) return "";

@@ -62,4 +62,7 @@ void Sound_EventSlotFromCVs(int eventNr, SoundEventRecord& rec);
 
 // Sample combos of the sound page (gadget number ten times the sample CV).
 std::string Sound_FuncSampleName(int key);
+// The name of the sample chosen in combo cv*10 (user or default name, no number);
+// "" when none is chosen.
+std::string Sound_CVSampleName(int cv);
 void Sound_MarkUnusableSamples(int combo, int on);

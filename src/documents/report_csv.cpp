@@ -1,0 +1,55 @@
+// The CSV form of the data report: one ";"-separated UTF-8 line per report
+// line, CR LF, umlauts spelt out so that any program reads them.
+
+#include <string>
+
+#include "documents/doc_text.h"
+#include "documents/report.h"
+
+namespace {
+
+// ä ö ü Ä Ö Ü in UTF-8 (0xC3 and one byte) and their spellings; ß stays.
+struct Umlaut {
+  char second;
+  const char* spelt;
+};
+constexpr Umlaut kUmlauts[] = {{'\xA4', "ae"}, {'\xB6', "oe"}, {'\xBC', "ue"},
+                               {'\x84', "Ae"}, {'\x96', "Oe"}, {'\x9C', "Ue"}};
+
+std::string SpellUmlauts(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* spelt = nullptr;
+    if (text[i] == '\xC3' && i + 1 < text.size())
+      for (const Umlaut& u : kUmlauts)
+        if (text[i + 1] == u.second) spelt = u.spelt;
+    if (spelt) {
+      out += spelt;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Report_CsvLine(const std::string& label, const std::string& value) {
+  return SpellUmlauts(value.empty() ? label : label + ";" + value) + "\r\n";
+}
+
+void ReportCsvForm::Line(const std::string& label, const std::string& value) {
+  text_ += Report_CsvLine(label, value);
+}
+
+void ReportCsvForm::CVTable(int first, int last, int secondBank) {
+  Line(Report_CVTableTitle(first, last, secondBank), "");
+  for (int cv = first; cv <= last; ++cv) Line("CV" + std::to_string(cv), Report_CVTableValue(cv, secondBank));
+}
+
+void ReportCsvForm::Finish() {
+  Line("", "");
+  Line("WVT Data CSV Export " + Doc_DateTimeText(), "");
+}

@@ -1,0 +1,121 @@
+// The PDF form of the data report on an A4 page: label cells 60 mm wide at
+// 25 mm, value blocks 110 mm wide beside them, a new page before a row that
+// would start below 272 mm, the vehicle picture, and CV tables of 60 rows a
+// column on pages of their own.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/version.h"
+#include "documents/doc_text.h"
+#include "documents/report.h"
+#include "platform/pdf_kit.h"
+
+namespace {
+
+constexpr double kLeft = 25, kTop = 20;
+constexpr double kLabelWidth = 60, kValueWidth = 110, kRowHeight = 5, kSplitRowHeight = 4.5;
+constexpr double kLastRowY = 272;   // a row may start here, not lower
+constexpr int kTableRows = 60;
+constexpr double kTableTop = 30, kTableRowHeight = 4, kTableColumn = 20;
+
+const std::string kBreak = "<NL>";
+
+// The parts of a value split at "<NL>"; an empty rest after the last token is dropped.
+std::vector<std::string> SplitParts(const std::string& value) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t pos = value.find(kBreak); pos != std::string::npos; pos = value.find(kBreak, start)) {
+    parts.push_back(value.substr(start, pos - start));
+    start = pos + kBreak.size();
+  }
+  if (start < value.size()) parts.push_back(value.substr(start));
+  return parts;
+}
+
+}  // namespace
+
+void PDF_Export_Header(PdfDocument& doc) {
+  doc.SetTextColor(140, 140, 140);
+  doc.SetFont("Arial", "B", 18);
+  doc.SetXY(135, 5);
+  doc.Cell("WVT", 60, 15, false, 0, 'R');
+}
+
+void PDF_Export_Footer(PdfDocument& doc) {
+  doc.SetFont("Arial", "", 9);
+  doc.SetXY(25, -15);
+  doc.Cell("WVT " + App_VersionText(kAppVersion, kAppBuild, kAppBuildDate), 60, 10, false, 0, 'L');
+  doc.SetXY(80, -15);
+  doc.Cell("Seite " + std::to_string(doc.PageNo()) + " / {tp}", 50, 10, false, 0, 'C');
+  doc.SetXY(135, -15);
+  doc.Cell(Doc_DayFirstDateTimeText(), 60, 10, false, 0, 'R');
+}
+
+ReportPdfForm::ReportPdfForm(PdfDocument& doc) : doc_(doc) {
+  doc_.SetHeader([this] { PDF_Export_Header(doc_); });
+  doc_.SetFooter([this] { PDF_Export_Footer(doc_); });
+  doc_.SetTotalPagesAlias("{tp}");
+  // The page layout "/SinglePage" is what a viewer shows when a document names none.
+  doc_.SetFont("Arial", "", 10);
+  doc_.AddPage();
+  doc_.SetXY(kLeft, kTop);
+}
+
+void ReportPdfForm::BreakPageIfFull(double x) {
+  if (std::round(doc_.GetY()) <= kLastRowY) {
+    doc_.SetX(x);
+    return;
+  }
+  doc_.AddPage();
+  doc_.SetXY(x, kTop);
+}
+
+void ReportPdfForm::Line(const std::string& label, const std::string& value) {
+  BreakPageIfFull(kLeft);
+  // What does not fit beside the value is not written.
+  doc_.FitCell(label, kLabelWidth, kRowHeight, false, 0, 'L');
+  const double valueX = doc_.GetX();
+  bool firstRow = true;
+  // Rows of a value break at a character, each below the one before.
+  auto rows = [&](std::string text, double height) {
+    do {
+      if (!firstRow) BreakPageIfFull(valueX);
+      firstRow = false;
+      text = doc_.FitCell(text, kValueWidth, height, false, 2, 'L');
+    } while (!text.empty());
+  };
+  if (value.find(kBreak) == std::string::npos) {
+    rows(value, kRowHeight);
+  } else {
+    for (const std::string& part : SplitParts(value)) rows(part, kSplitRowHeight);
+    doc_.SetXY(valueX, doc_.GetY() + 0.5);
+  }
+  doc_.SetX(kLeft);
+}
+
+bool ReportPdfForm::Picture(const PixelImage& image) {
+  const std::string png = Image_EncodePng24(image);
+  if (png.empty()) return false;
+  BreakPageIfFull(kLeft);
+  const double height = std::round(image.height * kValueWidth / image.width);
+  doc_.Picture("Pic", png, kLeft + kLabelWidth, doc_.GetY(), kValueWidth, height);
+  doc_.SetXY(kLeft, doc_.GetY() + height);
+  return true;
+}
+
+void ReportPdfForm::CVTable(int first, int last, int secondBank) {
+  doc_.AddPage();
+  doc_.SetXY(kLeft, kTop);
+  doc_.SetFont("Arial", "", 10);
+  doc_.Cell(Report_CVTableTitle(first, last, secondBank), 120, 5, false, 0, 'L');
+  doc_.SetFont("Arial", "", 8);
+  // 60 rows end at 270 mm: a table never needs a second page.
+  for (int cv = first; cv <= last; ++cv) {
+    const int i = cv - first;
+    doc_.SetXY(kLeft + (i / kTableRows) * kTableColumn, kTableTop + (i % kTableRows) * kTableRowHeight);
+    doc_.Cell("CV" + std::to_string(cv), 11, kTableRowHeight, true, 0, 'L');
+    doc_.Cell(Report_CVTableValue(cv, secondBank), 9, kTableRowHeight, true, 0, 'R');
+  }
+}
