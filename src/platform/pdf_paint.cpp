@@ -97,6 +97,8 @@ bool Pdf_Render(const PdfDocument& doc, const std::string& title, std::string* b
       if (error) *error = "the PDF writer did not start";
       return false;
     }
+    // Pictures keep their pixels (deflated) instead of being recompressed as JPEG.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     int page = 1;
     for (const PdfItem& item : doc.Items()) {
       for (; page < item.page; ++page)

@@ -157,6 +157,12 @@ TEST_F(MainLoopTest, CsvExportKeepsThePathAndAddsTheExtension) {
   gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/report");
   Item(11028);
   EXPECT_EQ(App_State.pdf_report_path, folder + "/report.pdf");
+  EXPECT_EQ(Test_ReadFile(folder + "/report.pdf").substr(0, 5), "%PDF-");
+
+  gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/report");
+  Item(11027);
+  EXPECT_EQ(App_State.csv_report_path, folder + "/report.csv");
+  EXPECT_EQ(Test_ReadFile(folder + "/report.csv").substr(0, 4), "T636");
 }
 
 TEST_F(MainLoopTest, ExitItemRunsTheSaveStepThenEnds) {
