@@ -57,21 +57,26 @@ void PdfDocument::SetXY(double x, double y) {
   y_ = y < 0 ? kPageHeight + y : y;
 }
 
-void PdfDocument::Cell(const std::string& text, double w, double h, bool border, int next, char align) {
-  if (closed_ || page_ == 0) return;
-  PdfItem item;
-  item.kind = PdfItem::Cell;
+PdfItem* PdfDocument::NewItem(PdfItem::Kind kind, double x, double y, double w, double h) {
+  if (closed_ || page_ == 0) return nullptr;
+  PdfItem& item = items_.emplace_back();
+  item.kind = kind;
   item.page = page_;
-  item.x = x_;
-  item.y = y_;
+  item.x = x;
+  item.y = y;
   item.w = w;
   item.h = h;
-  item.text = text;
-  item.font = font_;
-  item.color = color_;
-  item.border = border;
-  item.align = align;
-  items_.push_back(std::move(item));
+  return &item;
+}
+
+void PdfDocument::Cell(const std::string& text, double w, double h, bool border, int next, char align) {
+  PdfItem* item = NewItem(PdfItem::Cell, x_, y_, w, h);
+  if (!item) return;
+  item->text = text;
+  item->font = font_;
+  item->color = color_;
+  item->border = border;
+  item->align = align;
   if (next == 0) {
     x_ += w;
   } else {
@@ -98,17 +103,10 @@ std::string PdfDocument::FitCell(const std::string& text, double w, double h, bo
 
 void PdfDocument::Picture(const std::string& name, const std::string& png, double x, double y, double w,
                           double h) {
-  if (closed_ || page_ == 0) return;
-  PdfItem item;
-  item.kind = PdfItem::Picture;
-  item.page = page_;
-  item.x = x;
-  item.y = y;
-  item.w = w;
-  item.h = h;
-  item.name = name;
-  item.png = png;
-  items_.push_back(std::move(item));
+  if (PdfItem* item = NewItem(PdfItem::Picture, x, y, w, h)) {
+    item->name = name;
+    item->png = png;
+  }
 }
 
 void PdfDocument::Close() {

@@ -89,6 +89,8 @@ class PdfDocument {
 
  private:
   void RunPageProcedure(const std::function<void()>& procedure);
+  // A new item on the current page; none once closed or before the first page.
+  PdfItem* NewItem(PdfItem::Kind kind, double x, double y, double w, double h);
 
   PdfMeasure measure_;
   std::function<void()> header_, footer_;

@@ -42,8 +42,13 @@ class ReportTest : public PagesTest {
 
   // Pages of a family with a user's configuration: open documents, names with
   // umlauts, a description of three lines, a key sound, a second-bank value.
-  void Configure(int family) {
+  // The report's labels in the program's own texts when installTexts is set.
+  void Configure(int family, bool installTexts = false) {
     Build(family);
+    if (installTexts) {
+      ASSERT_TRUE(Tools_LoadLanguage(0, std::string(WVT_BUILD_DIR) + "/"));
+      VehicleInfo_Init();
+    }
     Sound_Init_SampleNames();
     folder_ = Test_MakeTempFolder();
     App_State.cvset_open = 1;
@@ -284,8 +289,7 @@ TEST_F(ReportTest, FamilySectionsFollowTheFamily) {
 TEST_F(ReportTest, PdfOpensAsA4WithPageNumbersUmlautsValuesAndThePicture) {
   for (const char* tool : {"pdfinfo", "pdftotext", "pdfimages", "pdftoppm"})
     if (!HasTool(tool)) GTEST_SKIP() << tool << " missing (poppler-utils, tools/setup.sh)";
-  Configure(1);
-  ASSERT_TRUE(Tools_LoadLanguage(0, std::string(WVT_BUILD_DIR) + "/"));
+  Configure(1, true);
   PixelImage picture = Image_Filled(385, 95, 0x2060A0);
   Image_Blit(picture, Image_Filled(120, 40, 0xF0C020), 30, 25);
   VehicleInfo_SetPicture(picture);
