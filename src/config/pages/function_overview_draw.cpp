@@ -41,11 +41,17 @@ void EndImage(int gadget, int image, int& shown) {
   shown = image;
 }
 
-// A black line under text of height h that stands at y.
-void RowLine(int y, int h) { gui::LineXY(5, y + h + 3, kWidth, y + h + 3, kBlack); }
+// A black line across the image under text of height h that stands at y.
+void LineUnder(int y, int h, int gap) { gui::LineXY(5, y + h + gap, kWidth, y + h + gap, kBlack); }
 
-void Items(int x, int y, int count, FunctionOverviewItem (*item)(int, int), int n) {
-  for (int i = 0; i < count; ++i) x = FunctionOverview_DrawItem(x, y, item(n, i));
+using ItemOf = FunctionOverviewItem (*)(int, int);
+
+// One row: the label at labelX, n's items from itemsX, the user's name and the row line.
+void Row(int y, int labelX, const string& label, int itemsX, int count, ItemOf item, int n, const string& name) {
+  gui::DrawText(labelX, y, label, kBlack);
+  for (int i = 0, x = itemsX; i < count; ++i) x = FunctionOverview_DrawItem(x, y, item(n, i));
+  if (!name.empty()) gui::DrawText(kNameX, y, name, kBlack);
+  LineUnder(y, gui::TextHeight(label), 3);
 }
 
 }  // namespace
@@ -91,18 +97,13 @@ void FunctionOverview_Draw() {
   const bool mappingColumn = Decoder_Typ != 2;
   if (mappingColumn) gui::DrawText(5, 5, Lang(1285), kBlack);
   gui::DrawText(45, 5, Lang(1286), kBlack);
-  const int headerHeight = gui::TextHeight(Lang(1286));
-  gui::LineXY(5, 5 + headerHeight + 1, kWidth, 5 + headerHeight + 1, kBlack);
+  LineUnder(5, gui::TextHeight(Lang(1286)), 1);
   for (int key = 0; key < kOverviewKeys; ++key) {
     const int y = kFirstRow + kRowStep * key;
     if (mappingColumn)
       gui::DrawText(5, y, FunctionOverview_MappingText(key), CV_Value(400 + key) == 0 ? kBlack : kRed);
-    const string label = VehicleInfo_KeyLabel(key);
-    gui::DrawText(45, y, label, kBlack);
-    Items(90, y, FunctionOverview_KeyItemCount(key), FunctionOverview_KeyItem, key);
-    const string name = VehicleInfo_KeyName(key, 1);
-    if (!name.empty()) gui::DrawText(kNameX, y, name, kBlack);
-    RowLine(y, gui::TextHeight(label));
+    Row(y, 45, VehicleInfo_KeyLabel(key), 90, FunctionOverview_KeyItemCount(key), FunctionOverview_KeyItem, key,
+        VehicleInfo_KeyName(key, 1));
   }
   FunctionOverview_Legend(kLegendY);
   EndImage(kOverviewKeyImage, image, g_keyImage);
@@ -112,17 +113,10 @@ void FunctionOverview_Image() {
   const int image = BeginImage();
   if (image < 0) return;
   gui::DrawText(5, 5, Lang(657), kBlack);
-  const int headerHeight = gui::TextHeight(Lang(657));
-  gui::LineXY(5, 5 + headerHeight + 1, kWidth, 5 + headerHeight + 1, kBlack);
-  for (int output = 0; output < kOverviewOutputs; ++output) {
-    const int y = kFirstRow + kRowStep * output;
-    const string label = VehicleInfo_OutputLabel(output);
-    gui::DrawText(5, y, label, kBlack);
-    Items(45, y, FunctionOverview_OutputItemCount(output), FunctionOverview_OutputItem, output);
-    const string name = FunctionOverview_GetOutputName(output, 1);
-    if (!name.empty()) gui::DrawText(kNameX, y, name, kBlack);
-    RowLine(y, gui::TextHeight(label));
-  }
+  LineUnder(5, gui::TextHeight(Lang(657)), 1);
+  for (int output = 0; output < kOverviewOutputs; ++output)
+    Row(kFirstRow + kRowStep * output, 5, VehicleInfo_OutputLabel(output), 45, FunctionOverview_OutputItemCount(output),
+        FunctionOverview_OutputItem, output, FunctionOverview_GetOutputName(output, 1));
   FunctionOverview_Legend(kLegendY);
   EndImage(kOverviewOutputImage, image, g_outputImage);
 }
