@@ -1,11 +1,13 @@
 // Stand-ins until the command station's data management is built (each is
 // deleted when its real function arrives).
 #include "base/stub_log.h"
+#include "stationdata/catalogues.h"
 #include "stationdata/stationdata.h"
 
 using std::to_string;
 
 void Tools_LoadCountry(int language, const std::string& programFolder) {
+  VK40_Countries_Clear();  // entry 0 takes its text now that the language is loaded
   Stub_NotBuilt("Tools_LoadCountry", to_string(language) + "," + programFolder);
 }
 void VK40_LoadXML() { Stub_NotBuilt("VK40_LoadXML"); }

@@ -1,14 +1,86 @@
 // Prints how long a full refresh (Set_Gadgetes) and a full collection
-// (Page_GetCVs) take over a test page with more than 2,000 bound gadgets.
+// (Page_GetCVs) take over a test page with more than 2,000 bound gadgets, and
+// how long a forced function-overview rebuild takes over the real pages.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <random>
+#include <vector>
 
 #include "app/app_hooks.h"
+#include "base/lang.h"
+#include "frame/panels.h"
 #include "config/binding/binding.h"
+#include "config/binding/binding_cases.h"
+#include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
+#include "config/pages/function_overview.h"
+#include "config/pages/pages.h"
+#include "config/pages/scripts_data.h"
+#include "config/pages/vehicle_info_data.h"
 #include "gui/gui.h"
 #include "support/test_page.h"
+
+namespace {
+
+// The general, driving, effects, servo, sound and mapping pages with a random
+// CV set and a sound project of 16 scripts: the median of forced rebuilds
+// (collection, seven sources, both images).
+void OverviewFigure() {
+  const std::string folder = std::string(WVT_BUILD_DIR) + "/";
+  Tools_LoadLanguage(0, folder);
+  CVList_Read_CV_Data_From(folder);
+  Decoder_Typ = 1;
+  CV_Set_Defaults();
+  VehicleInfo_Init();
+  Gui_RegistryReset(0, 11142);
+  Panel_Reset();
+  gui::OpenWindow(0, 0, 0, 1045, 630, "pages", gui::WindowSystemMenu);
+  for (int p : {0, 1, 2, 3, 4, 5}) {
+    gui::PanelGadget(11811 + p, 0, 0, 1040, 625);
+    gui::CloseGadgetList();
+  }
+  Konfig_Create();
+  Fahr_Create();
+  Effekt_Create();
+  Servo_Create();
+  Sound_CreateGadgets();
+  Sound_CreateWPP_Gadgeds();
+  Mapping_Create();
+  std::mt19937 random(5);
+  for (int cv = 1; cv <= kCvMax; ++cv) CV_SetValue(cv, long(random() % 256));
+  CV_SetValue(837, 0);
+  CV_SetValue(843, 0);
+  Set_Gadgetes(0);
+  WPP_Scripts.count = 16;
+  for (int k = 1; k <= 16; ++k) {
+    WPP_Script& script = WPP_Scripts.scripts[size_t(k)];
+    script.name = "Script " + std::to_string(k);
+    script.stepCount = 100;
+    for (int i = 1; i <= 100; ++i) {
+      script.steps[size_t(i)].command = long(random() % 29);
+      script.steps[size_t(i)].paramValues[1] = long(random() % 32);
+      script.steps[size_t(i)].paramValues[2] = long(random() % 32);
+    }
+  }
+  std::vector<double> ms;
+  for (int r = 0; r < 15; ++r) {
+    const auto t0 = std::chrono::steady_clock::now();
+    FunctionOverview_Rebuild(1);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  int items = 0;
+  for (int k = 0; k < kOverviewKeys; ++k) items += FunctionOverview_KeyItemCount(k);
+  for (int o = 0; o < kOverviewOutputs; ++o) items += FunctionOverview_OutputItemCount(o);
+  std::printf("FunctionOverview_Rebuild(1): %.2f ms (median of %zu, pages 0..5 built, family 1, %d items)\n",
+              ms[ms.size() / 2], ms.size(), items);
+  Binding_ClearCases();
+  gui::CloseWindow(0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   App_SetHooks();
@@ -35,6 +107,7 @@ int main(int argc, char** argv) {
   std::printf("Set_Gadgetes: %.2f ms per run (%d runs)\n", setMs / runs, runs);
   std::printf("Page_GetCVs:  %.2f ms per run (%d runs)\n", getMs / runs, runs);
   TestPage_Close();
+  OverviewFigure();
   gui::Shutdown();
   return 0;
 }

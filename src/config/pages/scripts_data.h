@@ -35,3 +35,6 @@ extern WPP_ScriptTable WPP_Scripts;
 
 // Count 0, every script and step emptied.
 void WPP_Script_Clear();
+
+// Refills the script grid of the general page from WPP_Scripts.
+void WPP_Script_FillList();

@@ -1,8 +1,8 @@
 // Stand-ins until the configuration pages are built (each is deleted when its
 // real function arrives).
 #include "base/stub_log.h"
-#include "config/pages/function_overview.h"
 #include "config/pages/pages.h"
+#include "config/pages/scripts_data.h"
 #include "config/pages/sound.h"
 
 using std::to_string;
@@ -12,9 +12,6 @@ int CV_FocusGadget = -1;
 void CVList_Create() { Stub_NotBuilt("CVList_Create"); }
 void CVList_Info() { Stub_NotBuilt("CVList_Info"); }
 
-void FunctionOverview_Clear() { Stub_NotBuilt("FunctionOverview_Clear"); }
-
-void FunctionOverview_Rebuild(int force) { Stub_NotBuilt("FunctionOverview_Rebuild", to_string(force)); }
 void Sound_Leave_SampleTab() { Stub_NotBuilt("Sound_Leave_SampleTab"); }
 
 void CVList_Info_ScrollTo(int cv) { Stub_NotBuilt("CVList_Info_ScrollTo", to_string(cv)); }
@@ -38,4 +35,4 @@ std::string Sound_GetSlotText(int n, int mode) {
   Stub_NotBuilt("Sound_GetSlotText", to_string(n) + "," + to_string(mode));
   return {};
 }
-void FunctionOverview_ReportText(const ReportLineSink&) { Stub_NotBuilt("FunctionOverview_ReportText"); }
+void WPP_Script_FillList() { Stub_NotBuilt("WPP_Script_FillList"); }

@@ -1,0 +1,101 @@
+// The catalogue tables with their placeholders, and the lookups over them.
+#include "stationdata/catalogues.h"
+
+#include "base/lang.h"
+
+VK40_CatalogueInfo VK40_MakerImagesInfo;
+VK40_CatalogueInfo VK40_UserImagesInfo;
+VK40_CatalogueInfo VK40_SymbolsInfo;
+std::vector<VK40_LocoImage> VK40_LocoImages;
+std::vector<VK40_TachoIcon> VK40_TachoIcons;
+std::vector<VK40_FxIcon> VK40_FxIcons;
+std::vector<VK40_SymbolIndexEntry> VK40_TachoIndex;
+std::vector<VK40_SymbolIndexEntry> VK40_FxIndex;
+std::string VK40_CatalogueText;
+std::array<CountryEntry, kCountryTableSize> Countries;
+int CountryCount = 1;
+
+void VK40_CatalogueInfo_Clear(VK40_CatalogueInfo& info) { info = VK40_CatalogueInfo{}; }
+
+void VK40_LocoImage_Clear(VK40_LocoImage& record) { record = VK40_LocoImage{}; }
+
+namespace {
+
+VK40_SymbolIndexEntry PlaceholderSymbol(int width, int height) {
+  VK40_SymbolIndexEntry entry;
+  entry.frames = 1;
+  entry.frame_image[0] = Image_Filled(width, height, kVK40PlaceholderGrey);
+  return entry;
+}
+
+// Before main: the tables must never be empty, whoever looks first.
+// The language texts live in another file and may not exist yet, so the
+// country name of entry 0 waits for the country list, read after them.
+void ResetTables(const std::string& unknownCountry);
+const bool kTablesReady = [] {
+  ResetTables(std::string());
+  return true;
+}();
+
+void ClearCountries(const std::string& unknownCountry) {
+  CountryEntry blank;
+  blank.name = unknownCountry;
+  blank.code2 = "??";
+  blank.code3 = "???";
+  Countries.fill(blank);
+  CountryCount = 1;
+}
+
+}  // namespace
+
+void VK40_Countries_Clear() { ClearCountries(LangText[960]); }
+
+void VK40_Catalogues_Reset() { ResetTables(LangText[960]); }
+
+namespace {
+void ResetTables(const std::string& unknownCountry) {
+  VK40_CatalogueInfo_Clear(VK40_MakerImagesInfo);
+  VK40_CatalogueInfo_Clear(VK40_UserImagesInfo);
+  VK40_CatalogueInfo_Clear(VK40_SymbolsInfo);
+
+  VK40_LocoImage blank;
+  blank.image_small = Image_Filled(150, 50, kVK40PlaceholderGrey);
+  blank.image_large = Image_Filled(279, 92, kVK40PlaceholderGrey);
+  VK40_LocoImages.assign(1, blank);
+
+  VK40_TachoIcon tacho;
+  tacho.image = Image_Filled(128, 128, kVK40PlaceholderGrey);
+  VK40_TachoIcons.assign(1, tacho);
+  VK40_FxIcon fx;
+  fx.image = Image_Filled(50, 30, kVK40PlaceholderGrey);
+  VK40_FxIcons.assign(1, fx);
+
+  VK40_TachoIndex.assign(1, PlaceholderSymbol(64, 64));
+  VK40_FxIndex.assign(1, PlaceholderSymbol(50, 30));
+  VK40_CatalogueText.clear();
+  ClearCountries(unknownCountry);
+}
+}  // namespace
+
+const PixelImage& VK40_GetLocoImage(int num) {
+  for (const VK40_LocoImage& entry : VK40_LocoImages)
+    if (entry.Num == num) return entry.image_small;
+  return VK40_LocoImages.front().image_small;
+}
+
+namespace {
+int FindSymbol(const std::vector<VK40_SymbolIndexEntry>& index, int num) {
+  for (size_t i = 0; i < index.size(); ++i)
+    if (index[i].Num == num) return int(i);
+  return 0;
+}
+}  // namespace
+
+int VK40_TachoIndex_Find(int num) { return FindSymbol(VK40_TachoIndex, num); }
+int VK40_FxIndex_Find(int num) { return FindSymbol(VK40_FxIndex, num); }
+
+int VK40_CountryIndex(int number) {
+  for (int i = 0; i < CountryCount && i < kCountryTableSize; ++i)
+    if (Countries[i].number == number) return i;
+  return 0;
+}

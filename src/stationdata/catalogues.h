@@ -1,0 +1,128 @@
+#pragma once
+// The catalogues the VK40 loco database draws from: the loco images (the maker's
+// and the user's), the speedometer and function symbols with their indexes, and
+// the country table. The editor, the loco list, the pickers and the cab look
+// pictures and countries up here; the catalogue files fill the tables.
+//
+// Every table keeps a grey placeholder at entry 0 from start-up on, so a lookup
+// that finds nothing has a picture or a country to give and never indexes an
+// empty table. The counts are the vectors' sizes.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/image_pixels.h"
+
+// The grey of every placeholder picture.
+inline constexpr uint32_t kVK40PlaceholderGrey = 0x707070;  // RGB(112, 112, 112)
+
+// Header of one catalogue file (its FileInfo element).
+struct VK40_CatalogueInfo {
+  int32_t Num = 0;
+  std::string Code;
+  std::string Name;
+  std::string Date;
+  std::string Version;
+  int32_t version_major = 1;  // the number before the first "." of Version
+  int32_t year = 2023;
+  int32_t month = 1;
+  int32_t day = 1;
+};
+void VK40_CatalogueInfo_Clear(VK40_CatalogueInfo& info);
+
+extern VK40_CatalogueInfo VK40_MakerImagesInfo;  // the maker's loco-image catalogue
+extern VK40_CatalogueInfo VK40_UserImagesInfo;   // the user's loco-image catalogue
+extern VK40_CatalogueInfo VK40_SymbolsInfo;      // the symbol catalogue
+
+// One loco image: a picture a loco object refers to by its Num.
+struct VK40_LocoImage {
+  int32_t key = 0;  // unique: the order of loading, or the smallest free key
+  int32_t Num = 0;  // 1..9999; 0 for the blank entry
+  std::string Name;
+  std::string Group;
+  int32_t Epoche = 0;
+  std::string Engine;  // traction letter S, E or D
+  std::string PartNum;
+  std::string File150x50;
+  std::string File279x92;
+  std::string Country;
+  std::string Company;
+  std::string Gauge;
+  std::string Autor;
+  std::string Info01;
+  std::string Info02;
+  std::string image_type;  // Type of the last Image element read
+  PixelImage image_small;  // 150 x 50
+  PixelImage image_large;  // 279 x 92
+  int32_t user = 0;        // 1: the user's own entry, written back at exit
+};
+void VK40_LocoImage_Clear(VK40_LocoImage& record);
+
+// Entry 0 is the blank grey entry.
+extern std::vector<VK40_LocoImage> VK40_LocoImages;
+
+// One frame of a speedometer symbol.
+struct VK40_TachoIcon {
+  int32_t Num = 0;
+  int32_t Idx = 0;
+  int32_t VMax = 0;
+  std::string Name;
+  std::string Type;
+  PixelImage image;  // placeholder 128 x 128
+};
+
+// One frame of a function symbol.
+struct VK40_FxIcon {
+  int32_t Num = 0;
+  int32_t Idx = 0;
+  std::string Name;
+  std::string Type;
+  PixelImage image;  // placeholder 50 x 30
+};
+
+extern std::vector<VK40_TachoIcon> VK40_TachoIcons;
+extern std::vector<VK40_FxIcon> VK40_FxIcons;
+
+inline constexpr int kVK40SymbolFrames = 10;
+
+// One symbol: up to ten consecutive icons of the same number.
+struct VK40_SymbolIndexEntry {
+  int32_t Num = 0;
+  int32_t frames = 0;                                      // 1..10
+  std::array<int32_t, kVK40SymbolFrames> icon{};           // positions in the icon table
+  std::array<PixelImage, kVK40SymbolFrames> frame_image;   // 64 x 64 or 50 x 30 copies
+};
+
+extern std::vector<VK40_SymbolIndexEntry> VK40_TachoIndex;
+extern std::vector<VK40_SymbolIndexEntry> VK40_FxIndex;
+
+// Names, dates and versions of the maker's loco images and of the symbols, one line.
+extern std::string VK40_CatalogueText;
+
+// One country of the country list.
+struct CountryEntry {
+  int32_t number = 0;  // numeric country code
+  std::string name;
+  std::string code2;
+  std::string code3;
+};
+inline constexpr int kCountryTableSize = 251;
+extern std::array<CountryEntry, kCountryTableSize> Countries;
+extern int CountryCount;
+
+// Every country entry back to the default of entry 0 (number 0, text 960,
+// "??", "???"), count 1. Call again after the language texts change.
+void VK40_Countries_Clear();
+
+// Every table back to its start-up state: entry 0 alone (the grey placeholders).
+void VK40_Catalogues_Reset();
+
+// The small picture of the first loco image numbered num, or entry 0's.
+const PixelImage& VK40_GetLocoImage(int num);
+// Position of the first speedometer / function symbol numbered num, 0 when none has it.
+int VK40_TachoIndex_Find(int num);
+int VK40_FxIndex_Find(int num);
+// Position of the first country numbered number, 0 when none has it.
+int VK40_CountryIndex(int number);
