@@ -66,7 +66,3 @@ void WPR_ClearSampleInfo() {
   for (size_t i = 1; i < Sound_SampleEvents.size(); ++i) Sound_SampleEvents[i].fill(0);
 }
 
-int WPR_Info_HasProjectInfo() { return !WPR_InfoVersion.empty() && Tools_VersionCheck("01.21.35") == 1; }
-
-// The project tables arrive with the project file; until then only its version is held.
-void WPR_ResetProject() { WPR_InfoVersion.clear(); }

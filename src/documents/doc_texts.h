@@ -3,4 +3,3 @@
 // the program shares.
 
 inline constexpr int kTextWriteFailed = 1960;      // a document could not be written
-inline constexpr int kTextProjectNotYet = 1961;    // project files cannot be opened yet

@@ -19,6 +19,7 @@
 #include "documents/documents.h"
 #include "documents/documents_hooks.h"
 #include "documents/parts_dialog.h"
+#include "documents/project_file.h"
 #include "documents/wpp_file.h"
 #include "documents/wvt_file.h"
 #include "gui/gui.h"
@@ -34,6 +35,8 @@ struct DocumentKind {
   int recentFirst;            // menu item of recent entry 0
   std::string* recent;        // the kind's recent list of ten
   void (*menuRecent)(const std::string&);
+  int titleText = 0;          // the open requester's own title and pattern texts (0: built)
+  int patternText = 0;
 };
 
 // The path to open, asked for when needed; "" when there is none.
@@ -47,6 +50,7 @@ std::string ChoosePath(const DocumentKind& kind, int startFile, int menuItem, co
   if (Tools_FileExists(path)) return path;
   if (startFile == 1) return {};
   const std::string abbr = kind.abbreviation;
+  if (kind.titleText != 0) return gui::OpenFileRequester(Lang(kind.titleText), path, Lang(kind.patternText));
   return gui::OpenFileRequester(abbr + " " + Lang(665), path,
                                 abbr + " (*." + kind.extension + ")|*." + kind.extension);
 }
@@ -138,8 +142,28 @@ int WPR_Open_SoundProject(int startFile, int menuItem, const std::string& given)
       });
 }
 
-// Project files come with a later version: say so and change nothing.
-int WPR_Open_Project(int, int, const std::string&) {
-  Gui_MessageRequester("", Lang(kTextProjectNotYet), 0);
-  return 0;
+int WPR_Open_Project(int startFile, int menuItem, const std::string& given) {
+  if (startFile != 1 && WPR_SaveChanges(0, 0, 0) == 0) return 0;
+  const DocumentKind kind{"WPR", "wpr", 11048, Settings.lastfile_WPR,
+                          [](const std::string& p) { Documents_Hooks.recent_wpr(p); }, 357, 358};
+  const std::string path = ChoosePath(kind, startFile, menuItem, given);
+  if (path.empty()) return 0;
+  WprContent content;
+  // The set dialog takes the wait window's place while the user chooses.
+  const WprSetChooser choose = [&](const std::vector<WPR_Set>& sets, long* chosen) {
+    Gui_WaitWindow_Close();
+    const bool ok = WPR_ChooseSoundSet(sets, chosen);
+    if (ok) Gui_WaitWindow_Open(Lang(982) + " : " + path);
+    return ok;
+  };
+  return ReadDocument(
+      kind, path,
+      [&] { return WprFile_Load(path, choose, &content); },
+      [&] {
+        WprFile_Apply(std::move(content));
+        App_State.project_path = path;
+        App_State.project_open = 1;
+        App_State.cvset_open = 0;
+        App_State.soundproject_open = 0;
+      });
 }

@@ -1,7 +1,158 @@
 #pragma once
-// The project file of the maker's sound tool (.wpr); its reader and writer come later.
+// The project file of the maker's sound tool (.wpr): a text export of a sound
+// project, one item per line. The reader keeps every line as raw bytes, turns
+// the chosen sound set's records into CVs, samples, names and scripts; the
+// writer patches the kept lines in place, inserts the sections the edited CVs
+// now need and writes every other line back byte for byte.
+//
+// A read is decoded into a WprProject first and stored only when it succeeded,
+// so a refused file or a cancelled set choice changes nothing. A save patches a
+// copy and keeps it only when the file was written.
 
+#include <functional>
+#include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
-// Writes the open project back; 0 while project files are not supported.
+#include "config/pages/scripts_data.h"
+
+struct WPR_Set {
+  long kind = 0;           // 0 DSet, 1 DiSet
+  long nummer = 0;
+  std::string name;        // UTF-8
+  long tagLine = -1, endLine = -1;
+  long blockOpen = -1, blockClose = -1;   // its LokspezCVs block, -1 when it has none
+  long lok = 0;            // NUMMER, plus 32 for a DiSet
+  long hgSchaltwerk = 0;
+};
+
+struct WPR_InfoRecord {
+  long lokAdr = 0, lassen = 0;
+  std::string version;     // the sound tool's version text
+  long versionFlag = 0;    // 1 when the version carries the project information
+};
+
+struct WPR_Sample {
+  long nummer = 0;
+  std::string pfad, name;
+  long art = 0, size = 0, l1 = 0, l2 = 0;
+  long event1Pos = 0, event1Typ = 0, event1Akt = 0, event2Pos = 0, event2Typ = 0, event2Akt = 0;
+  long sr = 0, res = 0;
+  std::string info;
+  long loop = 0, shortPlay = 0, fnr = 0, loopCnt = 0;
+  long assigned = 0;
+};
+
+struct WPR_SampleFunc {
+  long nummer = 0, sample = 0, output = 0;
+};
+
+struct WPR_Func {
+  long lok = 0, nummer = 0, sample = 0, lautst = 0, loop = 0, shortPlay = 0, vw = 0, rw = 0, fs = 0;
+  long assigned = 0;
+};
+struct WPR_AblEntry {
+  long lok = 0, nummer = 0, sample = 0, lautst = 0, assigned = 0;
+};
+struct WPR_ZufEntry {
+  long lok = 0, nummer = 0, sample = 0, lautst = 0, intMin = 0, intMax = 0, dauer = 0, stand = 0, fahrt = 0;
+  long assigned = 0;
+};
+struct WPR_ReedEntry {
+  long lok = 0, nummer = 0, sample = 0, lautst = 0, dauer = 5, assigned = 0;
+};
+
+// The section kinds the writer keeps records of, and its index of their
+// sections: (kind, LOK, NUMMER) -> the tag line of the first such section.
+enum WprKind { kWprFunc = 0, kWprAbl = 1, kWprZuf = 2, kWprReed = 3 };
+using WprSectionIndex = std::map<std::tuple<int, long, long>, long>;
+
+struct WprProject {
+  std::vector<std::string> lines;   // raw bytes of each line, without its line end
+  std::vector<WPR_Set> sets;
+  long setCurrent = 0;
+  WPR_InfoRecord info;
+  std::vector<WPR_Sample> samples;
+  std::vector<WPR_SampleFunc> sampleFuncs;
+  std::vector<WPR_Func> funcs;      // the chosen set's records only
+  std::vector<WPR_AblEntry> abl;
+  std::vector<WPR_ZufEntry> zuf;
+  std::vector<WPR_ReedEntry> reed;
+  WprSectionIndex index;            // built by the writer, shifted by WPR_InsertLines
+};
+
+// The open project (empty when none was read).
+extern WprProject WPR_Project;
+
+// What a read takes besides the project tables.
+struct WprContent {
+  WprProject project;
+  std::vector<std::string> cvs;     // CV1..1024 as decimal texts
+  int family = 0;
+  std::vector<std::pair<int, std::string>> outputNames;   // UTF-8
+  bool hasDescription = false;
+  std::string description;
+  WPP_ScriptTable scripts;
+};
+
+// Chooses one of the sets (at least two): true with *chosen set, false to cancel.
+using WprSetChooser = std::function<bool(const std::vector<WPR_Set>& sets, long* chosen)>;
+
+// --- Lines -----------------------------------------------------------------
+// CR LF, a lone CR, a lone LF or the end of the bytes ends a line.
+std::vector<std::string> WPR_SplitLines(const std::string& bytes);
+// Every line followed by CR LF.
+std::string WPR_JoinLines(const std::vector<std::string>& lines);
+// The line holds the word and is two characters longer (its quotes).
+bool WPR_IsTagLine(const std::string& line, const std::string& word);
+// The quoted word before the first comma ("" when the line has no comma).
+std::string WPR_LineKey(const std::string& line);
+// The number after the first comma (0 when there is none).
+long WPR_LineNumber(const std::string& line);
+// The number after the second comma.
+long WPR_LineNumber2(const std::string& line);
+// The quoted text after the first comma, as UTF-8.
+std::string WPR_LineText(const std::string& line);
+bool WPR_Parse_CVLine(const std::string& line, const std::string& name, long* number, long* value);
+std::string WPR_Format_CVLine(const std::string& name, long number, const std::string& value);
+std::string WPR_Format_NumberLine(const std::string& key, long number);
+// "INFO" and the UTF-8 text in the file's code page, on one line.
+std::string WPR_Format_TextLine(const std::string& key, const std::string& text);
+std::string WPR_Format_TagLine(const std::string& word);
+// The sections of one tag word: each runs from its tag line to the next end tag
+// ("/" + word), or to the end of the lines when none follows.
+struct WprSection {
+  long tag, end;   // end: index of the end-tag line, or the line count
+};
+std::vector<WprSection> WPR_Sections(const std::vector<std::string>& lines, const std::string& word);
+
+// --- Record numbers into CVs --------------------------------------------------
+int Sound_WPP_Zuf_Nr2CV(long zufNr);
+// (Sound_WPP_Sample_Nr2FNr and Sound_WPP_Abl_Nr2CV: documents.h)
+
+// --- Reading ----------------------------------------------------------------
+// Decodes the file's bytes; the chooser runs when there are two sets or more.
+// false (with the reason in *why) for a refused file or a cancelled choice.
+bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprContent* out, std::string* why);
+// Reads (at most 64 MB) and decodes the file; false, logged, when it is refused.
+bool WprFile_Load(const std::string& path, const WprSetChooser& choose, WprContent* out);
+// Stores a decoded project: CV set, family, samples, names, description, scripts.
+void WprFile_Apply(WprContent&& content);
+// Reads the file (the set dialog asks when needed); 1 on success, 0 with nothing changed.
+int WPR_ReadFile(const std::string& path);
+// The set dialog (window 11).
+bool WPR_ChooseSoundSet(const std::vector<WPR_Set>& sets, long* chosen);
+
+// --- Writing ----------------------------------------------------------------
+// Output names and description as the save writes them (UTF-8).
+struct WprSaveTexts {
+  std::vector<std::string> outputNames;   // outputs 0..14
+  std::string description;
+};
+// Patches the project's lines from the CV set and the texts.
+void WprFile_Patch(WprProject& p, const WprSaveTexts& texts);
+// Opens room for `count` lines at `at`; every kept line index at or after it moves.
+void WPR_InsertLines(WprProject& p, long at, long count);
+// Writes the open project; 0 (reported, nothing marked saved) on failure.
 int WPR_WriteFile_WPR(const std::string& path);

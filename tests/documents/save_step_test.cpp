@@ -11,6 +11,7 @@
 #include "documents/save_step.h"
 #include "documents/unsaved_dialog.h"
 #include "doc_test_env.h"
+#include "documents/project_file.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ TEST_F(MatrixTest, LostPartsAndColours) {
   EXPECT_EQ(WPR_FileTypes_LostParts(Flags("cbokdps"), 0, 0, 1),
             (std::vector<int>{1203, 1236, 1277, 1227, 1274, 1454}));
   EXPECT_EQ(WPR_FileTypes_LostParts(Flags("k"), 1, 1, 0), std::vector<int>{});
-  WPR_InfoVersion = "01.21.35";
+  WPR_Project.info.versionFlag = 1;
   EXPECT_EQ(WPR_FileTypes_LostParts(Flags("d"), 0, 1, 0), std::vector<int>{});
-  WPR_InfoVersion.clear();
+  WPR_ResetProject();
 
   gui::OpenWindow(28, 0, 0, 937, 199, "", gui::WindowInvisible);
   gui::TextGadget(kUnsavedStatus, 0, 129, 937, 40, "");

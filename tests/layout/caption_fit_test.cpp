@@ -20,6 +20,7 @@
 #include "app/update_check.h"
 #include "documents/documents.h"
 #include "documents/parts_dialog.h"
+#include "documents/project_file.h"
 #include "documents/unsaved_dialog.h"
 #include "gui/layout_query.h"
 #include "config/model/cv_set.h"
@@ -217,6 +218,16 @@ TEST_P(CaptionFitTest, EveryDialog) {
     WPR_CVSetParts_Dialog(parts);
   }, [] { return gui::test::Click(11771); });
   CheckDialog(27, "file_content", [] { WPR_FileTypes_Window(); }, [] { return gui::test::Click(11769); });
+  CheckDialog(11, "sound_sets", [] {
+    std::vector<WPR_Set> sets(2);
+    sets[0].nummer = 1;
+    sets[0].name = "Dampf";
+    sets[1].kind = 1;
+    sets[1].nummer = 2;
+    sets[1].name = "Diesel \xC3\x96lfeuerung";
+    long chosen = 0;
+    WPR_ChooseSoundSet(sets, &chosen);
+  }, [] { return gui::test::Click(11766); });
   Gui_WaitWindow_Open(::Lang(3));
   CheckWindow(kWaitWindow, Lang() + " wait");
   gui::test::GrabWindow(kWaitWindow, std::string(WVT_BUILD_DIR) + "/layout_" + Lang() + "_wait.png");

@@ -18,24 +18,23 @@ void Sound_FuncRecordToCVs(const SoundFuncRecord& rec) {
   CV_SetBit(c + 2, 7, rec.fs != 0);
 }
 
-namespace {
-long SampleFileNrOfCV(int sampleCV) {
+long Sound_SampleFileNrOfCV(int sampleCV) {
   const long v = CV_Value(sampleCV);
-  if (v < 0 || v >= kSampleTableSize) return Sound_SampleFileNr[0];
+  // Only a byte names a sample: other values never index the slot table.
+  if (v < 0 || v > 255) return Sound_SampleFileNr[0];
   const long index = Sound_SlotSample[v];
   if (index < 0 || index >= kSampleTableSize) return Sound_SampleFileNr[0];
   return Sound_SampleFileNr[index];
 }
-}  // namespace
 
 void Sound_ReedSlotFromCVs(int input, SoundReedRecord& rec) {
   const int c = Sound_ReedSlotCV(input);
-  rec.sample = SampleFileNrOfCV(c);
+  rec.sample = Sound_SampleFileNrOfCV(c);
   rec.lautst = Sound_VolumeToLevel(CV_Value(c + 1));
 }
 
 void Sound_EventSlotFromCVs(int eventNr, SoundEventRecord& rec) {
   const int c = Model_Hooks.wpp_abl_nr_to_cv(eventNr);
-  rec.sample = SampleFileNrOfCV(c);
+  rec.sample = Sound_SampleFileNrOfCV(c);
   rec.lautst = Sound_VolumeToLevel(CV_Value(c + 1));
 }

@@ -57,6 +57,8 @@ struct SoundEventRecord {
   long lok = 0, nummer = 0, sample = 0, lautst = 0;
 };
 void Sound_FuncRecordToCVs(const SoundFuncRecord& rec);
+// The project sample number behind the sample CV's value (entry 0's when none).
+long Sound_SampleFileNrOfCV(int sampleCV);
 void Sound_ReedSlotFromCVs(int input, SoundReedRecord& rec);
 void Sound_EventSlotFromCVs(int eventNr, SoundEventRecord& rec);
 

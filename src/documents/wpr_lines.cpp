@@ -1,0 +1,140 @@
+// The line forms of the project file and the slot CVs its record numbers name.
+// Lines stay raw bytes; only the texts taken out or put in are converted.
+
+#include <algorithm>
+
+#include "base/tools.h"
+#include "documents/documents.h"
+#include "documents/project_file.h"
+#include "platform/codepage.h"
+#include "platform/number_text.h"
+
+std::vector<std::string> WPR_SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  const size_t n = bytes.size();
+  while (start < n) {
+    size_t end = start;
+    while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    lines.emplace_back(bytes, start, end - start);
+    if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string WPR_JoinLines(const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& l : lines) size += l.size() + 2;
+  std::string out;
+  out.reserve(size);
+  for (const std::string& l : lines) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool WPR_IsTagLine(const std::string& line, const std::string& word) {
+  return line.size() == word.size() + 2 && line.find(word) != std::string::npos;
+}
+
+std::vector<WprSection> WPR_Sections(const std::vector<std::string>& lines, const std::string& word) {
+  std::vector<long> tags, ends;
+  const std::string endWord = "/" + word;
+  for (long i = 0; i < long(lines.size()); ++i) {
+    if (WPR_IsTagLine(lines[size_t(i)], word)) tags.push_back(i);
+    else if (WPR_IsTagLine(lines[size_t(i)], endWord)) ends.push_back(i);
+  }
+  std::vector<WprSection> out;
+  for (long t : tags) {
+    const auto e = std::upper_bound(ends.begin(), ends.end(), t);
+    out.push_back({t, e == ends.end() ? long(lines.size()) : *e});
+  }
+  return out;
+}
+
+std::string WPR_LineKey(const std::string& line) {
+  const size_t comma = line.find(',');
+  if (comma == std::string::npos) return {};
+  size_t a = 0, b = comma;
+  while (a < b && (line[a] == ' ' || line[a] == '\t')) ++a;
+  while (b > a && (line[b - 1] == ' ' || line[b - 1] == '\t')) --b;
+  if (b - a >= 2 && line[a] == '"' && line[b - 1] == '"') {
+    ++a;
+    --b;
+  }
+  return line.substr(a, b - a);
+}
+
+long WPR_LineNumber(const std::string& line) {
+  const size_t comma = line.find(',');
+  if (comma == std::string::npos) return 0;
+  return Text_LongValue(line.substr(comma + 1));
+}
+
+long WPR_LineNumber2(const std::string& line) {
+  const size_t first = line.find(',');
+  if (first == std::string::npos) return 0;
+  return WPR_LineNumber(line.substr(first + 1));
+}
+
+std::string WPR_LineText(const std::string& line) {
+  const size_t comma = line.find(',');
+  // The comma, the opening quote after it and the line's last character go.
+  if (comma == std::string::npos || line.size() - comma - 1 < 3) return {};
+  return CodePage_ToUtf8(CodePage::Windows1252, line.substr(comma + 2, line.size() - comma - 3));
+}
+
+bool WPR_Parse_CVLine(const std::string& line, const std::string& name, long* number, long* value) {
+  if (WPR_LineKey(line) != name) return false;
+  const size_t c1 = line.find(',');
+  if (name.find("LokspezCV") != std::string::npos) {
+    const size_t c2 = line.find(',', c1 + 1);
+    if (c2 == std::string::npos) return false;
+    *number = Text_LongValue(line.substr(c1 + 1, c2 - c1 - 1));
+    *value = Text_LongValue(line.substr(c2 + 1));
+    return true;
+  }
+  // "CV","n","v": the number up to the next quote, the value between the third field's quotes.
+  const size_t open = line.find('"', c1 + 1);
+  if (open == std::string::npos) return false;
+  const size_t close = line.find('"', open + 1);
+  if (close == std::string::npos) return false;
+  const size_t vOpen = line.find('"', close + 1);
+  if (vOpen == std::string::npos) return false;
+  const size_t vClose = line.find('"', vOpen + 1);
+  if (vClose == std::string::npos) return false;
+  *number = Text_LongValue(line.substr(open + 1, close - open - 1));
+  *value = Text_LongValue(line.substr(vOpen + 1, vClose - vOpen - 1));
+  return true;
+}
+
+std::string WPR_Format_CVLine(const std::string& name, long number, const std::string& value) {
+  const std::string n = std::to_string(number);
+  if (name.find("LokspezCV") != std::string::npos) return "\"" + name + "\"," + n + "," + value;
+  return "\"" + name + "\",\"" + n + "\",\"" + value + "\"";
+}
+
+std::string WPR_Format_NumberLine(const std::string& key, long number) {
+  return "\"" + key + "\"," + std::to_string(number);
+}
+
+std::string WPR_Format_TextLine(const std::string& key, const std::string& text) {
+  return "\"" + key + "\",\"" + CodePage_FromUtf8(CodePage::Windows1252, text) + "\"";
+}
+
+std::string WPR_Format_TagLine(const std::string& word) { return "\"" + word + "\""; }
+
+int Sound_WPP_Sample_Nr2FNr(long sampleNr) {
+  for (const WPR_Sample& s : WPR_Project.samples)
+    if (s.nummer == sampleNr) return int(s.fnr);
+  return 0;
+}
+
+int Sound_WPP_Abl_Nr2CV(long ablNr) {
+  static const int kCV[16] = {573, 577, 583, 581, 575, 579, 585, 573, 589, 591, 593, 595, 597, 599, 601, 603};
+  return ablNr >= 0 && ablNr <= 15 ? kCV[ablNr] : 573;
+}
+
+int Sound_WPP_Zuf_Nr2CV(long zufNr) { return zufNr >= 1 && zufNr <= 7 ? 744 + 3 * int(zufNr) : 744; }

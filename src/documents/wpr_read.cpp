@@ -1,0 +1,490 @@
+// Reading a project file: the lines are kept, the CV list and the loco-specific
+// CV blocks repaired, the sound sets indexed, one set chosen, and its records
+// turned into CVs, samples, names, description and scripts.
+//
+// A line belongs to a key only when the quoted word before its first comma is
+// that key: a name that merely contains "LOKADR" or "SOUND" is not taken for it.
+
+#include <algorithm>
+#include <set>
+
+#include "base/log.h"
+#include "base/tools.h"
+#include "config/model/cv_set.h"
+#include "config/model/family.h"
+#include "config/model/sound_slots.h"
+#include "config/pages/pages.h"
+#include "config/pages/scripts_data.h"
+#include "config/pages/vehicle_info_data.h"
+#include "documents/documents.h"
+#include "documents/project_file.h"
+#include "gui/gui.h"
+#include "platform/atomic_file.h"
+#include "station/core/system.h"
+
+WprProject WPR_Project;
+
+namespace {
+
+constexpr int kFamilyCombo = 11085;
+constexpr long kFnrFirst = 254;           // new sample numbers count down from here to 1
+constexpr long kSampleSlots = kSampleTableSize - 1;
+
+bool IsLokspezCV(long n) { return (n >= 269 && n <= 286) || (n >= 315 && n <= 342); }
+
+std::string ByteText(long v) { return (v < 0 || v > 255) ? "0" : std::to_string(v); }
+
+using Section = WprSection;
+std::vector<Section> Sections(const std::vector<std::string>& lines, const std::string& word) {
+  return WPR_Sections(lines, word);
+}
+
+template <typename F>
+void EachKeyLine(const std::vector<std::string>& lines, const Section& s, F take) {
+  for (long i = s.tag + 1; i < s.end; ++i) take(WPR_LineKey(lines[size_t(i)]), lines[size_t(i)]);
+}
+
+std::vector<std::string> LokspezLines(const std::vector<std::string>& cvs) {
+  std::vector<std::string> out;
+  for (long n = 269; n <= 342; ++n)
+    if (IsLokspezCV(n)) out.push_back(WPR_Format_CVLine("LokspezCV", n, cvs[size_t(n)]));
+  return out;
+}
+
+// No CV1024 line: a full list in place of the first run of CV lines. False when
+// the file gives no place for it (no CV line and no LokspezCVs block).
+bool RepairCVList(std::vector<std::string>& lines, const std::vector<std::string>& cvs, long firstCV) {
+  long at = firstCV;
+  if (at < 0) {
+    Log_Line("no CVs found !!");
+    for (long i = 0; i < long(lines.size()) && at < 0; ++i)
+      if (WPR_IsTagLine(lines[size_t(i)], "LokspezCVs")) at = i;
+    if (at < 0) return false;
+  } else {
+    long end = at, n = 0, v = 0;
+    while (end < long(lines.size()) && WPR_Parse_CVLine(lines[size_t(end)], "CV", &n, &v)) ++end;
+    lines.erase(lines.begin() + at, lines.begin() + end);
+  }
+  std::vector<std::string> list;
+  for (long n = 1; n <= kCvMax; ++n)
+    if (!IsLokspezCV(n)) list.push_back(WPR_Format_CVLine("CV", n, cvs[size_t(n)]));
+  lines.insert(lines.begin() + at, list.begin(), list.end());
+  return true;
+}
+
+void RepairLokspezBlocks(std::vector<std::string>& lines, std::vector<std::string>& cvs) {
+  for (long i = 0; i < long(lines.size()); ++i) {
+    if (!WPR_IsTagLine(lines[size_t(i)], "LokspezCVs")) continue;
+    long close = i + 1;
+    while (close < long(lines.size()) && !WPR_IsTagLine(lines[size_t(close)], "/LokspezCVs")) ++close;
+    if (close >= long(lines.size())) return;
+    const long k = close - i - 2;
+    if (k < 0 || k >= 46) {
+      i = close;
+      continue;
+    }
+    if (k > 0) {
+      Log_Line("LokspezCVs list of CVs not complete");
+      for (long j = i + 2; j < close; ++j) {
+        long n = 0, v = 0;
+        if (WPR_Parse_CVLine(lines[size_t(j)], "LokspezCV", &n, &v) && n >= 1 && n <= kCvMax) cvs[size_t(n)] = ByteText(v);
+      }
+      lines.erase(lines.begin() + i + 2, lines.begin() + close);
+      close -= k;
+    }
+    Log_Line("LokspezCVs empty found");
+    const std::vector<std::string> block = LokspezLines(cvs);
+    lines.insert(lines.begin() + i + 2, block.begin(), block.end());
+    i = close + long(block.size());
+  }
+}
+
+void IndexSets(WprProject& p) {
+  for (const char* word : {"DSet", "DiSet"}) {
+    const long kind = std::string(word) == "DiSet" ? 1 : 0;
+    for (const Section& s : Sections(p.lines, word)) {
+      WPR_Set set;
+      set.kind = kind;
+      set.tagLine = s.tag;
+      set.endLine = std::min<long>(s.end, long(p.lines.size()) - 1);
+      EachKeyLine(p.lines, s, [&](const std::string& key, const std::string& line) {
+        if (key == "NUMMER") set.nummer = WPR_LineNumber(line);
+        else if (key == "NAME") set.name = WPR_LineText(line);
+        else if (key == "HG_SCHALTWERK") set.hgSchaltwerk = WPR_LineNumber(line);
+      });
+      set.lok = set.nummer + (kind == 1 ? 32 : 0);
+      p.sets.push_back(set);
+    }
+  }
+  // The file lists its sets in order; both kinds keep the order of their tag lines.
+  std::stable_sort(p.sets.begin(), p.sets.end(), [](const WPR_Set& a, const WPR_Set& b) { return a.tagLine < b.tagLine; });
+  const std::vector<std::string>& L = p.lines;
+  for (long i = 0; i < long(L.size()); ++i) {
+    if (!WPR_IsTagLine(L[size_t(i)], "LokspezCVs")) continue;
+    long lokLine = -1, j = i + 1;
+    for (; j < long(L.size()) && !WPR_IsTagLine(L[size_t(j)], "/LokspezCVs"); ++j)
+      if (lokLine < 0 && WPR_LineKey(L[size_t(j)]) == "LOK") lokLine = j;
+    if (j >= long(L.size())) return;
+    if (lokLine >= 0) {
+      const long kind = WPR_LineNumber(L[size_t(lokLine)]), nummer = WPR_LineNumber2(L[size_t(lokLine)]);
+      for (WPR_Set& set : p.sets) {
+        if (set.kind == kind && set.nummer == nummer) {
+          set.blockOpen = i;
+          set.blockClose = j;
+          break;
+        }
+      }
+    }
+    i = j;
+  }
+}
+
+void ReadInfo(const WprProject& p, WPR_InfoRecord& info, int* family) {
+  const auto first = [&](const char* word, auto take) {
+    const std::vector<Section> s = Sections(p.lines, word);
+    if (!s.empty()) EachKeyLine(p.lines, s.front(), take);
+  };
+  first("Adresse", [&](const std::string& key, const std::string& line) {
+    if (key == "LOKADR") info.lokAdr = WPR_LineNumber(line);
+    else if (key == "LASSEN") info.lassen = WPR_LineNumber(line);
+  });
+  first("Version", [&](const std::string& key, const std::string& line) {
+    if (key == "WSP") info.version = WPR_LineText(line);
+  });
+  info.versionFlag = !info.version.empty() && Tools_VersionCheck("01.21.35", info.version) == 1;
+  first("Decodertyp", [&](const std::string& key, const std::string& line) {
+    if (key == "NUMMER") *family = WPR_LineNumber(line) == 3 ? 1 : 0;
+  });
+}
+
+void ReadSamples(WprProject& p) {
+  for (const Section& s : Sections(p.lines, "Sample")) {
+    WPR_Sample r;
+    EachKeyLine(p.lines, s, [&](const std::string& key, const std::string& line) {
+      if (key == "PFAD") r.pfad = WPR_LineText(line);
+      else if (key == "NAME") r.name = WPR_LineText(line);
+      else if (key == "INFO") r.info = WPR_LineText(line);
+      else {
+        const std::pair<const char*, long*> numbers[] = {
+            {"NUMMER", &r.nummer},       {"ART", &r.art},           {"SIZE", &r.size},
+            {"L1", &r.l1},               {"L2", &r.l2},             {"Event1Pos", &r.event1Pos},
+            {"Event1Typ", &r.event1Typ}, {"Event1Akt", &r.event1Akt}, {"Event2Pos", &r.event2Pos},
+            {"Event2Typ", &r.event2Typ}, {"Event2Akt", &r.event2Akt}, {"SR", &r.sr},
+            {"RES", &r.res},             {"LOOP", &r.loop},         {"SHORT", &r.shortPlay},
+            {"FNR", &r.fnr},             {"LOOPCNT", &r.loopCnt}};
+        for (const auto& [name, field] : numbers)
+          if (key == name) *field = WPR_LineNumber(line);
+      }
+    });
+    if (r.art != 255) p.samples.push_back(r);
+  }
+  for (const Section& s : Sections(p.lines, "SampleFunc")) {
+    WPR_SampleFunc r;
+    EachKeyLine(p.lines, s, [&](const std::string& key, const std::string& line) {
+      if (key == "NUMMER") r.nummer = WPR_LineNumber(line);
+      else if (key == "SAMPLE") r.sample = WPR_LineNumber(line);
+      else if (key == "OUTPUT") r.output = WPR_LineNumber(line);
+    });
+    p.sampleFuncs.push_back(r);
+  }
+}
+
+// Reads every section of the word into a record of the chosen set's LOK.
+template <typename R>
+void ReadRecords(WprProject& p, const char* word, long lok, std::vector<R>& table,
+                 const std::vector<std::pair<const char*, long R::*>>& keys) {
+  for (const Section& s : Sections(p.lines, word)) {
+    R r;
+    EachKeyLine(p.lines, s, [&](const std::string& key, const std::string& line) {
+      for (const auto& [name, field] : keys)
+        if (key == name) r.*field = WPR_LineNumber(line);
+    });
+    if (r.lok == lok) table.push_back(r);
+  }
+}
+
+void ReadSetRecords(WprProject& p, long lok) {
+  ReadRecords<WPR_Func>(p, "Func", lok, p.funcs,
+                        {{"LOK", &WPR_Func::lok}, {"NUMMER", &WPR_Func::nummer}, {"SAMPLE", &WPR_Func::sample},
+                         {"LAUTST", &WPR_Func::lautst}, {"LOOP", &WPR_Func::loop}, {"SHORT", &WPR_Func::shortPlay},
+                         {"VW", &WPR_Func::vw}, {"RW", &WPR_Func::rw}, {"FS", &WPR_Func::fs}});
+  ReadRecords<WPR_AblEntry>(p, "Abl", lok, p.abl,
+                            {{"LOK", &WPR_AblEntry::lok}, {"NUMMER", &WPR_AblEntry::nummer},
+                             {"SAMPLE", &WPR_AblEntry::sample}, {"LAUTST", &WPR_AblEntry::lautst}});
+  ReadRecords<WPR_ZufEntry>(p, "Zuf", lok, p.zuf,
+                            {{"LOK", &WPR_ZufEntry::lok}, {"NUMMER", &WPR_ZufEntry::nummer},
+                             {"SAMPLE", &WPR_ZufEntry::sample}, {"LAUTST", &WPR_ZufEntry::lautst},
+                             {"INTMIN", &WPR_ZufEntry::intMin}, {"INTMAX", &WPR_ZufEntry::intMax},
+                             {"DAUER", &WPR_ZufEntry::dauer}, {"STAND", &WPR_ZufEntry::stand},
+                             {"FAHRT", &WPR_ZufEntry::fahrt}});
+  ReadRecords<WPR_ReedEntry>(p, "Reed", lok, p.reed,
+                             {{"LOK", &WPR_ReedEntry::lok}, {"NUMMER", &WPR_ReedEntry::nummer},
+                              {"SAMPLE", &WPR_ReedEntry::sample}, {"LAUTST", &WPR_ReedEntry::lautst},
+                              {"DAUER", &WPR_ReedEntry::dauer}});
+}
+
+void ReadNames(const WprProject& p, WprContent& c) {
+  long nummer = 0;
+  std::string info;
+  // A section that lacks a key keeps the previous section's value.
+  for (const Section& s : Sections(p.lines, "FA_Info")) {
+    EachKeyLine(p.lines, s, [&](const std::string& key, const std::string& line) {
+      if (key == "NUMMER") nummer = WPR_LineNumber(line);
+      else if (key == "INFO") info = WPR_LineText(line);
+    });
+    if (nummer >= 0 && nummer < kVehicleOutputs) c.outputNames.emplace_back(int(nummer), info);
+  }
+  if (p.info.versionFlag != 1) return;
+  c.hasDescription = true;
+  for (const Section& s : Sections(p.lines, "Projekt-Info")) {
+    EachKeyLine(p.lines, s, [&](const std::string& key, const std::string& line) {
+      if (key == "INFO") c.description = WPR_LineText(line);
+    });
+  }
+}
+
+void ReadScripts(const WprProject& p, WPP_ScriptTable& t) {
+  t = WPP_ScriptTable{};
+  for (const Section& s : Sections(p.lines, "Scripts")) {
+    WPP_Script* script = nullptr;
+    WPP_ScriptStep* step = nullptr;
+    for (long i = s.tag + 1; i < s.end; ++i) {
+      const std::string& line = p.lines[size_t(i)];
+      const std::string key = WPR_LineKey(line);
+      if (key == "Script") {
+        if (t.count >= kScriptMax) {
+          Log_Line("WPR_ReadScripts: more than " + std::to_string(kScriptMax) + " scripts, the rest is dropped");
+          break;
+        }
+        script = &t.scripts[size_t(++t.count)];
+        script->number = WPR_LineNumber(line);
+        step = nullptr;
+      } else if (key == "Name" && script) {
+        script->name = WPR_LineText(line);
+      } else if (key == "State" && script) {
+        if (script->stepCount >= kScriptStepMax) {
+          Log_Line("WPR_ReadScripts: more than " + std::to_string(kScriptStepMax) + " steps, the rest is dropped");
+          break;
+        }
+        step = &script->steps[size_t(++script->stepCount)];
+        step->state = WPR_LineNumber(line);
+      } else if (key == "Command" && step) {
+        step->command = WPR_LineNumber(line);
+        step->paramCount = 0;
+      } else if (key == "Parameter" && step) {
+        // Ten parameters fill the step; further ones are logged and the block goes on.
+        if (step->paramCount >= kScriptParamMax) {
+          Log_Line("WPR_ReadScripts: parameter beyond " + std::to_string(kScriptParamMax) + " dropped");
+          continue;
+        }
+        ++step->paramCount;
+        step->paramIds[size_t(step->paramCount)] = WPR_LineNumber(line);
+        step->paramValues[size_t(step->paramCount)] = WPR_LineNumber2(line);
+      } else if (key == "Info" && step) {
+        step->info = WPR_LineText(line);
+      }
+    }
+  }
+}
+
+// Samples without a number get one, counting down from 254 past the numbers the
+// file gives; the records that use such a sample are marked.
+void AssignSampleNumbers(WprProject& p) {
+  std::set<long> taken;
+  for (const WPR_Sample& s : p.samples)
+    if (s.fnr != 0) taken.insert(s.fnr);
+  long next = kFnrFirst;
+  for (WPR_Sample& s : p.samples) {
+    if (s.fnr != 0) continue;
+    while (next >= 1 && taken.count(next)) --next;
+    if (next < 1) {
+      Log_Line("WPR_ReadFile: no sample number left for sample " + std::to_string(s.nummer));
+      continue;
+    }
+    s.fnr = next--;
+    s.assigned = 1;
+    const auto mark = [&](auto& table) {
+      for (auto& r : table)
+        if (r.sample == s.nummer) r.assigned = 1;
+    };
+    mark(p.funcs);
+    mark(p.abl);
+    mark(p.zuf);
+    mark(p.reed);
+  }
+}
+
+void FillSampleTables(const WprProject& p) {
+  for (int i = 0; i < kSampleTableSize; ++i) Sound_SlotSample[size_t(i)] = 0;
+  Sound_SampleFileNr[0] = Sound_SampleDisplayNr[0] = Sound_SampleKind[0] = 0;
+  Sound_SampleNames[0].clear();
+  Sound_SampleCount = 0;
+  const long count = std::min<long>(long(p.samples.size()), kSampleSlots);
+  if (long(p.samples.size()) > kSampleSlots)
+    Log_Line("WPR_ReadFile: " + std::to_string(p.samples.size() - size_t(kSampleSlots)) + " samples beyond " +
+             std::to_string(kSampleSlots) + " not listed");
+  for (long i = 0; i < count; ++i) {
+    const WPR_Sample& s = p.samples[size_t(i)];
+    const size_t e = size_t(i + 1);
+    Sound_SampleFileNr[e] = s.nummer;
+    Sound_SampleDisplayNr[e] = s.fnr;
+    Sound_SampleKind[e] = s.art;
+    Sound_SampleNames[e] = s.info.empty() ? s.name : s.name + " - " + s.info;
+    if (s.fnr >= 1 && s.fnr < kSampleTableSize) Sound_SlotSample[size_t(s.fnr)] = i + 1;
+    auto& ev = Sound_SampleEvents[e];
+    ev.fill(0);
+    if (size_t(i) < p.sampleFuncs.size()) ev[8] = p.sampleFuncs[size_t(i)].output;
+    if (s.event1Typ >= 1) ev[0] = 1, ev[1] = s.event1Pos, ev[2] = s.event1Typ, ev[3] = s.event1Akt;
+    if (s.event2Typ >= 1) ev[4] = 1, ev[5] = s.event2Pos, ev[6] = s.event2Typ, ev[7] = s.event2Akt;
+  }
+  if (count > 0) Sound_SampleCount = count;
+}
+
+void RecordsToCVs(const WprProject& p) {
+  const auto sampleNr = [](long nummer) { return long(Sound_WPP_Sample_Nr2FNr(nummer)); };
+  for (const WPR_Func& f : p.funcs)
+    Sound_FuncRecordToCVs({f.lok, f.nummer, f.sample, f.lautst, f.loop, f.shortPlay, f.vw, f.rw, f.fs});
+  for (const WPR_AblEntry& a : p.abl) {
+    const int c = Sound_WPP_Abl_Nr2CV(a.nummer);
+    CV_SetValue(c, sampleNr(a.sample));
+    CV_SetValue(c + 1, Sound_LevelToVolume(int(a.lautst)));
+  }
+  for (const WPR_ZufEntry& z : p.zuf) {
+    const int c = Sound_WPP_Zuf_Nr2CV(z.nummer);
+    CV_SetValue(c, sampleNr(z.sample));
+    CV_SetValue(c + 1, Sound_LevelToVolume(int(z.lautst)));
+    CV_Values[size_t(c - 429)] = ByteText(z.intMin);
+    CV_Values[size_t(c - 428)] = ByteText(z.intMax);
+    CV_Values[size_t(c - 427)] = ByteText(z.dauer);
+    CV_SetValue(c + 2, 0);
+    CV_SetBit(c + 2, 3, z.stand != 0);
+    CV_SetBit(c + 2, 6, z.fahrt != 0);
+  }
+  for (const WPR_ReedEntry& r : p.reed) {
+    const int c = Sound_ReedSlotCV(int(r.nummer));
+    CV_SetValue(c, sampleNr(r.sample));
+    CV_SetValue(c + 1, Sound_LevelToVolume(int(r.lautst)));
+  }
+}
+
+}  // namespace
+
+bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprContent* out, std::string* why) {
+  WprContent c;
+  WprProject& p = c.project;
+  p.lines = WPR_SplitLines(bytes);
+  c.cvs.assign(kCvMax + 1, "");
+  {
+    // The defaults of the family a project starts from.
+    const int family = Decoder_Typ;
+    Decoder_Typ = 0;
+    for (int n = 1; n <= kCvMax; ++n) c.cvs[size_t(n)] = std::to_string(CV_DefaultValue(n));
+    Decoder_Typ = family;
+  }
+  long firstCV = -1;
+  bool has1024 = false;
+  for (long i = 0; i < long(p.lines.size()); ++i) {
+    long n = 0, v = 0;
+    if (!WPR_Parse_CVLine(p.lines[size_t(i)], "CV", &n, &v)) continue;
+    if (firstCV < 0) firstCV = i;
+    if (n < 1 || n > kCvMax) continue;
+    c.cvs[size_t(n)] = ByteText(v);
+    if (n == kCvMax) has1024 = true;
+  }
+  if (!has1024 && !RepairCVList(p.lines, c.cvs, firstCV)) {
+    *why = "neither CV lines nor a LokspezCVs block";
+    return false;
+  }
+  RepairLokspezBlocks(p.lines, c.cvs);
+  IndexSets(p);
+  p.setCurrent = 0;
+  if (p.sets.size() >= 2) {
+    long chosen = -1;
+    if (!choose || !choose(p.sets, &chosen) || chosen < 0 || chosen >= long(p.sets.size())) {
+      *why = "no sound set chosen";
+      return false;
+    }
+    p.setCurrent = chosen;
+  }
+  // Without sets the records of LOK 0 are the project's, and no block is read.
+  long lok = 0;
+  if (!p.sets.empty()) {
+    const WPR_Set& set = p.sets[size_t(p.setCurrent)];
+    lok = set.lok;
+    if (set.blockOpen >= 0) {
+      for (long j = set.blockOpen + 2; j < set.blockClose; ++j) {
+        long n = 0, v = 0;
+        if (WPR_Parse_CVLine(p.lines[size_t(j)], "LokspezCV", &n, &v) && n >= 1 && n <= kCvMax)
+          c.cvs[size_t(n)] = ByteText(v);
+      }
+    }
+  }
+  ReadInfo(p, p.info, &c.family);
+  ReadSamples(p);
+  ReadSetRecords(p, lok);
+  ReadNames(p, c);
+  ReadScripts(p, c.scripts);
+  AssignSampleNumbers(p);
+  *out = std::move(c);
+  return true;
+}
+
+void WprFile_Apply(WprContent&& c) {
+  Decoder_Typ = 0;
+  CV_Set_Defaults();
+  WPR_ClearSampleInfo();
+  for (int n = 1; n <= kCvMax; ++n) CV_Values[size_t(n)] = c.cvs[size_t(n)];
+  Decoder_Typ = c.family;
+  WPR_AfterLoad();  // after the family: a sound decoder's first access selects its bank
+  if (gui::IsGadget(kFamilyCombo)) gui::SetGadgetState(kFamilyCombo, Decoder_Typ);
+  WPR_Project = std::move(c.project);
+  WPR_Project.index.clear();
+  WPR_InfoVersion = WPR_Project.info.version;
+  for (const auto& [n, name] : c.outputNames) VehicleInfo_SetOutputName(n, name, 0);
+  if (c.hasDescription) WPR_SetDescription(c.description, 0);
+  WPP_Scripts = std::move(c.scripts);
+  FillSampleTables(WPR_Project);
+  const WprProject& p = WPR_Project;
+  // A project without an address section keeps the address of its CV lines.
+  if (p.info.lokAdr > 0) Konfig_Set_Address(p.info.lokAdr);
+  if (!p.sets.empty() && p.sets[size_t(p.setCurrent)].kind == 1)
+    CV_Values[724] = ByteText(p.sets[size_t(p.setCurrent)].hgSchaltwerk);
+  RecordsToCVs(p);
+}
+
+bool WprFile_Load(const std::string& path, const WprSetChooser& choose, WprContent* out) {
+  std::string bytes;
+  const FileRead read = ReadFileUpTo(path, kReadFileMaxBytes, bytes);
+  if (read == FileRead::TooLarge) {
+    Log_Line("WPR_ReadFile filename=" + path + " larger than " + std::to_string(kReadFileMaxBytes) + " bytes !");
+    return false;
+  }
+  if (read != FileRead::Ok) {
+    Log_Line("WPR_ReadFile filename=" + path + " open FAILED !");
+    return false;
+  }
+  std::string why;
+  if (WprFile_Parse(bytes, choose, out, &why)) return true;
+  Log_Line("WPR_ReadFile filename=" + path + " " + why + " !");
+  return false;
+}
+
+int WPR_ReadFile(const std::string& path) {
+  WprContent content;
+  if (!WprFile_Load(path, WPR_ChooseSoundSet, &content)) return 0;
+  WprFile_Apply(std::move(content));
+  return 1;
+}
+
+void WPR_ResetProject() {
+  WPR_Project = WprProject{};
+  WPR_InfoVersion.clear();
+}
+
+int WPR_Info_HasProjectInfo() { return WPR_Project.info.versionFlag == 1; }
+
+std::string WPR_CurrentSetName() {
+  const WprProject& p = WPR_Project;
+  if (p.setCurrent < 0 || p.setCurrent >= long(p.sets.size())) return "";
+  return p.sets[size_t(p.setCurrent)].name;
+}

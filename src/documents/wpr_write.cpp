@@ -1,0 +1,376 @@
+// Saving a project: the kept lines are patched from the CV set and the vehicle
+// information, sections the edited slots now need are inserted, and every line
+// goes back with CR LF. A line is replaced only when its value differs, so the
+// lines of an unchanged project come back byte for byte.
+
+#include <algorithm>
+#include <set>
+
+#include "config/model/cv_set.h"
+#include "config/model/sound_slots.h"
+#include "config/pages/vehicle_info_data.h"
+#include "documents/doc_text.h"
+#include "documents/documents.h"
+#include "documents/project_file.h"
+
+namespace {
+
+using Values = std::vector<std::pair<const char*, long>>;
+
+const char* const kTags[4] = {"Func", "Abl", "Zuf", "Reed"};
+
+long CurrentLok(const WprProject& p) { return p.sets.empty() ? 0 : p.sets[size_t(p.setCurrent)].lok; }
+
+// The CV's text; an empty one is held and written as "0".
+const std::string& CvText(int n) {
+  if (CV_Values[size_t(n)].empty()) CV_Values[size_t(n)].assign(1, '0');
+  return CV_Values[size_t(n)];
+}
+
+void PatchNumber(std::string& line, const std::string& key, long value) {
+  if (WPR_LineNumber(line) != value || line.find(',') == std::string::npos) line = WPR_Format_NumberLine(key, value);
+}
+
+void PatchText(std::string& line, const std::string& key, const std::string& text) {
+  if (WPR_LineText(line) != text) line = WPR_Format_TextLine(key, text);
+}
+
+// Index of the end tag of the section whose tag line is `tag` (the last line when none follows).
+long SectionEnd(const WprProject& p, long tag, const std::string& endWord) {
+  long i = tag + 1;
+  while (i < long(p.lines.size()) && !WPR_IsTagLine(p.lines[size_t(i)], endWord)) ++i;
+  return std::min<long>(i, long(p.lines.size()) - 1);
+}
+
+void BuildIndex(WprProject& p) {
+  p.index.clear();
+  for (int kind = 0; kind < 4; ++kind) {
+    for (const WprSection& s : WPR_Sections(p.lines, kTags[kind])) {
+      long lok = 0, nummer = 0;
+      for (long i = s.tag + 1; i < s.end; ++i) {
+        const std::string key = WPR_LineKey(p.lines[size_t(i)]);
+        if (key == "LOK") lok = WPR_LineNumber(p.lines[size_t(i)]);
+        else if (key == "NUMMER") nummer = WPR_LineNumber(p.lines[size_t(i)]);
+      }
+      p.index.emplace(std::make_tuple(kind, lok, nummer), s.tag);   // the first one counts
+    }
+  }
+}
+
+// The line after the tag line of the set's section of that kind and NUMMER, or -1.
+long WPR_FindSection(const WprProject& p, long setIndex, int kind, long nummer) {
+  const long lok = p.sets.empty() ? 0 : p.sets[size_t(setIndex)].lok;
+  const auto it = p.index.find(std::make_tuple(kind, lok, nummer));
+  return it == p.index.end() ? -1 : it->second + 1;
+}
+
+long FindTagLine(const WprProject& p, const std::string& word, long from) {
+  for (long i = std::max<long>(from, 0); i < long(p.lines.size()); ++i)
+    if (WPR_IsTagLine(p.lines[size_t(i)], word)) return i;
+  return -1;
+}
+
+// Where a section goes when the chosen set has none of its kind.
+long WPR_NewSectionPlace(const WprProject& p, int kind) {
+  const auto beforeSchedules = [&] { return std::max<long>(FindTagLine(p, "Ablauftasten", 0), 0); };
+  if (p.sets.size() <= 1) return beforeSchedules();
+  long earlier = -1, later = -1;
+  for (long s = 0; s < long(p.sets.size()); ++s) {
+    if (s == p.setCurrent) continue;
+    for (long n = 0; n <= 28; ++n) {
+      const long at = WPR_FindSection(p, s, kWprFunc, n);
+      if (at < 0) continue;
+      if (s < p.setCurrent) earlier = at - 1;
+      else if (later < 0) later = at - 1;
+    }
+    if (later >= 0) break;
+  }
+  if (later >= 0) return later;
+  if (earlier >= 0) {
+    const long end = FindTagLine(p, std::string("/") + kTags[kind], earlier);
+    return end < 0 ? 0 : end + 1;
+  }
+  return beforeSchedules();
+}
+
+// Rank of a NUMMER in the kind's slot order (F0, NUMMER 256, comes first).
+long SlotRank(int kind, long nummer) {
+  if (kind == kWprFunc) return nummer == 256 ? -1 : nummer;
+  return nummer;
+}
+
+long NewSectionAt(const WprProject& p, int kind, long nummer, const std::vector<long>& slots) {
+  long lastTag = -1;
+  for (long n : slots) {
+    const long at = WPR_FindSection(p, p.setCurrent, kind, n);
+    if (at < 0) continue;
+    if (SlotRank(kind, n) > SlotRank(kind, nummer)) return at - 1;
+    lastTag = at - 1;
+  }
+  if (lastTag >= 0) return SectionEnd(p, lastTag, std::string("/") + kTags[kind]) + 1;
+  return WPR_NewSectionPlace(p, kind);
+}
+
+void InsertSection(WprProject& p, int kind, long lok, long nummer, const Values& values,
+                   const std::vector<long>& slots) {
+  const long at = NewSectionAt(p, kind, nummer, slots);
+  const long count = long(values.size()) + 4;
+  WPR_InsertLines(p, at, count);
+  long i = at;
+  p.lines[size_t(i++)] = WPR_Format_TagLine(kTags[kind]);
+  p.lines[size_t(i++)] = WPR_Format_NumberLine("LOK", lok);
+  p.lines[size_t(i++)] = WPR_Format_NumberLine("NUMMER", nummer);
+  for (const auto& [key, value] : values) p.lines[size_t(i++)] = WPR_Format_NumberLine(key, value);
+  p.lines[size_t(i)] = WPR_Format_TagLine(std::string("/") + kTags[kind]);
+  p.index.emplace(std::make_tuple(kind, lok, nummer), at);
+}
+
+void UpdateSection(WprProject& p, int kind, long nummer, const Values& values) {
+  const long at = WPR_FindSection(p, p.setCurrent, kind, nummer);
+  if (at < 0) return;
+  const std::string endWord = std::string("/") + kTags[kind];
+  for (long i = at; i < long(p.lines.size()) && !WPR_IsTagLine(p.lines[size_t(i)], endWord); ++i) {
+    std::string& line = p.lines[size_t(i)];
+    const std::string key = WPR_LineKey(line);
+    for (const auto& [k, value] : values)
+      if (key == k) {
+        PatchNumber(line, k, value);
+        break;
+      }
+  }
+}
+
+// One kind: update the records the project has, add those the slots now need.
+template <typename R>
+void WriteKind(WprProject& p, int kind, std::vector<R>& table, const std::vector<long>& slots,
+               int (*slotCV)(long nummer), void (*fromCVs)(R&), Values (*values)(const R&)) {
+  std::set<long> have;
+  for (R& r : table) {
+    fromCVs(r);
+    UpdateSection(p, kind, r.nummer, values(r));
+    have.insert(r.nummer);
+  }
+  for (long nummer : slots) {
+    if (have.count(nummer) || CV_Value(slotCV(nummer)) == 0) continue;
+    R r;
+    r.lok = CurrentLok(p);
+    r.nummer = nummer;
+    fromCVs(r);
+    InsertSection(p, kind, r.lok, r.nummer, values(r), slots);
+    table.push_back(r);
+  }
+}
+
+int FuncKey(long nummer) { return nummer >= 0 && nummer <= 27 ? int(nummer) + 1 : 0; }
+
+int FuncCV(long nummer) { return Sound_FuncSlotCV(FuncKey(nummer)); }
+int AblCV(long nummer) { return Sound_WPP_Abl_Nr2CV(nummer); }
+int ZufCV(long nummer) { return Sound_WPP_Zuf_Nr2CV(nummer); }
+int ReedCV(long nummer) { return Sound_ReedSlotCV(int(nummer)); }
+
+void WPR_Get_FuncSound(WPR_Func& r) {
+  const int c = FuncCV(r.nummer);
+  r.sample = Sound_SampleFileNrOfCV(c);
+  r.lautst = Sound_VolumeToLevel(CV_Value(c + 1));
+  r.loop = CV_GetBit(c + 2, 3);
+  r.shortPlay = CV_GetBit(c + 2, 6);
+  r.vw = CV_GetBit(c + 2, 4);
+  r.rw = CV_GetBit(c + 2, 5);
+  r.fs = CV_GetBit(c + 2, 7);
+}
+
+void WPR_Get_AblSound(WPR_AblEntry& r) {
+  SoundEventRecord e;
+  Sound_EventSlotFromCVs(int(r.nummer), e);
+  r.sample = e.sample;
+  r.lautst = e.lautst;
+}
+
+void WPR_Get_ZufSound(WPR_ZufEntry& r) {
+  const int c = ZufCV(r.nummer);
+  r.sample = Sound_SampleFileNrOfCV(c);
+  r.lautst = Sound_VolumeToLevel(CV_Value(c + 1));
+  r.intMin = CV_Value(c - 429);
+  r.intMax = CV_Value(c - 428);
+  r.dauer = CV_Value(c - 427);
+  r.stand = CV_GetBit(c + 2, 3);
+  r.fahrt = CV_GetBit(c + 2, 6);
+}
+
+void WPR_Get_ReedSound(WPR_ReedEntry& r) {
+  SoundReedRecord e;
+  Sound_ReedSlotFromCVs(int(r.nummer), e);
+  r.sample = e.sample;
+  r.lautst = e.lautst;
+}
+
+Values FuncValues(const WPR_Func& r) {
+  return {{"SAMPLE", r.sample}, {"LAUTST", r.lautst}, {"LOOP", r.loop}, {"SHORT", r.shortPlay},
+          {"VW", r.vw},         {"RW", r.rw},         {"FS", r.fs}};
+}
+Values AblValues(const WPR_AblEntry& r) { return {{"SAMPLE", r.sample}, {"LAUTST", r.lautst}}; }
+Values ZufValues(const WPR_ZufEntry& r) {
+  return {{"SAMPLE", r.sample}, {"LAUTST", r.lautst}, {"INTMIN", r.intMin}, {"INTMAX", r.intMax},
+          {"DAUER", r.dauer},   {"STAND", r.stand},   {"FAHRT", r.fahrt}};
+}
+Values ReedValues(const WPR_ReedEntry& r) { return {{"SAMPLE", r.sample}, {"LAUTST", r.lautst}, {"DAUER", r.dauer}}; }
+
+std::vector<long> FuncSlots() {
+  std::vector<long> s{256};
+  for (long n = 0; n <= 27; ++n) s.push_back(n);
+  return s;
+}
+std::vector<long> Range(long first, long last, long skip = -1) {
+  std::vector<long> s;
+  for (long n = first; n <= last; ++n)
+    if (n != skip) s.push_back(n);
+  return s;
+}
+
+void WriteCVLines(WprProject& p) {
+  for (std::string& line : p.lines) {
+    long n = 0, v = 0;
+    if (!WPR_Parse_CVLine(line, "CV", &n, &v) || n < 1 || n > kCvMax) continue;
+    const std::string& text = CvText(int(n));
+    if (v != CV_TextValue(text)) line = WPR_Format_CVLine("CV", n, text);
+  }
+  if (p.sets.empty()) return;
+  const WPR_Set& set = p.sets[size_t(p.setCurrent)];
+  if (set.blockOpen < 0) return;
+  for (long i = set.blockOpen + 2; i < set.blockClose; ++i) {
+    std::string& line = p.lines[size_t(i)];
+    long n = 0, v = 0;
+    if (!WPR_Parse_CVLine(line, "LokspezCV", &n, &v) || n < 1 || n > kCvMax) continue;
+    const std::string& text = CvText(int(n));
+    if (v != CV_TextValue(text)) line = WPR_Format_CVLine("LokspezCV", n, text);
+  }
+}
+
+void WPR_Write_Adresse(WprProject& p) {
+  const long address = CV_GetLocoAddress();
+  for (std::string& line : p.lines)
+    if (WPR_LineKey(line) == "LOKADR") {
+      PatchNumber(line, "LOKADR", address);
+      break;
+    }
+  p.info.lokAdr = address;
+  const std::vector<WprSection> s = WPR_Sections(p.lines, "Adresse");
+  if (s.empty()) return;
+  for (long i = s[0].tag + 1; i < s[0].end; ++i)
+    if (WPR_LineKey(p.lines[size_t(i)]) == "LOKADR") PatchNumber(p.lines[size_t(i)], "LOKADR", address);
+}
+
+// The first section of the word holding a NUMMER line with that number, or none.
+const WprSection* SectionWithNumber(const WprProject& p, const std::vector<WprSection>& sections, long nummer) {
+  for (const WprSection& s : sections)
+    for (long i = s.tag + 1; i < s.end; ++i)
+      if (WPR_LineKey(p.lines[size_t(i)]) == "NUMMER" && WPR_LineNumber(p.lines[size_t(i)]) == nummer) return &s;
+  return nullptr;
+}
+
+// Pantograph sections are patched where the file has them, never created.
+void WPR_Write_Panto(WprProject& p) {
+  const std::vector<WprSection> sections = WPR_Sections(p.lines, "Panto");
+  for (long nummer = 0; nummer <= 3; ++nummer) {
+    const WprSection* s = SectionWithNumber(p, sections, nummer);
+    if (!s) continue;
+    const long v = CV_Value(int(186 + nummer));
+    const Values values{{"FUNCTION", v & 31}, {"DIRECTION", (v >> 5) & 3}, {"SOUND", (v >> 7) & 1}};
+    for (long i = s->tag + 1; i < s->end; ++i) {
+      const std::string key = WPR_LineKey(p.lines[size_t(i)]);
+      for (const auto& [k, value] : values)
+        if (key == k) PatchNumber(p.lines[size_t(i)], k, value);
+    }
+  }
+}
+
+void WPR_Write_HG_SCHALTWERK(WprProject& p) {
+  if (p.sets.empty()) return;
+  const WPR_Set& set = p.sets[size_t(p.setCurrent)];
+  if (set.kind != 1) return;
+  for (long i = set.tagLine + 1; i < set.endLine; ++i) {
+    std::string& line = p.lines[size_t(i)];
+    if (WPR_LineKey(line) != "HG_SCHALTWERK") continue;
+    const std::string patched = "\"HG_SCHALTWERK\"," + CvText(724);
+    if (line != patched && WPR_LineNumber(line) != CV_Value(724)) line = patched;
+    return;
+  }
+}
+
+void AppendTextSection(WprProject& p, const std::string& word, long nummer, const std::string& text) {
+  p.lines.push_back(WPR_Format_TagLine(word));
+  p.lines.push_back(WPR_Format_NumberLine("NUMMER", nummer));
+  p.lines.push_back(WPR_Format_TextLine("INFO", text));
+  p.lines.push_back(WPR_Format_TagLine("/" + word));
+}
+
+void PatchInfoLines(WprProject& p, const WprSection& s, const std::string& text) {
+  for (long i = s.tag + 1; i < s.end; ++i)
+    if (WPR_LineKey(p.lines[size_t(i)]) == "INFO") PatchText(p.lines[size_t(i)], "INFO", text);
+}
+
+void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
+  const std::vector<WprSection> sections = WPR_Sections(p.lines, "FA_Info");
+  bool anyFound = false;
+  for (int i = 0; i < kVehicleOutputs && size_t(i) < names.size(); ++i) {
+    const WprSection* s = SectionWithNumber(p, sections, VehicleInfo_OutputNumber(i));
+    if (!s) continue;
+    anyFound = true;
+    PatchInfoLines(p, *s, names[size_t(i)]);
+  }
+  if (anyFound) return;
+  for (int i = 0; i < kVehicleOutputs && size_t(i) < names.size(); ++i)
+    AppendTextSection(p, "FA_Info", VehicleInfo_OutputNumber(i), names[size_t(i)]);
+}
+
+void WPR_Write_ProjektInfo(WprProject& p, const std::string& description) {
+  if (p.info.versionFlag != 1) return;
+  const std::vector<WprSection> sections = WPR_Sections(p.lines, "Projekt-Info");
+  if (const WprSection* s = SectionWithNumber(p, sections, 0)) PatchInfoLines(p, *s, description);
+  else AppendTextSection(p, "Projekt-Info", 0, description);
+}
+
+}  // namespace
+
+void WPR_InsertLines(WprProject& p, long at, long count) {
+  p.lines.insert(p.lines.begin() + at, size_t(count), std::string());
+  const auto shift = [&](long& index) {
+    if (index >= at) index += count;
+  };
+  for (WPR_Set& s : p.sets) {
+    shift(s.tagLine);
+    shift(s.endLine);
+    shift(s.blockOpen);
+    shift(s.blockClose);
+  }
+  for (auto& entry : p.index) shift(entry.second);
+}
+
+void WprFile_Patch(WprProject& p, const WprSaveTexts& texts) {
+  WriteCVLines(p);
+  WPR_Write_Adresse(p);
+  BuildIndex(p);
+  WriteKind<WPR_Func>(p, kWprFunc, p.funcs, FuncSlots(), FuncCV, WPR_Get_FuncSound, FuncValues);
+  WriteKind<WPR_AblEntry>(p, kWprAbl, p.abl, Range(0, 15, 7), AblCV, WPR_Get_AblSound, AblValues);
+  WriteKind<WPR_ZufEntry>(p, kWprZuf, p.zuf, Range(0, 7), ZufCV, WPR_Get_ZufSound, ZufValues);
+  WriteKind<WPR_ReedEntry>(p, kWprReed, p.reed, Range(0, 3), ReedCV, WPR_Get_ReedSound, ReedValues);
+  WPR_Write_Panto(p);
+  WPR_Write_HG_SCHALTWERK(p);
+  WPR_Write_FA_Info(p, texts.outputNames);
+  WPR_Write_ProjektInfo(p, texts.description);
+}
+
+int WPR_WriteFile_WPR(const std::string& path) {
+  WprSaveTexts texts;
+  // Line breaks would split a line: a blank in names, "<NL>" in the description.
+  for (int i = 0; i < kVehicleOutputs; ++i) texts.outputNames.push_back(Doc_OneLine(FunctionOverview_GetOutputName(i, 1), " "));
+  texts.description = Doc_OneLine(VehicleInfo_Description(1), "<NL>");
+  WprProject p = WPR_Project;
+  WprFile_Patch(p, texts);
+  if (!Doc_WriteFile(path, WPR_JoinLines(p.lines), "WPR_WriteFile_WPR filename=" + path + " write FAILED !")) return 0;
+  WPR_Project = std::move(p);
+  // Only what reached the file counts as saved.
+  for (int i = 0; i < kVehicleOutputs; ++i) FunctionOverview_GetOutputName(i, 0);
+  if (WPR_Project.info.versionFlag == 1) VehicleInfo_Description(0);
+  return 1;
+}

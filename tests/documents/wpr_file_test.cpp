@@ -1,0 +1,577 @@
+// Project files: reading a hand-made two-set project with the set dialog,
+// saving it back line for line, the repairs of the reader, and the faults a
+// read or save must not make.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/log.h"
+#include "config/model/cv_set.h"
+#include "config/model/family.h"
+#include "config/model/sound_slots.h"
+#include "config/pages/scripts_data.h"
+#include "config/pages/vehicle_info_data.h"
+#include "doc_test_env.h"
+#include "frame/messages.h"
+#include "documents/documents.h"
+#include "documents/doc_state.h"
+#include "documents/project_file.h"
+#include "wpr_fixture.h"
+
+namespace {
+
+constexpr int kSetWindow = 11, kSetList = 12580, kSetOk = 11765, kSetCancel = 11766;
+
+using Lines = std::vector<std::string>;
+
+class WprTest : public DocTest {
+ protected:
+  void TearDown() override {
+    WPR_ResetProject();
+    Log_ResetState();
+    DocTest::TearDown();
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = Path(name);
+    Test_WriteFile(path, bytes);
+    return path;
+  }
+  // Reads the file; with two sets or more the user picks `row` and clicks OK.
+  int Read(const std::string& bytes, int row = 1) {
+    if (row >= 0) {
+      gui::test::StepWhenShown(kSetWindow, [row] { return gui::test::ClickListLine(kSetList, row); });
+      gui::test::ClickWhenShown(kSetOk);
+    }
+    return WPR_ReadFile(Write("in.wpr", bytes));
+  }
+  Lines Save(const std::string& name = "out.wpr") {
+    EXPECT_EQ(WPR_WriteFile_WPR(Path(name)), 1);
+    return WPR_SplitLines(Test_ReadFile(Path(name)));
+  }
+  static Lines Utf8(const Lines& raw) {
+    Lines out;
+    for (const std::string& l : raw) out.push_back(CodePage_ToUtf8(CodePage::Windows1252, l));
+    return out;
+  }
+  // The next message window: its text is kept in message_, then OK is clicked.
+  void AnswerMessage() {
+    gui::test::StepWhenShown(kMessageWindow, [this] {
+      message_ = gui::GetGadgetText(kMessageText);
+      return true;
+    });
+    gui::test::ClickWhenShown(kMessageButton1);
+  }
+  std::string message_;
+  void StartLog() { Log_Open("wpr test", Path("debug.log")); }
+  std::string StopLog() {
+    Log_Close();
+    return Test_ReadFile(Path("debug.log"));
+  }
+};
+
+long Find(const Lines& l, const std::string& line, long from = 0) {
+  for (long i = from; i < long(l.size()); ++i)
+    if (l[size_t(i)] == line) return i;
+  return -1;
+}
+
+// Index of the tag line of the section of that word with the LOK and NUMMER lines given.
+long FindSection(const Lines& l, const std::string& tag, long lok, long nummer) {
+  for (long i = 0; i + 2 < long(l.size()); ++i)
+    if (l[size_t(i)] == "\"" + tag + "\"" && l[size_t(i) + 1] == "\"LOK\"," + std::to_string(lok) &&
+        l[size_t(i) + 2] == "\"NUMMER\"," + std::to_string(nummer))
+      return i;
+  return -1;
+}
+
+// The lines of `after` that are not in `before` when `count` lines were inserted at `at`.
+Lines Inserted(const Lines& before, const Lines& after, long at, long count) {
+  Lines rest = after;
+  Lines block(rest.begin() + at, rest.begin() + at + count);
+  rest.erase(rest.begin() + at, rest.begin() + at + count);
+  EXPECT_EQ(rest, before) << "only the new section was added";
+  return block;
+}
+
+// A CV's default for the family a project is read with.
+std::string Default0(int n) {
+  const int family = Decoder_Typ;
+  Decoder_Typ = 0;
+  const long v = CV_DefaultValue(n);
+  Decoder_Typ = family;
+  return std::to_string(v);
+}
+
+std::vector<long> Differing(const Lines& a, const Lines& b) {
+  std::vector<long> d;
+  EXPECT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) d.push_back(long(i));
+  return d;
+}
+
+TEST_F(WprTest, ReadsTheChosenDiSetOfATwoSetProject) {
+  WprFixture f;
+  f.cvs[1] = 7;      // the address section gives 3
+  f.cvs[724] = 0;    // the DiSet gives 22
+  f.cvs[513] = 0;    // the DiSet's Func record gives 254
+  std::string rows;
+  gui::test::StepWhenShown(kSetWindow, [&] {
+    rows = gui::GetGadgetItemText(kSetList, 0, 0) + "|" + gui::GetGadgetItemText(kSetList, 1, 0) + "|" +
+           gui::GetGadgetItemText(kSetList, 1, 1) + "|" + gui::GetGadgetItemText(kSetList, 1, 2);
+    gui::test::GrabWindow(kSetWindow, std::string(WVT_BUILD_DIR) + "/wpr_sets_dialog.png");
+    return true;
+  });
+  StartLog();
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  const std::string log = StopLog();
+  EXPECT_EQ(rows, "T673|T674|2|Diesel \xC3\x96" "lfeuerung");
+
+  const WprProject& p = WPR_Project;
+  ASSERT_EQ(p.sets.size(), 2u);
+  EXPECT_EQ(p.setCurrent, 1);
+  EXPECT_EQ(p.sets[1].lok, 34);
+  EXPECT_EQ(WPR_CurrentSetName(), "Diesel \xC3\x96lfeuerung");
+  // LOK 34 filters the records: the DSet's Func and Reed sections are not taken.
+  ASSERT_EQ(p.funcs.size(), 1u);
+  EXPECT_EQ(p.funcs[0].lok, 34);
+  ASSERT_EQ(p.reed.size(), 1u);
+  EXPECT_EQ(p.reed[0].dauer, 5);   // no DAUER line
+  EXPECT_EQ(CV_Values[724], "22");
+  EXPECT_EQ(Decoder_Typ, 1);
+  EXPECT_EQ(CV_Values[1], "3");
+  EXPECT_EQ(CV_GetBit(29, 5), 0);
+  EXPECT_EQ(CV_Values[269], "2");   // the DiSet's LokspezCVs block
+  EXPECT_EQ(WPR_Info_HasProjectInfo(), 1);
+
+  // The ART 255 sample is dropped; Pfiff gets the first free number.
+  ASSERT_EQ(p.samples.size(), 2u);
+  EXPECT_EQ(Sound_SampleCount, 2);
+  EXPECT_EQ(Sound_SampleNames[1], "Pfiff - Horn");
+  EXPECT_EQ(Sound_SampleDisplayNr[1], 254);
+  EXPECT_EQ(Sound_SlotSample[254], 1);
+  EXPECT_EQ(Sound_SlotSample[5], 2);
+  EXPECT_EQ(Sound_SampleNames[2], "Motor - START");
+  EXPECT_EQ(p.samples[1].art, 3);                      // INFO "START" is no ART line
+  EXPECT_EQ(p.samples[0].loop, 0);                     // LOOPCNT is no LOOP line
+  EXPECT_EQ(p.samples[0].loopCnt, 4);
+  EXPECT_EQ(Sound_SampleEvents[1], (std::array<long, 9>{1, 100, 2, 1, 0, 0, 0, 0, 3}));
+
+  // Func NUMMER 0 is F1: CV513..515.
+  EXPECT_EQ(CV_Values[513], "254");
+  EXPECT_EQ(CV_Values[514], "128");
+  EXPECT_EQ(CV_Values[515], "152");
+  EXPECT_EQ(CV_Values[577], "5");    // Abl 1
+  EXPECT_EQ(CV_Values[578], "91");
+  EXPECT_EQ(CV_Values[747], "5");    // Zuf 1
+  EXPECT_EQ(CV_Values[749], "8");
+  EXPECT_EQ(CV_Values[318], "10");
+  EXPECT_EQ(CV_Values[320], "3");
+  EXPECT_EQ(CV_Values[742], "254");  // Reed 2
+  EXPECT_EQ(CV_Values[743], "46");
+
+  EXPECT_EQ(FunctionOverview_GetOutputName(0, 1), "Licht vorn");
+  EXPECT_EQ(FunctionOverview_GetOutputName(1, 1), "R\xC3\xBC" "cklicht");
+  EXPECT_EQ(VehicleInfo_Description(1), "Baureihe 218<NL>Dieselhydraulisch");
+
+  // The eleventh parameter is logged; the step's info and the next step are still read.
+  ASSERT_EQ(WPP_Scripts.count, 1);
+  const WPP_Script& s = WPP_Scripts.scripts[1];
+  EXPECT_EQ(s.number, 7);
+  EXPECT_EQ(s.name, "Anfahren");
+  ASSERT_EQ(s.stepCount, 2);
+  EXPECT_EQ(s.steps[1].paramCount, 10);
+  EXPECT_EQ(s.steps[1].paramIds[10], 10);
+  EXPECT_EQ(s.steps[1].paramValues[10], 100);
+  EXPECT_EQ(s.steps[1].info, "Start");
+  EXPECT_EQ(s.steps[2].command, 6);
+  EXPECT_NE(log.find("parameter beyond 10 dropped"), std::string::npos);
+}
+
+TEST_F(WprTest, CancelOrCloseBoxChangesNothing) {
+  for (int way = 0; way < 2; ++way) {
+    CV_Values[1] = "99";
+    Decoder_Typ = 2;
+    WPR_SetDescription("alt", 0);
+    VehicleInfo_SetOutputName(0, "vorn", 0);
+    WPP_Scripts.count = 1;
+    Sound_SampleNames[1] = "Alt";
+    WPR_Project.lines = {"\"alt\""};
+    WPR_Project.info.versionFlag = 0;
+    if (way == 0) gui::test::ClickWhenShown(kSetCancel);
+    else gui::test::CloseBoxWhenShown(kSetWindow);
+    ASSERT_EQ(Read(WprFixture().Bytes(), -1), 0) << way;
+    EXPECT_EQ(CV_Values[1], "99");
+    EXPECT_EQ(Decoder_Typ, 2);
+    EXPECT_EQ(VehicleInfo_Description(1), "alt");
+    EXPECT_EQ(FunctionOverview_GetOutputName(0, 1), "vorn");
+    EXPECT_EQ(WPP_Scripts.count, 1);
+    EXPECT_EQ(Sound_SampleNames[1], "Alt");
+    EXPECT_EQ(WPR_Project.lines, Lines{"\"alt\""});
+    EXPECT_EQ(WPR_Info_HasProjectInfo(), 0);
+  }
+}
+
+TEST_F(WprTest, OneSetOrNoSetShowsNoDialog) {
+  Lines one = WprFixture().Lines();
+  const long dset = Find(one, "\"DSet\"");
+  one.erase(one.begin() + dset, one.begin() + dset + 5);
+  ASSERT_EQ(Read(WprFixture::Bytes(one), -1), 1);
+  ASSERT_EQ(WPR_Project.sets.size(), 1u);
+  EXPECT_EQ(WPR_Project.funcs.size(), 1u);   // the DiSet's
+
+  // Without sets: LOK 0 filters, CV724 and the LokspezCV lines stay as the file has them.
+  Lines none = one;
+  const long diset = Find(none, "\"DiSet\"");
+  none.erase(none.begin() + diset, none.begin() + diset + 5);
+  const long func = Find(none, "\"LOK\",1");   // the first Func record: LOK 1 becomes LOK 0
+  none[size_t(func)] = "\"LOK\",0";
+  ASSERT_EQ(Read(WprFixture::Bytes(none), -1), 1);
+  EXPECT_TRUE(WPR_Project.sets.empty());
+  EXPECT_EQ(WPR_CurrentSetName(), "");
+  ASSERT_EQ(WPR_Project.funcs.size(), 1u);
+  EXPECT_EQ(WPR_Project.funcs[0].lok, 0);
+  EXPECT_EQ(CV_Values[724], "22");
+  EXPECT_EQ(CV_Values[269], Default0(269));
+  CV_Values[269] = "9";
+  const Lines saved = Save();
+  EXPECT_NE(Find(saved, "\"LokspezCV\",269,1"), -1);
+  EXPECT_NE(Find(saved, "\"LokspezCV\",269,2"), -1);
+}
+
+TEST_F(WprTest, UnchangedSaveIsByteIdenticalAndASecondAddsNothing) {
+  const WprFixture f;
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  ASSERT_EQ(WPR_WriteFile_WPR(Path("a.wpr")), 1);
+  EXPECT_EQ(Test_ReadFile(Path("a.wpr")), f.Bytes());
+  ASSERT_EQ(WPR_WriteFile_WPR(Path("b.wpr")), 1);
+  EXPECT_EQ(Test_ReadFile(Path("b.wpr")), f.Bytes());
+}
+
+TEST_F(WprTest, NewSlotSoundsGetTheirSectionsAtTheirPlace) {
+  // F5 (NUMMER 4) follows the set's F1 section.
+  const WprFixture f;
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  CV_Values[size_t(Sound_FuncSlotCV(5))] = "5";
+  Lines saved = Save();
+  Lines before = f.Lines();
+  before[size_t(Find(before, "\"CV\",\"525\",\"0\""))] = "\"CV\",\"525\",\"5\"";
+  const long at = FindSection(Utf8(saved), "Func", 34, 4);
+  EXPECT_EQ(at, Find(before, "\"/Func\"", FindSection(before, "Func", 34, 0)) + 1);
+  EXPECT_EQ(Inserted(before, Utf8(saved), at, 11),
+            (Lines{"\"Func\"", "\"LOK\",34", "\"NUMMER\",4", "\"SAMPLE\",12", "\"LAUTST\",0", "\"LOOP\",0",
+                   "\"SHORT\",0", "\"VW\",0", "\"RW\",0", "\"FS\",0", "\"/Func\""}));
+  // Saved again: the record is known now, nothing is added.
+  EXPECT_EQ(Save("again.wpr"), saved);
+
+  // Switch input 2 goes before input 3, or after input 0 when that is the only one.
+  struct Case {
+    std::vector<long> inputs;
+    long neighbour;
+    bool before;
+  } cases[] = {{{0, 3}, 3, true}, {{0}, 0, false}};
+  for (const Case& c : cases) {
+    WprFixture g;
+    g.reedInputs = c.inputs;
+    g.cvs.erase(742);
+    g.cvs.erase(743);
+    for (long input : c.inputs) {
+      g.cvs[Sound_ReedSlotCV(int(input))] = 254;
+      g.cvs[Sound_ReedSlotCV(int(input)) + 1] = 46;
+    }
+    ASSERT_EQ(Read(g.Bytes()), 1);
+    CV_Values[742] = "254";
+    const Lines out = Utf8(Save());
+    Lines in = g.Lines();
+    in[size_t(Find(in, "\"CV\",\"742\",\"0\""))] = "\"CV\",\"742\",\"254\"";
+    const long n = FindSection(in, "Reed", 34, c.neighbour);
+    const long expected = c.before ? n : Find(in, "\"/Reed\"", n) + 1;
+    EXPECT_EQ(FindSection(out, "Reed", 34, 2), expected) << c.neighbour;
+    EXPECT_EQ(Inserted(in, out, expected, 7).size(), 7u);
+  }
+}
+
+TEST_F(WprTest, EditsChangeOnlyTheirOwnLines) {
+  const WprFixture f;
+  const Lines in = f.Lines();
+  const long cv513 = Find(in, "\"CV\",\"513\",\"254\"");
+  const long funcSample = FindSection(in, "Func", 34, 0) + 3;
+  const long hgDiSet = Find(in, "\"HG_SCHALTWERK\",22"), hgDSet = Find(in, "\"HG_SCHALTWERK\",11");
+
+  // A sample taken from a slot leaves its section with SAMPLE 0.
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  CV_Values[513] = "0";
+  Lines out = Utf8(Save());
+  EXPECT_EQ(Differing(in, out), (std::vector<long>{cv513, funcSample}));
+  EXPECT_EQ(out[size_t(funcSample)], "\"SAMPLE\",0");
+
+  // HG_SCHALTWERK follows CV724 for a DiSet only.
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  CV_Values[724] = "99";
+  out = Utf8(Save());
+  EXPECT_EQ(out[size_t(hgDiSet)], "\"HG_SCHALTWERK\",99");
+  EXPECT_EQ(out[size_t(hgDSet)], "\"HG_SCHALTWERK\",11");
+  ASSERT_EQ(Read(f.Bytes(), 0), 1);   // the DSet
+  CV_Values[724] = "99";
+  out = Utf8(Save());
+  EXPECT_EQ(out[size_t(hgDSet)], "\"HG_SCHALTWERK\",11");
+
+  // Pantograph sections are never created; the NAME "SOUND 1" of one is no SOUND line.
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  CV_Values[187] = "5";
+  CV_Values[186] = "131";   // FUNCTION 3, DIRECTION 0, SOUND 1
+  out = Utf8(Save());
+  EXPECT_EQ(std::count(out.begin(), out.end(), "\"Panto\""), 1);
+  EXPECT_NE(Find(out, "\"NAME\",\"SOUND 1\""), -1);
+  EXPECT_NE(Find(out, "\"SOUND\",1"), -1);
+  EXPECT_NE(Find(out, "\"DIRECTION\",0"), -1);
+
+  // A new address patches the address line only, not a name holding "LOKADR".
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  CV_Values[1] = "5";
+  out = Utf8(Save());
+  EXPECT_EQ(Differing(in, out), (std::vector<long>{Find(in, "\"LOKADR\",3"), Find(in, "\"CV\",\"1\",\"3\"")}));
+}
+
+TEST_F(WprTest, OutputNamesAddSectionsOnlyWhenNoneExists) {
+  struct Case {
+    std::vector<long> present;
+    size_t added;
+  } cases[] = {{{}, 60}, {{0}, 0}};
+  for (const Case& c : cases) {
+    WprFixture f;
+    f.faInfo = c.present;
+    ASSERT_EQ(Read(f.Bytes()), 1);
+    const Lines out = Save();
+    EXPECT_EQ(out.size(), f.Lines().size() + c.added);
+  }
+  // Appended at the end, output by output.
+  WprFixture f;
+  f.faInfo = {};
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  VehicleInfo_SetOutputName(14, "Rauch", 1);
+  const Lines all = Utf8(Save());
+  EXPECT_EQ(Lines(all.end() - 4, all.end()), (Lines{"\"FA_Info\"", "\"NUMMER\",14", "\"INFO\",\"Rauch\"", "\"/FA_Info\""}));
+}
+
+TEST_F(WprTest, RepairsTheCVListAndTheLokspezBlocks) {
+  // A CV list that stops early is replaced, at its place, by a full one.
+  WprFixture shortList;
+  shortList.cvListEnd = 500;
+  ASSERT_EQ(Read(shortList.Bytes()), 1);
+  const Lines& l = WPR_Project.lines;
+  const long first = Find(l, "\"CV\",\"1\",\"3\"");
+  EXPECT_EQ(first, Find(shortList.Lines(), "\"CV\",\"1\",\"3\""));
+  EXPECT_EQ(l[size_t(first + 978)], "\"DSet\"");
+  EXPECT_EQ(l[size_t(first + 977)], "\"CV\",\"1024\",\"" + Default0(1024) + "\"");
+  EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("\"CV\",", 0) == 0; }), 978);
+
+  // A block of 10 lines and an empty block become 46 lines.
+  struct Case {
+    int lines;
+    bool incomplete;
+  } cases[] = {{10, true}, {0, false}};
+  for (const Case& c : cases) {
+    WprFixture f;
+    f.dsetBlockLines = c.lines;
+    StartLog();
+    ASSERT_EQ(Read(f.Bytes()), 1);
+    const std::string log = StopLog();
+    EXPECT_EQ(log.find("LokspezCVs list of CVs not complete") != std::string::npos, c.incomplete) << c.lines;
+    EXPECT_NE(log.find("LokspezCVs empty found"), std::string::npos) << c.lines;
+    const Lines& p = WPR_Project.lines;
+    const long open = Find(p, "\"LOK\",0,1") - 1;
+    EXPECT_EQ(Find(p, "\"/LokspezCVs\"", open) - open - 2, 46) << c.lines;
+    const std::string v278 = c.lines == 10 ? "1" : Default0(278);
+    EXPECT_EQ(p[size_t(open + 11)], "\"LokspezCV\",278," + v278) << c.lines;
+    EXPECT_EQ(p[size_t(open + 12)], "\"LokspezCV\",279," + Default0(279)) << c.lines;
+    // The DiSet's block keeps its place in the set table.
+    EXPECT_EQ(WPR_Project.sets[1].blockOpen, Find(p, "\"LOK\",1,2") - 1);
+  }
+}
+
+// Files the reader refuses change nothing: too large, no CV and no LokspezCVs
+// line (empty, binary), missing.
+TEST_F(WprTest, RefusedFilesChangeNothing) {
+  const std::string big = Path("big.wpr");
+  Test_WriteFile(big, "\"CV\",\"1\",\"5\"\r\n");
+  std::filesystem::resize_file(big, (size_t(64) << 20) + 1);
+  const std::string binary("\x00\x01\xFF\r\x89PNG\n\x1A\n", 11);
+  CV_Values[1] = "99";
+  WPR_Project.lines = {"x"};
+  for (const std::string& path : {big, Write("empty.wpr", ""), Write("bin.wpr", binary), Path("none.wpr")}) {
+    EXPECT_EQ(WPR_ReadFile(path), 0) << path;
+    EXPECT_EQ(CV_Values[1], "99");
+    EXPECT_EQ(WPR_Project.lines, Lines{"x"});
+  }
+  // Through the open command: text 668, the project stays closed.
+  AnswerMessage();
+  EXPECT_EQ(WPR_Open_Project(1, 0, Path("empty.wpr")), 0);
+  EXPECT_EQ(message_, "T668");
+  EXPECT_EQ(App_State.project_open, 0);
+}
+
+TEST_F(WprTest, OpenCommandAsksSavesAndListsTheFile) {
+  const std::string path = Write("menu.wpr", WprFixture().Bytes());
+  // A path that no longer exists: the open requester with the project's texts.
+  Settings.lastfile_WPR[0] = Path("gone.wpr");
+  gui::test::QueueRequesterAnswer(0, "");
+  EXPECT_EQ(WPR_Open_Project(0, 11048, ""), 0);
+  EXPECT_EQ(gui::test::LastRequesterTitle(), "T357");
+
+  Settings.lastfile_WPR[0] = path;
+  gui::test::StepWhenShown(kSetWindow, [] { return gui::test::ClickListLine(kSetList, 1); });
+  gui::test::ClickWhenShown(kSetOk);
+  ASSERT_EQ(WPR_Open_Project(0, 11048, ""), 1);
+  EXPECT_EQ(App_State.project_open, 1);
+  EXPECT_EQ(App_State.project_path, path);
+  EXPECT_EQ(App_State.cvset_open, 0);
+  EXPECT_EQ(Settings.lastfile_WPR[0], path);
+  EXPECT_EQ(CV_AllUnchanged(), 1);
+
+  // The save step runs before the next open: Cancel in its dialog stops it.
+  CV_Values[5] = "77";
+  gui::test::ClickWhenShown(11774);
+  EXPECT_EQ(WPR_Open_Project(0, 11048, ""), 0);
+  EXPECT_EQ(CV_Values[5], "77");
+  gui::ClearEvents();
+}
+
+TEST_F(WprTest, FailedWriteKeepsTheFileAndStopsExit) {
+  ASSERT_EQ(Read(WprFixture().Bytes()), 1);
+  const std::string path = Write("keep.wpr", WprFixture().Bytes());
+  App_State.project_open = 1;
+  App_State.project_path = path;
+  CV_Values[5] = "77";
+  VehicleInfo_SetOutputName(2, "Neu", 1);
+  {
+    Test_FileSizeLimit limit(1000);
+    gui::test::ClickWhenShown(11772);                  // Save in the unsaved-changes dialog
+    AnswerMessage();                                   // the failure message
+    EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);
+  }
+  EXPECT_EQ(message_, "T1960\r" + path);
+  EXPECT_EQ(Test_ReadFile(path), WprFixture().Bytes());
+  EXPECT_EQ(VehicleInfo_OutputsModified(), 1);
+  EXPECT_NE(CV_RefValues[5], "77");
+  // Written: now the names count as saved.
+  EXPECT_EQ(WPR_WriteFile_WPR(path), 1);
+  EXPECT_EQ(VehicleInfo_OutputsModified(), 0);
+  gui::ClearEvents();
+}
+
+TEST_F(WprTest, ValuesAndTextsAreWrittenOnOneLine) {
+  WprFixture f;
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  CV_Values[5] = "";                               // empty: written and held as "0"
+  VehicleInfo_SetOutputName(0, "Licht\r\nvorn", 1);
+  WPR_SetDescription("Zeile 1\r\nZeile 2\nZeile 3", 1);
+  const Lines out = Utf8(Save());
+  EXPECT_EQ(out.size(), f.Lines().size());
+  EXPECT_NE(Find(out, "\"CV\",\"5\",\"0\""), -1);
+  EXPECT_EQ(CV_Values[5], "0");
+  EXPECT_NE(Find(out, "\"INFO\",\"Licht vorn\""), -1);
+  EXPECT_NE(Find(out, "\"INFO\",\"Zeile 1<NL>Zeile 2<NL>Zeile 3\""), -1);
+
+  // CV values outside a byte are held as "0"; a sample CV outside a byte names no sample.
+  Lines odd = f.Lines();
+  odd[size_t(Find(odd, "\"CV\",\"2\",\"0\""))] = "\"CV\",\"2\",\"300\"";
+  odd[size_t(Find(odd, "\"CV\",\"3\",\"0\""))] = "\"CV\",\"3\",\"-1\"";
+  ASSERT_EQ(Read(WprFixture::Bytes(odd)), 1);
+  EXPECT_EQ(CV_Values[2], "0");
+  EXPECT_EQ(CV_Values[3], "0");
+  CV_Values[513] = "300";
+  const Lines saved = Utf8(Save());
+  EXPECT_EQ(saved[size_t(FindSection(saved, "Func", 34, 0) + 3)], "\"SAMPLE\",0");
+}
+
+TEST_F(WprTest, LinesEndsAndLongFilesSurvive) {
+  // CR LF, lone CR, lone LF; NUL bytes and long lines are kept; no line cap.
+  EXPECT_EQ(WPR_SplitLines(std::string("a\r\nb\rc\nd", 8)), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(WPR_SplitLines("a\r\n\r\nb\r\n"), (Lines{"a", "", "b"}));
+  Lines l = WprFixture().Lines();
+  const long at = Find(l, "\"Ablauftasten\"");
+  Lines extra(85000, "\"X\",1");
+  extra[0] = std::string("\"N\",\"a\0b\"", 9);
+  extra[1] = "\"L\",\"" + std::string(100000, 'y') + "\"";
+  l.insert(l.begin() + at, extra.begin(), extra.end());
+  const std::string bytes = WprFixture::Bytes(l);
+  ASSERT_EQ(Read(bytes), 1);
+  ASSERT_EQ(WPR_WriteFile_WPR(Path("long.wpr")), 1);
+  EXPECT_TRUE(Test_ReadFile(Path("long.wpr")) == bytes);
+  // A file with lone LF line ends reads the same and is written with CR LF.
+  std::string lf = WprFixture().Bytes();
+  lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+  ASSERT_EQ(Read(lf), 1);
+  ASSERT_EQ(WPR_WriteFile_WPR(Path("lf.wpr")), 1);
+  EXPECT_EQ(Test_ReadFile(Path("lf.wpr")), WprFixture().Bytes());
+}
+
+TEST_F(WprTest, VersionCheckBySignificance) {
+  struct {
+    const char* version;
+    int info;
+  } cases[] = {{"01.21.40", 1}, {"01.21.35", 1}, {"01.22.00", 1}, {"02.00.00", 1}, {"01.21.34", 0}, {"01.20.99", 0}};
+  for (const auto& c : cases) {
+    WprFixture f;
+    f.version = c.version;
+    WPR_SetDescription("vorher", 0);
+    ASSERT_EQ(Read(f.Bytes()), 1);
+    EXPECT_EQ(WPR_Info_HasProjectInfo(), c.info) << c.version;
+    EXPECT_EQ(VehicleInfo_Description(1), c.info ? "Baureihe 218<NL>Dieselhydraulisch" : "") << c.version;
+  }
+}
+
+TEST_F(WprTest, SampleNumbersCountDownPastTakenOnesAndStopAtOne) {
+  Lines l = WprFixture().Lines();
+  const long at = Find(l, "\"SampleFunc\"");
+  Lines samples;
+  // 254 and 252 are given; then 260 samples without a number.
+  for (long fnr : {254L, 252L}) WprFixture::Section(samples, "Sample", {"\"NUMMER\",50", "\"FNR\"," + std::to_string(fnr)});
+  for (int i = 0; i < 260; ++i) WprFixture::Section(samples, "Sample", {"\"NUMMER\"," + std::to_string(100 + i)});
+  l.insert(l.begin() + at, samples.begin(), samples.end());
+  StartLog();
+  ASSERT_EQ(Read(WprFixture::Bytes(l)), 1);
+  const std::string log = StopLog();
+  const std::vector<WPR_Sample>& s = WPR_Project.samples;
+  ASSERT_EQ(s.size(), 264u);
+  EXPECT_EQ(s[0].fnr, 253);   // Pfiff: 254 is taken
+  EXPECT_EQ(s[4].fnr, 251);   // 252 is taken
+  long lowest = 255, without = 0;
+  for (const WPR_Sample& x : s) {
+    if (x.fnr == 0) ++without;
+    else lowest = std::min(lowest, x.fnr);
+  }
+  EXPECT_EQ(lowest, 1);
+  EXPECT_EQ(without, 264 - 254);
+  EXPECT_NE(log.find("no sample number left"), std::string::npos);
+  EXPECT_EQ(Sound_SampleCount, 256);
+  EXPECT_NE(log.find("samples beyond 256 not listed"), std::string::npos);
+}
+
+TEST_F(WprTest, SetsOfTheLastProjectAreForgotten) {
+  ASSERT_EQ(Read(WprFixture().Bytes()), 1);
+  Lines l = WprFixture().Lines();
+  for (const char* tag : {"\"DiSet\"", "\"DSet\""}) {
+    const long i = Find(l, tag);
+    l.erase(l.begin() + i, l.begin() + i + 5);
+  }
+  ASSERT_EQ(Read(WprFixture::Bytes(l), -1), 1);
+  EXPECT_TRUE(WPR_Project.sets.empty());
+
+  // A block without its LOK line does not take the next block's.
+  Lines noLok = WprFixture().Lines();
+  noLok.erase(noLok.begin() + Find(noLok, "\"LOK\",0,1"));
+  ASSERT_EQ(Read(WprFixture::Bytes(noLok)), 1);
+  const Lines& p = WPR_Project.lines;
+  EXPECT_EQ(WPR_Project.sets[0].blockOpen, -1);
+  EXPECT_EQ(WPR_Project.sets[1].blockOpen, Find(p, "\"LOK\",1,2") - 1);
+
+  WPR_ResetProject();
+  EXPECT_EQ(WPR_Project.lines.size(), 0u);
+  EXPECT_EQ(WPR_Info_HasProjectInfo(), 0);
+}
+
+}  // namespace
