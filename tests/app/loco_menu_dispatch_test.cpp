@@ -39,12 +39,18 @@ TEST(LocoMenuDispatch, FirmwareChoosesTheWindow) {
     EXPECT_EQ(opened, c.window) << c.item << " " << std::hex << c.firmware;
     gui::test::ClearSteps();
   }
-  // Another system than the VK40 gets neither the list nor the viewer.
+  // Another system than the VK40 gets neither the list nor the viewer; offline, the
+  // name dialog that 11024 reaches opens nothing.
   CS_Interface.system = 3;
-  CS_Interface.firmware = 0x01230006;
+  CS_Interface.firmware = 0x7FFFFFFF;
   Dispatch_Item(11031);
   EXPECT_FALSE(gui::IsWindow(kObjectViewerWindow));
+  CS_Interface.online = 0;
+  Dispatch_Item(11024);
+  EXPECT_FALSE(gui::IsWindow(kLocoEditorWindow));
+  EXPECT_FALSE(gui::IsWindow(kLocoListWindow));
   CS_Interface.system = 2;
+  CS_Interface.online = 1;
 }
 
 }  // namespace
