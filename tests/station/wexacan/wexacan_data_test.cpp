@@ -14,13 +14,7 @@
 
 namespace {
 
-// The last datagram of that group and command the station received.
-std::string Last(Vk40Sim& sim, int group, int cmd) {
-  std::lock_guard<std::mutex> lock(sim.mu);
-  for (auto it = sim.received.rbegin(); it != sim.received.rend(); ++it)
-    if (it->size() >= 8 && uint8_t((*it)[4]) == group && (uint8_t((*it)[5]) >> 2) == cmd) return Hex(*it);
-  return "";
-}
+std::string Last(Vk40Sim& sim, int group, int cmd) { return sim.LastHex(group, cmd); }
 
 TEST(WexacanData, RequestsAreByteExact) {
   FakeVk40 st;
