@@ -191,6 +191,7 @@ void Sound_CreateWPP_Gadgeds() {
   gui::AddGadgetItem(kSoundPanel, -1, L(403) + " 2");
   BuildTab4();
   Panel_Reg_New();
+  Sound_BuildSampleTab();
   gui::CloseGadgetList();
   Sound_RegisterSlotCases();
 }

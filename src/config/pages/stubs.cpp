@@ -3,6 +3,7 @@
 #include "base/stub_log.h"
 #include "config/pages/function_overview.h"
 #include "config/pages/pages.h"
+#include "config/pages/scripts_data.h"
 #include "config/pages/sound.h"
 
 using std::to_string;
@@ -14,8 +15,12 @@ void CVList_Info() { Stub_NotBuilt("CVList_Info"); }
 
 void FunctionOverview_Clear() { Stub_NotBuilt("FunctionOverview_Clear"); }
 
-void FunctionOverview_Rebuild(int force) { Stub_NotBuilt("FunctionOverview_Rebuild", to_string(force)); }
-void Sound_Leave_SampleTab() { Stub_NotBuilt("Sound_Leave_SampleTab"); }
+// Until the function overview is built, its rebuild refills the script list,
+// so the list follows every opened document.
+void FunctionOverview_Rebuild(int force) {
+  Stub_NotBuilt("FunctionOverview_Rebuild", to_string(force));
+  WPP_Script_FillList();
+}
 
 void CVList_Info_ScrollTo(int cv) { Stub_NotBuilt("CVList_Info_ScrollTo", to_string(cv)); }
 void CVList_OnField(int gadget) { Stub_NotBuilt("CVList_OnField", to_string(gadget)); }
@@ -32,10 +37,5 @@ int Decoder_CV8_Dialog() {
   Stub_NotBuilt("Decoder_CV8_Dialog");
   return 0;
 }
-void Sound_SampleGrid_Fill() { Stub_NotBuilt("Sound_SampleGrid_Fill"); }
 
-std::string Sound_GetSlotText(int n, int mode) {
-  Stub_NotBuilt("Sound_GetSlotText", to_string(n) + "," + to_string(mode));
-  return {};
-}
 void FunctionOverview_ReportText(const ReportLineSink&) { Stub_NotBuilt("FunctionOverview_ReportText"); }
