@@ -82,8 +82,10 @@ void Konfig_Create_ScriptGrid(int x, int y) {
   if (gui::IsFont(Font_Normal)) gui::SetGadgetFont(kScriptGrid, Font_Normal);
   gui::SetGridRowHeight(kScriptGrid, 15);
   gui::AddGridColumn(kScriptGrid, Lang(919), 100);
-  gui::AddGridColumn(kScriptGrid, "State", 30, gui::GridCenter);
-  gui::AddGridColumn(kScriptGrid, Lang(1327), 170);
+  // "State" needs a little more than 30 pixels in the dialog font; the command
+  // column gives the room.
+  gui::AddGridColumn(kScriptGrid, "State", 40, gui::GridCenter);
+  gui::AddGridColumn(kScriptGrid, Lang(1327), 160);
   for (int k = 1; k <= 4; ++k) gui::AddGridColumn(kScriptGrid, Lang(1328) + " " + std::to_string(k), 150);
   gui::TextGadget(kScriptCaption, x, y + 458, 918, 15, Lang(1443));
   gui::FrameGadget(kScriptFrame, x, y + 476, 1025, 110, Lang(826));

@@ -140,7 +140,7 @@ string WPP_Script_SampleText(long n) {
   return Sound_SampleName(int(i), 0);
 }
 
-string WPP_Script_SecondsText(long n) { return Str_Format("%f.1", {float(n) / 10.0f}) + "s"; }
+string WPP_Script_SecondsText(long n) { return Str_Format("%.1f", {float(n) / 10.0f}) + "s"; }
 
 string WPP_Script_StepText(long n) {
   if (n == 0) return "+1 (max.255)";
@@ -173,7 +173,8 @@ string WPP_Script_CV828Text(long n) {
 
 string WPP_Script_PairText(long n) {
   if (!In(n, 0, 13)) return Labelled(1436, N(n));
-  return L(1436) + " " + N(n / 2 + 1) + " " + L(n % 2 == 0 ? 1447 : 1448);
+  // Even codes name the pair's sample, odd ones its output.
+  return L(1436) + " " + N(n / 2 + 1) + " " + L(n % 2 == 0 ? 1447 : 594);
 }
 
 string WPP_Script_PercentText(long n) {
