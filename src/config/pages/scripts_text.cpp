@@ -8,6 +8,7 @@
 #include "config/model/sound_slots.h"
 #include "config/pages/effekt.h"
 #include "config/pages/pages.h"
+#include "config/pages/sound_slots.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ using std::string;
 using std::to_string;
 
 // Our own texts for the two states of a switch: the numbers the list of steps
-// would otherwise share carry other meanings on the servo page.
+// would otherwise share carry other meanings on the servo page (as do those of
+// the mapping page's key lines for the two directions).
 constexpr int kTextOff = 1975;
 constexpr int kTextOn = 1976;
 
@@ -60,8 +62,8 @@ string WPP_Script_Choice2Text(long n) {
 }
 
 string WPP_Script_Choice2AltText(long n) {
-  if (n == 0) return L(768);
-  if (n == 1) return L(769);
+  if (n == 0) return L(kTextForward);
+  if (n == 1) return L(kTextReverse);
   return Unknown(n);
 }
 
@@ -73,7 +75,7 @@ string WPP_Script_Choice3Text(long n) {
 string WPP_Script_Choice4Text(long n) { return In(n, 0, 3) ? L(1409 + int(n)) : Unknown(n); }
 
 string WPP_Script_Choice6Text(long n) {
-  static const int kTexts[6] = {1392, 1393, 768, 769, 1394, 1395};
+  static const int kTexts[6] = {1392, 1393, kTextForward, kTextReverse, 1394, 1395};
   return In(n, 0, 5) ? L(kTexts[n]) : Labelled(117, N(n));
 }
 

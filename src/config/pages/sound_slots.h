@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// Texts of the two directions (the function sounds' boxes, the script texts).
+inline constexpr int kTextForward = 1977;
+inline constexpr int kTextReverse = 1978;
+
 // The 63 sample CVs of the slots: 29 function sounds, 8 random, 4 reed-input,
 // 16 event sounds and 6 sample/output pairs; combo cv*10 each.
 std::vector<int> Sound_SampleCVs();
