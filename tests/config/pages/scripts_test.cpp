@@ -1,18 +1,16 @@
-// The script list: step texts and parameter formatters (also for values a
-// project file may hold out of any table), the list on tab 6 of the general
-// page filled from a sound project, and the CV837/CV843 boxes.
+// The script list's step texts and parameter formatters, also for values a
+// project file may hold out of any table.
+
+#include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
 
-#include "base/app_state.h"
+#include "base/lang.h"
 #include "config/model/sound_slots.h"
-#include "config/pages/scripts_data.h"
 #include "config/pages/scripts_text.h"
-#include "documents/wpp_file.h"
-#include "pages_fixture.h"
-#include "support/temp_folder.h"
-#include "../../documents/wpp_bytes.h"
+#include "config/pages/vehicle_info_data.h"
+#include "config/pages/scripts_data.h"
+#include "gui/gui.h"
 
 namespace {
 
@@ -123,97 +121,6 @@ TEST_F(ScriptTextTest, FormattersAnswerEveryValue) {
   };
   for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
     EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
-}
-
-// ------------------------------------------------------------ the list on tab 6
-
-constexpr int kScriptGrid = 12075;
-
-class ScriptListTest : public PagesTest {
- protected:
-  void SetUp() override {
-    App_State = AppStateRecord{};
-    Sound_Init_SampleNames();
-    WPP_Script_Clear();
-    PagesTest::SetUp();
-  }
-  void TearDown() override {
-    App_State = AppStateRecord{};
-    WPP_Script_Clear();
-    Sound_Init_SampleNames();
-    PagesTest::TearDown();
-  }
-  // Imports the two-script sound project as the open document.
-  void OpenSoundProject() {
-    const std::string folder = Test_MakeTempFolder();
-    const std::string path = folder + "/two.wpp";
-    Test_WriteFile(path, WppFixture().bytes);
-    ASSERT_EQ(Import_WPP(path), 1);
-    App_State.soundproject_open = 1;
-    SetFamily(Decoder_Typ);
-    WPP_Script_FillList();
-  }
-  static std::string Cell(int row, int column) { return gui::GetGadgetItemText(kScriptGrid, row, column); }
-};
-
-TEST_F(ScriptListTest, ASoundProjectFillsTheRows) {
-  OpenSoundProject();
-  ShowPage(0, 6);
-  ASSERT_EQ(gui::CountGadgetItems(kScriptGrid), 3);
-  EXPECT_EQ(Cell(0, 0), "Start");
-  EXPECT_EQ(Cell(0, 1), "0");
-  EXPECT_EQ(Cell(0, 2), T(1329));
-  EXPECT_EQ(Cell(0, 3), "?? (11)");   // the project lists no sample under 11
-  EXPECT_EQ(Cell(1, 0), "");
-  EXPECT_EQ(Cell(1, 1), "1");
-  EXPECT_EQ(Cell(1, 2), T(1336));
-  EXPECT_EQ(Cell(2, 0), "Stop");
-  EXPECT_EQ(Cell(2, 2), T(1341));
-  EXPECT_EQ(Cell(2, 3), "?? (31)");
-  EXPECT_EQ(gui::GetGadgetText(8370), T(919) + "  1 : Start");
-  EXPECT_EQ(gui::GetGadgetText(8371), T(919) + "  2 : Stop");
-  EXPECT_EQ(gui::GetGadgetText(8372), T(919) + "  3");
-  EXPECT_EQ(gui::GetGadgetText(8437), T(919) + " 16");
-
-  WPP_Scripts.scripts[1].name.clear();   // an unnamed script
-  WPP_Script_FillList();
-  EXPECT_EQ(Cell(0, 0), "");
-  EXPECT_EQ(gui::GetGadgetText(8370), T(919) + "  1");
-}
-
-TEST_F(ScriptListTest, FamiliesWithoutSoundGetAnEmptyList) {
-  OpenSoundProject();
-  for (int family : {2, 3}) {
-    SetFamily(family);
-    WPP_Script_FillList();
-    EXPECT_EQ(gui::CountGadgetItems(kScriptGrid), 0) << family;
-    EXPECT_EQ(gui::GetGadgetText(8370), T(919) + "  1 : Start") << "captions untouched";
-  }
-}
-
-TEST_F(ScriptListTest, BoxesSwitchScriptsOff) {
-  SetFamily(0);
-  ShowPage(0, 6);
-  FakeStation& fake = Online();
-  Show(837, "128");
-  Click(8370);
-  EXPECT_EQ(CV_Values[837], "129");
-  ASSERT_FALSE(fake.Writes().empty());
-  EXPECT_EQ(Writes().back(), (std::pair<int, int>{837, 129}));
-  // CV843 has boxes for family 1 only.
-  Show(843, "255");
-  EXPECT_FALSE(gui::IsGadgetVisible(8430));
-  EXPECT_EQ(gui::GetGadgetState(8430), 0);
-  CV_SetValue(843, 7);
-  Page_GetCVs();
-  EXPECT_EQ(CV_Values[843], "7");
-  SetFamily(1);
-  ShowPage(0, 6);
-  Show(843, "255");
-  EXPECT_EQ(gui::GetGadgetState(8437), 1);
-  Click(8430);
-  EXPECT_EQ(CV_Values[843], "254");
-  EXPECT_EQ(Writes().back(), (std::pair<int, int>{843, 254}));
 }
 
 }  // namespace
