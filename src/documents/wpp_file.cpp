@@ -1,5 +1,7 @@
 #include "documents/wpp_file.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
@@ -168,6 +170,9 @@ int Import_WPP(const std::string& path) {
   CV_Set_Defaults();
   for (int n = 1; n <= kCvMax; ++n) CV_Values[n] = std::to_string(c.cvImage[n - 1]);
   Sound_SampleCount = long(c.samples.size());
+  // Only the listed numbers name a sample: an entry left from the last
+  // document would show, and a change would store, another sample.
+  std::fill(Sound_SlotSample.begin(), Sound_SlotSample.end(), 0);
   for (size_t i = 0; i < c.samples.size(); ++i) {
     const long index = long(i) + 1;
     Sound_SampleNames[index] = c.samples[i].name;

@@ -86,4 +86,18 @@ int ComboBoxGadget(int gadget, int x, int y, int w, int h, int flags) {
   return n;
 }
 
+void SetComboItems(int gadget, const std::vector<std::string>& items) {
+  auto* g = static_cast<ComboG*>(FindGadgetOfKind(gadget, KindComboBox));
+  if (!g) return;
+  Quiet q;
+  QStringList list;
+  list.reserve(qsizetype(items.size()));
+  for (const std::string& t : items) list.append(Q(t));
+  // One model reset instead of one insertion per item; the box repaints once.
+  g->c->setUpdatesEnabled(false);
+  g->c->clear();
+  g->c->addItems(list);
+  g->c->setUpdatesEnabled(true);
+}
+
 }  // namespace gui

@@ -336,6 +336,9 @@ int OptionGadget(int gadget, int x, int y, int w, int h, const std::string& text
 // cannot be chosen: choosing one keeps the last valid selection (no event).
 constexpr int ComboEditable = 0x1, ComboImage = 0x2;
 int ComboBoxGadget(int gadget, int x, int y, int w, int h, int flags = 0);
+// Replaces every item of a combo box in one go (all item data 0; the first item
+// ends up chosen, as after adding items to an empty box).
+void SetComboItems(int gadget, const std::vector<std::string>& items);
 
 constexpr int ProgressVertical = 0x1, ProgressSmooth = 0x2;
 int ProgressBarGadget(int gadget, int x, int y, int w, int h, int min, int max, int flags = 0);

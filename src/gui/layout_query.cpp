@@ -99,6 +99,7 @@ std::vector<Caption> GridCaptions(QTableWidget* t) {
   const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
   std::vector<Caption> out;
   for (int c = 0; c < t->columnCount(); ++c) {
+    if (t->isColumnHidden(c)) continue;   // a hidden column shows nothing that could be cut
     const QTableWidgetItem* title = t->horizontalHeaderItem(c);
     if (title && !title->text().isEmpty())
       out.push_back({S(title->text()), TextAdvance(t->horizontalHeader()->font(), title->text()) + margin,

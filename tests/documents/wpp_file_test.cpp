@@ -21,6 +21,7 @@ class WppTest : public DocTest {
 TEST_F(WppTest, HandMadeProjectIsImported) {
   const WppFixture f;
   Sound_SampleNamesChanged = 1;   // edits before the import
+  Sound_SlotSample[50] = 7;       // left by the last document
   ASSERT_EQ(Import_WPP(Write("a.wpp", f.bytes)), 1);
   EXPECT_EQ(Sound_SampleNamesChanged, 0);
   EXPECT_EQ(Decoder_Typ, 1);                 // type code 0: CV250 = 6 gives the family
@@ -38,6 +39,8 @@ TEST_F(WppTest, HandMadeProjectIsImported) {
   EXPECT_EQ(Sound_SampleDisplayNr[2], 3);
   EXPECT_EQ(Sound_SlotSample[10], 1);
   EXPECT_EQ(Sound_SlotSample[3], 2);
+  for (int v : {1, 2, 5, 11, 50, 200, 255})
+    EXPECT_EQ(Sound_SlotSample[size_t(v)], 0) << "value " << v << " names no sample of the project";
   EXPECT_EQ(WPP_Info.name1, "");
   EXPECT_EQ(WPP_TitleText, " - BR 218");
   ASSERT_EQ(WPP_Scripts.count, 2);

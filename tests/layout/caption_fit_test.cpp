@@ -171,10 +171,20 @@ TEST_P(CaptionFitTest, EveryTabOfTheConfigurationPages) {
       for (int i = 0; i < 200 && !gui::IsGadgetVisible(panel); ++i) Turn();
       for (int tab = 0; tab < gui::CountGadgetItems(panel); ++tab) {
         if (gui::GetGadgetItemText(panel, tab).empty()) continue;   // a tab this family does not show
+        // The sample grid shows its output and event columns while a project is open.
+        const bool sampleTab = page == 5 && tab == 5;
+        if (sampleTab) {
+          App_State.project_open = 1;
+          Sound_SampleGrid_Fill();
+        }
         ASSERT_TRUE(gui::test::ChooseTab(panel, tab));
         Turn();
         const std::string view = "page" + std::to_string(page) + "_tab" + std::to_string(tab);
         CheckWindow(0, Lang() + " family " + std::to_string(family) + " " + view);
+        if (sampleTab) {
+          App_State.project_open = 0;
+          Sound_SampleGrid_Fill();
+        }
         // The first pages look alike in families 2 and 3; the effects and servo pages do not.
         if (family <= 1 || page >= 3)
           gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/layout_" + Lang() + "_family" +

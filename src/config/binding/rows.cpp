@@ -309,7 +309,7 @@ void Page_Show_KeySlotRow(int, int c) {
 
 std::string Sound_EventTargetText(long kind, long target) {
   if (kind != 1) return "";
-  if (target <= 15) return Binding_Hooks.vehicle_info_output_label(int(target - 1));
-  if (target <= 23) return Lang(824) + " " + std::to_string(target - 15);
+  if (target >= 1 && target <= 15) return Binding_Hooks.vehicle_info_output_label(int(target - 1));
+  if (target >= 16 && target <= 23) return Lang(824) + " " + std::to_string(target - 15);
   return "?? (" + std::to_string(target) + ")";
 }

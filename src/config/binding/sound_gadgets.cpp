@@ -19,6 +19,8 @@ void Sound_MarkUnusableSamples(int combo, int on) {
   const int eventNr = Sound_EventSlotKind(combo / 10);
   for (long i = 1; i <= Sound_SampleCount && i < kSampleTableSize; ++i) {
     if (Sound_SampleKind[i] == 0) continue;
-    gui::SetGadgetItemData(combo, int(i), Sound_SampleKindAllowed(eventNr, Sound_SampleKind[i]) ? 0 : 1);
+    // A decoder number beyond a CV byte stays grey whatever the kind.
+    const bool fits = Sound_SampleDisplayNr[i] >= 0 && Sound_SampleDisplayNr[i] <= 255;
+    gui::SetGadgetItemData(combo, int(i), fits && Sound_SampleKindAllowed(eventNr, Sound_SampleKind[i]) ? 0 : 1);
   }
 }

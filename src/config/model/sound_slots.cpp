@@ -13,6 +13,7 @@ std::vector<long> Sound_SampleKind(kSampleTableSize);
 std::vector<std::array<long, 9>> Sound_SampleEvents(kSampleTableSize);
 long Sound_SampleCount = 255;
 int Sound_SamplesChanged = 0;
+long Sound_SamplesSerial = 0;
 int Sound_SampleNamesChanged = 0;
 
 namespace {
@@ -113,6 +114,12 @@ void Sound_Init_SampleNames() {
     Sound_SampleDisplayNr[i] = i;
     Sound_SlotSample[i] = i;
   }
+  // Kinds and file numbers belong to the document that set them: left over,
+  // they would mark default samples by another project's kinds.
+  for (int i = 0; i < kSampleTableSize; ++i) {
+    Sound_SampleKind[i] = 0;
+    Sound_SampleFileNr[i] = 0;
+  }
   Model_Hooks.clear_sample_info();
 }
 
@@ -124,7 +131,10 @@ std::string Sound_SampleName(int i, int mode) {
   return text;
 }
 
-void Sound_Set_SamplesChanged(int v) { Sound_SamplesChanged = v; }
+void Sound_Set_SamplesChanged(int v) {
+  Sound_SamplesChanged = v;
+  if (v) ++Sound_SamplesSerial;
+}
 
 long Sound_LevelToVolume(int level) { return (level >= 0 && level <= 9) ? kLevelValue[level] : 0; }
 

@@ -19,6 +19,9 @@ extern std::vector<long> Sound_SampleKind;
 extern std::vector<std::array<long, 9>> Sound_SampleEvents;
 extern long Sound_SampleCount;
 extern int Sound_SamplesChanged;
+// Counts the times the sample list was marked changed, so that a full refresh
+// refills every sample combo once however many of its CVs it shows.
+extern long Sound_SamplesSerial;
 extern int Sound_SampleNamesChanged;
 
 // Slot tables.

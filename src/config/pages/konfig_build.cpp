@@ -6,6 +6,7 @@
 #include "frame/panels.h"
 #include "config/model/cv_info.h"
 #include "config/pages/konfig.h"
+#include "config/pages/scripts_data.h"
 #include "config/pages/page_rows.h"
 #include "config/pages/pages.h"
 #include "config/pages/vehicle_info_tab.h"
@@ -222,8 +223,8 @@ void BuildOverviewTabs() {
   BeginTab(5, L(1226));
   gui::ImageGadget(12073, 5, 5, 1025, 592, -1);
   Z_Reg_New();
-  // The script grid of the sound project joins tab 6 with its own issue.
   BeginTab(6, L(918));
+  Konfig_Create_ScriptGrid(5, 5);
   Z_Reg_New();
 }
 

@@ -36,5 +36,9 @@ extern WPP_ScriptTable WPP_Scripts;
 // Count 0, every script and step emptied.
 void WPP_Script_Clear();
 
-// Refills the script grid of the general page from WPP_Scripts.
+// The script list on tab 6 of the general configuration page: builds the grid,
+// its caption and the 16 CV837/CV843 boxes at (x, y), then fills it.
+void Konfig_Create_ScriptGrid(int x, int y);
+// Refills the list from WPP_Scripts and renews the boxes' captions (families 0
+// and 1; the others get an empty list).
 void WPP_Script_FillList();

@@ -5,11 +5,24 @@
 // item 0 (no sample) and the samples 1..Sound_SampleCount.
 
 #include <string>
+#include <vector>
 
-// The text of item 0 of a sample combo and the items for the samples.
+// Texts of the two directions (the function sounds' boxes, the script texts).
+inline constexpr int kTextForward = 1977;
+inline constexpr int kTextReverse = 1978;
+
+// The 63 sample CVs of the slots: 29 function sounds, 8 random, 4 reed-input,
+// 16 event sounds and 6 sample/output pairs; combo cv*10 each.
+std::vector<int> Sound_SampleCVs();
+// Sets a combo's items in one go: item 0 (no sample) and the samples. A sample
+// whose decoder number does not fit a CV byte is grey.
 void Sound_SampleCombo_Fill(int combo);
-// Refills the combo of sample CV cv when the sample list changed, then selects
-// the CV's sample (no item when the value names no listed sample).
+// Refills every existing sample combo (each in one go).
+void Sound_SampleCombos_Refill();
+// Selects the CV's sample in combo cv*10 (no item when the value names no
+// listed sample). While the sample list is marked changed, the first call
+// after the change refills all sample combos, so a full refresh refills each
+// combo once.
 void Sound_SampleCombo_Show(int cv);
 // The item a sample CV value selects (-1: none), and the value an item stands for (-1: none).
 int Sound_SampleItem(long value);
@@ -34,3 +47,22 @@ long Sound_PairOutputValue(int item);
 int Sound_PairOutputItem(long value);
 
 void Sound_RegisterSlotCases();
+
+// ------------------------------------------------------------ the sample grid (tab 5)
+
+inline constexpr int kSampleGrid = 12078;
+// Set at start: the grid may be refilled (cleared while leaving the tab refreshes the pages).
+extern int Sound_Grid_RefreshOn;
+// Set while tab 5 is the tab shown.
+extern int Sound_SampleTabShown;
+
+// Tab 5 with the grid; registers the names' read-back.
+void Sound_BuildSampleTab();
+void Sound_SampleGrid_Create(int x, int y);
+void Sound_SampleGrid_Clear();
+// Ends a running edit and takes column 3 into the user names; 1 when one changed.
+// Rows the grid lacks are skipped.
+int Sound_GridToUserNames();
+// Texts of the grid's output and event-action columns.
+std::string Sound_OutputText(long n);
+std::string Sound_EventActionText(long n);

@@ -130,8 +130,8 @@ void Sound_SlotRow_Create(int y, int key, int c) {
   Page_Text(f + 9, 140, y + 23, 100, 20, L(878));
   Gui_CheckBoxGadget(f + 6, 260, y + 20, 120, 20, L(879), flags + ".6");
   Page_Text(f + 8, 40, y + 41, 110, 20, L(880) + ":");
-  Gui_CheckBoxGadget(f + 4, 150, y + 38, 70, 20, L(768), flags + ".4");
-  Gui_CheckBoxGadget(f + 5, 220, y + 38, 70, 20, L(769), flags + ".5");
+  Gui_CheckBoxGadget(f + 4, 150, y + 38, 70, 20, L(kTextForward), flags + ".4");
+  Gui_CheckBoxGadget(f + 5, 220, y + 38, 70, 20, L(kTextReverse), flags + ".5");
   Gui_CheckBoxGadget(f + 7, 40, y + 56, 200, 20, L(881), flags + ".7 (38.00 " + L(882) + ")");
   Sound_FuncRow_Show(c);
 }
@@ -191,6 +191,7 @@ void Sound_CreateWPP_Gadgeds() {
   gui::AddGadgetItem(kSoundPanel, -1, L(403) + " 2");
   BuildTab4();
   Panel_Reg_New();
+  Sound_BuildSampleTab();
   gui::CloseGadgetList();
   Sound_RegisterSlotCases();
 }

@@ -236,29 +236,71 @@ void RegisterOthers() {
 
 int Sound_SampleItem(long value) {
   if (value < 0 || value > 255) return -1;
+  if (value == 0) return 0;
+  // A value that names no listed sample shows no item (and is kept).
   const long item = Sound_SlotSample[size_t(value)];
-  if (item < 0 || item > Sound_SampleCount || item >= kSampleTableSize) return -1;
+  if (item <= 0 || item > Sound_SampleCount || item >= kSampleTableSize) return -1;
   return int(item);
 }
 
 long Sound_SampleValue(int item) {
   if (item < 0 || item >= kSampleTableSize || item > Sound_SampleCount) return -1;
-  return Sound_SampleDisplayNr[size_t(item)];
+  const long v = Sound_SampleDisplayNr[size_t(item)];
+  // A decoder number beyond a CV byte cannot be stored (its item is grey).
+  return v >= 0 && v <= 255 ? v : -1;
+}
+
+namespace {
+
+std::vector<std::string> SampleItems() {
+  std::vector<std::string> items;
+  items.reserve(size_t(Sound_SampleCount) + 1);
+  items.push_back(Lang(108) + " [0]");
+  for (long i = 1; i <= Sound_SampleCount && i < kSampleTableSize; ++i)
+    items.push_back(Sound_SampleName(int(i), 0));
+  return items;
+}
+
+// Samples whose decoder number a CV byte cannot hold are grey in every combo.
+void GreyUnfitSamples(int combo) {
+  for (long i = 1; i <= Sound_SampleCount && i < kSampleTableSize; ++i)
+    if (Sound_SampleValue(int(i)) < 0) gui::SetGadgetItemData(combo, int(i), 1);
+}
+
+long gFilledSerial = -1;   // the sample-list change the combos were last refilled for
+
+}  // namespace
+
+std::vector<int> Sound_SampleCVs() {
+  std::vector<int> cvs;
+  for (int key = 0; key <= 28; ++key) cvs.push_back(Sound_FuncSlotCV(key));
+  for (int j = 1; j <= 8; ++j) cvs.push_back(Sound_RandomSlotCV(j));
+  for (int k = 1; k <= 4; ++k) cvs.push_back(Sound_InputSoundCV(k));
+  for (int c = 573; c <= 603; c += 2) cvs.push_back(c);
+  for (int n = 1; n <= 6; ++n) cvs.push_back(Sound_PairSlotCV(n));
+  return cvs;
 }
 
 void Sound_SampleCombo_Fill(int combo) {
-  gui::AddGadgetItem(combo, -1, Lang(108) + " [0]");
-  for (long i = 1; i <= Sound_SampleCount && i < kSampleTableSize; ++i)
-    gui::AddGadgetItem(combo, -1, Sound_SampleName(int(i), 0));
+  gui::SetComboItems(combo, SampleItems());
+  GreyUnfitSamples(combo);
+}
+
+void Sound_SampleCombos_Refill() {
+  const std::vector<std::string> items = SampleItems();
+  for (int cv : Sound_SampleCVs()) {
+    if (!gui::IsGadget(cv * 10)) continue;
+    gui::SetComboItems(cv * 10, items);
+    GreyUnfitSamples(cv * 10);
+  }
+  gFilledSerial = Sound_SamplesSerial;
 }
 
 void Sound_SampleCombo_Show(int cv) {
   const int combo = cv * 10;
   if (!gui::IsGadget(combo)) return;
-  if (Sound_SamplesChanged) {
-    gui::ClearGadgetItems(combo);
-    Sound_SampleCombo_Fill(combo);
-  }
+  // The first sample CV a refresh shows after a change refills all combos at once.
+  if (Sound_SamplesChanged && gFilledSerial != Sound_SamplesSerial) Sound_SampleCombos_Refill();
   gui::SetGadgetState(combo, Sound_SampleItem(CV_Value(cv)));
 }
 
@@ -317,6 +359,16 @@ void Sound_StepRow_Show() {
   if (!gui::IsGadget(7240)) return;
   gui::SetGadgetState(7240, CV_Value(724) <= 32 ? int(CV_Value(724)) : -1);
   ShowVolume(724);
+}
+
+std::string Sound_GetSlotText(int n, int mode) {
+  const int p = Sound_PairSlotCV(n);
+  const int sample = gui::GetGadgetState(p * 10);
+  const int output = gui::GetGadgetState((p + 1) * 10);
+  if (sample <= 0 || sample > Sound_SampleCount || sample >= kSampleTableSize || output <= 0) return "";
+  std::string text = Sound_SampleName(sample, 1);
+  if (mode == 1) text += " -> " + gui::GetGadgetItemText((p + 1) * 10, output);
+  return text;
 }
 
 void Sound_RegisterSlotCases() {

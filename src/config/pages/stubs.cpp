@@ -12,7 +12,6 @@ int CV_FocusGadget = -1;
 void CVList_Create() { Stub_NotBuilt("CVList_Create"); }
 void CVList_Info() { Stub_NotBuilt("CVList_Info"); }
 
-void Sound_Leave_SampleTab() { Stub_NotBuilt("Sound_Leave_SampleTab"); }
 
 void CVList_Info_ScrollTo(int cv) { Stub_NotBuilt("CVList_Info_ScrollTo", to_string(cv)); }
 void CVList_OnField(int gadget) { Stub_NotBuilt("CVList_OnField", to_string(gadget)); }
@@ -29,10 +28,4 @@ int Decoder_CV8_Dialog() {
   Stub_NotBuilt("Decoder_CV8_Dialog");
   return 0;
 }
-void Sound_SampleGrid_Fill() { Stub_NotBuilt("Sound_SampleGrid_Fill"); }
 
-std::string Sound_GetSlotText(int n, int mode) {
-  Stub_NotBuilt("Sound_GetSlotText", to_string(n) + "," + to_string(mode));
-  return {};
-}
-void WPP_Script_FillList() { Stub_NotBuilt("WPP_Script_FillList"); }

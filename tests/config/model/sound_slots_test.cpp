@@ -65,9 +65,25 @@ TEST(SoundSlots, SampleNames) {
   Sound_SampleUserNames[5] = "Horn";
   EXPECT_EQ(Sound_SampleName(5, 0), "Horn [5]");
   EXPECT_EQ(Sound_SampleName(5, 1), "Horn");
+  Sound_SampleKind[7] = 128;      // left by a project
+  Sound_SampleFileNr[7] = 33;
+  Sound_SampleKind[256] = 130;
   Sound_Init_SampleNames();
   EXPECT_EQ(Sound_SampleName(5, 1), "Sample  5");
   EXPECT_EQ(Sound_SlotSample[200], 200);
+  EXPECT_EQ(Sound_SampleKind[7], 0) << "default samples carry no kind";
+  EXPECT_EQ(Sound_SampleFileNr[7], 0);
+  EXPECT_EQ(Sound_SampleKind[256], 0);
+}
+
+TEST(SoundSlots, MarkingTheSamplesChangedCountsEachMark) {
+  const long serial = Sound_SamplesSerial;
+  Sound_Set_SamplesChanged(1);
+  Sound_Set_SamplesChanged(0);
+  Sound_Set_SamplesChanged(1);
+  EXPECT_EQ(Sound_SamplesSerial, serial + 2);
+  EXPECT_EQ(Sound_SamplesChanged, 1);
+  Sound_Set_SamplesChanged(0);
 }
 
 }  // namespace

@@ -45,8 +45,13 @@ class PagesTest : public ::testing::Test {
 
   // Builds both pages for a family and shows the default CV set.
   void Build(int family) {
-    ASSERT_TRUE(Tools_LoadLanguage(0, WVT_TEST_FIXTURES "/lang/"));
-    CVList_Read_CV_Data_From(std::string(WVT_TEST_FIXTURES) + "/cv_texts/");
+    if (realTexts_) {
+      ASSERT_TRUE(Tools_LoadLanguage(0, std::string(WVT_BUILD_DIR) + "/"));
+      CVList_Read_CV_Data_From(std::string(WVT_BUILD_DIR) + "/");
+    } else {
+      ASSERT_TRUE(Tools_LoadLanguage(0, WVT_TEST_FIXTURES "/lang/"));
+      CVList_Read_CV_Data_From(std::string(WVT_TEST_FIXTURES) + "/cv_texts/");
+    }
     CV_CreateTables();
     Decoder_Typ = family;
     CV_Set_Defaults();
@@ -144,6 +149,7 @@ class PagesTest : public ::testing::Test {
   }
 
   FakeStation* fake_ = nullptr;
+  bool realTexts_ = false;   // the install folder's texts instead of the fixture's (pictures)
 };
 
 using Pairs = std::vector<std::pair<int, int>>;

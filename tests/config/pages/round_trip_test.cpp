@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 
+#include "config/model/sound_slots.h"
 #include "config/pages/mapping.h"
 #include "pages_fixture.h"
 #include "support/mapping_expect.h"
@@ -249,7 +250,9 @@ std::vector<int> SoundCVs() {
 }
 
 // The slot tabs: function, random, reed and event sounds, pairs, CV307/308,
-// 310..312 and the step row. Exception: showing sets CV724 above 32 to 0.
+// 310..312 and the step row, with the default sample list and with a
+// project's, in which sample CVs may name no sample. Exception: showing sets
+// CV724 above 32 to 0.
 std::vector<int> SoundSlotCVs() {
   std::vector<int> cvs = {307, 308, 310, 311, 312, 341, 342, 343, 392, 671, 672, 724, 725};
   for (int cv = 315; cv <= 338; ++cv) cvs.push_back(cv);
@@ -278,13 +281,40 @@ TEST_F(PagesTest, SoundSlotTabsShowThenCollectKeepEveryValue) {
   std::mt19937 random(17);
   for (int family : {0, 1}) {
     for (int round = 0; round < 4; ++round) {
+      // Rounds 2 and 3: a project's sample list, in which most values name no sample.
+      Sound_Init_SampleNames();
+      if (round >= 2) {
+        std::fill(Sound_SlotSample.begin(), Sound_SlotSample.end(), 0);
+        Sound_SampleCount = 20;
+        for (int i = 1; i <= 20; ++i) {
+          Sound_SampleDisplayNr[size_t(i)] = 7 * i;
+          Sound_SlotSample[size_t(7 * i)] = i;
+        }
+      }
+      Sound_Set_SamplesChanged(1);
       for (int cv : SoundSlotCVs()) CV_SetValue(cv, long(random() % 256));
       SetFamily(family);
       const std::vector<std::string> shown = CV_Values;
       EXPECT_LE(CV_Value(724), 32);
       Page_GetCVs();
       for (int cv : SoundSlotCVs())
-        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
+        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family << " round " << round;
+    }
+  }
+  Sound_Init_SampleNames();
+}
+
+// The script switches on the general page: CV837 for families 0 and 1, CV843
+// for family 1 (kept as it is for family 0, which has no boxes for it).
+TEST_F(PagesTest, ScriptSwitchesShowThenCollectKeepEveryValue) {
+  std::mt19937 random(19);
+  for (int family : {0, 1}) {
+    for (int round = 0; round < 4; ++round) {
+      for (int cv : {837, 843}) CV_SetValue(cv, long(random() % 256));
+      SetFamily(family);
+      const std::vector<std::string> shown = CV_Values;
+      Page_GetCVs();
+      for (int cv : {837, 843}) EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
     }
   }
 }
