@@ -120,7 +120,7 @@ void Cs2Sim::Frame13(const std::string& f, std::vector<std::string>& out) {
     case kMcsPing:
       if (!answer_pings) break;
       if (has_main_unit) out.push_back(Frame(kMcsPing, 1, CsHash(), Join(Be32(cs_uid), {uint8_t(cs_version >> 8), uint8_t(cs_version), 0xFF, 0xFF})));
-      out.push_back(Frame(kMcsPing, 1, gfp, Join(Be32(gfp_uid), {uint8_t(gfp_version >> 8), uint8_t(gfp_version), 0x00, 0x50})));
+      if (gfp_pings) out.push_back(Frame(kMcsPing, 1, gfp, Join(Be32(gfp_uid), {uint8_t(gfp_version >> 8), uint8_t(gfp_version), 0x00, 0x50})));
       break;
     case kMcsDescription: {
       if (dlc < 5 || U32(f, 0) != gfp_uid) break;

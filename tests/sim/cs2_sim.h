@@ -74,6 +74,7 @@ struct Cs2Sim {
   int split_7_6 = 0;
   int silent = 0;             // nothing is answered any more
   int answer_pings = 1;
+  int gfp_pings = 1;           // the GFP answers pings
   std::vector<std::string> received;  // every frame received, 13 wire bytes each
 
   // The bytes of one TCP read; the replies as writes (each a SimReply).

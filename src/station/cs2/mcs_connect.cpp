@@ -182,6 +182,8 @@ int MCS_DetectSys() {
   CommLog_Line(1, 2, "Detect system ... ");
   MCS_LogLine("MCS_DetectSys");
   MCS_LinkRecord& l = MCS_Link;
+  // Ping answers that came with the connect's ping count.
+  MCS_Receive_All();
   for (int i = 0; i < kDetectPings && l.gfp_found == 0; i++) MCS_Ping();
   auto fail = [](const std::string& text) {
     CommLog_Append(1, 2, text);
