@@ -145,6 +145,10 @@ uint16_t MCS_HashFromRandom(uint32_t random) { return uint16_t((random & 0xFC7F)
 // Answers ---------------------------------------------------------------------------
 
 int MCS_AnswerMatches(const MCS_Frame& request, const MCS_Frame& got, uint16_t requestHash) {
+  // A configuration query: a CS3 acknowledges it, a CS2 starts the stream at once.
+  if (request.command == kMcsConfigQuery)
+    return (got.command == kMcsConfigQuery && got.response == 1) ||
+           (got.command == kMcsConfigStream && got.hash == requestHash);
   if (request.command == kMcsConfigStream || got.command == kMcsConfigStream)
     return request.command == got.command && got.hash == requestHash;
   if (got.command != request.command) return 0;

@@ -106,6 +106,7 @@ uint16_t MCS_HashFromRandom(uint32_t random);
 // response bit (the loco protocol also the loco id); kMcsSubTrackState: a stop or
 // go report of any kind. Loco, accessory and CV answers: command, response bit and
 // id (CV answers also the CV, function answers the function). Streams: the hash.
+// A configuration query: its acknowledgement, or the first frame of its stream.
 int MCS_AnswerMatches(const MCS_Frame& request, const MCS_Frame& got, uint16_t requestHash);
 
 // Speed-step protocol byte of the loco-protocol sub-command and the cab's

@@ -12,6 +12,7 @@ using std::to_string;
 namespace {
 
 constexpr int kMainWindow = 0;
+constexpr int kRowHeight = 20;  // the seven rows of the information fit without scrolling
 
 std::string Version(int v) { return to_string(v / 256) + "." + to_string(v % 256); }
 std::string Hex(uint64_t v, const char* format) { return Str_Format(format, {int64_t(v)}); }
@@ -49,6 +50,7 @@ void MCS_InfoWindow() {
   gui::GridGadget(kMcsInfoGrid, 10, 10, 303, 180);
   gui::AddGridColumn(kMcsInfoGrid, Lang(672), 140);
   gui::AddGridColumn(kMcsInfoGrid, Lang(897), 160);
+  gui::SetGridRowHeight(kMcsInfoGrid, kRowHeight);
   const MCS_LinkRecord& l = MCS_Link;
   const std::vector<std::vector<std::string>> rows = {
       {Lang(1262), MCS_Device.name},
@@ -80,6 +82,7 @@ int MCS_LocoListDialog() {
   gui::AddGridColumn(kMcsListGrid, Lang(636), 50);
   gui::AddGridColumn(kMcsListGrid, "UID", 60);
   gui::AddGridColumn(kMcsListGrid, "MFX UID", 90);
+  gui::SetGridRowHeight(kMcsListGrid, kRowHeight);
   gui::ButtonGadget(kMcsListRead, 76, 200, 100, 20, Lang(1269));
   gui::ButtonGadget(kMcsListTake, 186, 200, 100, 20, Lang(617));
   gui::ButtonGadget(kMcsListCancel, 296, 200, 100, 20, Lang(618));

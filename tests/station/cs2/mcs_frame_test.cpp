@@ -151,6 +151,8 @@ TEST(McsFrame, AnswersMatchCommandIdAndCv) {
       {&go, Make(0x00, 0x1F0B, {0, 0, 0, 0, 1}, 1), 1, "go answered"},
       {&go, Make(0x00, 0x1F0B, {0, 0, 0, 0, 0}, 1), 0, "stop is not go"},
       {&query, Make(0x20, 0x8312, {'l'}, 1), 1, "CS3 acknowledgement"},
+      {&query, Make(0x21, 0x8312, {0, 0, 0, 8, 0, 0}), 1, "CS2: the stream at once"},
+      {&query, Make(0x21, 0x9A12, {0, 0, 0, 8, 0, 0}), 0, "another's stream"},
       {&stream, Make(0x21, 0x8312, {0, 0, 0, 8, 0, 0}), 1, "stream of our request"},
       {&stream, Make(0x21, 0x9A12, {0, 0, 0, 8, 0, 0}, 1), 0, "stream of another's request"},
   };
