@@ -25,6 +25,7 @@
 #include "station/core/loco_state.h"
 #include "station/core/station_hooks.h"
 #include "station/core/system.h"
+#include "station/cs2/cs2.h"
 #include "station/wexabin/wexabin.h"
 #include "station/wexacan/wexacan.h"
 #include "station/z21/z21.h"
@@ -69,6 +70,7 @@ void App_SetHooks() {
   WEXABIN_RegisterOps();
   WEXACAN_RegisterOps();
   RocoZ21_RegisterOps();
+  MCS_RegisterOps();
 
   Binding_Hooks.konfig_set_family = Konfig_Set_Family;
   Binding_Hooks.fahr_set_family = Fahr_Set_Family;

@@ -11,6 +11,7 @@
 #include "station/core/later.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
+#include "station/cs2/cs2.h"
 #include "station/wexabin/wexabin.h"
 #include "station/wexacan/wexacan.h"
 #include "station/z21/z21.h"

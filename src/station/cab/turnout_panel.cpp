@@ -12,6 +12,7 @@
 #include "station/core/commlog.h"
 #include "station/core/later.h"
 #include "station/core/system.h"
+#include "station/cs2/cs2.h"
 #include "station/wexacan/wexacan.h"
 #include "station/z21/z21.h"
 

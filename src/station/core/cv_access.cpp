@@ -40,7 +40,7 @@ int ReadBySystem(int address, int cv, int& value) {
     case 1: return System_WexabinOps.read_cv(address, cv, value, System_UserAbort);
     case 2: return System_WexacanOps.read_cv(address, cv, value, System_UserAbort);
     case 3: return System_Z21Ops.read_cv(address, cv, value, System_UserAbort);
-    case 4: return MCS_ReadCV(address, cv, value, System_UserAbort);
+    case 4: return System_McsOps.read_cv(address, cv, value, System_UserAbort);
     default: System_UserAbort = 0; return 0;
   }
 }
@@ -54,7 +54,7 @@ int WriteBySystem(int address, int cv, int value) {
     case 1: return System_WexabinOps.write_cv(address, cv, value, System_UserAbort);
     case 2: return System_WexacanOps.write_cv(address, cv, value, System_UserAbort);
     case 3: return System_Z21Ops.write_cv(address, cv, value, System_UserAbort);
-    case 4: return MCS_WriteCV(address, cv, value, System_UserAbort);
+    case 4: return System_McsOps.write_cv(address, cv, value, System_UserAbort);
     default: System_UserAbort = 0; return 0;
   }
 }

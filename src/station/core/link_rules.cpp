@@ -63,7 +63,9 @@ int System_Wait(int timeoutMs, const std::function<int()>& pass, int& abort) {
   int64_t start = Station_NowMs();
   while (true) {
     Station_SleepMs(1);
-    if (pass()) return 1;
+    const int r = pass();
+    if (r > 0) return 1;
+    if (r < 0) return 0;  // the pass knows no answer can come (the link is gone)
     // The station gave up on the CV access: waiting longer brings no answer.
     if (CS_Interface.cv_wait == 1 && CS_Interface.cv_error == 1) return 0;
     if (timeoutMs == 0) return 0;

@@ -45,7 +45,8 @@ void System_DropLogFlush();
 void System_DropLogReset();
 
 // Waits up to timeoutMs: each pass sleeps 1 ms and runs `pass`, the protocol's
-// bounded receive, which returns 1 once the awaited answer arrived (result 1).
+// bounded receive, which returns 1 once the awaited answer arrived (result 1),
+// or -1 when no answer can come any more (result 0 at once).
 // Result 0 on time-out, when the station reported an error for the waiting CV
 // access (CS_Interface cv_wait and cv_error) or when the user aborted (abort := 1).
 // A time-out of 0 makes exactly one pass.

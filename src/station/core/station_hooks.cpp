@@ -5,3 +5,4 @@ StationHooksRecord Station_Hooks;
 SystemProtocolOps System_WexabinOps;
 SystemProtocolOps System_WexacanOps;
 SystemProtocolOps System_Z21Ops;
+SystemProtocolOps System_McsOps;

@@ -47,7 +47,7 @@ int ConnectSystem(int type) {
     case 1: return System_WexabinOps.connect();
     case 2: return System_WexacanOps.connect();
     case 3: return System_Z21Ops.connect();
-    case 4: return MCS_Connect();
+    case 4: return System_McsOps.connect();
     default: return 0;
   }
 }
@@ -191,7 +191,7 @@ void System_Close() {
     case 1: System_WexabinOps.close(); break;
     case 2: System_WexacanOps.close(); break;
     case 3: System_Z21Ops.close(); break;
-    case 4: MCS_Close(); break;
+    case 4: System_McsOps.close(); break;
     default:
       // A VK40 link left open without detection (the test window) is closed too.
       System_WexacanOps.close();
@@ -266,7 +266,7 @@ int System_Poll(int window, int abortable) {
       case 1: System_WexabinOps.poll(); break;
       case 2: System_WexacanOps.poll(); break;
       case 3: System_Z21Ops.poll(); break;
-      case 4: MCS_Poll(); break;
+      case 4: System_McsOps.poll(); break;
       default: break;
     }
     if (abortable == 1 && !System_CheckAbort()) return 0;
@@ -294,7 +294,7 @@ void System_GetLoco() {
     case 1: System_WexabinOps.get_loco(Loco_State); break;
     case 2: System_WexacanOps.get_loco(Loco_State); break;
     case 3: System_Z21Ops.get_loco(Loco_State); break;
-    case 4: MCS_GetLoco(Loco_State); break;
+    case 4: System_McsOps.get_loco(Loco_State); break;
     default: break;
   }
   CS_Interface.status_tick = Station_NowMs();
@@ -306,7 +306,7 @@ void System_SetLoco() {
     case 1: System_WexabinOps.set_loco(Loco_State); break;
     case 2: System_WexacanOps.set_loco(Loco_State); break;
     case 3: System_Z21Ops.set_loco(Loco_State); break;
-    case 4: MCS_SetLoco(Loco_State); break;
+    case 4: System_McsOps.set_loco(Loco_State); break;
     default: break;
   }
 }
@@ -315,7 +315,7 @@ void System_ProgTrackOff() {
   switch (CS_Interface.system) {
     case 2: System_WexacanOps.prog_track(0); break;
     case 3: System_Z21Ops.prog_track(0); break;
-    case 4: MCS_PowerState(0); break;
+    case 4: System_McsOps.prog_track(0); break;
     default: break;
   }
 }
@@ -358,7 +358,7 @@ void System_TrackPwr(int track) {
     case 1: System_WexabinOps.track_pwr(t, on, abort); break;
     case 2: System_WexacanOps.track_pwr(t, on, abort); break;
     case 3: System_Z21Ops.track_pwr(t, on, abort); break;
-    case 4: MCS_TrackPwr(t, on, abort); break;
+    case 4: System_McsOps.track_pwr(t, on, abort); break;
     default: break;
   }
 }
@@ -377,7 +377,7 @@ void System_EStop(int track) {
     case 1: System_WexabinOps.e_stop(t, abort); break;
     case 2: System_WexacanOps.e_stop(t, abort); break;
     case 3: System_Z21Ops.e_stop(t, abort); break;
-    case 4: MCS_E_Stop(t, abort); break;
+    case 4: System_McsOps.e_stop(t, abort); break;
     default: break;
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The operations a protocol folder offers the core's dispatch. The protocols lie
 // above the core: each fills its table at start-up (WEXABIN_RegisterOps,
-// WEXACAN_RegisterOps), and
+// WEXACAN_RegisterOps, RocoZ21_RegisterOps, MCS_RegisterOps), and
 // System_* dispatches on CS_Interface.system through the table.
 
 #include <functional>
@@ -27,3 +27,5 @@ extern SystemProtocolOps System_WexabinOps;
 extern SystemProtocolOps System_WexacanOps;
 // Roco Z21 over LAN, system 3.
 extern SystemProtocolOps System_Z21Ops;
+// Maerklin CS2/3 over LAN, system 4.
+extern SystemProtocolOps System_McsOps;

@@ -1,0 +1,165 @@
+// CS2/3 loco, CV and accessory operations: a short series of requests, each
+// waiting for its answer; a missing answer ends the operation with a line that
+// names the command.
+
+#include "base/log.h"
+#include "station/core/system.h"
+#include "station/cs2/cs2.h"
+
+using std::to_string;
+
+namespace {
+
+constexpr int kAccessoryTime = 5;
+
+MCS_Frame Request(int command, uint32_t id, int dlc) {
+  MCS_Frame r = MCS_Request(command, uint16_t(MCS_Link.own_hash), dlc);
+  MCS_PutU32(r, 0, id);
+  return r;
+}
+
+int Ask(const MCS_Frame& request, MCS_Frame& answer, int timeoutMs = kMcsAnswerMs) {
+  int abort = 0;
+  MCS_SendFrame(request);
+  return MCS_ReadFrameTout(timeoutMs, request, answer, abort);
+}
+
+int Fail(const std::string& text) {
+  MCS_LogLine(text);
+  return 0;
+}
+
+}  // namespace
+
+uint32_t MCS_LocoId(const LocoStateRecord& loco) {
+  return loco.protocol == 1 ? kMcsDccBase + uint32_t(loco.address) : uint32_t(loco.cs_uid);
+}
+
+void MCS_GetLoco(LocoStateRecord& loco) {
+  MCS_PowerState(0);
+  const uint32_t id = MCS_LocoId(loco);
+  MCS_LogLine("MCS_GetLoco adr=" + to_string(loco.address));
+  // No speed-step frame: on the CS2/3 it would set the loco's protocol, not read it.
+  MCS_Frame a;
+  if (!Ask(Request(kMcsVelocity, id, 4), a)) return void(Fail("MCS_GetLoco CMD_LOCO_VELOCITY TIMEOUT !"));
+  loco.speed = int32_t(MCS_GetU16(a, 4));
+  MCS_LogLine("MCS_GetLoco speed=" + to_string(loco.speed));
+  if (!Ask(Request(kMcsDirection, id, 4), a)) return void(Fail("MCS_GetLoco CMD_LOCO_DIRECTION TIMEOUT !"));
+  if (a.data[4] == 1) loco.direction = 0;
+  if (a.data[4] == 2) loco.direction = 1;
+  MCS_LogLine("MCS_GetLoco dir=" + to_string(a.data[4]) + "/" + to_string(loco.direction));
+  for (int n = 0; n <= CS_Interface.functions && n < 32; n++) {
+    MCS_Frame r = Request(kMcsFunction, id, 5);
+    r.data[4] = uint8_t(n);
+    if (!Ask(r, a)) return void(Fail("MCS_GetLoco CMD_LOCO_FUNCTION TIMEOUT !"));
+    loco.fn[n] = a.data[5] == 1 ? 1 : 0;
+    loco.fn_sent[n] = loco.fn[n];
+    MCS_LogLine("MCS_GetLoco fx=" + to_string(n) + " => " + to_string(a.data[5]) + "/" + to_string(loco.fn[n]));
+  }
+  MCS_NameSuffix(loco);
+}
+
+void MCS_SetLoco(LocoStateRecord& loco) {
+  MCS_PowerState(0);
+  const uint32_t id = MCS_LocoId(loco);
+  MCS_Frame a;
+  if (loco.protocol == 1) {
+    MCS_Frame r = Request(kMcsSystem, id, 6);
+    r.data[4] = kMcsSubLocoProtocol;
+    r.data[5] = uint8_t(MCS_StepsByte(loco.steps_code, loco.address));
+    if (!Ask(r, a)) return void(Fail("MCS_SetLoco CMD_SYSSUB_LOCODATAP TIMEOUT !"));
+    loco.steps_code = MCS_StepsCodeFromByte(a.data[5]);
+    MCS_LogLine("MCS_SetLoco steps=" + to_string(loco.steps_code) + "/" + to_string(a.data[5]));
+  }
+  MCS_Frame r = Request(kMcsVelocity, id, 6);
+  MCS_PutU16(r, 4, uint32_t(loco.speed));
+  if (!Ask(r, a)) return void(Fail("MCS_SetLoco CMD_LOCO_VELOCITY TIMEOUT !"));
+  MCS_LogLine("MCS_SetLoco speed=" + to_string(MCS_GetU16(a, 4)) + "/" + to_string(loco.speed));
+  r = Request(kMcsDirection, id, 5);
+  r.data[4] = loco.direction == 0 ? 1 : 2;
+  if (!Ask(r, a)) return void(Fail("MCS_SetLoco CMD_LOCO_DIRECTION TIMEOUT !"));
+  MCS_LogLine("MCS_SetLoco dir=" + to_string(a.data[4]) + "/" + to_string(loco.direction));
+  for (int n = 0; n <= CS_Interface.functions && n < 32; n++) {
+    if (loco.fn[n] == loco.fn_sent[n]) continue;
+    r = Request(kMcsFunction, id, 6);
+    r.data[4] = uint8_t(n);
+    r.data[5] = loco.fn[n];
+    if (!Ask(r, a)) return void(Fail("MCS_SetLoco CMD_LOCO_FUNCTION TIMEOUT !"));
+    loco.fn_sent[n] = loco.fn[n];
+    MCS_LogLine("MCS_SetLoco fx=" + to_string(n) + " => " + to_string(a.data[5]) + "/" + to_string(loco.fn[n]));
+  }
+}
+
+void MCS_LocoControl(LocoStateRecord& loco) {
+  MCS_PowerState(0);
+  MCS_SetLoco(loco);
+}
+
+int MCS_ReadCV(int, int cv, int& value, int& abort) {
+  abort = 0;
+  const LocoStateRecord& loco = Loco_State;
+  MCS_PowerState(1);
+  // On the main only an mfx loco can be read.
+  if (CS_PoM == 1 && loco.protocol != 2) return 0;
+  const uint32_t id = loco.protocol == 2 ? uint32_t(loco.cs_uid) : kMcsDccBase;
+  MCS_LogLine("MCS_ReadCV cv=" + to_string(cv) + " ...");
+  MCS_Frame a, r = Request(kMcsReadConfig, id, 7);
+  MCS_PutU16(r, 4, uint32_t(cv));
+  r.data[6] = 1;
+  MCS_SendFrame(r);
+  int ok = MCS_ReadFrameTout(kMcsCvMs, r, a, abort);
+  if (ok && a.dlc < 7) return 0;  // the station found no value
+  if (ok) {
+    value = a.data[6];
+    MCS_LogLine("MCS_ReadCV cv=" + to_string(cv) + " v" + to_string(value));
+  } else {
+    MCS_LogLine("MCS_ReadCV CMD_LOCO_READ_CONFIG TIMEOUT !");
+  }
+  MCS_PowerState(0);
+  return ok;
+}
+
+int MCS_WriteCV(int address, int cv, int value, int& abort) {
+  abort = 0;
+  const LocoStateRecord& loco = Loco_State;
+  MCS_PowerState(1);
+  uint32_t id = kMcsDccBase;
+  uint8_t control = 0;
+  if (loco.protocol == 2) {
+    id = uint32_t(loco.cs_uid);
+  } else if (CS_PoM == 1) {
+    id = kMcsDccBase + uint32_t(address);
+    control = 0x80;
+  }
+  MCS_LogLine("MCS_WriteCV cv=" + to_string(cv) + " v=" + to_string(value));
+  MCS_Frame a, r = Request(kMcsWriteConfig, id, 8);
+  MCS_PutU16(r, 4, uint32_t(cv));
+  r.data[6] = uint8_t(value);
+  r.data[7] = control;
+  MCS_SendFrame(r);
+  int ok = MCS_ReadFrameTout(kMcsCvMs, r, a, abort);
+  if (ok) {
+    const int x = a.data[7];
+    if ((x & 0xC0) == 0) {
+      MCS_LogLine("MCS_WriteCV CMD_LOCO_WRITE_CONFIG cv=" + to_string(cv) + " v" + to_string(value) +
+                  " FAILED ! (x=" + to_string(x) + ")");
+      return 0;
+    }
+    MCS_LogLine("MCS_WriteCV cv=" + to_string(cv) + " v" + to_string(value) + " x=" + to_string(x));
+  } else {
+    MCS_LogLine("MCS_WriteCV CMD_LOCO_WRITE_CONFIG TIMEOUT !");
+  }
+  MCS_PowerState(0);
+  return ok;
+}
+
+void MCS_Switch(int address, int state) {
+  MCS_PowerState(0);
+  MCS_Frame a, r = Request(kMcsAccSwitch, uint32_t(address) + (kMcsAccessoryFirst - 1), 8);
+  r.data[4] = state == 1 ? 1 : 0;
+  r.data[5] = 1;
+  MCS_PutU16(r, 6, kAccessoryTime);
+  if (!Ask(r, a)) return void(Fail("MCS_Switch CMD_ACC_SWITCH TIMEOUT !"));
+  MCS_LogLine("MCS_Switch adr=" + to_string(address) + " s" + to_string(a.data[4]) + " c" + to_string(a.data[5]) +
+              " t=" + to_string(kAccessoryTime));
+}

@@ -1,0 +1,257 @@
+// The station's loco list read through configuration streams, and the CS2/3
+// windows (loco list 31, progress 32, information 30, network test) driven as
+// a user does, with their pictures in build/screenshots.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "base/lang.h"
+#include "base/settings.h"
+#include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/cs2_sim.h"
+#include "sim/vk40_fixture.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "station/cs2/cs2.h"
+#include "station/transport/station_clock.h"
+#include "support/debug_log.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string Shot(const std::string& name) {
+  const std::string dir = std::string(WVT_BUILD_DIR) + "/screenshots";
+  ::mkdir(dir.c_str(), 0755);
+  return dir + "/" + name;
+}
+
+std::vector<std::string> Names() {
+  std::vector<std::string> n;
+  for (const MCS_LocoEntry& e : MCS_LocoList) n.push_back(e.name + "/" + std::to_string(e.adresse) + "/" + std::to_string(e.typ));
+  return n;
+}
+
+struct McsList : ::testing::Test {
+  FakeCs2 st;
+  void SetUp() override { ASSERT_EQ(st.Connect(), 1); }
+  void TearDown() override { gui::test::Reset(); }
+};
+
+TEST_F(McsList, EveryFormOfTheStreamGivesTheSameList) {
+  const std::vector<std::string> expected = {"BR 86/3/1", "Glaskasten/6/2"};
+  ASSERT_EQ(Names(), expected);
+  struct Row {
+    int ack, compressed, split, coalesce;
+  } rows[] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 1}, {1, 0, 1, 0}};
+  for (const Row& r : rows) {
+    st.sim.cs3_ack = r.ack;
+    st.sim.compressed = r.compressed;
+    st.sim.split_7_6 = r.split;
+    st.sim.coalesce = r.coalesce;
+    Test_DebugLog log;
+    EXPECT_EQ(MCS_ReadLocoList(), 1) << log.Text();
+    EXPECT_EQ(Names(), expected) << r.ack << r.compressed << r.split << r.coalesce;
+    EXPECT_EQ(MCS_Link.own_hash, 0x8312);
+  }
+}
+
+TEST_F(McsList, ATruncatedOrBrokenStreamIsNoList) {
+  Test_DebugLog log;
+  st.sim.truncate_stream = 1;
+  EXPECT_EQ(MCS_Locnames_Get(), 0);
+  EXPECT_TRUE(MCS_LocoList.empty());
+  EXPECT_TRUE(Has(log.Text(), "MCS_Locnames_Get CMD_CFGDAT_STREAM 'loknamen' TIMEOUT ! n="));
+  // A last packet of another length ends the stream: what came is parsed, the read failed.
+  st.sim.truncate_stream = 0;
+  st.sim.stream_last_dlc = 4;
+  EXPECT_EQ(MCS_Locnames_Get(), 0);
+  EXPECT_EQ(MCS_LocoList.size(), 2u);
+  EXPECT_TRUE(Has(log.Text(), "MCS_Locnames_Get CMD_CFGDAT_STREAM short"));
+  // A lokinfo that fails leaves that entry's data at 0.
+  st.sim.stream_last_dlc = 8;
+  st.sim.truncate_stream = 1;
+  EXPECT_EQ(MCS_Loc_Get_Data(1), 0);
+  EXPECT_EQ(MCS_LocoList[1].typ, 0);
+  EXPECT_TRUE(Has(log.Text(), "MCS_Loc_Get_Data CMD_CFGDAT_STREAM 'lokinfo' loco=Glaskasten TIMEOUT ! j="));
+  // No acknowledgement and no stream.
+  st.sim.silent = 1;
+  EXPECT_EQ(MCS_Locnames_Get(), 0);
+  EXPECT_TRUE(Has(log.Text(), "MCS_Locnames_Get CMD_CONFIG_QUERY 'loknamen' TIMEOUT !"));
+}
+
+TEST_F(McsList, LongNamesAreAskedForWithTheirFirstSixteenBytes) {
+  st.sim.locos = {{"Baureihe 218 Ludmilla rot", 1, 0x4010, 16, "mfx", 0x1234}};
+  EXPECT_EQ(MCS_ReadLocoList(), 1);
+  ASSERT_EQ(MCS_LocoList.size(), 1u);
+  EXPECT_EQ(MCS_LocoList[0].uid, 0x4010);
+  std::vector<std::string> q = st.sim.Hex(kMcsConfigQuery);
+  ASSERT_GE(q.size(), 3u);
+  EXPECT_EQ(q[q.size() - 2], "00 40 83 12 08 42 61 75 72 65 69 68 65");  // "Baureihe"
+  EXPECT_EQ(q[q.size() - 1], "00 40 83 12 08 20 32 31 38 20 4C 75 64");  // " 218 Lud"
+}
+
+TEST_F(McsList, NameSuffix) {
+  LocoStateRecord loco;
+  loco.protocol = 1;
+  loco.address = 3;
+  MCS_NameSuffix(loco);
+  EXPECT_EQ(loco.name, "BR 86 (DCC)");
+  loco.protocol = 2;
+  loco.cs_uid = 0x4006;
+  MCS_NameSuffix(loco);
+  EXPECT_EQ(loco.name, "Glaskasten (mfx)");
+  loco.cs_uid = 0x4007;
+  MCS_NameSuffix(loco);
+  EXPECT_EQ(loco.name, "");
+}
+
+TEST_F(McsList, DialogTakesTheChosenLoco) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  gui::OpenWindow(0, 0, 0, 800, 600, "main", gui::WindowSystemMenu);
+  Loco_InitState(Loco_State);
+  Test_WhenShown(kMcsListWindow, kMcsListTake, [] {
+    EXPECT_EQ(gui::GetGadgetState(kMcsListGrid), 0) << "the last row chosen";
+    EXPECT_EQ(gui::GetGadgetItemText(kMcsListGrid, 1, 3), "MFX");
+    EXPECT_EQ(gui::GetGadgetItemText(kMcsListGrid, 1, 4), "0x4006");
+    EXPECT_EQ(gui::GetGadgetItemText(kMcsListGrid, 1, 5), "0x7FFF1234");
+    EXPECT_TRUE(gui::IsWindowDisabled(0));
+    gui::test::Pump(50);
+    EXPECT_TRUE(gui::test::GrabWindow(kMcsListWindow, Shot("cs2_loco_list.png")));
+    EXPECT_TRUE(gui::test::PressKeyInGadget(kMcsListGrid, gui::KeyDown));
+  });
+  gui::test::ClickWhenShown(kMcsListTake);
+  EXPECT_EQ(MCS_LocoListDialog(), 1);
+  EXPECT_EQ(Loco_State.protocol, 2);
+  EXPECT_EQ(Loco_State.cs_uid, 0x4006);
+  EXPECT_EQ(Loco_State.address, 6);
+  EXPECT_EQ(MCS_Link.list_row, 1);
+  EXPECT_FALSE(gui::IsWindowDisabled(0));
+
+  // Read again, then cancel: nothing changes.
+  const int queries = st.sim.Count(kMcsConfigQuery);
+  gui::test::ClickWhenShown(kMcsListRead);
+  gui::test::ClickWhenShown(kMcsListCancel);
+  EXPECT_EQ(MCS_LocoListDialog(), 0);
+  EXPECT_GT(st.sim.Count(kMcsConfigQuery), queries);
+  EXPECT_EQ(Loco_State.cs_uid, 0x4006);
+}
+
+TEST_F(McsList, AnEmptyListOffersNothingToTake) {
+  MCS_LocoList.clear();
+  Test_WhenShown(kMcsListWindow, kMcsListCancel, [] {
+    EXPECT_TRUE(gui::IsGadgetDisabled(kMcsListTake));
+    gui::test::Click(kMcsListCancel);
+  });
+  EXPECT_EQ(MCS_LocoListDialog(), 0);
+}
+
+// Each wait step also takes a little real time, so the window's timer turns come.
+void SlowSleep(int ms) {
+  FakeClock::now_ms += ms;
+  gui::test::Pump(1);
+}
+
+TEST_F(McsList, ProgressWindowWhileTheListIsRead) {
+  StationClock slow{FakeClock::clock.now, SlowSleep};
+  Station_ClockOverride = &slow;
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  gui::OpenWindow(0, 0, 0, 800, 600, "main", gui::WindowSystemMenu);
+  for (int i = 0; i < 6; i++) st.sim.locos.push_back({"Lok " + std::to_string(i), 10 + i, 0xC010u + uint32_t(i), 16 + i, "dcc", 0});
+  std::string title;
+  int maximum = -1;
+  gui::test::StepWhenShown(kMcsProgressWindow, [&] {
+    if (!gui::IsGadget(kMcsProgressBar) || gui::GetGadgetState(kMcsProgressBar) < 3) return false;
+    title = gui::GetWindowTitle(kMcsProgressWindow);
+    maximum = gui::GetGadgetAttribute(kMcsProgressBar, gui::AttrMaximum);
+    gui::test::Pump(20);
+    gui::test::GrabWindow(kMcsProgressWindow, Shot("cs2_progress.png"));
+    return true;
+  });
+  EXPECT_EQ(MCS_ReadLocoList(), 1);
+  Station_ClockOverride = &FakeClock::clock;
+  EXPECT_EQ(title, Lang(1267) + " ...");
+  EXPECT_EQ(maximum, 7);
+  EXPECT_FALSE(gui::IsWindow(kMcsProgressWindow));
+}
+
+TEST_F(McsList, InformationWindow) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  gui::OpenWindow(0, 0, 0, 800, 600, "main", gui::WindowSystemMenu);
+  std::vector<std::string> rows;
+  Test_WhenShown(kMcsInfoWindow, kMcsInfoClose, [&] {
+    for (int i = 0; i < gui::CountGadgetItems(kMcsInfoGrid); i++)
+      rows.push_back(gui::GetGadgetItemText(kMcsInfoGrid, i, 0) + "=" + gui::GetGadgetItemText(kMcsInfoGrid, i, 1));
+    gui::test::Pump(50);
+    EXPECT_TRUE(gui::test::GrabWindow(kMcsInfoWindow, Shot("cs2_info_window.png")));
+    gui::test::Click(kMcsInfoClose);
+  });
+  MCS_InfoWindow();
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[0], Lang(1262) + "=Central Station 3");
+  EXPECT_EQ(rows[1], Lang(1263) + "=60226");
+  EXPECT_EQ(rows[2], Lang(1264) + "=123456");
+  EXPECT_EQ(rows[3], "CS " + Lang(932) + "=2.5");
+  EXPECT_EQ(rows[4], "CS UID=0x63733301");
+  EXPECT_EQ(rows[5], "GFP " + Lang(932) + "=3.1");
+  EXPECT_EQ(rows[6], "GFP UID=0x47465003");
+}
+
+struct McsTestWindow : ::testing::Test {
+  FakeCs2 st;
+  void SetUp() override {
+    gui::OpenWindow(0, 0, 0, 800, 600, "main", gui::WindowSystemMenu);
+    Settings.mcs_use = 0;
+  }
+  void TearDown() override { gui::test::Reset(); }
+  static bool RunOn() {
+    FakeClock::now_ms += 250;
+    return !gui::IsGadgetHidden(kMcsTestStart) && gui::CountGadgetItems(kMcsTestList) > 0;
+  }
+};
+
+TEST_F(McsTestWindow, RunsAllStepsAndRestoresTheSetting) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  std::vector<std::string> rows;
+  int useDuringRun = -1;
+  gui::test::ClickWhenShown(kMcsTestStart);
+  gui::test::StepWhenShown(kMcsTestWindow, [&] {
+    useDuringRun = Settings.mcs_use;
+    return RunOn();
+  });
+  Test_WhenShown(kMcsTestWindow, kMcsTestClose, [&] {
+    for (int i = 0; i < gui::CountGadgetItems(kMcsTestList); i++)
+      rows.push_back(gui::GetGadgetItemText(kMcsTestList, i, 0) + " | " + gui::GetGadgetItemText(kMcsTestList, i, 1));
+    gui::test::Pump(50);
+    EXPECT_TRUE(gui::test::GrabWindow(kMcsTestWindow, Shot("cs2_test_window.png")));
+    gui::test::Click(kMcsTestClose);
+  });
+  MCS_TestDialog();
+  ASSERT_EQ(rows.size(), 15u);
+  EXPECT_EQ(rows[4], "Connection to the CS2/3 | ok");
+  EXPECT_EQ(rows[5], "CS2/3 Ping 1 PC->CS2/3 (15731) | ok");
+  EXPECT_EQ(rows[14], "CS2/3 Ping 10 PC->CS2/3 (15731) | ok");
+  EXPECT_EQ(useDuringRun, 1);
+  EXPECT_EQ(Settings.mcs_use, 0);
+  EXPECT_EQ(CS_Interface.link_open, 0) << "the run closes its link";
+  EXPECT_EQ(st.tcp->closes, 1);
+}
+
+TEST_F(McsTestWindow, FailedConnectEndsTheRunWithoutPings) {
+  st.sim.answer_pings = 0;
+  std::vector<std::string> rows;
+  gui::test::ClickWhenShown(kMcsTestStart);
+  gui::test::StepWhenShown(kMcsTestWindow, [] { return RunOn(); });
+  Test_WhenShown(kMcsTestWindow, kMcsTestClose, [&] {
+    for (int i = 0; i < gui::CountGadgetItems(kMcsTestList); i++) rows.push_back(gui::GetGadgetItemText(kMcsTestList, i, 1));
+    gui::test::Click(kMcsTestClose);
+  });
+  MCS_TestDialog();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[4], "error");
+  EXPECT_EQ(Settings.mcs_use, 0);
+}
+
+}  // namespace
