@@ -24,10 +24,3 @@ void MCS_Switch(int address, int position);
 // WEXACAN data objects: reads loco object `number` and, when it was read, puts
 // its name, picture and function symbols into the record; 1 when read.
 int WEXACAN_LocoObjectToCab(int number, LocoStateRecord& loco);
-
-// Frame and pages (built by other issues; stand-ins until they arrive).
-void CVList_Update_Hints();
-void CVList_Refresh();
-void CVList_Refresh_CV(int cv);
-void CVList_Mark_Changed(int bank, int cv);
-void CVList_Color_Field(int bank, int cv);

@@ -24,9 +24,3 @@ int WEXACAN_LocoObjectToCab(int number, LocoStateRecord&) {
   return 0;
 }
 
-
-void CVList_Update_Hints() { Stub_NotBuilt("CVList_Update_Hints"); }
-void CVList_Refresh() { Stub_NotBuilt("CVList_Refresh"); }
-void CVList_Refresh_CV(int cv) { Stub_NotBuilt("CVList_Refresh_CV", to_string(cv)); }
-void CVList_Mark_Changed(int bank, int cv) { Stub_NotBuilt("CVList_Mark_Changed", to_string(bank) + "," + to_string(cv)); }
-void CVList_Color_Field(int bank, int cv) { Stub_NotBuilt("CVList_Color_Field", to_string(bank) + "," + to_string(cv)); }

@@ -230,14 +230,14 @@ void System_SelectInterface(int gadget) {
   if (gui::GetGadgetState(gadget) == 0) {
     ReleaseConnection();
   }
-  CVList_Update_Hints();
+  Station_Hooks.cvlist_update_hints();
   Station_Hooks.update_menus();
   Station_Hooks.prog_mode();
 }
 
 void System_Release() {
   ReleaseConnection();
-  CVList_Update_Hints();
+  Station_Hooks.cvlist_update_hints();
   Station_Hooks.update_menus();
 }
 
