@@ -39,7 +39,8 @@ struct CVListPlace {
 CVListPlace CVList_Place(int cv);            // first bank, CV1..1024
 CVListPlace CVList_Bank2Place(int index);    // second bank, index = CV - 257
 
-// Sets CV n's text to the decimal text of its number ("" becomes "0") and returns it.
+// The text CV n's field shows: a held value is rewritten as the decimal text of its
+// number; a CV without a value shows "0" and keeps holding none.
 std::string CV_NormalizeText(int n);
 
 // The field of bank/CV (-1 when the page has none for it).

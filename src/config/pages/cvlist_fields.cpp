@@ -62,8 +62,10 @@ void CVList_ForgetColours() {
 }
 
 std::string CV_NormalizeText(int n) {
-  CV_Values[size_t(n)] = to_string(CV_TextValue(CV_Values[size_t(n)]));
-  return CV_Values[size_t(n)];
+  std::string& text = CV_Values[size_t(n)];
+  if (text.empty()) return "0";   // shown as 0, still no value held
+  text = to_string(CV_TextValue(text));
+  return text;
 }
 
 int CVList_FieldOf(int bank, int cv) {
@@ -170,7 +172,12 @@ void CVList_FocusedCVNumber() {
 
 void CVList_Get_Values() {
   if (!PageBuilt()) return;
-  for (int n = 1; n <= kCvMax; ++n) CV_Values[size_t(n)] = to_string(CVList_FieldValue(kCVListField + n));
+  for (int n = 1; n <= kCvMax; ++n) {
+    const int value = CVList_FieldValue(kCVListField + n);
+    // A CV without a value keeps none while its field still shows the 0 it was given.
+    if (value == 0 && CV_Values[size_t(n)].empty()) continue;
+    CV_Values[size_t(n)] = to_string(value);
+  }
   for (int k = 0; k < kBank2Count; ++k) {
     const int field = CVList_FieldOf(1, kBank2First + k);
     if (CV_Bank2_Present[size_t(k)] == 1 && field >= 0) CV_Bank2_Values[size_t(k)] = CVList_FieldValue(field);
