@@ -331,3 +331,49 @@ TEST_F(ResetDialogTest, OfflineOrFailedWriteReportsAndGivesNoReset) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/" + name + ".png"; }
+
+// Pictures of the list's three tabs (sound decoder, mixed states, one changed CV),
+// the bit editor, the CV information and the reset dialog of families 0, 1 and 2.
+TEST_F(CVListTest, Screenshots) {
+  Settings.susi_cv = 1;
+  CVList_Enable_HighCVs();
+  const int states[] = {1, 2, 3, 1, 0};
+  for (int i = 0; i < 5; ++i) CV_State[size_t(1 + i)] = states[i];
+  CV_State[600] = kCvStateWritten;
+  CV_Bank2_State[262 - kBank2First] = kCvStateRead;
+  CV_Bank2_State[263 - kBank2First] = kCvStateFailed;
+  CV_Values[3] = "99";
+  CV_Bank2_Values[264 - kBank2First] = 77;
+  CVList_Refresh();
+  for (int tab = 0; tab < 3; ++tab) {
+    gui::SetGadgetState(kCVListPanel, tab);
+    gui::test::Pump();
+    EXPECT_TRUE(gui::test::GrabWindow(0, Shot("page6_tab" + std::to_string(tab) + "_family1")));
+  }
+  gui::SetGadgetState(kCVListPanel, 0);
+  CV_Values[29] = "6";
+  CVList_Refresh();
+  FocusField(Field(29));
+  Test_ClickWhenShown(35, 11732 + 5);
+  Test_WhenShown(35, 11730, [] { gui::test::GrabWindow(35, Shot("cvlist_biteditor")); });
+  Test_ClickWhenShown(35, 11731);
+  CVList_BitEditor();
+
+  gui::HideGadget(kCVListPanel, true);
+  gui::HideGadget(11818, false);
+  gui::test::Pump();
+  EXPECT_TRUE(gui::test::GrabWindow(0, Shot("page7_cvinfo")));
+
+  for (int family : {0, 1, 2}) {
+    Decoder_Typ = family;
+    Test_WhenShown(12, 11781, [family] { gui::test::GrabWindow(12, Shot("cv8_dialog_family" + std::to_string(family))); });
+    Test_ClickWhenShown(12, 11780);
+    Decoder_CV8_Dialog();
+  }
+}
+
+}  // namespace
