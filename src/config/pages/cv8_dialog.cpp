@@ -56,13 +56,15 @@ void Build() {
     option(11788, "CV8 = 254 : " + Lang(1148) + " (VK>=40.04)");
     option(11789, "CV8 = 255 : " + Lang(1149) + " (VK>=40.04)");
   }
-  gui::OptionGadget(kFreeOption, 40, row, 60, 15, "CV8 =   : ");
-  gui::StringGadget(kFreeValue, 103, row, 30, 15, "0", gui::StringNumeric);
+  // The caption needs 65 pixels: the field stands a little right of its usual place.
+  gui::OptionGadget(kFreeOption, 40, row, 66, 15, "CV8 =   : ");
+  gui::StringGadget(kFreeValue, 108, row, 30, 15, "0", gui::StringNumeric);
   gui::SetGadgetState(11786, 1);
   gui::TextGadget(kWarning, 0, 290, kWidth, 15, Lang(722), gui::TextCenter);
   gui::SetGadgetColor(kWarning, gui::ColorFront, 0xFF0000);
-  gui::ButtonGadget(kClose, 105, 320, 100, 20, Lang(718));
-  gui::ButtonGadget(kWrite, 245, 320, 100, 20, Lang(717));
+  // 130 wide: the write button's text is the menu item's, dots included.
+  gui::ButtonGadget(kClose, 75, 320, 130, 20, Lang(718));
+  gui::ButtonGadget(kWrite, 245, 320, 130, 20, Lang(717));
 }
 
 // The value of the chosen option; -1 when the free value is no byte (the field

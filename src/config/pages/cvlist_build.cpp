@@ -89,10 +89,11 @@ void CVList_Create() {
           Lang(1203) + " - CV" + to_string(cv));
     gui::SetGadgetText(kCVListBank2Field + k, to_string(CV_Bank2_Values[size_t(k)]));
   }
+  gui::CloseGadgetList();
+  // The hint line stands below the container (601 high), on the tab itself.
   Hint(2);
   gui::CloseGadgetList();
-  gui::HideGadget(kCVListBank2Box, Decoder_Typ != 1);
-  gui::CloseGadgetList();
+  CVList_Set_Family();
   CVList_Enable_HighCVs();
 }
 
@@ -110,4 +111,5 @@ void CVList_Set_Family() {
   if (!gui::IsGadget(kCVListPanel) || gui::CountGadgetItems(kCVListPanel) < 3) return;
   gui::SetGadgetItemText(kCVListPanel, 2, Decoder_Typ == 1 ? Bank2Title() : "");
   gui::HideGadget(kCVListBank2Box, Decoder_Typ != 1);
+  gui::HideGadget(kCVListHint[2], Decoder_Typ != 1);
 }
