@@ -28,8 +28,9 @@ using std::to_string;
 constexpr int kPageCVList = 6;
 constexpr int kBlack = 0x000000;
 
-// The colours the fields and labels were last given (-1: not yet), so a refresh
-// touches only what changed. Index: CV for the first bank, 1025 + index for the second.
+// The colours the fields and labels show, so a refresh touches only what changed.
+// A new field is drawn black on white, a new label black. Index: CV for the first
+// bank, 1025 + index for the second.
 std::vector<int> g_back, g_label;
 
 size_t Slot(int bank, int cv) { return bank == 1 ? size_t(kCvMax + 1 + cv - kBank2First) : size_t(cv); }
@@ -37,8 +38,8 @@ size_t Slot(int bank, int cv) { return bank == 1 ? size_t(kCvMax + 1 + cv - kBan
 void EnsureCache() {
   const size_t n = size_t(kCvMax + 1 + kBank2Count);
   if (g_back.size() != n) {
-    g_back.assign(n, -1);
-    g_label.assign(n, -1);
+    g_back.assign(n, kCVListStateColour[0]);
+    g_label.assign(n, kBlack);
   }
 }
 
@@ -85,7 +86,6 @@ void CVList_Color_Field(int bank, int cv) {
   EnsureCache();
   const int state = bank == 1 ? CV_Bank2_State[size_t(cv - kBank2First)] : CV_State[size_t(cv)];
   int& shown = g_back[Slot(bank, cv)];
-  if (shown == -1) gui::SetGadgetColor(field, gui::ColorFront, kBlack);
   if (state < 0 || state > 3 || shown == kCVListStateColour[state]) return;
   shown = kCVListStateColour[state];
   gui::SetGadgetColor(field, gui::ColorBack, shown);
