@@ -8,6 +8,7 @@
 #include "base/base_hooks.h"
 #include "config/binding/binding_hooks.h"
 #include "config/model/neighbours.h"
+#include "config/pages/cvlist.h"
 #include "config/pages/effekt.h"
 #include "config/pages/fahr.h"
 #include "config/pages/identify_gui.h"
@@ -55,6 +56,10 @@ void App_SetHooks() {
   Station_Hooks.konfig_get_address = Konfig_Get_Address;
   Station_Hooks.show_decoder_id = Decoder_Show_Id;
   Station_Hooks.cv_focus_gadget = [] { return CV_FocusGadget; };
+  Station_Hooks.cvlist_update_hints = CVList_Update_Hints;
+  Station_Hooks.cvlist_refresh_cv = CVList_Refresh_CV;
+  Station_Hooks.cvlist_mark_changed = CVList_Mark_Changed;
+  Station_Hooks.cvlist_color_field = CVList_Color_Field;
   Station_Hooks.button_create_small = ImageButton_CreateSmall;
   Station_Hooks.button_is_on = ImageButton_IsOn;
   Station_Hooks.menu_item_icon = Menu_ItemIcon;
@@ -77,6 +82,8 @@ void App_SetHooks() {
   Binding_Hooks.mapping_set_family = Mapping_Set_Family;
   Binding_Hooks.effekt_set_family = Effekt_Set_FamilyVariant;
   Binding_Hooks.servo_set_family = Servo_Set_Family;
+  Binding_Hooks.cvlist_set_family = CVList_Set_Family;
+  Binding_Hooks.cvlist_refresh = CVList_Refresh;
   Binding_Hooks.servo_show_function = Servo_Show_Function;
   Binding_Hooks.show_decoder_id_on_page = Decoder_Show_IdOnPage;
   Binding_Hooks.vehicle_info_show = VehicleInfo_Show;

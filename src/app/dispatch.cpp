@@ -17,6 +17,7 @@
 #include "config/binding/binding.h"
 #include "config/model/family.h"
 #include "config/model/identify.h"
+#include "config/pages/cvlist.h"
 #include "config/pages/pages.h"
 #include "config/pages/vehicle_picture.h"
 #include "documents/documents.h"
@@ -137,6 +138,7 @@ void Dispatch_Custom(const Event& e) {
       if (CS_Interface.online == 1) gui::DisplayPopupMenu(kCvGadgetMenu, kMainWindow);
       break;
     case kEventListContext:
+      CVList_OnContext(e.gadget);
       Menu_UpdateListItems();
       gui::DisplayPopupMenu(kCvListMenu, kMainWindow);
       break;

@@ -20,11 +20,10 @@
 #include "documents/documents.h"
 #include "station/cab/cab.h"
 #include "station/core/commlog.h"
-#include "station/core/later.h"
+#include "config/pages/cvlist.h"
 #include "station/core/system.h"
 
 KeyStateRecord MainWin_KeyState;
-long CVList_EntryAddress = 0;
 
 namespace {
 

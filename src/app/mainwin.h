@@ -15,9 +15,6 @@ struct KeyStateRecord {
 };
 extern KeyStateRecord MainWin_KeyState;
 
-// The loco address when the CV list was entered; the CV list compares it when it is left.
-extern long CVList_EntryAddress;
-
 void MainWin_ShowPage(int n);
 // Makes page n the current page in place of one the decoder family lacks. A
 // document has just replaced the CV set while the gadgets still show the old

@@ -15,7 +15,6 @@
 #include "config/model/family.h"
 #include "gui/gui.h"
 #include "platform/number_text.h"
-#include "station/core/later.h"
 #include "station/transport/net.h"
 #include "station/wexacan/wexacan.h"
 #include "station/z21/z21.h"

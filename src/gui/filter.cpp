@@ -62,6 +62,8 @@ class Filter : public QObject {
         return Context(obj);
       case QEvent::Wheel:
         return Wheel(obj, static_cast<QWheelEvent*>(ev));
+      case QEvent::ShortcutOverride:
+        return ShortcutFirst(obj, static_cast<QKeyEvent*>(ev));
       case QEvent::KeyPress:
         if (WindowRec* w = WindowOfQWindow(obj)) KeyDown(w, static_cast<QKeyEvent*>(ev));
         return SpinKey(obj, static_cast<QKeyEvent*>(ev));
@@ -97,7 +99,7 @@ class Filter : public QObject {
   static bool Context(QObject* obj) {
     Gadget* g = GadgetOfWidget(obj);
     if (!g || !g->rightClickEvent) return false;
-    PostEvent(g_contextNumber, g_contextWindow, g->number, TypeContext);
+    PostEvent(g->rightClickNumber ? g->rightClickNumber : g_contextNumber, g_contextWindow, g->number, TypeContext);
     return true;   // no system context menu on these gadgets
   }
 
@@ -122,6 +124,18 @@ class Filter : public QObject {
   static void KeyDown(WindowRec* w, QKeyEvent* k) {
     NoteCaps(k);
     PostKeyDown(w->number, FromQtKey(k->key()), FromQtModifiers(k->modifiers()), k->isAutoRepeat());
+  }
+
+  // A field that lets its window's shortcuts go first declines the override of a key that is
+  // one of them, so the shortcut fires; every other key stays the field's.
+  static bool ShortcutFirst(QObject* obj, QKeyEvent* k) {
+    Gadget* g = GadgetOfWidget(obj);
+    if (!g || !g->shortcutsFirst || g->FocusWidget() != obj) return false;
+    WindowRec* w = FindWindow(g->window);
+    const int key = FromQtKey(k->key()) | FromQtModifiers(k->modifiers());
+    if (!w || !w->shortcuts.count(key)) return false;
+    k->ignore();
+    return true;
   }
 
   static bool SpinKey(QObject* obj, QKeyEvent* k) {

@@ -197,6 +197,8 @@ int GadgetKind(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->kind 
 int GadgetWindow(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->window : -1; }
 int GadgetX(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->widget->x() : 0; }
 int GadgetY(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->widget->y() : 0; }
+int GadgetScreenX(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->widget->mapToGlobal(QPoint(0, 0)).x() : 0; }
+int GadgetScreenY(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->widget->mapToGlobal(QPoint(0, 0)).y() : 0; }
 int GadgetWidth(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->widget->width() : 0; }
 int GadgetHeight(int gadget) { Gadget* g = FindGadget(gadget); return g ? g->widget->height() : 0; }
 
@@ -321,6 +323,17 @@ void SetGadgetItemImage(int gadget, int item, int image) {
 
 void SetRightClickEvent(int gadget, bool on) {
   if (Gadget* g = FindGadget(gadget)) g->rightClickEvent = on;
+}
+
+void SetGadgetRightClickEvent(int gadget, int number) {
+  Gadget* g = FindGadget(gadget);
+  if (!g) return;
+  g->rightClickEvent = true;
+  g->rightClickNumber = number;
+}
+
+void SetGadgetShortcutsFirst(int gadget, bool on) {
+  if (Gadget* g = FindGadget(gadget)) g->shortcutsFirst = on;
 }
 
 void SetGadgetCursor(int gadget, int cursor) {

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QListWidget>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -317,6 +319,46 @@ void EditorSelectLines(int gadget, int line1, int column1, int line2, int column
   c.setPosition(std::clamp(start, 0, d->characterCount() - 1));
   c.setPosition(std::clamp(end, 0, d->characterCount() - 1), QTextCursor::KeepAnchor);
   g->e->setTextCursor(c);
+}
+
+void EditorAddLines(int gadget, const std::vector<EditorLine>& lines) {
+  auto* g = static_cast<EditorG*>(FindGadgetOfKind(gadget, KindEditor));
+  if (!g || lines.empty()) return;
+  Quiet q;
+  QTextDocument* d = g->e->document();
+  bool first = d->isEmpty();
+  QTextCursor c(d);
+  c.movePosition(QTextCursor::End);
+  c.beginEditBlock();
+  for (const EditorLine& line : lines) {
+    if (!first) c.insertBlock();
+    first = false;
+    QTextCharFormat f;
+    f.setForeground(Colour(line.colour));
+    c.insertText(Q(line.text), f);
+  }
+  c.endEditBlock();
+}
+
+void EditorSetTopLine(int gadget, int line) {
+  auto* g = static_cast<EditorG*>(FindGadgetOfKind(gadget, KindEditor));
+  if (!g) return;
+  QTextDocument* d = g->e->document();
+  QTextBlock b = d->findBlockByNumber(line);
+  if (!b.isValid()) return;
+  Quiet q;
+  g->e->setTextCursor(QTextCursor(b));
+  // The layout reaches the line first, so the scroll range holds it.
+  const qreal top = d->documentLayout()->blockBoundingRect(b).top();
+  d->documentLayout()->documentSize();
+  QScrollBar* bar = g->e->verticalScrollBar();
+  bar->setValue(int(top));
+}
+
+int EditorTopLine(int gadget) {
+  auto* g = static_cast<EditorG*>(FindGadgetOfKind(gadget, KindEditor));
+  if (!g) return -1;
+  return g->e->cursorForPosition(QPoint(1, 1)).blockNumber();
 }
 
 void EditorSelectionColor(int gadget, int colour) {

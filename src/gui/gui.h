@@ -225,6 +225,9 @@ int GadgetX(int gadget);
 int GadgetY(int gadget);
 int GadgetWidth(int gadget);
 int GadgetHeight(int gadget);
+// The gadget's top left corner on the desktop (to place a small window beside it).
+int GadgetScreenX(int gadget);
+int GadgetScreenY(int gadget);
 void ResizeGadget(int gadget, int x, int y, int width, int height);  // -1 keeps a value
 void HideGadget(int gadget, bool hide);
 bool IsGadgetHidden(int gadget);     // hidden by HideGadget
@@ -276,6 +279,13 @@ void SetToolTipMaxWidth(int pixels);
 // gadget = the gadget and type TypeContext, and no system context menu opens.
 void SetRightClickEvent(int gadget, bool on);
 void SetRightClickEventNumber(int window, int number);   // default: window 0, 11142
+// The same for one gadget with a number of its own (0: back to the common number); it
+// registers the gadget for the right click as SetRightClickEvent does.
+void SetGadgetRightClickEvent(int gadget, int number);
+// A field whose window's keyboard shortcuts go first: a shortcut key typed while the field has
+// the focus fires the shortcut instead of reaching the field (Qt gives printable keys to a
+// focused line edit otherwise).
+void SetGadgetShortcutsFirst(int gadget, bool on);
 
 // Mouse cursor over a gadget.
 constexpr int CursorDefault = 0, CursorCross = 1, CursorIBeam = 2, CursorHand = 3, CursorBusy = 4,
@@ -420,6 +430,16 @@ int EditorGadget(int gadget, int x, int y, int w, int h, int flags = 0);
 // Lines count from 0, columns from 1; line2 -1 = last line, column2 -1 = end of line2.
 void EditorSelectLines(int gadget, int line1, int column1, int line2, int column2);
 void EditorSelectionColor(int gadget, int colour);
+// Appends lines, each in its own text colour, in one edit (fast for a thousand lines and more).
+struct EditorLine {
+  std::string text;
+  int colour = 0;
+};
+void EditorAddLines(int gadget, const std::vector<EditorLine>& lines);
+// Puts the caret at the start of line `line` (from 0) and scrolls so that it is the top line
+// (as far as the text reaches); EditorTopLine gives the line shown at the top now.
+void EditorSetTopLine(int gadget, int line);
+int EditorTopLine(int gadget);
 
 int HyperLinkGadget(int gadget, int x, int y, int w, int h, const std::string& text,
                     int hoverColour, int flags = 0);

@@ -93,6 +93,8 @@ struct Gadget {
   QWidget* widget = nullptr;      // outermost widget (positioned in the parent)
   int64_t data = 0;
   bool rightClickEvent = false;   // SetRightClickEvent
+  int rightClickNumber = 0;       // its own custom event number (0: the window's, SetRightClickEventNumber)
+  bool shortcutsFirst = false;    // the window's shortcuts win over the field's own keys
   bool focusReported = false;     // TypeFocus posted and no TypeLostFocus yet
   bool postsFocus = false;        // sends TypeFocus / TypeLostFocus
   std::string toolTip;

@@ -16,7 +16,6 @@
 #include "sim/didaz_sim.h"
 #include "sim/vk40_fixture.h"
 #include "station/cab/cab.h"
-#include "station/core/later.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/transport/net.h"

@@ -162,7 +162,7 @@ TEST_P(CaptionFitTest, EveryTabOfTheConfigurationPages) {
     ASSERT_EQ(Decoder_Typ, family);
     CheckWindow(0, Lang() + " family " + std::to_string(family) + " main window");
     bool codesSeen = false;
-    for (int page : {0, 1, 2, 3, 4, 5}) {
+    for (int page : {0, 1, 2, 3, 4, 5, 6, 7}) {
       if (page >= 3 && !gui::IsGadgetVisible(kPageButtonFirst + page)) continue;   // a page the family lacks
       if (page == 5 && family > 1) continue;   // the sound page exists for families 0 and 1 only
       ASSERT_TRUE(gui::test::Click(kPageButtonFirst + page));
@@ -246,6 +246,16 @@ TEST_P(CaptionFitTest, EveryDialog) {
   for (int write : {0, 1})
     CheckDialog(7, write ? "cv_range_write" : "cv_range_read", [write] { CV_RangeDialog(write); },
                 [] { return gui::test::CloseBox(7); });
+  for (int family : {0, 1, 2}) {
+    Decoder_Typ = family;
+    CheckDialog(12, "cv8_family" + std::to_string(family), [] { Decoder_CV8_Dialog(); },
+                [] { return gui::test::Click(11780); });
+  }
+  ASSERT_TRUE(gui::test::Click(kPageButtonFirst + 6));
+  for (int i = 0; i < 200 && !gui::IsGadgetVisible(kKonfigPanel + 6); ++i) Turn();
+  ASSERT_TRUE(gui::test::Focus(14025 + 29));
+  Turn();
+  CheckDialog(35, "bit_editor", [] { CVList_BitEditor(); }, [] { return gui::test::Click(11731); });
   CheckDialog(3, "settings", [] { Settings_Dialog(); }, [] { return gui::test::Click(11766); });
   CheckDialog(14, "support", [] { Support_SendMessage(); }, [] { return gui::test::Click(12081); });
   CheckDialog(5, "about", [] { App_About(); }, [] { return gui::test::Click(11765); });

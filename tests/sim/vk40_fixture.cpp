@@ -46,14 +46,6 @@ void Station_TestReset() {
 
 std::string Test_LastMessage;
 
-void Test_ClickWhenShown(int, int gadget) { gui::test::ClickWhenShown(gadget); }
-void Test_WhenShown(int window, int gadget, std::function<void()> action) {
-  gui::test::StepWhenShown(window, [gadget, action] {
-    if (!gui::IsGadget(gadget) || gui::IsGadgetHidden(gadget)) return false;
-    action();
-    return true;
-  });
-}
 
 void Test_AnswerMessages(bool on) {
   constexpr int kTimer = 77;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sim/vk40_sim.h"
+#include "support/when_shown.h"
 
 // Settings, CV tables, language texts "T<n>", station record and comm log reset.
 void Station_TestReset();
@@ -16,12 +17,8 @@ void Station_TestReset();
 void Test_AnswerMessages(bool on);
 // The text of the last message window answered that way.
 extern std::string Test_LastMessage;
-// Clicks the gadget (a real click, by the test driver) as soon as it is shown; clicks wait
-// for each other in the order asked. Test_AnswerMessages drops the clicks not taken.
-void Test_ClickWhenShown(int window, int gadget);
-// The same for any action (typing, a real click, a screenshot): it runs once the
-// gadget is shown, in the order the actions were queued, one per timer turn.
-void Test_WhenShown(int window, int gadget, std::function<void()> action);
+// Test_ClickWhenShown and Test_WhenShown (support/when_shown.h); Test_AnswerMessages drops
+// the clicks not taken.
 // Programming mode through the main window's option gadgets 11872/11873, as the
 // CV transfers read it (window 0 is opened if needed; the test's teardown frees
 // them with gui::test::Reset).

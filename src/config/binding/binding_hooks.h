@@ -12,12 +12,15 @@ struct BindingHooksRecord {
   std::function<void()> mapping_set_family;
   std::function<void()> effekt_set_family;
   std::function<void()> servo_set_family;
+  std::function<void()> cvlist_set_family;
   // Refreshes of page parts after the CV set changed.
   std::function<void(int cv, int bank)> servo_show_function;
   std::function<void()> show_decoder_id_on_page;
   std::function<void()> vehicle_info_show;
   std::function<void()> refill_name_combos;
   std::function<void()> sample_grid_fill;
+  // Every field of the CV-list page shows the CV set again (CVList_Refresh).
+  std::function<void()> cvlist_refresh;
   // The label of function output n of the vehicle information.
   std::function<std::string(int n)> vehicle_info_output_label;
   // Shows page n of the main window in place of a page the family lacks

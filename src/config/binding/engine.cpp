@@ -17,7 +17,6 @@
 #include "config/model/identify.h"
 #include "config/model/sound_slots.h"
 #include "gui/gui.h"
-#include "station/core/later.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 
@@ -112,6 +111,7 @@ void Set_Gadgetes_DecType() {
   Binding_Hooks.mapping_set_family();
   Binding_Hooks.effekt_set_family();
   Binding_Hooks.servo_set_family();
+  Binding_Hooks.cvlist_set_family();
 }
 
 void Set_Gadgetes(int takeAddress) {
@@ -125,7 +125,7 @@ void Set_Gadgetes(int takeAddress) {
     Page_SetCV(n, 1);
     if (n % 100 == 0) Pause();
   }
-  CVList_Refresh();
+  Binding_Hooks.cvlist_refresh();
   Binding_Hooks.show_decoder_id_on_page();
   if (takeAddress == 1) {
     Loco_State.address = int(CV_GetLocoAddress());

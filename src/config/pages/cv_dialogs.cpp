@@ -16,7 +16,6 @@
 #include "config/pages/identify_gui.h"
 #include "config/pages/pages_hooks.h"
 #include "gui/gui.h"
-#include "station/core/later.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 

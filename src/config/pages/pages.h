@@ -43,6 +43,14 @@ void Sound_Leave_SampleTab();
 
 // CV list and CV information pages.
 void CVList_Info_ScrollTo(int cv);
+// The list shows the CV set again: every field (CVList_Refresh) or one first-bank
+// CV; the colours of a field (transfer state) and of its label (changed); the
+// hint lines (they name the keys that work while connected).
+void CVList_Refresh();
+void CVList_Refresh_CV(int cv);
+void CVList_Color_Field(int bank, int cv);
+void CVList_Mark_Changed(int bank, int cv);
+void CVList_Update_Hints();
 void CVList_OnField(int gadget);
 void CVList_OnBank2Field(int gadget);
 void CVList_Leave(int refresh);

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -574,6 +576,14 @@ int ListLineColor(int gadget, int line, int which) {
     return -1;
   }
   return b.style() == Qt::NoBrush ? -1 : Rgb(b.color());
+}
+
+int EditorLineColor(int gadget, int line) {
+  auto* e = qobject_cast<QTextEdit*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
+  if (!e) return -1;
+  QTextBlock b = e->document()->findBlockByNumber(line);
+  if (!b.isValid() || b.text().isEmpty()) return -1;
+  return Rgb(b.begin().fragment().charFormat().foreground().color());
 }
 
 namespace {

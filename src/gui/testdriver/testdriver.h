@@ -102,6 +102,8 @@ std::string ToolTipText(int gadget);
 bool IsComboEntryEnabled(int gadget, int index);
 // Colour of a list line's text / background (0xRRGGBB), -1 when default.
 int ListLineColor(int gadget, int line, int which);
+// The text colour of an editor line as shown (its first character), -1 when there is none.
+int EditorLineColor(int gadget, int line);
 // The colour drawn in a list icon's cell (near its top right corner), -1 when there is none.
 int ShownCellColor(int gadget, int line, int column);
 // The column titles of a list icon that its header cannot show whole, joined by ", "

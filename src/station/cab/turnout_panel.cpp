@@ -10,7 +10,6 @@
 #include "station/cab/cab.h"
 #include "station/cab/cab_internal.h"
 #include "station/core/commlog.h"
-#include "station/core/later.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
 #include "station/wexacan/wexacan.h"

@@ -9,7 +9,6 @@
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
 #include "station/core/commlog.h"
-#include "station/core/later.h"
 #include "station/core/loco_state.h"
 #include "station/core/station_hooks.h"
 #include "station/core/system.h"
@@ -209,7 +208,7 @@ int System_WriteAddressCVs() {
     Gui_MessageRequester("", Lang(1158), 0);
     return 0;
   }
-  for (int cv : {1, 17, 18, 29}) CVList_Refresh_CV(cv);
+  for (int cv : {1, 17, 18, 29}) Station_Hooks.cvlist_refresh_cv(cv);
   for (int g : {11160, 11161})
     if (gui::IsGadget(g)) gui::DisableGadget(g, true);
   int ok = 1;
@@ -251,6 +250,6 @@ void CVList_ReadFocusedCV() {
       Loco_State.display_dirty = 1;
     }
   }
-  CVList_Mark_Changed(bank, cv);
-  CVList_Color_Field(bank, cv);
+  Station_Hooks.cvlist_mark_changed(bank, cv);
+  Station_Hooks.cvlist_color_field(bank, cv);
 }

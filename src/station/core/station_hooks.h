@@ -28,6 +28,11 @@ struct StationHooksRecord {
   std::function<void()> konfig_get_address;
   std::function<void()> show_decoder_id;
   std::function<int()> cv_focus_gadget;
+  // The CV-list page: its hint lines, one field (number and colour) and its label.
+  std::function<void()> cvlist_update_hints;
+  std::function<void(int cv)> cvlist_refresh_cv;
+  std::function<void(int bank, int cv)> cvlist_mark_changed;
+  std::function<void(int bank, int cv)> cvlist_color_field;
   // The software cab and the turnout panel (station/cab lies above the protocols).
   std::function<void(int mainX, int mainY, int mainWidth, int mainHeight)> cab_create;
   std::function<void()> cab_close;

@@ -10,7 +10,6 @@
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
 #include "station/core/commlog.h"
-#include "station/core/later.h"
 #include "station/core/link_rules.h"
 #include "station/core/loco_state.h"
 #include "station/core/station_hooks.h"
@@ -230,14 +229,14 @@ void System_SelectInterface(int gadget) {
   if (gui::GetGadgetState(gadget) == 0) {
     ReleaseConnection();
   }
-  CVList_Update_Hints();
+  Station_Hooks.cvlist_update_hints();
   Station_Hooks.update_menus();
   Station_Hooks.prog_mode();
 }
 
 void System_Release() {
   ReleaseConnection();
-  CVList_Update_Hints();
+  Station_Hooks.cvlist_update_hints();
   Station_Hooks.update_menus();
 }
 

@@ -7,7 +7,6 @@
 #include "platform/codepage.h"
 #include "station/core/station_hooks.h"
 #include "station/core/commlog.h"
-#include "station/core/later.h"
 #include "station/core/system.h"
 #include "station/transport/station_clock.h"
 #include "station/wexacan/wexacan.h"

@@ -6,7 +6,6 @@
 #include "station/wexacan/wexacan.h"
 #include "station/wexacan/wexacan_data.h"
 #include "station/wexacan/wexacan_internal.h"
-#include "station/core/later.h"
 
 using std::to_string;
 

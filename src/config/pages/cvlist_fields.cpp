@@ -1,0 +1,217 @@
+// The CV list's fields and the CV set: showing the set (only what changed is
+// touched), colours by transfer state, reading typed values back, the write of
+// one field and leaving the page.
+
+#include <vector>
+
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "config/binding/binding.h"
+#include "config/model/cv_set.h"
+#include "config/pages/cvlist.h"
+#include "config/pages/pages.h"
+#include "frame/messages.h"
+#include "gui/gui.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+
+int CV_FocusGadget = -1;
+int CVList_CurrentCV = 0;
+int CVList_CurrentBank = 0;
+long CVList_EntryAddress = 0;
+
+namespace {
+
+using std::string;
+using std::to_string;
+
+constexpr int kPageCVList = 6;
+constexpr int kBlack = 0x000000;
+
+// The colours the fields and labels show, so a refresh touches only what changed.
+// A new field is drawn black on white, a new label black. Index: CV for the first
+// bank, 1025 + index for the second.
+std::vector<int> g_back, g_label;
+
+size_t Slot(int bank, int cv) { return bank == 1 ? size_t(kCvMax + 1 + cv - kBank2First) : size_t(cv); }
+
+void EnsureCache() {
+  const size_t n = size_t(kCvMax + 1 + kBank2Count);
+  if (g_back.size() != n) {
+    g_back.assign(n, kCVListStateColour[0]);
+    g_label.assign(n, kBlack);
+  }
+}
+
+bool InBank(int bank, int cv) {
+  return bank == 1 ? cv >= kBank2First && cv < kBank2First + kBank2Count : cv >= 1 && cv <= kCvMax;
+}
+
+int LabelOf(int bank, int cv) { return bank == 1 ? kCVListBank2Label + cv - kBank2First : kCVListLabel + cv; }
+
+void ShowText(int field, const string& text) {
+  if (gui::GetGadgetText(field) != text) gui::SetGadgetText(field, text);
+}
+
+bool PageBuilt() { return gui::IsGadget(kCVListField + 1); }
+
+}  // namespace
+
+void CVList_ForgetColours() {
+  g_back.clear();
+  g_label.clear();
+}
+
+std::string CV_NormalizeText(int n) {
+  std::string& text = CV_Values[size_t(n)];
+  if (text.empty()) return "0";   // shown as 0, still no value held
+  text = to_string(CV_TextValue(text));
+  return text;
+}
+
+int CVList_FieldOf(int bank, int cv) {
+  if (!InBank(bank, cv)) return -1;
+  const int field = bank == 1 ? kCVListBank2Field + cv - kBank2First : kCVListField + cv;
+  return gui::IsGadget(field) ? field : -1;
+}
+
+int CVList_FieldValue(int field) {
+  const long v = CV_TextValue(gui::GetGadgetText(field));
+  return int(v > 255 ? 255 : (v < 0 ? 0 : v));
+}
+
+void CVList_Color_Field(int bank, int cv) {
+  const int field = CVList_FieldOf(bank, cv);
+  if (field < 0) return;
+  EnsureCache();
+  const int state = bank == 1 ? CV_Bank2_State[size_t(cv - kBank2First)] : CV_State[size_t(cv)];
+  int& shown = g_back[Slot(bank, cv)];
+  if (state < 0 || state > 3 || shown == kCVListStateColour[state]) return;
+  shown = kCVListStateColour[state];
+  gui::SetGadgetColor(field, gui::ColorBack, shown);
+}
+
+void CVList_Mark_Changed(int bank, int cv) {
+  if (!InBank(bank, cv) || !gui::IsGadget(LabelOf(bank, cv))) return;
+  EnsureCache();
+  const int changed = bank == 1 ? CV_Bank2_IsChanged(cv) : CV_IsChanged(cv);
+  const int colour = changed ? kCVListChangedColour : kBlack;
+  int& shown = g_label[Slot(bank, cv)];
+  if (shown == colour) return;
+  shown = colour;
+  gui::SetGadgetColor(LabelOf(bank, cv), gui::ColorFront, colour);
+}
+
+void CVList_Refresh_CV(int cv) {
+  if (!InBank(0, cv) || !PageBuilt()) return;
+  ShowText(kCVListField + cv, CV_NormalizeText(cv));
+  CVList_Mark_Changed(0, cv);
+  CVList_Color_Field(0, cv);
+}
+
+void CVList_Refresh() {
+  if (!PageBuilt()) return;
+  for (int n = 1; n <= kCvMax; ++n) {
+    CVList_Mark_Changed(0, n);
+    ShowText(kCVListField + n, CV_NormalizeText(n));
+    CVList_Color_Field(0, n);
+  }
+  for (int k = 0; k < kBank2Count; ++k) {
+    const int cv = kBank2First + k;
+    if (CV_Bank2_Present[size_t(k)] != 1 || CVList_FieldOf(1, cv) < 0) continue;
+    CVList_Mark_Changed(1, cv);
+    ShowText(kCVListBank2Field + k, to_string(CV_Bank2_Values[size_t(k)]));
+    CVList_Color_Field(1, cv);
+  }
+  CVList_Update_Hints();
+}
+
+void CVList_Update_Hints() {
+  string text = Lang(561);
+  if (CS_Interface.online == 1) text += ", " + Lang(686);
+  for (int hint : kCVListHint)
+    if (gui::IsGadget(hint) && gui::GetGadgetText(hint) != text) gui::SetGadgetText(hint, text);
+}
+
+void CVList_OnField(int gadget) {
+  CVList_CurrentCV = gadget - kCVListField;
+  CVList_CurrentBank = 0;
+  if (gui::EventType() == gui::TypeFocus) CV_FocusGadget = gadget;
+  if (gui::EventType() == gui::TypeLostFocus) CV_FocusGadget = -1;
+}
+
+void CVList_OnBank2Field(int gadget) {
+  CVList_CurrentCV = kBank2First + gadget - kCVListBank2Field;
+  CVList_CurrentBank = 1;
+  if (gui::EventType() == gui::TypeFocus) CV_FocusGadget = gadget;
+  if (gui::EventType() == gui::TypeLostFocus) CV_FocusGadget = -1;
+}
+
+void CVList_OnContext(int gadget) {
+  if (gadget > kCVListField && gadget <= kCVListField + kCvMax) {
+    CVList_CurrentCV = gadget - kCVListField;
+    CVList_CurrentBank = 0;
+  } else if (gadget >= kCVListBank2Field && gadget < kCVListBank2Field + kBank2Count) {
+    CVList_CurrentCV = kBank2First + gadget - kCVListBank2Field;
+    CVList_CurrentBank = 1;
+  } else {
+    return;
+  }
+  CV_FocusGadget = gadget;
+}
+
+void CVList_FocusedCVNumber() {
+  if (CV_FocusGadget > kCVListField && CV_FocusGadget <= kCVListField + kCvMax) {
+    CVList_CurrentCV = CV_FocusGadget - kCVListField;
+    CVList_CurrentBank = 0;
+  } else if (CV_FocusGadget >= kCVListBank2Field && CV_FocusGadget < kCVListBank2Field + kBank2Count) {
+    CVList_CurrentCV = kBank2First + CV_FocusGadget - kCVListBank2Field;
+    CVList_CurrentBank = 1;
+  }
+}
+
+void CVList_Get_Values() {
+  if (!PageBuilt()) return;
+  for (int n = 1; n <= kCvMax; ++n) {
+    const int value = CVList_FieldValue(kCVListField + n);
+    // A CV without a value keeps none while its field still shows the 0 it was given.
+    if (value == 0 && CV_Values[size_t(n)].empty()) continue;
+    CV_Values[size_t(n)] = to_string(value);
+  }
+  for (int k = 0; k < kBank2Count; ++k) {
+    const int field = CVList_FieldOf(1, kBank2First + k);
+    if (CV_Bank2_Present[size_t(k)] == 1 && field >= 0) CV_Bank2_Values[size_t(k)] = CVList_FieldValue(field);
+  }
+}
+
+void CVList_Write_CV() {
+  if (CS_Interface.online != 1 || App_State.page_shown != kPageCVList || CV_FocusGadget == -1) return;
+  const int cv = CVList_CurrentCV, bank = CVList_CurrentBank;
+  const int field = CVList_FieldOf(bank, cv);
+  if (field < 0) return;
+  int address = Loco_State.address;
+  if (System_WriteCVPaged(address, cv, CVList_FieldValue(field), bank) == 1 && bank == 0 &&
+      (cv == 1 || cv == 17 || cv == 18 || cv == 29)) {
+    Loco_State.address = int32_t(CV_GetLocoAddress());
+    Loco_State.display_dirty = 1;
+  }
+  CVList_Mark_Changed(bank, cv);
+  CVList_Color_Field(bank, cv);
+}
+
+void CVList_Leave(int ask) {
+  if (!PageBuilt()) return;
+  CVList_Get_Values();
+  const long address = CV_GetLocoAddress();
+  int take = 0;
+  if (address != CVList_EntryAddress) {
+    take = 1;
+    if (ask == 1 && CS_Interface.online == 1) {
+      const string text = Lang(874) + "\r" + Lang(875) + ": " + to_string(CVList_EntryAddress) + "\r" + Lang(876) +
+                          ": " + to_string(address);
+      if (Gui_MessageRequester("", text, 4) == 7) take = 0;
+    }
+  }
+  CVList_EntryAddress = address;
+  Set_Gadgetes(take);
+}

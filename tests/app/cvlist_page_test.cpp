@@ -1,0 +1,202 @@
+// The CV list and CV information pages in the started program: the R, W and B keys
+// and the fields' pop-up menu through the main loop, the address question when the
+// list is left, the SUSI menu item, Return in the CV number field, and a write
+// through the simulated VK40.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app_fixture.h"
+#include "base/lang.h"
+#include "base/settings.h"
+#include "config/model/cv_set.h"
+#include "config/pages/cvlist.h"
+#include "config/pages/pages.h"
+#include "frame/messages.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/vk40_fixture.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "station/wexacan/wexacan.h"
+#include "support/fake_station.h"
+
+namespace {
+
+class CVListPageTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(Start());
+    Turns(20);
+  }
+  void TearDown() override {
+    if (FakeStation::Current()) FakeStation::Remove();
+    AppTest::TearDown();
+  }
+  // Loop turns until every queued event is handled (typing queues several).
+  void Settle() {
+    for (int i = 0; i < 200 && (i < 5 || gui::PendingEvents() > 0); ++i) App_LoopTurn();
+  }
+  void ShowPage(int page) {
+    ASSERT_TRUE(gui::test::Click(11819 + page)) << page;
+    Settle();
+  }
+  static int Field(int cv) { return kCVListField + cv; }
+  void TypeInto(int cv, const std::string& text) {
+    ASSERT_TRUE(gui::test::Focus(Field(cv)));
+    ASSERT_TRUE(gui::test::ReplaceText(Field(cv), text));
+    Settle();
+  }
+  void Key(int cv, char key) {
+    ASSERT_TRUE(gui::test::PressKeyInGadget(Field(cv), gui::KeyLetter(key)));
+    Settle();
+  }
+  std::vector<FakeTransfer> Writes() { return FakeStation::Current()->Writes(); }
+};
+
+TEST_F(CVListPageTest, KeysInAFieldReadWriteAndOpenTheBitEditor) {
+  FakeStation& fake = FakeStation::Install();
+  ShowPage(6);
+  TypeInto(29, "6");
+  EXPECT_EQ(gui::GetGadgetText(Field(29)), "6") << "W, R and B are no digits: the field takes none";
+  Key(29, 'W');
+  ASSERT_EQ(Writes().size(), 1u);
+  EXPECT_EQ(Writes()[0].cv, 29);
+  EXPECT_EQ(Writes()[0].value, 6);
+  EXPECT_EQ(gui::GetGadgetText(Field(29)), "6");
+
+  fake.cv[29] = 34;
+  Key(29, 'R');
+  EXPECT_EQ(gui::GetGadgetText(Field(29)), "34");
+  EXPECT_EQ(gui::GetGadgetColor(Field(29), gui::ColorBack), 0xB2FFB5);
+
+  gui::test::ClickWhenShown(11732 + 0);
+  gui::test::ClickWhenShown(11730);
+  Key(29, 'B');
+  EXPECT_EQ(CV_Values[29], "35");
+  EXPECT_EQ(Writes().size(), 1u) << "the bit editor writes nothing";
+}
+
+TEST_F(CVListPageTest, ThePopUpOfAFieldActsOnThatField) {
+  FakeStation::Install();
+  ShowPage(6);
+  TypeInto(30, "77");
+  ASSERT_TRUE(gui::test::Focus(Field(29)));
+  Settle();
+  ASSERT_TRUE(gui::test::RightClick(Field(30)));
+  Settle();
+  gui::test::Pump();
+  ASSERT_TRUE(gui::test::ChoosePopupItem(kCVListMenu, kCVListMenuWrite));
+  Settle();
+  ASSERT_EQ(Writes().size(), 1u);
+  EXPECT_EQ(Writes()[0].cv, 30);
+  EXPECT_EQ(Writes()[0].value, 77);
+  EXPECT_EQ(gui::GetGadgetColor(Field(30), gui::ColorBack), 0x42D9F4);
+
+  FakeStation::Remove();
+  ASSERT_TRUE(gui::test::RightClick(Field(30)));
+  Settle();
+  gui::test::Pump();
+  EXPECT_FALSE(gui::test::ChoosePopupItem(kCVListMenu, kCVListMenuWrite)) << "offline: no write";
+}
+
+// Leaving the list with a new address asks whether the cab takes it; No keeps the
+// cab's loco, the set keeps the typed value.
+TEST_F(CVListPageTest, LeavingWithANewAddressAsksAboutTheCab) {
+  FakeStation::Install();
+  const int before = Loco_State.address;
+  ShowPage(6);
+  TypeInto(1, "5");
+  std::string question;
+  Test_WhenShown(kMessageWindow, kMessageText, [&] { question = gui::GetGadgetText(kMessageText); });
+  Test_ClickWhenShown(kMessageWindow, kMessageButton2);
+  ShowPage(0);
+  EXPECT_NE(question.find(Lang(874)), std::string::npos);
+  EXPECT_NE(question.find(Lang(876) + ": 5"), std::string::npos);
+  EXPECT_EQ(Loco_State.address, before);
+  EXPECT_EQ(CV_Values[1], "5");
+
+  ShowPage(6);
+  TypeInto(1, "300");
+  Test_ClickWhenShown(kMessageWindow, kMessageButton1);
+  ShowPage(0);
+  EXPECT_EQ(CV_Values[1], "255");
+  EXPECT_EQ(Loco_State.address, 255);
+  EXPECT_TRUE(Writes().empty()) << "leaving writes nothing";
+}
+
+TEST_F(CVListPageTest, SavingOrExportingWhileTheListIsShownTakesTypedValues) {
+  ShowPage(6);
+  TypeInto(5, "300");
+  gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/cvs");
+  gui::PostMenuEvent(0, 11025);
+  Settle();
+  EXPECT_EQ(CV_Values[5], "255");
+  EXPECT_NE(Test_ReadFile(folder + "/cvs.csv").find("5;255"), std::string::npos);
+}
+
+TEST_F(CVListPageTest, SusiItemShowsTheHighCVsAtOnce) {
+  Settings.susi_cv = 0;
+  ShowPage(6);
+  CVList_Enable_HighCVs();
+  EXPECT_TRUE(gui::IsGadgetHidden(14922));
+  gui::PostMenuEvent(0, 11023);
+  Settle();
+  EXPECT_EQ(Settings.susi_cv, 1);
+  EXPECT_FALSE(gui::IsGadgetHidden(14922));
+}
+
+TEST_F(CVListPageTest, ReturnInTheCVNumberFieldScrollsTheInformation) {
+  ShowPage(7);
+  ASSERT_TRUE(gui::test::ReplaceText(12371, "500"));
+  ASSERT_TRUE(gui::test::PressReturn(12371));
+  Settle();
+  const int top = gui::EditorTopLine(12369);
+  EXPECT_EQ(gui::GetGadgetItemText(12369, top).rfind("CV500", 0), 0u) << gui::GetGadgetItemText(12369, top);
+  ASSERT_TRUE(gui::test::ReplaceText(12371, "2"));
+  ASSERT_TRUE(gui::test::Click(12372));
+  Settle();
+  EXPECT_EQ(gui::GetGadgetItemText(12369, gui::EditorTopLine(12369)).rfind("CV  2", 0), 0u);
+}
+
+// ------------------------------------------------------------ through the VK40
+
+class CVListVk40Test : public CVListPageTest {
+ protected:
+  void SetUp() override {
+    CVListPageTest::SetUp();
+    FakeClock::Install();
+    udp_ = std::make_unique<Vk40FakeUdp>(sim, "127.0.0.1");
+    saved_ = WEXACAN_Transport;
+    WEXACAN_Transport = udp_.get();
+    Settings.vk40_lan = "127.0.0.1";
+    Settings.vk40_nid_auto = 0;
+    Settings.vk40_nid = 1;
+    Gui_WarningOff = 1;
+  }
+  void TearDown() override {
+    CVListPageTest::TearDown();
+    WEXACAN_Transport = saved_;
+    FakeClock::Remove();
+  }
+  Vk40Sim sim;
+  std::unique_ptr<Vk40FakeUdp> udp_;
+  UdpTransport* saved_ = nullptr;
+};
+
+TEST_F(CVListVk40Test, WInTheCV29FieldWritesItAndTurnsItBlue) {
+  ASSERT_TRUE(gui::test::Click(11762));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.online, 1);
+  ShowPage(6);
+  const size_t from = sim.writes.size();
+  TypeInto(29, "38");
+  Key(29, 'W');
+  ASSERT_GT(sim.writes.size(), from);
+  EXPECT_EQ(sim.writes.back(), std::make_pair(29, 38));
+  EXPECT_EQ(CV_State[29], kCvStateWritten);
+  EXPECT_EQ(gui::GetGadgetColor(Field(29), gui::ColorBack), 0x42D9F4);
+}
+
+}  // namespace
