@@ -356,6 +356,25 @@ TEST_F(WprTest, OutputNamesAddSectionsOnlyWhenNoneExists) {
   EXPECT_EQ(Lines(all.end() - 4, all.end()), (Lines{"\"FA_Info\"", "\"NUMMER\",14", "\"INFO\",\"Rauch\"", "\"/FA_Info\""}));
 }
 
+// A name typed for an output that has no section of its own, in a project whose
+// other outputs have sections, gets its own section instead of being dropped.
+TEST_F(WprTest, TypedOutputNameWithoutSectionIsKept) {
+  WprFixture f;
+  f.faInfo = {0};
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  VehicleInfo_SetOutputName(5, "Führerstand", 1);
+  const Lines once = Utf8(Save("a.wpr"));
+  ASSERT_EQ(once.size(), f.Lines().size() + 4);
+  const std::string nummer = "\"NUMMER\"," + std::to_string(VehicleInfo_OutputNumber(5));
+  EXPECT_EQ(Lines(once.end() - 4, once.end()), (Lines{"\"FA_Info\"", nummer, "\"INFO\",\"Führerstand\"", "\"/FA_Info\""}));
+  // Read back, the name is there; a second save adds nothing.
+  VehicleInfo_SetOutputName(5, "", 0);
+  ASSERT_EQ(Read(Test_ReadFile(Path("a.wpr"))), 1);
+  EXPECT_EQ(FunctionOverview_GetOutputName(5, 1), "Führerstand");
+  const Lines twice = Utf8(Save("b.wpr"));
+  EXPECT_EQ(twice, once);
+}
+
 TEST_F(WprTest, RepairsTheCVListAndTheLokspezBlocks) {
   // A CV list that stops early is replaced, at its place, by a full one.
   WprFixture shortList;
