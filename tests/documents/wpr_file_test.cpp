@@ -458,6 +458,35 @@ TEST_F(WprTest, OpenCommandAsksSavesAndListsTheFile) {
   gui::ClearEvents();
 }
 
+// Cancel, OK without a chosen row and the close box of the set dialog are the
+// user's own choice: no "could not be loaded" message follows.
+TEST_F(WprTest, CancelledSetChoiceShowsNoFailureMessage) {
+  const std::string path = Write("menu.wpr", WprFixture().Bytes());
+  for (int way = 0; way < 3; ++way) {
+    Settings.lastfile_WPR[0] = path;
+    if (way == 0) {
+      gui::test::ClickWhenShown(kSetCancel);
+    } else if (way == 1) {
+      // A click below the last row takes the selection away.
+      gui::test::StepWhenShown(kSetWindow, [] { return gui::test::ClickAt(kSetList, 100, 150); });
+      gui::test::ClickWhenShown(kSetOk);
+    } else {
+      gui::test::CloseBoxWhenShown(kSetWindow);
+    }
+    message_.clear();
+    AnswerMessage();
+    EXPECT_EQ(WPR_Open_Project(0, 11048, ""), 0) << way;
+    EXPECT_EQ(message_, "") << way;
+    EXPECT_EQ(App_State.project_open, 0) << way;
+    gui::test::ClearSteps();
+  }
+  // A file that cannot be read still says so.
+  Settings.lastfile_WPR[0] = Write("empty.wpr", "");
+  AnswerMessage();
+  EXPECT_EQ(WPR_Open_Project(0, 11048, ""), 0);
+  EXPECT_EQ(message_, "T668");
+}
+
 TEST_F(WprTest, FailedWriteKeepsTheFileAndStopsExit) {
   ASSERT_EQ(Read(WprFixture().Bytes()), 1);
   const std::string path = Write("keep.wpr", WprFixture().Bytes());
