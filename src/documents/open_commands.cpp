@@ -59,13 +59,14 @@ std::string ChoosePath(const DocumentKind& kind, int startFile, int menuItem, co
 // document and the pages are refreshed. 1 when the document was loaded.
 // loadsCVs 0 (parts without the CVs laid over the open document) keeps the CVs'
 // reference copy, so edits made before the load still count as changes.
+// A read the user cancelled (*cancelled true) shows no failure message.
 int ReadDocument(const DocumentKind& kind, const std::string& path, const std::function<bool()>& read,
-                 const std::function<void()>& commit, int loadsCVs = 1) {
+                 const std::function<void()>& commit, int loadsCVs = 1, const bool* cancelled = nullptr) {
   kind.menuRecent(path);
   Gui_WaitWindow_Open(Lang(982) + " : " + path);
   if (!read()) {
     Gui_WaitWindow_Close();
-    Gui_MessageRequester("", Lang(668), 0);
+    if (!cancelled || !*cancelled) Gui_MessageRequester("", Lang(668), 0);
     Documents_Hooks.set_title();
     return 0;
   }
@@ -149,11 +150,13 @@ int WPR_Open_Project(int startFile, int menuItem, const std::string& given) {
   const std::string path = ChoosePath(kind, startFile, menuItem, given);
   if (path.empty()) return 0;
   WprContent content;
+  bool cancelled = false;
   // The set dialog takes the wait window's place while the user chooses.
   const WprSetChooser choose = [&](const std::vector<WPR_Set>& sets, long* chosen) {
     Gui_WaitWindow_Close();
     const bool ok = WPR_ChooseSoundSet(sets, chosen);
     if (ok) Gui_WaitWindow_Open(Lang(982) + " : " + path);
+    cancelled = !ok;
     return ok;
   };
   return ReadDocument(
@@ -165,5 +168,6 @@ int WPR_Open_Project(int startFile, int menuItem, const std::string& given) {
         App_State.project_open = 1;
         App_State.cvset_open = 0;
         App_State.soundproject_open = 0;
-      });
+      },
+      1, &cancelled);
 }

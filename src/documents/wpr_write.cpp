@@ -312,15 +312,21 @@ void PatchInfoLines(WprProject& p, const WprSection& s, const std::string& text)
 void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "FA_Info");
   bool anyFound = false;
+  std::vector<int> without;
   for (int i = 0; i < kVehicleOutputs && size_t(i) < names.size(); ++i) {
     const WprSection* s = SectionWithNumber(p, sections, VehicleInfo_OutputNumber(i));
-    if (!s) continue;
+    if (!s) {
+      without.push_back(i);
+      continue;
+    }
     anyFound = true;
     PatchInfoLines(p, *s, names[size_t(i)]);
   }
-  if (anyFound) return;
-  for (int i = 0; i < kVehicleOutputs && size_t(i) < names.size(); ++i)
-    AppendTextSection(p, "FA_Info", VehicleInfo_OutputNumber(i), names[size_t(i)]);
+  // Without any section every output gets one; otherwise only an output with
+  // a name, so that a name typed for it is not dropped.
+  for (int i : without)
+    if (!anyFound || !names[size_t(i)].empty())
+      AppendTextSection(p, "FA_Info", VehicleInfo_OutputNumber(i), names[size_t(i)]);
 }
 
 void WPR_Write_ProjektInfo(WprProject& p, const std::string& description) {

@@ -356,6 +356,25 @@ TEST_F(WprTest, OutputNamesAddSectionsOnlyWhenNoneExists) {
   EXPECT_EQ(Lines(all.end() - 4, all.end()), (Lines{"\"FA_Info\"", "\"NUMMER\",14", "\"INFO\",\"Rauch\"", "\"/FA_Info\""}));
 }
 
+// A name typed for an output that has no section of its own, in a project whose
+// other outputs have sections, gets its own section instead of being dropped.
+TEST_F(WprTest, TypedOutputNameWithoutSectionIsKept) {
+  WprFixture f;
+  f.faInfo = {0};
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  VehicleInfo_SetOutputName(5, "Führerstand", 1);
+  const Lines once = Utf8(Save("a.wpr"));
+  ASSERT_EQ(once.size(), f.Lines().size() + 4);
+  const std::string nummer = "\"NUMMER\"," + std::to_string(VehicleInfo_OutputNumber(5));
+  EXPECT_EQ(Lines(once.end() - 4, once.end()), (Lines{"\"FA_Info\"", nummer, "\"INFO\",\"Führerstand\"", "\"/FA_Info\""}));
+  // Read back, the name is there; a second save adds nothing.
+  VehicleInfo_SetOutputName(5, "", 0);
+  ASSERT_EQ(Read(Test_ReadFile(Path("a.wpr"))), 1);
+  EXPECT_EQ(FunctionOverview_GetOutputName(5, 1), "Führerstand");
+  const Lines twice = Utf8(Save("b.wpr"));
+  EXPECT_EQ(twice, once);
+}
+
 TEST_F(WprTest, RepairsTheCVListAndTheLokspezBlocks) {
   // A CV list that stops early is replaced, at its place, by a full one.
   WprFixture shortList;
@@ -437,6 +456,35 @@ TEST_F(WprTest, OpenCommandAsksSavesAndListsTheFile) {
   EXPECT_EQ(WPR_Open_Project(0, 11048, ""), 0);
   EXPECT_EQ(CV_Values[5], "77");
   gui::ClearEvents();
+}
+
+// Cancel, OK without a chosen row and the close box of the set dialog are the
+// user's own choice: no "could not be loaded" message follows.
+TEST_F(WprTest, CancelledSetChoiceShowsNoFailureMessage) {
+  const std::string path = Write("menu.wpr", WprFixture().Bytes());
+  for (int way = 0; way < 3; ++way) {
+    Settings.lastfile_WPR[0] = path;
+    if (way == 0) {
+      gui::test::ClickWhenShown(kSetCancel);
+    } else if (way == 1) {
+      // A click below the last row takes the selection away.
+      gui::test::StepWhenShown(kSetWindow, [] { return gui::test::ClickAt(kSetList, 100, 150); });
+      gui::test::ClickWhenShown(kSetOk);
+    } else {
+      gui::test::CloseBoxWhenShown(kSetWindow);
+    }
+    message_.clear();
+    AnswerMessage();
+    EXPECT_EQ(WPR_Open_Project(0, 11048, ""), 0) << way;
+    EXPECT_EQ(message_, "") << way;
+    EXPECT_EQ(App_State.project_open, 0) << way;
+    gui::test::ClearSteps();
+  }
+  // A file that cannot be read still says so.
+  Settings.lastfile_WPR[0] = Write("empty.wpr", "");
+  AnswerMessage();
+  EXPECT_EQ(WPR_Open_Project(0, 11048, ""), 0);
+  EXPECT_EQ(message_, "T668");
 }
 
 TEST_F(WprTest, FailedWriteKeepsTheFileAndStopsExit) {
