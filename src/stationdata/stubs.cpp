@@ -6,12 +6,6 @@
 
 using std::to_string;
 
-void Tools_LoadCountry(int language, const std::string& programFolder) {
-  VK40_Countries_Clear();  // entry 0 takes its text now that the language is loaded
-  Stub_NotBuilt("Tools_LoadCountry", to_string(language) + "," + programFolder);
-}
-void VK40_LoadXML() { Stub_NotBuilt("VK40_LoadXML"); }
-void VK40_Shutdown_Free() { Stub_NotBuilt("VK40_Shutdown_Free"); }
 void VK40_ParameterWindow(int a, int b) {
   Stub_NotBuilt("VK40_ParameterWindow", to_string(a) + "," + to_string(b));
 }
