@@ -60,6 +60,16 @@ struct GridG : Gadget {
     return ValidCell(r, c) && t->item(r, c) ? S(t->item(r, c)->text()) : std::string();
   }
   void SetState(int r) override { t->setCurrentCell(ValidRow(r) ? r : -1, 0); }
+  // Text (front) or background colour of one cell, or of the whole row (column -1).
+  void SetItemColor(int r, int which, int colour, int column) override {
+    if (!ValidRow(r)) return;
+    const QBrush b = colour < 0 ? QBrush() : QBrush(Colour(colour));
+    for (int c = 0; c < t->columnCount(); ++c) {
+      if ((column >= 0 && c != column) || !t->item(r, c)) continue;
+      if (which == ColorFront) t->item(r, c)->setForeground(b);
+      if (which == ColorBack) t->item(r, c)->setBackground(b);
+    }
+  }
   int GetState() override { return t->currentRow(); }
 };
 
@@ -67,7 +77,7 @@ GridG* FindGrid(int gadget) { return static_cast<GridG*>(FindGadgetOfKind(gadget
 
 }  // namespace
 
-int GridGadget(int gadget, int x, int y, int w, int h) {
+int GridGadget(int gadget, int x, int y, int w, int h, int flags) {
   auto* g = new GridG;
   g->kind = KindGrid;
   g->t = new GridTable;
@@ -84,7 +94,10 @@ int GridGadget(int gadget, int x, int y, int w, int h) {
   g->t->setTextElideMode(Qt::ElideNone);
   g->t->setStyleSheet("QTableView::item { padding: 0px; }");
   g->widget = g->t;
-  return Register(gadget, g, x, y, w, h);
+  const int n = Register(gadget, g, x, y, w, h);
+  if (n >= 0 && (flags & GridClickEvent))
+    QObject::connect(g->t, &QTableWidget::cellClicked, [n](int, int) { EnqueueGadget(n, TypeLeftClick); });
+  return n;
 }
 
 void AddGridColumn(int gadget, const std::string& title, int width, int alignment, bool editable,
@@ -107,6 +120,14 @@ int AddGridRowCells(int gadget, const std::vector<std::string>& cells) {
   QStringList list;
   for (const std::string& c : cells) list << Q(c);
   return g->AddCells(-1, list);
+}
+
+void SetGridCellImage(int gadget, int row, int column, int image) {
+  GridG* g = FindGrid(gadget);
+  if (!g || !g->ValidCell(row, column) || !g->t->item(row, column)) return;
+  Quiet q;
+  // A pixmap (not an icon) is drawn at its own size, whatever the view's icon size.
+  g->t->item(row, column)->setData(Qt::DecorationRole, image >= 0 ? QVariant(Pixmap(image)) : QVariant());
 }
 
 void SetGridRowHeight(int gadget, int height) {

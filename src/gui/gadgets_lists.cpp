@@ -259,6 +259,13 @@ int AddTreeItem(int gadget, int position, const std::string& text, int level) {
   return g->AddLevel(position, text, -1, level);
 }
 
+void ExpandTreeItems(int gadget) {
+  auto* g = static_cast<TreeG*>(FindGadgetOfKind(gadget, KindTree));
+  if (!g) return;
+  Quiet q;
+  g->t->expandAll();
+}
+
 int GetTreeItemLevel(int gadget, int item) {
   auto* g = static_cast<TreeG*>(FindGadgetOfKind(gadget, KindTree));
   QTreeWidgetItem* it = g ? g->Item(item) : nullptr;

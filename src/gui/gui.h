@@ -376,14 +376,20 @@ constexpr int AttrListHeaderFont = 40;
 // separated by line feeds; ClearGadgetItems, CountGadgetItems, RemoveGadgetItem and
 // Get/SetGadgetItemText(grid, row, text, column) work on rows and cells. The user edits
 // only the cells of editable columns (double click or typing); the grid queues no event.
+// With GridClickEvent a click on a cell posts TypeLeftClick (after the current row
+// moved there). SetGadgetState/GetGadgetState set and read the current row;
+// SetGadgetItemColor colours a cell (column >= 0) or a row's cells.
 constexpr int GridLeft = 0, GridCenter = 1, GridRight = 2;
-int GridGadget(int gadget, int x, int y, int w, int h);
+constexpr int GridClickEvent = 0x1;
+int GridGadget(int gadget, int x, int y, int w, int h, int flags = 0);
 // A column at the right end: title (empty: none), width in pixels, alignment of its
 // cells, editable by the user, background colour of its cells (-1: the default).
 void AddGridColumn(int gadget, const std::string& title, int width, int alignment = GridLeft,
                    bool editable = false, int background = -1);
 // A row at the end from a list of cells (a line feed stays inside its cell).
 int AddGridRowCells(int gadget, const std::vector<std::string>& cells);
+// A picture in a cell, drawn at its own size beside the cell's text (-1: none).
+void SetGridCellImage(int gadget, int row, int column, int image);
 void SetGridRowHeight(int gadget, int height);   // every row, present and future
 void SetGridRedraw(int gadget, bool on);         // off while many rows are added
 void HideGridColumn(int gadget, int column, bool hide);
@@ -395,6 +401,7 @@ void EndGridEdit(int gadget);
 int TreeGadget(int gadget, int x, int y, int w, int h, int flags = 0);
 int AddTreeItem(int gadget, int position, const std::string& text, int level);
 int GetTreeItemLevel(int gadget, int item);
+void ExpandTreeItems(int gadget);   // every item at every level
 
 // Canvas: mouse, wheel, key (CanvasKeyboard), focus events; draw with StartDrawing(CanvasOutput).
 constexpr int CanvasBorder = 0x1, CanvasKeyboard = 0x2, CanvasClipMouse = 0x4;

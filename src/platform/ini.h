@@ -17,6 +17,10 @@ struct IniData {
 // The entries of one group of a preferences text (a leading UTF-8 BOM is skipped,
 // CR LF and LF line ends are both accepted). Lines outside the group are ignored.
 IniData Ini_Parse(const std::string& text, const std::string& group);
+// Every "key = value" line of a text whatever group it stands in (or none), keys
+// folded to lower case (ASCII), so that Ini_Find with a lower-case key finds
+// "FzNa" as well as "fzna". A key given twice keeps its last value.
+IniData Ini_ParseAnyCase(const std::string& text);
 // Reads the file; returns 0 when it cannot be read (data is then empty).
 int Ini_Load(const std::string& path, const std::string& group, IniData& data);
 

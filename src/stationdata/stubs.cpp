@@ -13,8 +13,8 @@ void VK40_Device_Choose(int deviceClass, uint64_t minFirmware, int flags) {
   Stub_NotBuilt("VK40_Device_Choose",
                 to_string(deviceClass) + "," + to_string(minFirmware) + "," + to_string(flags));
 }
-void VK40_LocoList_Dialog() { Stub_NotBuilt("VK40_LocoList_Dialog"); }
-void VK40_LocoName_Dialog() { Stub_NotBuilt("VK40_LocoName_Dialog"); }
-void VK40_EditCurrentLoco() { Stub_NotBuilt("VK40_EditCurrentLoco"); }
 void VK40_LocoImage_Manager() { Stub_NotBuilt("VK40_LocoImage_Manager"); }
-void VK40_ObjectViewer() { Stub_NotBuilt("VK40_ObjectViewer"); }
+int VK40_LocoImage_Window(int mode, VK40_LocoObject&) {
+  Stub_NotBuilt("VK40_LocoImage_Window", to_string(mode));
+  return 0;
+}

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -73,6 +74,7 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(dg.data());
   int len = p[0] | (p[1] << 8), group = p[4], cmd = p[5] >> 2, mode = p[5] & 3;
   const uint8_t* d = p + 8;
+  if (silence.count((group << 8) | cmd)) return out;
   auto lost = drop_next.find((group << 8) | cmd);
   if (lost != drop_next.end() && lost->second > 0) {
     lost->second--;
@@ -124,15 +126,165 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
       Put16(a, 2, uint32_t(u16(2)));
       if (mode == 0) {
         int tag = u16(2);
-        Put32(a, 4, tag == 1 ? hardware : tag == 2 ? firmware : tag == 3 ? sw_date : 0);
+        auto device = device_firmware.find(u16(0));
+        uint32_t fw = device != device_firmware.end() ? device->second : firmware;
+        Put32(a, 4, tag == 1 ? hardware : tag == 2 ? fw : tag == 3 ? sw_date : 0);
       } else {
         for (int i = 4; i < len; i++) a.push_back(d[i]);
       }
       reply(value_answer_group, 0x08, mode, a);
       break;
     case 0x0721:
-      if (answer_name_date_time) reply(0x07, 0x21, 1, {0, 0});
+      if (mode == 1 && (u16(0) & 0xFF00) == 0xC200) {  // the program naming itself
+        own_name.assign(reinterpret_cast<const char*>(d) + (len > 12 ? 12 : len), size_t(len > 12 ? len - 12 : 0));
+        if (answer_name_date_time) reply(0x07, 0x21, 1, {0, 0});
+      } else if (mode == 1) {
+        std::string name;
+        for (int i = 12; i < len && d[i] != 0; i++) name += char(d[i]);
+        names[u16(0)] = name;
+        reply(0x07, 0x21, 1, {0, 0});
+      } else {
+        auto it = names.find(u16(2));
+        if (it == names.end()) break;
+        a.assign(12, 0);
+        Put16(a, 0, nid);
+        Put16(a, 2, uint32_t(u16(2)));
+        for (char c : it->second) a.push_back(uint8_t(c));
+        a.push_back(0);
+        reply(0x07, 0x21, 0, a);
+      }
       break;
+    case 0x0700: {  // count of a class
+      int cls = u16(2);
+      auto over = count_answer.find(cls);
+      auto objs = classes.find(cls);
+      int n = over != count_answer.end() ? over->second : objs == classes.end() ? 0 : int(objs->second.size());
+      Put16(a, 0, nid);
+      Put16(a, 2, uint32_t(n));
+      reply(0x07, 0x00, 0, a);
+      break;
+    }
+    case 0x0701: {  // object at an index (from 1) of a class
+      int cls = u16(2), index = u16(4);
+      const std::vector<Object>& objs = classes[cls];
+      if (index >= 1 && index <= int(objs.size())) {
+        const Object& o = objs[size_t(index - 1)];
+        Put16(a, 0, uint32_t(index));
+        Put16(a, 2, o.id);
+        Put16(a, 4, o.s);
+        Put16(a, 6, o.t);
+      } else {
+        Put16(a, 0, 0xFFFF);
+        Put16(a, 2, 0xFFFF);
+        Put16(a, 4, 0);
+        Put16(a, 6, 0);
+      }
+      reply(0x07, 0x01, 0, a);
+      break;
+    }
+    case 0x0702: {  // the object with the next higher id, over every class
+      int after = u16(2);
+      const Object* best = nullptr;
+      int bestIndex = 0;
+      // Within the class the id belongs to: the highest class code not above it.
+      auto cls = classes.upper_bound(after);
+      if (cls != classes.begin()) {
+        const std::vector<Object>& objs = std::prev(cls)->second;
+        for (size_t i = 0; i < objs.size(); i++)
+          if (objs[i].id > after && (!best || objs[i].id < best->id)) best = &objs[i], bestIndex = int(i) + 1;
+      }
+      Object repeated{uint16_t(after), 0, 0};
+      if (after == repeat_next_id) best = &repeated;
+      Put16(a, 0, best ? best->id : 0xFFFF);
+      Put16(a, 2, uint32_t(bestIndex));
+      Put16(a, 4, best ? best->s : 0);
+      Put16(a, 6, best ? best->t : 0);
+      reply(0x07, 0x02, 0, a);
+      break;
+    }
+    case 0x0704:
+    case 0x071F: {  // delete: only the command of this firmware is known
+      if ((cmd == 0x1F) != (firmware >= 0x011E0002)) break;
+      int id = u16(2);
+      for (auto& [cls, objs] : classes)
+        for (Object& o : objs)
+          if (o.id == id) o.s |= 0x8000;
+      Put16(a, 0, nid);
+      Put16(a, 2, 1);
+      reply(0x07, cmd, 1, a);
+      break;
+    }
+    case 0x1727: {  // loco object read / write
+      int id = u16(2);
+      if (mode == 1) {
+        id = u16(0);
+        loco_data[id].assign(d, d + len);
+        reply(0x17, 0x27, 1, {uint8_t(id), uint8_t(id >> 8)});
+        break;
+      }
+      auto it = loco_data.find(id);
+      if (it == loco_data.end()) break;
+      if (std::find(silent_objects.begin(), silent_objects.end(), id) != silent_objects.end()) break;
+      a = it->second;
+      a.resize(182);
+      reply(0x17, 0x27, 0, a);
+      break;
+    }
+    case 0x0204: {  // one function of a loco object: F0 state, set = restore
+      int id = u16(0);
+      if (!loco_data.count(id)) break;
+      if (mode == 0) {
+        Put16(a, 0, uint32_t(id));
+        Put16(a, 2, uint32_t(u16(2)));
+        a.push_back(uint8_t(f0[id]));
+        reply(0x02, 0x04, 0, a);
+      } else if (u16(2) == 0) {
+        f0[id] = u16(4);
+        for (Object& o : classes[0])
+          if (o.id == id) o.s &= 0x7FFF;
+      }
+      break;
+    }
+    case 0x180A: {  // parameter read / write of a node
+      int node = u16(0);
+      uint32_t tag = u32(2);
+      for (Param& p : params[node]) {
+        if (p.tag != tag) continue;
+        if (mode == 1) p.value = uint16_t(u16(6));
+        Put16(a, 0, uint32_t(node));
+        Put32(a, 2, tag);
+        Put16(a, 6, p.value);
+        reply(0x18, 0x0A, mode, a);
+        break;
+      }
+      break;
+    }
+    case 0x180C: {  // parameter walk: the entry after the given tag
+      int node = u16(0);
+      uint32_t before = u32(4);
+      const std::vector<Param>& table = params[node];
+      const Param* next = nullptr;
+      if (before == 0 && !table.empty()) next = &table[0];
+      for (size_t i = 0; i + 1 < table.size() && !next; i++)
+        if (table[i].tag == before) next = &table[i + 1];
+      for (const Param& p : table)
+        if (before != 0 && p.tag == before && before == repeat_tag) next = &p;
+      if (!next) break;
+      Put16(a, 0, uint32_t(node));
+      a.push_back(1);
+      a.push_back(0);
+      Put32(a, 4, next->tag);
+      Put16(a, 8, next->flags);
+      Put16(a, 10, next->min);
+      Put16(a, 12, next->max);
+      Put16(a, 14, 0);
+      a.resize(16, 0);
+      for (size_t i = 0; i < 4; i++) a.push_back(i < next->unit.size() ? uint8_t(next->unit[i]) : 0);
+      for (char c : next->name) a.push_back(uint8_t(c));
+      a.push_back(0);
+      reply(0x18, 0x0C, 0, a);
+      break;
+    }
     case 0x1600:
       if (mode == 1 && len >= 4) prog_mode = d[3];
       if (!answer_prog_track) break;
@@ -209,9 +361,36 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
     default:
       break;
   }
+  const int key = (group << 8) | cmd;
+  for (SimReply& r : out) {
+    auto cut = short_len.find(key);
+    if (cut != short_len.end() && r.datagram.size() > size_t(8 + cut->second)) {
+      r.datagram.resize(size_t(8 + cut->second));
+      r.datagram[0] = char(cut->second & 0xFF);
+      r.datagram[1] = char(cut->second >> 8);
+    }
+    auto late = late_ms.find(key);
+    if (late != late_ms.end()) r.delay_ms += late->second;
+  }
   if (!out.empty())
     for (const std::string& extra : also_send) out.push_back({0, extra});
   return out;
+}
+
+void Vk40Sim::AddLoco(int id, const std::string& name, int picture, uint16_t status) {
+  std::lock_guard<std::mutex> lock(mu);
+  std::vector<uint8_t> bytes(182, 0);
+  Put16(bytes, 0, uint32_t(id));
+  for (size_t i = 0; i < name.size() && i < 31; i++) bytes[6 + i] = uint8_t(name[i]);
+  Put16(bytes, 38, uint32_t(picture));
+  Put16(bytes, 48, 1);
+  Put16(bytes, 50, 2);
+  Put16(bytes, 52, 276);
+  loco_data[id] = bytes;
+  names[id] = name;
+  std::vector<Object>& locos = classes[0];
+  auto at = std::find_if(locos.begin(), locos.end(), [&](const Object& o) { return o.id > id; });
+  locos.insert(at, Object{uint16_t(id), status, 0});
 }
 
 // Fake transport -----------------------------------------------------------------

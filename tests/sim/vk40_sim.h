@@ -70,6 +70,39 @@ struct Vk40Sim {
   // Every datagram it received, as sent.
   std::vector<std::string> received;
 
+  // Data objects: per class (0 locos, 0x3000 accessories, 0xC300, 0xD000 ...) the
+  // objects in the order the station lists them (index from 1). A loco object's
+  // 182 bytes live in loco_data (the wire form, nid at 0); status bit 15 = deleted.
+  struct Object {
+    uint16_t id = 0, s = 0, t = 0;
+  };
+  std::map<int, std::vector<Object>> classes;
+  std::map<int, std::vector<uint8_t>> loco_data;
+  std::map<int, int> count_answer;   // class -> count answered instead of the real one
+  std::map<int, int> f0;             // loco id -> F0 state
+  std::map<int, std::string> names;  // loco id -> name of the name messages
+  std::string own_name;              // what the program named itself
+  int repeat_next_id = -1;           // the next after this id answers this id again
+  std::vector<int> silent_objects;   // object reads of these ids go unanswered
+  // Parameter tables per node (0xC001 = the station itself) and the firmware each
+  // device answers for tag 2 of the value read.
+  struct Param {
+    uint32_t tag = 0;
+    uint16_t flags = 0, min = 0, max = 0, value = 0;
+    std::string unit, name;
+  };
+  std::map<int, std::vector<Param>> params;
+  std::map<int, uint32_t> device_firmware;
+  uint32_t repeat_tag = 0;           // the walk after this tag answers this tag again
+  // Faults per request ((group << 8) | cmd): never answered, answered late, answered
+  // with only that many data bytes.
+  std::map<int, int> silence;
+  std::map<int, int> late_ms;
+  std::map<int, int> short_len;
+
+  // A loco object with a name (and picture); returns its 182 bytes.
+  void AddLoco(int id, const std::string& name, int picture = 0, uint16_t status = 0);
+
   std::vector<SimReply> Handle(const std::string& datagram);
   // Received datagrams of a group and command.
   int Count(int group, int cmd);

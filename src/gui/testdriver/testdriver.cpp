@@ -431,6 +431,14 @@ bool ClickListLine(int gadget, int line) {
     t->scrollToItem(it);
     r = t->visualItemRect(it);
     v = t;
+  } else if (auto* g = qobject_cast<QTableWidget*>(w)) {
+    // A grid's line: its first shown cell.
+    int column = 0;
+    while (column < g->columnCount() && g->isColumnHidden(column)) ++column;
+    if (line < 0 || line >= g->rowCount() || !g->item(line, column)) return false;
+    g->scrollToItem(g->item(line, column));
+    r = g->visualItemRect(g->item(line, column));
+    v = g;
   }
   if (!v) return false;
   ClickWidget(v->viewport(), r.center());

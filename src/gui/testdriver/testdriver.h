@@ -50,7 +50,7 @@ bool ChooseTab(int panel, int index);
 // Chooses item `item` of the window's menu bar / of an open pop-up menu.
 bool ChooseMenuItem(int window, int item);
 bool ChoosePopupItem(int menu, int item);
-// Clicks line `line` of a list view / list icon.
+// Clicks line `line` of a list view / list icon / grid (its first shown cell).
 bool ClickListLine(int gadget, int line);
 // Double-clicks a grid cell and types text over its content; the edit stays open
 // until the focus leaves, Return is pressed or the program ends it. False when the

@@ -58,6 +58,8 @@ void SoftCab_AddressEntered(int fromShortcut);
 void SoftCab_TakeAddress(int gadgetOrItem);
 void SoftCab_AddressToCVs();
 void SoftCab_SelectLoco(int select, int address);
+// Draws the function buttons again for the loco's symbols.
+void SoftCab_UpdateFunctionButtons();
 void SoftCab_SpeedStep(int faster, int step);
 void SoftCab_SetDirection(int direction);
 void SoftCab_ToggleDirection();

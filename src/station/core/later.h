@@ -21,10 +21,6 @@ int MCS_WriteCV(int address, int cv, int value, int& abort);
 void MCS_LocoControl(LocoStateRecord& loco);
 void MCS_Switch(int address, int position);
 
-// WEXACAN data objects: reads loco object `number` and, when it was read, puts
-// its name, picture and function symbols into the record; 1 when read.
-int WEXACAN_LocoObjectToCab(int number, LocoStateRecord& loco);
-
 // Frame and pages (built by other issues; stand-ins until they arrive).
 void CVList_Update_Hints();
 void CVList_Refresh();

@@ -19,10 +19,6 @@ int MCS_WriteCV(int, int cv, int, int& abort) { abort = 0; Stub_NotBuilt("MCS_Wr
 void MCS_LocoControl(LocoStateRecord& loco) { Stub_NotBuilt("MCS_LocoControl", to_string(loco.address)); }
 void MCS_Switch(int address, int position) { Stub_NotBuilt("MCS_Switch", to_string(address) + "," + to_string(position)); }
 
-int WEXACAN_LocoObjectToCab(int number, LocoStateRecord&) {
-  Stub_NotBuilt("WEXACAN_LocoObjectToCab", to_string(number));
-  return 0;
-}
 
 
 void CVList_Update_Hints() { Stub_NotBuilt("CVList_Update_Hints"); }

@@ -4,6 +4,7 @@
 #include "station/core/system.h"
 #include "station/transport/station_clock.h"
 #include "station/wexacan/wexacan.h"
+#include "station/wexacan/wexacan_data.h"
 #include "station/wexacan/wexacan_internal.h"
 #include "station/core/later.h"
 

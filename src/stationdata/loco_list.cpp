@@ -1,0 +1,199 @@
+// The loco list (window 19): every loco object of the station with picture,
+// number, name, traction, era, country and deleted mark; edit, delete, restore,
+// or choose one as the cab's loco.
+#include <vector>
+
+#include "base/lang.h"
+#include "base/log.h"
+#include "frame/frame_numbers.h"
+#include "frame/messages.h"
+#include "gui/gui.h"
+#include "station/cab/cab.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "stationdata/catalogues.h"
+#include "stationdata/loco_objects.h"
+#include "stationdata/loco_windows.h"
+#include "stationdata/stationdata.h"
+
+namespace {
+
+constexpr int kProgress = 12366, kNote = 12367;
+constexpr int kRed = 0xFF0000, kBlack = 0x000000;
+constexpr int kYes = 6;
+
+struct Row {
+  VK40_LocoObject rec;
+  bool read = false;  // the object was read from the station
+};
+
+struct LocoList {
+  std::vector<Row> rows;
+  LocoImages images;
+};
+
+void SetRow(LocoList& list, int row, const VK40_LocoObject& o) {
+  if (o.nid == 0xFFFF) {
+    gui::SetGadgetItemText(kListGrid, row, "no data", 2);
+    return;
+  }
+  gui::SetGridCellImage(kListGrid, row, 0, list.images.Of(VK40_GetLocoImage(o.fzpi)));
+  gui::SetGadgetItemText(kListGrid, row, std::to_string(o.nid), 1);
+  gui::SetGadgetItemText(kListGrid, row, o.fzna, 2);
+  gui::SetGadgetItemText(kListGrid, row, VK40_TractionText(o.trac), 3);
+  gui::SetGadgetItemText(kListGrid, row, VK40_EraText(o.epoc), 4);
+  gui::SetGadgetItemText(kListGrid, row, Countries[size_t(VK40_CountryIndex(o.count))].code3, 5);
+  gui::SetGadgetItemText(kListGrid, row, o.deleted == 1 ? Lang(1035) : "", 6);
+  gui::SetGadgetItemColor(kListGrid, row, gui::ColorFront, o.deleted == 1 ? kRed : kBlack, 6);
+}
+
+void DeleteCaption(const VK40_LocoObject& o) { gui::SetGadgetText(kListDelete, Lang(o.deleted == 1 ? 1037 : 988)); }
+
+// The current row's entry, or nullptr on an empty list.
+Row* Current(LocoList& list) {
+  const int r = gui::GetGadgetState(kListGrid);
+  return r >= 0 && r < int(list.rows.size()) ? &list.rows[size_t(r)] : nullptr;
+}
+
+// Walks the station's loco objects from id 1 on; the row of the cab's loco, or -1.
+int Walk(LocoList& list) {
+  int cabRow = -1;
+  WEXACAN_DataEntry e;
+  int previous = 1;
+  while (WEXACAN_DataListNext(previous, e)) {
+    if (e.id <= previous) {
+      Log_Line("VK40_LocoList_Dialog walk ends: id " + std::to_string(e.id) + " not above " + std::to_string(previous) + " !");
+      break;
+    }
+    Row row;
+    row.rec.nid = e.id;
+    row.rec.deleted = (e.s & 0x8000) ? 1 : 0;
+    gui::AddGridRowCells(kListGrid, {"", std::to_string(e.id)});
+    if (e.id == Loco_State.address && cabRow < 0) cabRow = int(list.rows.size());
+    list.rows.push_back(row);
+    previous = e.id;
+  }
+  return cabRow;
+}
+
+// Reads every listed object; Esc ends the pass (the rest show as unread).
+void ReadPass(LocoList& list) {
+  const int savedPump = CS_PumpEvents;
+  CS_PumpEvents = 1;
+  System_UserAbort = 0;
+  for (size_t i = 0; i < list.rows.size(); ++i) {
+    Row& row = list.rows[i];
+    if (System_UserAbort == 1) {
+      WEXACAN_ResetLocoObject(row.rec);
+    } else {
+      row.read = WEXACAN_ObjectWrite(0, row.rec) == 1;
+    }
+    SetRow(list, int(i), row.rec);
+    gui::SetGadgetState(kProgress, int(i));
+  }
+  if (System_UserAbort == 1) Log_Line("VK40_LocoList_Dialog read pass user abort !");
+  System_UserAbort = 0;
+  CS_PumpEvents = savedPump;
+}
+
+void Edit(LocoList& list) {
+  Row* row = Current(list);
+  if (!row) return;
+  // A row that was never read would write its placeholder over the station's object.
+  if (!row->read) {
+    row->read = WEXACAN_ObjectWrite(0, row->rec) == 1;
+    SetRow(list, gui::GetGadgetState(kListGrid), row->rec);
+    if (!row->read) {
+      Gui_MessageRequester("", Lang(361), 0);
+      return;
+    }
+  }
+  if (VK40_LocoObject_Dialog(0, row->rec) == 1) SetRow(list, gui::GetGadgetState(kListGrid), row->rec);
+}
+
+void DeleteOrRestore(LocoList& list) {
+  Row* row = Current(list);
+  if (!row) return;
+  VK40_LocoObject& o = row->rec;
+  if (o.deleted == 0) {
+    if (Gui_MessageRequester("", Lang(1038), 4) != kYes) return;
+    if (!WEXACAN_DataClear(o.nid)) {
+      Log_Line("");
+      Gui_MessageRequester("", Lang(361), 0);
+      return;
+    }
+    Log_Line("");
+    o.deleted = 1;
+  } else {
+    if (Gui_MessageRequester("", Lang(1043), 4) != kYes) return;
+    VK40_LocoObject_Restore(o);
+    o.deleted = 0;
+  }
+  SetRow(list, gui::GetGadgetState(kListGrid), o);
+  DeleteCaption(o);
+}
+
+}  // namespace
+
+void VK40_LocoObject_Restore(VK40_LocoObject& o) {
+  WEXACAN_SetFunction(o.nid, 0, WEXACAN_GetFunction(o.nid, 0));
+}
+
+void VK40_LocoList_Dialog() {
+  if (CS_Interface.online != 1) return;
+  const int h = gui::IsWindow(kMainWindow) ? gui::WindowHeight(kMainWindow) : 600;
+  const std::string title = CS_Interface.name + " " + Lang(1021);
+  LocoWindowOwner owner;
+  if (LocoWin_Open(kLocoListWindow, 700, h, true, title, owner) < 0) return;
+  gui::AddKeyboardShortcut(kLocoListWindow, gui::KeyEscape, kShortcutEscRange);
+  LocoList list;
+  gui::GridGadget(kListGrid, 10, 10, 680, h - 70, gui::GridClickEvent);
+  gui::SetGridRowHeight(kListGrid, 50);
+  const int widths[7] = {150, 70, 135, 70, 100, 40, 60};
+  const int texts[7] = {946, 150, 935, 951, 952, 953, 1035};
+  for (int c = 0; c < 7; ++c) gui::AddGridColumn(kListGrid, Lang(texts[c]), widths[c], c == 1 ? gui::GridRight : gui::GridLeft);
+  gui::SetGridRedraw(kListGrid, false);
+  const int count = WEXACAN_DataCount(0);
+  gui::ProgressBarGadget(kProgress, 10, h - 40, 680, 20, 0, count > 1 ? count - 1 : 1);
+  const int cabRow = Walk(list);
+  ReadPass(list);
+  gui::SetGridRedraw(kListGrid, true);
+  gui::SetGadgetState(kListGrid, cabRow >= 0 ? cabRow : 0);
+  gui::FreeGadget(kProgress);
+  gui::TextGadget(kNote, 10, h - 60, 680, 20, Lang(1036), gui::TextCenter);
+  gui::SetGadgetColor(kNote, gui::ColorFront, kRed);
+  const int buttons[4] = {kListChoose, kListClose, kListEdit, kListDelete};
+  const int captions[4] = {617, 618, 942, 988};
+  for (int i = 0; i < 4; ++i) gui::ButtonGadget(buttons[i], 140 + 110 * i, h - 40, 90, 20, Lang(captions[i]));
+  if (list.rows.empty()) {
+    for (int g : {kListChoose, kListEdit, kListDelete}) gui::DisableGadget(g, true);
+  } else {
+    DeleteCaption(Current(list)->rec);
+  }
+  gui::SetWindowTitle(kLocoListWindow, title + " (" + Lang(1039) + "=" + std::to_string(list.rows.size()) + ")");
+
+  int chosen = -1;
+  for (bool done = false; !done;) {
+    const LocoEvent e = LocoWin_Turn(kLocoListWindow);
+    if (e.close || e.gadget == kListClose) break;
+    switch (e.gadget) {
+      case kListChoose: {
+        Row* row = Current(list);
+        if (!row) break;
+        if (row->rec.deleted == 1 && Gui_MessageRequester("", Lang(1093) + "\r" + Lang(1094), 4) != kYes) break;
+        chosen = row->rec.nid;
+        done = true;
+        break;
+      }
+      case kListEdit: Edit(list); break;
+      case kListDelete: DeleteOrRestore(list); break;
+      case kListGrid:
+        if (e.type == gui::TypeLeftClick && Current(list)) DeleteCaption(Current(list)->rec);
+        break;
+      default: break;
+    }
+  }
+  gui::RemoveKeyboardShortcut(kLocoListWindow, -1);
+  LocoWin_Close(kLocoListWindow, owner);
+  if (chosen >= 0) SoftCab_SelectLoco(1, chosen);
+}

@@ -1,0 +1,89 @@
+// The station's GUI file (.vgu): one loco object as "key = value" lines.
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "base/tools.h"
+#include "documents/doc_text.h"
+#include "gui/gui.h"
+#include "platform/atomic_file.h"
+#include "platform/ini.h"
+#include "stationdata/loco_objects.h"
+
+std::string VK40_GuiName;
+
+namespace {
+
+constexpr const char* kPattern = "VK40 GUI (*.vgu)|*.vgu";
+
+// The numbers in file order, after nid.
+struct NumberKey {
+  const char* key;
+  int32_t VK40_LocoObject::*field;
+};
+constexpr NumberKey kHead[] = {{"nid", &VK40_LocoObject::nid}, {"fzgr", &VK40_LocoObject::fzgr}};
+constexpr NumberKey kTail[] = {{"fzpi", &VK40_LocoObject::fzpi},   {"fzta", &VK40_LocoObject::fzta},
+                               {"vmaxf", &VK40_LocoObject::vmaxf}, {"vmaxb", &VK40_LocoObject::vmaxb},
+                               {"rang", &VK40_LocoObject::rang},   {"trac", &VK40_LocoObject::trac},
+                               {"epoc", &VK40_LocoObject::epoc},   {"count", &VK40_LocoObject::count}};
+
+void Line(std::string& out, const std::string& key, const std::string& value) {
+  out += key + " = " + value + "\r\n";
+}
+
+}  // namespace
+
+std::string VK40_GuiFileText(const VK40_LocoObject& o) {
+  std::string out = "\xEF\xBB\xBF\r\n; WVT " + App_State.version + " / VK40 GUI Data\r\n";
+  for (const NumberKey& k : kHead) Line(out, k.key, std::to_string(o.*k.field));
+  // A line break in the name would end its line early.
+  Line(out, "fzna", Doc_OneLine(o.fzna, " "));
+  for (const NumberKey& k : kTail) Line(out, k.key, std::to_string(o.*k.field));
+  for (int i = 0; i < kLocoFunctionSymbols; ++i) Line(out, "fxid" + std::to_string(i), std::to_string(o.fxid[size_t(i)]));
+  return out;
+}
+
+void VK40_GuiFileRead(const std::string& text, VK40_LocoObject& o) {
+  const IniData data = Ini_ParseAnyCase(text);
+  for (const NumberKey& k : kHead) o.*k.field = Ini_GetLong(data, k.key, 0);
+  o.fzna = Ini_GetText(data, "fzna", "");
+  for (const NumberKey& k : kTail) o.*k.field = Ini_GetLong(data, k.key, 0);
+  for (int i = 0; i < kLocoFunctionSymbols; ++i) o.fxid[size_t(i)] = Ini_GetLong(data, "fxid" + std::to_string(i), 0);
+}
+
+namespace {
+
+// Takes the requester's answer into the folder setting and the name; the path of the file.
+std::string TakeChoice(const std::string& chosen) {
+  Settings.vk40_gui_path = Tools_GetPathPart(chosen);
+  const std::string file = Tools_GetFilePart(chosen);
+  const size_t dot = file.rfind('.');
+  VK40_GuiName = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+  return Settings.vk40_gui_path + VK40_GuiName + ".vgu";
+}
+
+}  // namespace
+
+void VK40_Export_GuiFile(const VK40_LocoObject& o) {
+  const std::string chosen = gui::SaveFileRequester(Lang(965), Settings.vk40_gui_path + VK40_GuiName, kPattern);
+  if (chosen.empty()) return;
+  const std::string path = TakeChoice(chosen);
+  if (Doc_WriteFile(path, VK40_GuiFileText(o), "VK40_Export_GuiFile file=" + path + " failed !"))
+    Log_Line("VK40_Export_GuiFile file=" + path + " ok !");
+}
+
+int VK40_Import_GuiFile(VK40_LocoObject& o) {
+  const std::string remembered = VK40_GuiName;
+  const std::string chosen = gui::OpenFileRequester(Lang(964), Settings.vk40_gui_path + VK40_GuiName, kPattern);
+  if (chosen.empty()) return 0;
+  const std::string path = TakeChoice(chosen);
+  std::string text;
+  if (ReadFileUpTo(path, 1 << 20, text) != FileRead::Ok) {
+    Log_Line("VK40_Import_GuiFile file=" + path + " failed !");
+    VK40_GuiName = remembered;
+    return 0;
+  }
+  VK40_GuiFileRead(text, o);
+  Log_Line("VK40_Import_GuiFile file=" + path + " ok !");
+  return 1;
+}
