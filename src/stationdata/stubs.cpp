@@ -6,13 +6,6 @@
 
 using std::to_string;
 
-void VK40_ParameterWindow(int a, int b) {
-  Stub_NotBuilt("VK40_ParameterWindow", to_string(a) + "," + to_string(b));
-}
-void VK40_Device_Choose(int deviceClass, uint64_t minFirmware, int flags) {
-  Stub_NotBuilt("VK40_Device_Choose",
-                to_string(deviceClass) + "," + to_string(minFirmware) + "," + to_string(flags));
-}
 void VK40_LocoImage_Manager() { Stub_NotBuilt("VK40_LocoImage_Manager"); }
 int VK40_LocoImage_Window(int mode, VK40_LocoObject&) {
   Stub_NotBuilt("VK40_LocoImage_Window", to_string(mode));
