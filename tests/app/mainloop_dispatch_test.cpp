@@ -98,33 +98,6 @@ TEST_F(MainLoopTest, SaveItemsWithoutCvSetAskForTheSameFile) {
   EXPECT_EQ(titles[0], titles[1]);
 }
 
-TEST_F(MainLoopTest, StationMenusFollowSystemAndFirmware) {
-  struct Case {
-    int system;
-    uint64_t firmware;
-    int item;
-    const char* expected;   // stand-in called, "" for none
-  } cases[] = {
-      {0, 0, 11031, ""},
-      {2, 0x01230005, 11031, ""},
-      {2, 0x01230006, 11031, "VK40_ObjectViewer()"},
-      {0, 0, 11024, "VK40_LocoName_Dialog()"},
-      {2, 0x011D0011, 11024, "VK40_LocoName_Dialog()"},
-      {2, 0x011D0012, 11024, "VK40_LocoList_Dialog()"},
-      {3, 0x7FFFFFFF, 11024, "VK40_LocoName_Dialog()"},
-  };
-  for (const Case& c : cases) {
-    CS_Interface.system = c.system;
-    CS_Interface.firmware = c.firmware;
-    Stub_Calls.clear();
-    Item(c.item);
-    const std::string called = Stub_Calls.empty() ? "" : Stub_Calls.back();
-    EXPECT_EQ(called, c.expected) << c.item << " system " << c.system << " fw " << std::hex << c.firmware;
-  }
-  CS_Interface.system = 0;
-  CS_Interface.firmware = 0;
-}
-
 TEST_F(MainLoopTest, CloseRequestEndsOnlyAfterTheSaveStep) {
   // A changed CV: the unsaved-changes question comes up and is cancelled.
   // (shown on the pages too, so the save step's collection keeps it).

@@ -66,6 +66,13 @@ int Vk40Sim::Count(int group, int cmd) {
   return n;
 }
 
+std::string Vk40Sim::LastHex(int group, int cmd) {
+  std::lock_guard<std::mutex> lock(mu);
+  for (auto it = received.rbegin(); it != received.rend(); ++it)
+    if (it->size() >= 8 && uint8_t((*it)[4]) == group && (uint8_t((*it)[5]) >> 2) == cmd) return Hex(*it);
+  return "";
+}
+
 std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
   std::lock_guard<std::mutex> lock(mu);
   received.push_back(dg);

@@ -106,6 +106,8 @@ struct Vk40Sim {
   std::vector<SimReply> Handle(const std::string& datagram);
   // Received datagrams of a group and command.
   int Count(int group, int cmd);
+  // The last datagram received of a group and command, as hex ("" for none).
+  std::string LastHex(int group, int cmd);
   std::string Datagram(int group, int cmd, int mode, uint16_t nid, const std::vector<uint8_t>& data) const;
 };
 

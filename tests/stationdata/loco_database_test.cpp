@@ -1,0 +1,373 @@
+// The VK40 loco database in its windows, driven as a user does, against the
+// simulated station (in-process on the fake clock, and once over loopback UDP):
+// the loco-object editor, the .vgu file, the loco list, the name dialog and the
+// object viewer. Pictures of every window go to the build folder.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
+
+#include "base/app_state.h"
+#include "base/settings.h"
+#include "frame/messages.h"
+#include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
+#include "platform/atomic_file.h"
+#include "sim/vk40_fixture.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "station/wexacan/wexacan.h"
+#include "stationdata/catalogues.h"
+#include "stationdata/loco_objects.h"
+#include "stationdata/stationdata.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Steps a user takes one after the other while the window's loop runs: each
+// step runs once the window's gadget is shown and the loop has taken the events
+// of the step before.
+void Steps(int window, int gadget, std::vector<std::function<void()>> steps) {
+  for (auto& step : steps)
+    gui::test::StepWhenShown(window, [gadget, step] {
+      // Not while a question of the step before is still open.
+      if (!gui::IsGadget(gadget) || gui::IsGadgetHidden(gadget) || gui::IsWindow(kMessageWindow)) return false;
+      step();
+      return true;
+    });
+}
+
+std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/vk40_" + name + ".png"; }
+
+// A station with three locos (5 deleted) and a country table with Germany and Italy.
+struct Station {
+  FakeVk40 st;
+  Station() {
+    st.sim.AddLoco(3, "Lok drei", 0);
+    st.sim.AddLoco(5, "Lok fuenf", 0, 0x8000);
+    st.sim.AddLoco(7, "Lok sieben", 0);
+    VK40_Catalogues_Reset();
+    Countries[1] = {276, "Deutschland", "DE", "DEU"};
+    Countries[2] = {380, "Italien", "IT", "ITA"};
+    CountryCount = 3;
+    App_State.version = "4.19";
+    EXPECT_EQ(st.Connect(), 1);
+  }
+  ~Station() { VK40_Catalogues_Reset(); }
+  VK40_LocoObject Stored(int id) {
+    VK40_LocoObject o;
+    WEXACAN_DecodeLocoObject(st.sim.loco_data[id].data(), o);
+    return o;
+  }
+};
+
+TEST(LocoDatabase, CatalogueTablesStartWithTheirPlaceholders) {
+  VK40_Catalogues_Reset();
+  EXPECT_EQ(VK40_LocoImages.size(), 1u);
+  EXPECT_EQ(VK40_GetLocoImage(42).width, 150);
+  EXPECT_EQ(VK40_GetLocoImage(42).argb[0] & 0xFFFFFF, 0x707070u);
+  EXPECT_EQ(VK40_TachoIndex[0].frame_image[0].width, 64);
+  EXPECT_EQ(VK40_FxIndex[0].frame_image[0].height, 30);
+  EXPECT_EQ(VK40_FxIndex_Find(99), 0);
+  EXPECT_EQ(VK40_CountryIndex(380), 0);
+  EXPECT_EQ(Countries[0].code3, "???");
+}
+
+TEST(LocoDatabase, GuiFileExportMatchesTheFixtureAndReadsBack) {
+  Station s;
+  const std::string dirPath = Test_MakeTempFolder();
+  VK40_LocoObject o;
+  o.nid = 3;
+  o.fzna = "Güterzuglok 3";
+  o.fzpi = 12, o.fzta = 5, o.vmaxf = 120, o.vmaxb = 80, o.rang = 2, o.trac = 2, o.epoc = 4, o.count = 380;
+  o.fxid[12] = 7;
+  Settings.vk40_gui_path = "";
+  gui::test::QueueRequesterAnswer(1, dirPath + "/x.txt");
+  VK40_Export_GuiFile(o);
+  std::string written, fixture;
+  ASSERT_TRUE(ReadFileWhole(dirPath + "/x.vgu", written));
+  ASSERT_TRUE(ReadFileWhole(std::string(WVT_TEST_FIXTURES) + "/vgu/lok3.vgu", fixture));
+  EXPECT_EQ(written, fixture);
+  EXPECT_EQ(VK40_GuiName, "x");
+
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<void(const VK40_LocoObject&)> check;
+  } cases[] = {
+      {"the fixture", fixture, [](const VK40_LocoObject& r) {
+         EXPECT_EQ(r.fzna, "Güterzuglok 3");
+         EXPECT_EQ(r.count, 380);
+         EXPECT_EQ(r.fxid[12], 7);
+       }},
+      {"no count key", "nid = 4\r\n", [](const VK40_LocoObject& r) { EXPECT_EQ(r.count, 0); }},
+      {"letters in fxid12", "FXID12 = abc\nFzNa=Lok\n", [](const VK40_LocoObject& r) {
+         EXPECT_EQ(r.fxid[12], 0);
+         EXPECT_EQ(r.fzna, "Lok");
+       }},
+      {"any order and case, deleted kept", "[x]\nCOUNT = 40\nNID = 9\n", [](const VK40_LocoObject& r) {
+         EXPECT_EQ(r.nid, 9);
+         EXPECT_EQ(r.count, 40);
+         EXPECT_EQ(r.deleted, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    VK40_LocoObject r;
+    r.deleted = 1;
+    VK40_GuiFileRead(c.text, r);
+    SCOPED_TRACE(c.what);
+    c.check(r);
+  }
+  // A line break in the name stays on its line.
+  o.fzna = "a\r\nb";
+  EXPECT_NE(VK40_GuiFileText(o).find("fzna = a b\r\n"), std::string::npos);
+}
+
+TEST(LocoDatabase, GuiFileIntoAReadOnlyFolderSaysSo) {
+  Station s;
+  const std::string dirPath = Test_MakeTempFolder();
+  ASSERT_EQ(::chmod(dirPath.c_str(), 0500), 0);
+  VK40_LocoObject o;
+  gui::test::QueueRequesterAnswer(1, dirPath + "/lok.vgu");
+  {
+    // Root writes into a read-only folder: there the write fails by its size.
+    Test_FileSizeLimit limit(::geteuid() == 0 ? 10 : 1 << 20);
+    VK40_Export_GuiFile(o);
+  }
+  ::chmod(dirPath.c_str(), 0700);
+  struct stat st {};
+  EXPECT_NE(::stat((dirPath + "/lok.vgu").c_str(), &st), 0);
+  EXPECT_NE(Test_LastMessage.find("T1960"), std::string::npos);
+  EXPECT_NE(Test_LastMessage.find(dirPath + "/lok.vgu"), std::string::npos);
+}
+
+TEST(LocoDatabase, EditorModeZeroChecksAndWritesBeforeHandingBack) {
+  Station s;
+  VK40_LocoObject rec = s.Stored(3);
+  rec.nid = 3;
+  rec.count = 380;  // a country the box shows by its code only when known
+  rec.trac = 9;     // a traction code the box cannot show
+  // A failed write keeps the editor open with text 361 in red.
+  s.st.sim.silence[0x1727] = 1;
+  Test_WhenShown(kLocoEditorWindow, kEdOk, [] {
+    EXPECT_TRUE(gui::IsGadgetHidden(kEdRead));
+    EXPECT_EQ(gui::test::Unreachable(kEdCancel), "");
+    EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("editor_mode0")));
+    ASSERT_TRUE(gui::test::ReplaceText(kEdName, "Neuer Name"));
+    ASSERT_TRUE(gui::test::Click(kEdOk));
+  });
+  Test_WhenShown(kLocoEditorWindow, kEdOk, [&] {
+    EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... T361");
+    EXPECT_EQ(gui::GetGadgetColor(kEdStatus, gui::ColorFront), 0xFF0000);
+    s.st.sim.silence.clear();
+    ASSERT_TRUE(gui::test::Click(kEdOk));
+  });
+  ASSERT_EQ(VK40_LocoObject_Dialog(0, rec), 1);
+  EXPECT_EQ(rec.fzna, "Neuer Name");
+  const VK40_LocoObject stored = s.Stored(3);
+  EXPECT_EQ(stored.fzna, "Neuer Name");
+  EXPECT_EQ(stored.count, 380);
+  EXPECT_EQ(stored.trac, 9);
+}
+
+TEST(LocoDatabase, EditorModeOneReadsTheCabLocoAndRefusesBadNumbers) {
+  Station s;
+  Loco_State.address = 3;
+  size_t before = 0;
+  const int w = kLocoEditorWindow, g = kEdRead;
+  Steps(w, g, {
+      [] {
+        EXPECT_EQ(gui::GetGadgetText(kEdName), "Lok drei");
+        EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T943 ... OK");
+        EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("editor_mode1")));
+      },
+      [&] {
+        before = s.st.sim.received.size();
+        ASSERT_TRUE(gui::test::ReplaceText(kEdNumber, "0"));
+        ASSERT_TRUE(gui::test::Click(kEdRead));
+      },
+      [] { EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T943 ... T902"); },
+      [] {
+        ASSERT_TRUE(gui::test::ReplaceText(kEdNumber, "16383"));
+        ASSERT_TRUE(gui::test::Click(kEdWrite));
+      },
+      [&] {
+        EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... T902");
+        EXPECT_EQ(s.st.sim.received.size(), before);  // nothing was sent
+        ASSERT_TRUE(gui::test::ReplaceText(kEdNumber, "7"));
+        ASSERT_TRUE(gui::test::Click(kEdRead));
+      },
+      [] {
+        EXPECT_EQ(gui::GetGadgetText(kEdName), "Lok sieben");
+        // The defaults keep the number.
+        ASSERT_TRUE(gui::test::Click(kEdDefaults));
+      },
+      [] {
+        EXPECT_EQ(gui::GetGadgetText(kEdNumber), "7");
+        EXPECT_EQ(gui::GetGadgetText(kEdTractionNumber), "1");
+        EXPECT_EQ(gui::GetGadgetText(kEdEraNumber), "2");
+        EXPECT_EQ(gui::GetGadgetText(kEdCountryNumber), "276");
+        EXPECT_EQ(gui::GetGadgetState(kEdCountry), 1);
+        ASSERT_TRUE(gui::test::Click(kEdFxImage + 4));
+      },
+  });
+  Steps(kSymbolPickerWindow, kPickerOk, {
+      [] { EXPECT_TRUE(gui::test::GrabWindow(kSymbolPickerWindow, Shot("picker_fx"))); },
+      [] { ASSERT_TRUE(gui::test::Click(kPickerOk)); },
+  });
+  Steps(w, g, {[] { ASSERT_TRUE(gui::test::Click(kEdTachoFirst)); }});
+  Steps(kSymbolPickerWindow, kPickerCancel, {
+      [] { EXPECT_TRUE(gui::test::GrabWindow(kSymbolPickerWindow, Shot("picker_tacho"))); },
+      [] { ASSERT_TRUE(gui::test::Click(kPickerCancel)); },
+  });
+  Steps(w, g, {[] { ASSERT_TRUE(gui::test::CloseBox(kLocoEditorWindow)); }});
+  VK40_LocoObject unused;
+  EXPECT_EQ(VK40_LocoObject_Dialog(1, unused), 0);
+}
+
+TEST(LocoDatabase, ListMarksDeletesRestoresAndRereadsSilentObjects) {
+  Station s;
+  s.st.sim.AddLoco(9, "Lok neun");
+  s.st.sim.silent_objects = {9};
+  Loco_State.address = 7;
+  int reads = 0;
+  Steps(kLocoListWindow, kListDelete, {
+      [] {
+        EXPECT_EQ(gui::GetGadgetState(kListGrid), 2);  // the cab's loco
+        EXPECT_EQ(gui::CountGadgetItems(kListGrid), 4);
+        EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 1, 6), "T1035");
+        EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 3, 2), "??");
+        EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 0, 5), "DEU");
+        EXPECT_TRUE(gui::test::GrabWindow(kLocoListWindow, Shot("loco_list")));
+        // The delete button follows the clicked row.
+        ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 1));
+      },
+      [] {
+        EXPECT_EQ(gui::GetGadgetText(kListDelete), "T1037");
+        ASSERT_TRUE(gui::test::Click(kListDelete));  // restore (answered Yes)
+      },
+      [&] {
+        EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 1, 6), "");
+        EXPECT_EQ(gui::GetGadgetText(kListDelete), "T988");
+        EXPECT_EQ(s.st.sim.classes[0][1].s & 0x8000, 0);
+        ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 0));
+      },
+      [] { ASSERT_TRUE(gui::test::Click(kListDelete)); },  // delete (answered Yes)
+      [&] {
+        EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 0, 6), "T1035");
+        EXPECT_NE(s.st.sim.classes[0][0].s & 0x8000, 0);
+        // The silent object is read again before the editor opens; it stays silent.
+        ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 3));
+      },
+      [&] {
+        reads = s.st.sim.Count(0x17, 0x27);
+        ASSERT_TRUE(gui::test::Click(kListEdit));
+      },
+      [&] {
+        EXPECT_EQ(s.st.sim.Count(0x17, 0x27), reads + 1);
+        EXPECT_FALSE(gui::IsWindow(kLocoEditorWindow));
+        EXPECT_NE(Test_LastMessage.find("T361"), std::string::npos);
+        ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 0));
+      },
+      // A deleted loco is chosen only after the question (answered Yes).
+      [] { ASSERT_TRUE(gui::test::Click(kListChoose)); },
+  });
+  VK40_LocoList_Dialog();
+  EXPECT_EQ(Loco_State.address, 3);
+  EXPECT_NE(Test_LastMessage.find("T1093"), std::string::npos);
+}
+
+TEST(LocoDatabase, ListWalkEndsAtARepeatedIdAndAnEmptyListDisablesItsButtons) {
+  Station s;
+  s.st.sim.repeat_next_id = 5;
+  Test_WhenShown(kLocoListWindow, kListClose, [] {
+    EXPECT_EQ(gui::CountGadgetItems(kListGrid), 2);
+    EXPECT_EQ(gui::GetWindowTitle(kLocoListWindow), CS_Interface.name + " T1021 (T1039=2)");
+    ASSERT_TRUE(gui::test::Click(kListClose));
+  });
+  VK40_LocoList_Dialog();
+  s.st.sim.classes.clear();
+  Test_WhenShown(kLocoListWindow, kListClose, [] {
+    EXPECT_EQ(gui::CountGadgetItems(kListGrid), 0);
+    EXPECT_NE(gui::test::Unreachable(kListEdit), "");
+    EXPECT_NE(gui::test::Unreachable(kListDelete), "");
+    ASSERT_TRUE(gui::test::Click(kListClose));
+  });
+  VK40_LocoList_Dialog();
+}
+
+TEST(LocoDatabase, NameDialogReadsAndWritesTheCabLocosName) {
+  Station s;
+  Loco_State.address = 3;
+  Steps(kLocoEditorWindow, kEdRead, {
+      [] { ASSERT_TRUE(gui::test::Click(kEdRead)); },
+      [] {
+        EXPECT_EQ(gui::GetGadgetText(kEdName), "Lok drei");
+        EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T903 ... OK");
+        EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("name_dialog")));
+        ASSERT_TRUE(gui::test::ReplaceText(kEdName, "Neu"));
+        ASSERT_TRUE(gui::test::Click(kEdWrite));
+      },
+      [] {
+        EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T904 ... OK");
+        ASSERT_TRUE(gui::test::ReplaceText(kEdNumber, "16383"));
+        ASSERT_TRUE(gui::test::Click(kEdWrite));
+      },
+      [] {
+        EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T904 ... T902");
+        ASSERT_TRUE(gui::test::Click(kEdOk));
+      },
+  });
+  VK40_LocoName_Dialog();
+  EXPECT_EQ(s.st.sim.names[3], "Neu");
+  EXPECT_EQ(Loco_State.name, "Neu");
+}
+
+TEST(LocoDatabase, ViewerShowsTheClassesAndWritesTheObjectFile) {
+  Station s;
+  s.st.sim.classes[0x3000] = {{0x3001, 0, 0}};
+  s.st.sim.count_answer[0x2F00] = 0xFFFF;
+  const std::string dirPath = Test_MakeTempFolder();
+  Settings.vk40_obj_path = "";
+  Test_WhenShown(kObjectViewerWindow, kViewerSave, [&] {
+    EXPECT_EQ(gui::GetGadgetItemText(kViewerTree, 0), "T1031 [0x0000 n=3]");
+    EXPECT_EQ(gui::GetGadgetItemText(kViewerTree, 1), "0x0003 [i=   1/   1 s=0x0000 t=0x0000]");
+    EXPECT_EQ(gui::GetGadgetItemText(kViewerTree, 4), "T1032 [0x2F00 n=65535]");
+    EXPECT_EQ(gui::GetTreeItemLevel(kViewerTree, 6), 1);
+    EXPECT_TRUE(gui::test::GrabWindow(kObjectViewerWindow, Shot("object_viewer")));
+    gui::test::QueueRequesterAnswer(1, dirPath + "/objects.txt");
+    ASSERT_TRUE(gui::test::Click(kViewerSave));
+  });
+  Test_WhenShown(kObjectViewerWindow, kViewerSave, [] { ASSERT_TRUE(gui::test::Click(kViewerClose)); });
+  VK40_ObjectViewer();
+  std::string text;
+  ASSERT_TRUE(ReadFileWhole(dirPath + "/objects.csv", text));
+  EXPECT_EQ(text.rfind("WVT 4.19 / VK40 Object Data / ", 0), 0u);
+  EXPECT_NE(text.find(")\r\nT1031 [0x0000 n=3]\r\n;0x0003 [i=   1/   1"), std::string::npos);
+  // A class whose count goes unanswered shows -1 and no children.
+  s.st.sim.silence[0x0700] = 1;
+  Test_WhenShown(kObjectViewerWindow, kViewerClose, [] {
+    EXPECT_EQ(gui::GetGadgetItemText(kViewerTree, 0), "T1031 [0x0000 n=-1]");
+    EXPECT_EQ(gui::CountGadgetItems(kViewerTree), 7);
+    ASSERT_TRUE(gui::test::Click(kViewerClose));
+  });
+  VK40_ObjectViewer();
+}
+
+TEST(LocoDatabase, NothingOpensWhileOffline) {
+  Station s;
+  CS_Interface.online = 0;
+  VK40_LocoObject o;
+  EXPECT_EQ(VK40_LocoObject_Dialog(1, o), 0);
+  VK40_LocoList_Dialog();
+  VK40_ObjectViewer();
+  VK40_LocoName_Dialog();
+  EXPECT_FALSE(gui::IsWindow(kLocoListWindow));
+  CS_Interface.online = 1;
+}
+
+}  // namespace
