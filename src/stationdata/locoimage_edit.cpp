@@ -73,11 +73,20 @@ int VK40_LocoImage_Edit(int mode, int index, int& outIndex) {
     r = VK40_LocoImages[size_t(index)];
   }
   const int originalNum = r.Num;
-  LocoImages images;
+  // The working picture's toolkit image, made anew for each picture chosen.
+  int shown = -1;
+  auto show = [&](const PixelImage& p) {
+    const int image = p.Valid() ? gui::ImageFromPixels(gui::Any, p.width, p.height, p.argb) : -1;
+    if (gui::IsGadget(kEntryPicture)) gui::SetGadgetState(kEntryPicture, image);
+    if (shown >= 0) gui::FreeImage(shown);
+    shown = image;
+    return image;
+  };
   PixelImage small = r.image_small, large = r.image_large;
   std::string lastChosen;
 
-  gui::ImageGadget(kEntryPicture, 10, 20, 150, 50, images.Of(small));
+  gui::ImageGadget(kEntryPicture, 10, 20, 150, 50, -1);
+  show(small);
   gui::ButtonGadget(kEntryChoose, 180, 20, 152, 20, Lang(1083));
   gui::StringGadget(kEntryFile, 180, 43, 280, 18, r.File150x50, gui::StringReadOnly | gui::StringBorderless);
   gui::SetGadgetColor(kEntryFile, gui::ColorFront, kGreyText);
@@ -156,7 +165,7 @@ int VK40_LocoImage_Edit(int mode, int index, int& outIndex) {
         if (ReadFileUpTo(file, kReadFileMaxBytes, bytes) == FileRead::Ok && Image_Decode(bytes, &picture)) {
           large = VK40_LocoImage_Scale(picture, Settings.vk40_lpic_opt);
           small = Image_Scale(large, 150, 50);
-          gui::SetGadgetState(kEntryPicture, images.Of(small));
+          show(small);
           gui::SetGadgetText(kEntryFile, r.File279x92);
         } else {
           Gui_MessageRequester("", Lang(986), 0);
@@ -187,5 +196,6 @@ int VK40_LocoImage_Edit(int mode, int index, int& outIndex) {
     }
   }
   LocoWin_Close(kEntryWindow, owner);
+  if (shown >= 0) gui::FreeImage(shown);
   return result;
 }
