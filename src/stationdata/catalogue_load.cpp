@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "platform/atomic_file.h"
+#include "platform/number_text.h"
 #include "platform/base64.h"
 #include "stationdata/catalogue_files.h"
 
@@ -18,16 +19,7 @@ std::string VK40_CatalogueFilePath(const char* file) {
 
 namespace {
 
-int32_t Number(const std::string* text) {
-  if (!text) return 0;
-  size_t i = 0;
-  while (i < text->size() && ((*text)[i] == ' ' || (*text)[i] == '\t')) ++i;
-  bool minus = false;
-  if (i < text->size() && ((*text)[i] == '-' || (*text)[i] == '+')) minus = (*text)[i++] == '-';
-  int64_t v = 0;
-  for (; i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9'; ++i) v = std::min<int64_t>(v * 10 + ((*text)[i] - '0'), INT32_MAX);
-  return int32_t(minus ? -v : v);
-}
+int32_t Number(const std::string* text) { return text ? Text_LongValue(*text) : 0; }
 
 std::string Text(const XmlElement& e, const char* name) {
   const std::string* v = e.Attr(name);

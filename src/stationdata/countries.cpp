@@ -1,6 +1,7 @@
 // The country list: reading the list of the user's language and the lookups by code and name.
 #include "base/log.h"
 #include "platform/atomic_file.h"
+#include "platform/number_text.h"
 #include "platform/codepage.h"
 #include "stationdata/catalogues.h"
 
@@ -13,19 +14,6 @@ std::string Upper(const std::string& text) {
     if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c -= 0x20;
   }
   return Utf8_Encode(u);
-}
-
-int32_t LeadingNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool minus = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) minus = text[i++] == '-';
-  int64_t v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    v = v * 10 + (text[i] - '0');
-    if (v > INT32_MAX) v = INT32_MAX;
-  }
-  return int32_t(minus ? -v : v);
 }
 
 // The part before the next comma (the rest when there is none); pos moves past the comma.
@@ -56,7 +44,7 @@ void VK40_Countries_Parse(const std::string& text) {
     if (line.empty()) continue;
     CountryEntry e;
     size_t pos = 0;
-    e.number = LeadingNumber(NextField(line, pos, false));
+    e.number = Text_LongValue(NextField(line, pos, false));
     e.name = NextField(line, pos, false);
     e.code2 = Upper(NextField(line, pos, false));
     e.code3 = Upper(NextField(line, pos, true));

@@ -6,6 +6,7 @@
 #include "base/lang.h"
 #include "base/tools.h"
 #include "platform/atomic_file.h"
+#include "platform/number_text.h"
 #include "platform/codepage.h"
 
 VK40_Fit VK40_FitPicture(int w, int h, int placement) {
@@ -98,16 +99,6 @@ std::string Tools_JoinComma(const std::string& a, const std::string& b) {
 
 namespace {
 
-int32_t Number(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool minus = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) minus = text[i++] == '-';
-  int64_t v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = std::min<int64_t>(v * 10 + (text[i] - '0'), INT32_MAX);
-  return int32_t(minus ? -v : v);
-}
-
 bool StartsWith(const std::string& line, const char* key, std::string& value) {
   const size_t n = std::char_traits<char>::length(key);
   if (line.compare(0, n, key) != 0) return false;
@@ -118,10 +109,10 @@ bool StartsWith(const std::string& line, const char* key, std::string& value) {
 // One line of an image section into the record (keys are the line's start).
 void TakeLine(const std::string& line, VK40_LocoImage& r) {
   std::string v;
-  if (StartsWith(line, "Id=", v)) r.Num = Number(v);
+  if (StartsWith(line, "Id=", v)) r.Num = Text_LongValue(v);
   else if (StartsWith(line, "Name=", v)) r.Name = v;
   else if (StartsWith(line, "Engine=", v)) r.Engine = Utf8_Decode(v).size() >= 2 ? std::string() : v;
-  else if (StartsWith(line, "Epoche=", v)) r.Epoche = Number(v);
+  else if (StartsWith(line, "Epoche=", v)) r.Epoche = Text_LongValue(v);
   else if (StartsWith(line, "Country=", v)) r.Country = Utf8_Decode(v).size() >= 3 ? VK40_CountryCodeByName(v) : v;
   else if (StartsWith(line, "Company=", v)) r.Company = v;
   else if (StartsWith(line, "Gauge=", v)) r.Gauge = v;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/lang.h"
 #include "stationdata/catalogues.h"
@@ -112,11 +113,15 @@ TEST(WscExport, LinesBytesAndBitmaps) {
 }
 
 TEST(WscExport, FilesThatCannotBeWrittenAreCounted) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   Catalogue c;
   const std::string folder = Test_MakeTempFolder() + "/";
   chmod(folder.c_str(), 0555);
-  const VK40_ExportResult r = VK40_ExportToFolder(folder, 0, 0, "x", nullptr);
+  VK40_ExportResult r;
+  {
+    // Root writes into a read-only folder: there the writes fail by their size.
+    Test_FileSizeLimit limit(geteuid() == 0 ? 10 : 1 << 20);
+    r = VK40_ExportToFolder(folder, 0, 0, "x", nullptr);
+  }
   chmod(folder.c_str(), 0755);
   EXPECT_EQ(r.failed, 5);
   EXPECT_EQ(r.first_failed, folder + "lok.1.bmp");
