@@ -116,7 +116,7 @@ TEST(LocoImageWindow, NewEntryFromAPictureFile) {
     return gui::test::Click(kEntryOk);  // number 0: refused, the editor stays
   });
   Step(kEntryWindow, [&] {
-    if (Test_LastMessage.find("T990") == std::string::npos) return false;
+    if (Test_LastMessage.find("T990") == std::string::npos || gui::IsWindow(kMessageWindow)) return false;
     gui::test::ReplaceText(kEntryNum, "7");
     gui::test::ChooseComboEntry(kEntryCountry, int(Countries.size()) - 1);
     gui::test::GrabWindow(kEntryWindow, Shot("locoimage_editor"));
