@@ -25,6 +25,7 @@
 #include "station/cab/cab.h"
 #include "station/core/loco_state.h"
 #include "station/core/station_hooks.h"
+#include "stationdata/catalogues.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
 #include "station/wexabin/wexabin.h"
@@ -72,6 +73,11 @@ void App_SetHooks() {
   Station_Hooks.turnout_create = Weichen_Create;
   Station_Hooks.turnout_close = Weichen_Close;
   Station_Hooks.turnout_state = Weichen_Set_State;
+  Station_Hooks.loco_picture = [](int num) { return &VK40_GetLocoImage(num); };
+  Station_Hooks.fx_symbol_picture = [](int symbol, int frame) -> const PixelImage* {
+    const VK40_SymbolIndexEntry& s = VK40_FxIndex[size_t(VK40_FxIndex_Find(symbol))];
+    return &s.frame_image[size_t(frame >= 0 && frame < s.frames ? frame : 0)];
+  };
   WEXABIN_RegisterOps();
   WEXACAN_RegisterOps();
   RocoZ21_RegisterOps();

@@ -197,8 +197,8 @@ const ItemRoute kItemRoutes[] = {
     {11008, 11008, [](int) { Update_StartExternalTool(); }},
     // Command station.
     {11070, 11070, [](int) { VK40_ParameterWindow(0, 0); }},
-    {11071, 11071, [](int) { VK40_Device_Choose(0xC300, 0x011E0002, 0); }},
-    {11072, 11072, [](int) { VK40_Device_Choose(0xD000, 0x07010061, 0); }},
+    {11071, 11071, [](int) { VK40_Device_Choose(0xC300, 0x011E0002); }},
+    {11072, 11072, [](int) { VK40_Device_Choose(0xD000, 0x07010061); }},
     {11024, 11024, [](int) {
        if (IsVK40From(kFwLocoList))
          VK40_LocoList_Dialog();

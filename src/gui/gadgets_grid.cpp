@@ -1,5 +1,7 @@
 // Grids: text cells in rows under titled columns, on a table widget. Only the
 // columns made editable take the user's edits; nothing here queues an event.
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -13,6 +15,8 @@ struct Column {
   int alignment = GridLeft;
   bool editable = false;
   int background = -1;
+  int front = -1;       // text colour of its cells (-1: the default)
+  int sort = GridSortNone;
 };
 
 // The table, with its edit state in reach.
@@ -23,6 +27,9 @@ struct GridTable : QTableWidget {
 struct GridG : Gadget {
   GridTable* t = nullptr;
   std::vector<Column> columns;
+  bool sortHooked = false;
+  int sortedColumn = -1;
+  bool descending = false;
 
   bool ValidRow(int r) { return r >= 0 && r < t->rowCount(); }
   bool ValidCell(int r, int c) { return ValidRow(r) && c >= 0 && c < t->columnCount(); }
@@ -38,6 +45,7 @@ struct GridG : Gadget {
     if (c.editable) f |= Qt::ItemIsEditable;
     it->setFlags(f);
     if (c.background >= 0) it->setBackground(Colour(c.background));
+    if (c.front >= 0) it->setForeground(Colour(c.front));
     return it;
   }
 
@@ -150,6 +158,71 @@ void EndGridEdit(int gadget) {
   const QModelIndex current = g->t->currentIndex();
   g->t->setCurrentIndex(QModelIndex());
   g->t->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+}
+
+namespace {
+
+// Rows reordered by one column's cells, whole rows moving with their pictures and
+// colours; the current row stays with its row. Toolkit-internal, like a list's own
+// sorting: it queues no event.
+void SortGrid(GridG* g, int column) {
+  QTableWidget* t = g->t;
+  if (column < 0 || column >= int(g->columns.size()) || g->columns[size_t(column)].sort == GridSortNone) return;
+  g->descending = g->sortedColumn == column ? !g->descending : false;
+  g->sortedColumn = column;
+  const bool numeric = g->columns[size_t(column)].sort == GridSortNumber;
+  const int rows = t->rowCount(), cols = t->columnCount();
+  const int current = t->currentRow();
+  std::vector<std::vector<QTableWidgetItem*>> items(static_cast<size_t>(rows));
+  std::vector<int> order(static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r) {
+    order[size_t(r)] = r;
+    for (int c = 0; c < cols; ++c) items[size_t(r)].push_back(t->takeItem(r, c));
+  }
+  auto text = [&](int r) {
+    QTableWidgetItem* it = items[size_t(r)][size_t(column)];
+    return it ? it->text() : QString();
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    int cmp;
+    if (numeric) {
+      const qlonglong x = text(a).trimmed().toLongLong(), y = text(b).trimmed().toLongLong();
+      cmp = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+      cmp = QString::compare(text(a), text(b), Qt::CaseInsensitive);
+    }
+    return g->descending ? cmp > 0 : cmp < 0;
+  });
+  int newCurrent = -1;
+  for (int r = 0; r < rows; ++r) {
+    const int from = order[size_t(r)];
+    if (from == current) newCurrent = r;
+    for (int c = 0; c < cols; ++c) t->setItem(r, c, items[size_t(from)][size_t(c)]);
+  }
+  if (newCurrent >= 0) t->setCurrentCell(newCurrent, std::max(0, t->currentColumn()));
+}
+
+}  // namespace
+
+void SetGridColumnSort(int gadget, int column, int kind) {
+  GridG* g = FindGrid(gadget);
+  if (!g || column < 0 || column >= int(g->columns.size())) return;
+  g->columns[size_t(column)].sort = kind;
+  if (g->sortHooked) return;
+  g->sortHooked = true;
+  g->t->horizontalHeader()->setSectionsClickable(true);
+  const int n = g->number;
+  QObject::connect(g->t->horizontalHeader(), &QHeaderView::sectionClicked, [n](int section) {
+    if (GridG* grid = FindGrid(n)) SortGrid(grid, section);
+  });
+}
+
+void SetGridColumnColor(int gadget, int column, int colour) {
+  GridG* g = FindGrid(gadget);
+  if (!g || column < 0 || column >= int(g->columns.size())) return;
+  g->columns[size_t(column)].front = colour;
+  for (int r = 0; r < g->t->rowCount(); ++r)
+    if (QTableWidgetItem* it = g->t->item(r, column)) it->setForeground(colour < 0 ? QBrush() : QBrush(Colour(colour)));
 }
 
 }  // namespace gui

@@ -406,6 +406,13 @@ void SetGridCellImage(int gadget, int row, int column, int image);
 void SetGridRowHeight(int gadget, int height);   // every row, present and future
 void SetGridRedraw(int gadget, bool on);         // off while many rows are added
 void HideGridColumn(int gadget, int column, bool hide);
+// A click on the column's title sorts the rows by its cells, as text (without case)
+// or as numbers; the next click on the same title reverses the order. Rows keep
+// their pictures and colours and the current row stays with its row.
+constexpr int GridSortNone = 0, GridSortText = 1, GridSortNumber = 2;
+void SetGridColumnSort(int gadget, int column, int kind);
+// Text colour of a column's cells, present and future (-1: the default).
+void SetGridColumnColor(int gadget, int column, int colour);
 // Ends a running cell edit, keeping what was typed.
 void EndGridEdit(int gadget);
 

@@ -12,7 +12,7 @@ std::vector<VK40_FxIcon> VK40_FxIcons;
 std::vector<VK40_SymbolIndexEntry> VK40_TachoIndex;
 std::vector<VK40_SymbolIndexEntry> VK40_FxIndex;
 std::string VK40_CatalogueText;
-std::array<CountryEntry, kCountryTableSize> Countries;
+std::vector<CountryEntry> Countries;
 int CountryCount = 1;
 
 void VK40_CatalogueInfo_Clear(VK40_CatalogueInfo& info) { info = VK40_CatalogueInfo{}; }
@@ -42,7 +42,7 @@ void ClearCountries(const std::string& unknownCountry) {
   blank.name = unknownCountry;
   blank.code2 = "??";
   blank.code3 = "???";
-  Countries.fill(blank);
+  Countries.assign(1, blank);
   CountryCount = 1;
 }
 
@@ -52,8 +52,7 @@ void VK40_Countries_Clear() { ClearCountries(LangText[960]); }
 
 void VK40_Catalogues_Reset() { ResetTables(LangText[960]); }
 
-namespace {
-void ResetTables(const std::string& unknownCountry) {
+void VK40_Catalogues_ResetImages() {
   VK40_CatalogueInfo_Clear(VK40_MakerImagesInfo);
   VK40_CatalogueInfo_Clear(VK40_UserImagesInfo);
   VK40_CatalogueInfo_Clear(VK40_SymbolsInfo);
@@ -73,6 +72,11 @@ void ResetTables(const std::string& unknownCountry) {
   VK40_TachoIndex.assign(1, PlaceholderSymbol(64, 64));
   VK40_FxIndex.assign(1, PlaceholderSymbol(50, 30));
   VK40_CatalogueText.clear();
+}
+
+namespace {
+void ResetTables(const std::string& unknownCountry) {
+  VK40_Catalogues_ResetImages();
   ClearCountries(unknownCountry);
 }
 }  // namespace
@@ -95,7 +99,7 @@ int VK40_TachoIndex_Find(int num) { return FindSymbol(VK40_TachoIndex, num); }
 int VK40_FxIndex_Find(int num) { return FindSymbol(VK40_FxIndex, num); }
 
 int VK40_CountryIndex(int number) {
-  for (int i = 0; i < CountryCount && i < kCountryTableSize; ++i)
+  for (int i = 0; i < int(Countries.size()); ++i)
     if (Countries[i].number == number) return i;
   return 0;
 }

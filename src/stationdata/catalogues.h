@@ -108,16 +108,49 @@ struct CountryEntry {
   std::string code2;
   std::string code3;
 };
-inline constexpr int kCountryTableSize = 251;
-extern std::array<CountryEntry, kCountryTableSize> Countries;
+// Entry 0 is the unknown country; the list grows with the country file.
+// CountryCount is always Countries.size().
+extern std::vector<CountryEntry> Countries;
 extern int CountryCount;
 
-// Every country entry back to the default of entry 0 (number 0, text 960,
-// "??", "???"), count 1. Call again after the language texts change.
+// The country table back to entry 0 alone (number 0, text 960, "??", "???").
+// Call again after the language texts change.
 void VK40_Countries_Clear();
+// Fills the table from the country list of the language (1 English, else German)
+// in the program folder's countries/ folder; a missing file leaves entry 0 alone.
+void Tools_LoadCountry(int language, const std::string& programFolder);
+// Appends the countries of a list's text: a header line, then "number,name,code2,code3"
+// lines (UTF-8, CR LF or LF); the codes are upper-cased.
+void VK40_Countries_Parse(const std::string& text);
+// Index of the first country whose code2 is the code (any case); 0 when none.
+int VK40_CountryIndexByCode(const std::string& code);
+// code2 of the first country whose name (any case) or code3 is the text; "??" when none.
+std::string VK40_CountryCodeByName(const std::string& text);
+
+// Catalogue operations.
+// The smallest key 0, 1, 2 ... that no entry uses.
+int VK40_LocoImage_NewKey();
+// 1 when an entry other than entry 0 has the record's Num.
+int VK40_LocoImage_NumUsed(const VK40_LocoImage& record);
+// Gives the record the first number above its Num, up to 9999, that no entry but
+// entry 0 uses, and returns it; 0 (record unchanged) when there is none.
+int VK40_LocoImage_FreeNum(VK40_LocoImage& record);
+// 1 (after a message box: text 990 outside 1..9999, text 984 when an entry has it)
+// when num cannot be given to an entry; 0 when it can.
+int VK40_LocoImage_CheckNum(int num);
+// Entries by Num ascending; entry 0 stays first.
+void VK40_LocoImages_Sort();
+// A copy of the record at the end of the table with a new key; returns its index.
+int VK40_LocoImage_Append(const VK40_LocoImage& record);
+// Removes entry index (never entry 0).
+void VK40_LocoImage_Delete(int index);
+// Index of the entry with that key, 0 when none.
+int VK40_LocoImage_IndexOfKey(int key);
 
 // Every table back to its start-up state: entry 0 alone (the grey placeholders).
 void VK40_Catalogues_Reset();
+// The same for the loco-image and symbol tables and headers; the countries stay.
+void VK40_Catalogues_ResetImages();
 
 // The small picture of the first loco image numbered num, or entry 0's.
 const PixelImage& VK40_GetLocoImage(int num);

@@ -123,7 +123,7 @@ void Collect(Editor& ed) {
   if (ed.tracPicked) o.trac = gui::GetGadgetState(kEdTraction);
   if (ed.epocPicked) o.epoc = gui::GetGadgetState(kEdEra);
   const int country = gui::GetGadgetState(kEdCountry);
-  if (ed.countryPicked && country >= 0 && country < kCountryTableSize) o.count = Countries[size_t(country)].number;
+  if (ed.countryPicked && country >= 0 && country < CountryCount) o.count = Countries[size_t(country)].number;
 }
 
 void FunctionRows(int y0) {
@@ -171,7 +171,7 @@ void Build(Editor& ed) {
   CodeField(kEdEraNumber, 301, 94, 40);
   Label(12122, 122, 953);
   gui::ComboBoxGadget(kEdCountry, kFieldX, 122, 150, 20);
-  for (int c = 0; c < CountryCount && c < kCountryTableSize; ++c)
+  for (int c = 0; c < CountryCount; ++c)
     gui::AddGadgetItem(kEdCountry, -1, Countries[size_t(c)].name);
   CodeField(kEdCountryNumber, 301, 122, 40);
 
@@ -291,7 +291,7 @@ int VK40_LocoObject_Dialog(int mode, VK40_LocoObject& record) {
       case kEdCountry: {
         ed.countryPicked = true;
         const int c = gui::GetGadgetState(kEdCountry);
-        if (c >= 0 && c < kCountryTableSize) gui::SetGadgetText(kEdCountryNumber, std::to_string(Countries[size_t(c)].number));
+        if (c >= 0) gui::SetGadgetText(kEdCountryNumber, std::to_string(Countries[size_t(c)].number));
         break;
       }
       case kEdOk:

@@ -1,26 +1,3 @@
 // Stand-ins until the command station's data management is built (each is
-// deleted when its real function arrives).
+// deleted when its real function arrives). None are left in this folder.
 #include "base/stub_log.h"
-#include "stationdata/catalogues.h"
-#include "stationdata/stationdata.h"
-
-using std::to_string;
-
-void Tools_LoadCountry(int language, const std::string& programFolder) {
-  VK40_Countries_Clear();  // entry 0 takes its text now that the language is loaded
-  Stub_NotBuilt("Tools_LoadCountry", to_string(language) + "," + programFolder);
-}
-void VK40_LoadXML() { Stub_NotBuilt("VK40_LoadXML"); }
-void VK40_Shutdown_Free() { Stub_NotBuilt("VK40_Shutdown_Free"); }
-void VK40_ParameterWindow(int a, int b) {
-  Stub_NotBuilt("VK40_ParameterWindow", to_string(a) + "," + to_string(b));
-}
-void VK40_Device_Choose(int deviceClass, uint64_t minFirmware, int flags) {
-  Stub_NotBuilt("VK40_Device_Choose",
-                to_string(deviceClass) + "," + to_string(minFirmware) + "," + to_string(flags));
-}
-void VK40_LocoImage_Manager() { Stub_NotBuilt("VK40_LocoImage_Manager"); }
-int VK40_LocoImage_Window(int mode, VK40_LocoObject&) {
-  Stub_NotBuilt("VK40_LocoImage_Window", to_string(mode));
-  return 0;
-}

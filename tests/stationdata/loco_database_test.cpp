@@ -51,8 +51,8 @@ struct Station {
     st.sim.AddLoco(5, "Lok fuenf", 0, 0x8000);
     st.sim.AddLoco(7, "Lok sieben", 0);
     VK40_Catalogues_Reset();
-    Countries[1] = {276, "Deutschland", "DE", "DEU"};
-    Countries[2] = {380, "Italien", "IT", "ITA"};
+    Countries.push_back({276, "Deutschland", "DE", "DEU"});
+    Countries.push_back({380, "Italien", "IT", "ITA"});
     CountryCount = 3;
     App_State.version = "4.19";
     EXPECT_EQ(st.Connect(), 1);

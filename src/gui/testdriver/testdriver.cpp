@@ -418,6 +418,15 @@ bool ChoosePopupItem(int menu, int item) {
   return ClickAction(holder, a);
 }
 
+bool ClickGridHeader(int gadget, int column) {
+  auto* g = qobject_cast<QTableWidget*>(WidgetOf(gadget, "click a column title of"));
+  if (!g || column < 0 || column >= g->columnCount() || g->isColumnHidden(column)) return false;
+  QHeaderView* h = g->horizontalHeader();
+  const int x = h->sectionViewportPosition(column) + h->sectionSize(column) / 2;
+  ClickWidget(h->viewport(), QPoint(x, h->height() / 2));
+  return true;
+}
+
 bool ClickListLine(int gadget, int line) {
   QWidget* w = WidgetOf(gadget, "click a line of");
   QRect r;

@@ -52,6 +52,8 @@ bool ChooseMenuItem(int window, int item);
 bool ChoosePopupItem(int menu, int item);
 // Clicks line `line` of a list view / list icon / grid (its first shown cell).
 bool ClickListLine(int gadget, int line);
+// Clicks the title of a grid's column.
+bool ClickGridHeader(int gadget, int column);
 // Double-clicks a grid cell and types text over its content; the edit stays open
 // until the focus leaves, Return is pressed or the program ends it. False when the
 // cell takes no edit.

@@ -1,12 +1,14 @@
 // The cab's drawn pictures: the function buttons F0..F31 and the direction arrows.
 
 #include <array>
+#include <map>
 
 #include "base/lang.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
 #include "station/cab/cab_internal.h"
 #include "station/core/loco_state.h"
+#include "station/core/station_hooks.h"
 
 namespace {
 
@@ -47,11 +49,39 @@ int Cab_Arial(int size) {
   return fonts[size];
 }
 
-// The symbol catalogue of the command station is not loaded by this program
-// yet: every symbol is missing and the buttons show their numbers.
-int SoftCab_SymbolImage(int, int) { return -1; }
+namespace {
+// Toolkit images of the catalogue pictures the cab shows, made once each.
+std::map<const PixelImage*, int> g_catalogueImages;
+int CatalogueImage(const PixelImage* picture) {
+  if (!picture || !picture->Valid()) return -1;
+  auto it = g_catalogueImages.find(picture);
+  if (it != g_catalogueImages.end() && gui::IsImage(it->second)) return it->second;
+  const int image = gui::ImageFromPixels(gui::Any, picture->width, picture->height, picture->argb);
+  g_catalogueImages[picture] = image;
+  return image;
+}
+int g_shownPicture = -1;
+}  // namespace
+
+// A symbol missing from the catalogue gives the catalogue's first symbol.
+int SoftCab_SymbolImage(int symbol, int frame) {
+  if (!Station_Hooks.fx_symbol_picture) return -1;
+  return CatalogueImage(Station_Hooks.fx_symbol_picture(symbol, frame));
+}
+
+void SoftCab_ShowPicture(int num) {
+  const PixelImage* picture = Station_Hooks.loco_picture ? Station_Hooks.loco_picture(num) : nullptr;
+  // The picture is made anew for every loco: the catalogue may have changed meanwhile.
+  const int image = picture && picture->Valid() ? gui::ImageFromPixels(gui::Any, picture->width, picture->height, picture->argb) : -1;
+  gui::SetGadgetState(kCabPicture, image);
+  if (g_shownPicture >= 0 && gui::IsImage(g_shownPicture)) gui::FreeImage(g_shownPicture);
+  g_shownPicture = image;
+}
 
 void SoftCab_Free_Icons() {
+  for (auto& [picture, image] : g_catalogueImages)
+    if (gui::IsImage(image)) gui::FreeImage(image);
+  g_catalogueImages.clear();
   for (FnIcon& icon : SoftCab_FnIcons) {
     if (icon.released >= 0) gui::FreeImage(icon.released);
     if (icon.pressed >= 0) gui::FreeImage(icon.pressed);

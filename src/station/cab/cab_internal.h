@@ -22,6 +22,8 @@ void SoftCab_Free_Icons();
 void Cab_ShowFunction(int n);
 // Image of catalogue symbol `symbol` in frame 0 or 1; -1 when there is none.
 int SoftCab_SymbolImage(int symbol, int frame);
+// Shows the small picture of a loco-image number in 11920.
+void SoftCab_ShowPicture(int num);
 // The direction button's images: kind 1 forward (released look), 0 backward.
 int SoftCab_DirectionArrow(int kind, int width);
 void SoftCab_DirectionButton();

@@ -70,8 +70,7 @@ void ShowStatusRows() {
 void ShowLoco() {
   LocoStateRecord& l = Loco_State;
   if (gui::GetActiveGadget() != kCabAddressField) gui::SetGadgetText(kCabAddressField, std::to_string(l.address));
-  // The loco pictures of the station's catalogue are not loaded: the picture stays empty.
-  gui::SetGadgetState(kCabPicture, -1);
+  SoftCab_ShowPicture(l.picture);
   SoftCab_UpdateFunctionButtons();
   gui::SetGadgetState(kCabSlider, l.speed);
   gui::SetGadgetText(kCabSpeedDisplay, std::to_string(l.speed / 8));

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/image_pixels.h"
+
 struct StationHooksRecord {
   // Menus and title of the main window.
   std::function<void()> prog_mode;       // MainWin_ProgMode
@@ -43,6 +45,10 @@ struct StationHooksRecord {
   std::function<void()> turnout_create;
   std::function<void()> turnout_close;
   std::function<void(int address, int position)> turnout_state;
+  // The command station's catalogues: the small picture of a loco-image number, and
+  // frame `frame` of a function symbol (nullptr when the catalogues are not there).
+  std::function<const PixelImage*(int num)> loco_picture;
+  std::function<const PixelImage*(int symbol, int frame)> fx_symbol_picture;
 };
 
 extern StationHooksRecord Station_Hooks;

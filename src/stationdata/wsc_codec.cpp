@@ -1,0 +1,184 @@
+// Loco-image lists: writing, reading, and the picture fitting they share with the editor.
+#include "stationdata/wsc_codec.h"
+
+#include <algorithm>
+
+#include "base/lang.h"
+#include "base/tools.h"
+#include "platform/atomic_file.h"
+#include "platform/number_text.h"
+#include "platform/codepage.h"
+
+VK40_Fit VK40_FitPicture(int w, int h, int placement) {
+  VK40_Fit f;
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  if (int64_t(92) * w >= int64_t(279) * h) {
+    f.width = 279;
+    f.height = int(std::max<int64_t>(1, int64_t(279) * h / w));
+    f.x = 0;
+    f.y = 46 - f.height / 2;
+  } else {
+    f.height = 92;
+    f.width = int(std::max<int64_t>(1, int64_t(92) * w / h));
+    f.y = 0;
+    f.x = placement == 1 ? 139 - f.width / 2 : placement == 2 ? 279 - f.width : 0;
+  }
+  return f;
+}
+
+PixelImage VK40_LocoImage_Scale(const PixelImage& picture, int placement) {
+  PixelImage out = Image_Filled(279, 92, 0x000000);
+  if (!picture.Valid()) return out;
+  const VK40_Fit f = VK40_FitPicture(picture.width, picture.height, placement);
+  Image_Blit(out, Image_Scale(picture, f.width, f.height), f.x, f.y);
+  return out;
+}
+
+std::string VK40_WscBmpName(const std::string& file) {
+  std::string name = Tools_GetFilePart(file);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name + ".bmp";
+}
+
+std::string VK40_WscListName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    out += (u < 0x20 || u == 0x7F || std::string("/\\:*?\"<>|").find(c) != std::string::npos) ? '_' : c;
+  }
+  return out.empty() ? std::string("LocoImages") : out;
+}
+
+namespace {
+std::string FirstChars(const std::string& text, size_t n) {
+  std::u32string u = Utf8_Decode(text);
+  if (u.size() > n) u.resize(n);
+  return Utf8_Encode(u);
+}
+}  // namespace
+
+std::string VK40_WscDocument(const std::vector<int>& entries, const std::string& listName,
+                             const VK40_CatalogueInfo& maker, const std::string& programVersion) {
+  std::string out;
+  Tools_WriteLineCP(out, "// Fahrzeug Bilder");
+  Tools_WriteLineCP(out, "// generiert mit WVT " + programVersion);
+  Tools_WriteLineCP(out, "[FileInfo]");
+  Tools_WriteLineCP(out, "Content=Image.Loco");
+  Tools_WriteLineCP(out, "Version=03.02.0002");
+  Tools_WriteLineCP(out, "Date=" + std::to_string(maker.day) + "." + std::to_string(maker.month) + "." +
+                             std::to_string(maker.year));
+  Tools_WriteLineCP(out, "Name=" + listName);
+  Tools_WriteLineCP(out, "[/FileInfo]");
+  for (int i : entries) {
+    if (i < 1 || i >= int(VK40_LocoImages.size())) continue;
+    const VK40_LocoImage& e = VK40_LocoImages[size_t(i)];
+    Tools_WriteLineCP(out, "[Image]");
+    Tools_WriteLineCP(out, "Id=" + Tools_DecimalDigits(4, e.Num));
+    Tools_WriteLineCP(out, "Name=" + FirstChars(e.Name, 24));
+    Tools_WriteLineCP(out, "Engine=" + e.Engine);
+    Tools_WriteLineCP(out, "Epoche=" + std::to_string(e.Epoche));
+    Tools_WriteLineCP(out, "PartNum=" + e.PartNum);
+    Tools_WriteLineCP(out, "Country=" + e.Country);
+    Tools_WriteLineCP(out, "Company=" + e.Company);
+    Tools_WriteLineCP(out, "Gauge=" + e.Gauge);
+    Tools_WriteLineCP(out, "Autor=" + e.Autor);
+    Tools_WriteLineCP(out, "Info=01|" + e.Info01);
+    Tools_WriteLineCP(out, "Info=02|" + e.Info02);
+    Tools_WriteLineCP(out, "File=1|" + VK40_WscBmpName(e.File150x50));
+    Tools_WriteLineCP(out, "File=2|" + VK40_WscBmpName(e.File279x92));
+    Tools_WriteLineCP(out, "[/Image]");
+  }
+  return out;
+}
+
+std::string Tools_JoinComma(const std::string& a, const std::string& b) {
+  return a.empty() ? b : a + ", " + b;
+}
+
+namespace {
+
+bool StartsWith(const std::string& line, const char* key, std::string& value) {
+  const size_t n = std::char_traits<char>::length(key);
+  if (line.compare(0, n, key) != 0) return false;
+  value = line.substr(n);
+  return true;
+}
+
+// One line of an image section into the record (keys are the line's start).
+void TakeLine(const std::string& line, VK40_LocoImage& r) {
+  std::string v;
+  if (StartsWith(line, "Id=", v)) r.Num = Text_LongValue(v);
+  else if (StartsWith(line, "Name=", v)) r.Name = v;
+  else if (StartsWith(line, "Engine=", v)) r.Engine = Utf8_Decode(v).size() >= 2 ? std::string() : v;
+  else if (StartsWith(line, "Epoche=", v)) r.Epoche = Text_LongValue(v);
+  else if (StartsWith(line, "Country=", v)) r.Country = Utf8_Decode(v).size() >= 3 ? VK40_CountryCodeByName(v) : v;
+  else if (StartsWith(line, "Company=", v)) r.Company = v;
+  else if (StartsWith(line, "Gauge=", v)) r.Gauge = v;
+  else if (StartsWith(line, "Autor=", v)) r.Autor = v;
+  else if (StartsWith(line, "PartNum=", v)) r.PartNum = v;
+  else if (StartsWith(line, "File=1|", v)) r.File150x50 = v;
+  else if (StartsWith(line, "File=2|", v)) r.File279x92 = v;
+  else if (StartsWith(line, "Info=01|", v)) r.Info01 = v;
+  else if (StartsWith(line, "Info=02|", v)) r.Info02 = v;
+}
+
+}  // namespace
+
+std::vector<VK40_WscRow> VK40_WscParse(const std::string& bytes) {
+  std::vector<VK40_WscRow> rows;
+  enum { Outside, FileInfo, Image } where = Outside;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();  // the end of the file ends the last line
+    std::string raw = bytes.substr(start, end - start);
+    start = end + 1;
+    raw.erase(std::remove(raw.begin(), raw.end(), '\r'), raw.end());
+    if (raw.empty()) continue;
+    const std::string line = CodePage_ToUtf8(CodePage::Cp850, raw);
+    if (where == Outside) {
+      if (line.find("[FileInfo]") != std::string::npos) {
+        where = FileInfo;
+      } else if (line.find("[Image]") != std::string::npos) {
+        where = Image;
+        rows.emplace_back();
+        rows.back().record.user = 1;
+      }
+    } else if (where == FileInfo) {
+      if (line.find("[/FileInfo]") != std::string::npos) where = Outside;
+    } else if (line.find("[/Image]") != std::string::npos) {
+      where = Outside;
+    } else {
+      TakeLine(line, rows.back().record);
+    }
+  }
+  return rows;
+}
+
+void VK40_WscRow_LoadPicture(VK40_WscRow& row, const std::string& folder) {
+  VK40_LocoImage& r = row.record;
+  const std::string& file = r.File279x92;
+  const bool bare = !file.empty() && file.find_first_of("/\\") == std::string::npos && file != "." && file != "..";
+  std::string bytes;
+  PixelImage picture;
+  if (!bare || ReadFileUpTo(folder + file, kReadFileMaxBytes, bytes) != FileRead::Ok ||
+      !Image_Decode(bytes, &picture)) {
+    row.status = 2;
+    row.status_text = Tools_JoinComma(row.status_text, Lang(995));
+    return;
+  }
+  row.status = 0;
+  if (picture.width != 279 || picture.height != 92) {
+    picture = Image_Scale(picture, 279, 92);
+    row.status = 1;
+    row.status_text = Tools_JoinComma(row.status_text, Lang(994));
+  }
+  r.image_small = Image_Scale(picture, 150, 50);
+  r.image_large = std::move(picture);
+  if (VK40_LocoImage_NumUsed(r)) {
+    row.status = 1;
+    row.status_text = Tools_JoinComma(row.status_text, Lang(996));
+  }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Loco-image lists (.wsc) for the VK40's drive, and the fitting of pictures into
+// the station's 279 x 92 frame: pure functions over records and bytes. The lists
+// are CR LF text lines in the station's code page (CP850); each entry names two
+// BMP files that lie beside the list.
+
+#include <string>
+#include <vector>
+
+#include "stationdata/catalogues.h"
+
+// Where a picture of w x h goes inside 279 x 92: scaled to width x height at (x, y).
+// A picture at least as wide as 279:92 fills the width and is centred vertically;
+// a narrower one fills the height and sits left (placement 0), centred (1) or
+// right (2). Integer arithmetic; neither side is ever below 1 pixel.
+struct VK40_Fit {
+  int width = 0, height = 0, x = 0, y = 0;
+};
+VK40_Fit VK40_FitPicture(int w, int h, int placement);
+// A new 279 x 92 picture on black with the given one fitted in.
+PixelImage VK40_LocoImage_Scale(const PixelImage& picture, int placement);
+
+// The BMP name of a "File=" line: the name without folder and extension + ".bmp".
+std::string VK40_WscBmpName(const std::string& file);
+// A list name usable as a file name: / \ : * ? " < > | and control characters
+// become "_"; an empty name becomes "LocoImages".
+std::string VK40_WscListName(const std::string& name);
+
+// The list's bytes (CP850, CR LF) for the entries at the given indexes.
+std::string VK40_WscDocument(const std::vector<int>& entries, const std::string& listName,
+                             const VK40_CatalogueInfo& maker, const std::string& programVersion);
+
+// One "[Image]" section of a list being imported.
+struct VK40_WscRow {
+  VK40_LocoImage record;
+  int status = 2;  // 0 ready, 1 ready with remarks, 2 not importable
+  std::string status_text;
+};
+// The sections of a list (pictures not yet loaded; every row status 2).
+std::vector<VK40_WscRow> VK40_WscParse(const std::string& bytes);
+// Loads the row's picture from the list's folder and sets its status and texts.
+// Only bare file names are taken: a name with a folder part stays unloaded.
+void VK40_WscRow_LoadPicture(VK40_WscRow& row, const std::string& folder);
+// a + ", " + b, or b when a is empty.
+std::string Tools_JoinComma(const std::string& a, const std::string& b);

@@ -1,0 +1,224 @@
+// Export of loco-image lists to a removable drive or a folder, and their import
+// after a preview (both window 21).
+#include <cstdio>
+#include <memory>
+
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "base/settings.h"
+#include "base/tools.h"
+#include "frame/messages.h"
+#include "gui/gui.h"
+#include "platform/atomic_file.h"
+#include "platform/drives.h"
+#include "stationdata/loco_windows.h"
+#include "stationdata/locoimage_window.h"
+#include "stationdata/wsc_codec.h"
+
+namespace {
+
+constexpr int kExportDriveOption = 12572, kExportDrives = 12569, kExportFolderOption = 12573,
+              kExportFolder = 12570, kExportFolderButton = 12571, kExportAll = 12575, kExportUser = 12576,
+              kExportMaker = 12577, kExportSelected = 12578, kExportProgress = 12574;
+constexpr int kImportGrid = 12579;
+constexpr int kOk = 11800, kCancel = 11801;
+
+std::string Gigabytes(uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", double(bytes) / (1024.0 * 1024.0 * 1024.0));
+  return text;
+}
+
+std::string DriveText(const Drive_Info& d) {
+  std::string text = d.root;
+  if (d.total > 0)
+    text += " [" + d.label + " - " + Lang(1079) + "=" + Gigabytes(d.total) + " GB  " + Lang(1080) + "=" +
+            Gigabytes(d.free) + " GB]";
+  return text;
+}
+
+void WriteOne(const std::string& path, const std::string& bytes, VK40_ExportResult& r) {
+  if (WriteFileAtomic(path, bytes, nullptr)) return;
+  if (r.failed++ == 0) r.first_failed = path;
+}
+
+}  // namespace
+
+VK40_ExportResult VK40_ExportToFolder(const std::string& folder, int scope, int selected, const std::string& listName,
+                                 const std::function<void()>& afterEntry) {
+  VK40_ExportResult result;
+  std::vector<int> entries;
+  for (int i = 1; i < int(VK40_LocoImages.size()); ++i) {
+    const VK40_LocoImage& e = VK40_LocoImages[size_t(i)];
+    const bool take = scope == 0 || (scope == 1 && e.user == 1) || (scope == 2 && e.user == 0) ||
+                      (scope == 3 && i == selected);
+    if (take) {
+      entries.push_back(i);
+      WriteOne(folder + VK40_WscBmpName(e.File150x50), Image_EncodeBmp24(e.image_small), result);
+      WriteOne(folder + VK40_WscBmpName(e.File279x92), Image_EncodeBmp24(e.image_large), result);
+    }
+    if (afterEntry) afterEntry();
+  }
+  WriteOne(folder + listName + ".wsc", VK40_WscDocument(entries, listName, VK40_MakerImagesInfo, App_State.version),
+           result);
+  return result;
+}
+
+void VK40_ExportLocoImages() {
+  int users = 0, makers = 0;
+  for (size_t i = 1; i < VK40_LocoImages.size(); ++i) (VK40_LocoImages[i].user == 1 ? users : makers)++;
+  const int selected = VK40_LocoImage_CurrentIndex();
+  const std::string selectedName = selected > 0 ? VK40_LocoImages[size_t(selected)].Name : "-";
+  const std::vector<Drive_Info> drives = Drives_Removable();
+  if (!Settings.vk40_export_path2.empty() && !Tools_DirExists(Settings.vk40_export_path2))
+    Settings.vk40_export_path2.clear();
+
+  LocoWindowOwner owner;
+  LocoWin_Open(kEntryWindow, 480, 340, false, Lang(974), owner);
+  gui::FrameGadget(12567, 20, 15, 440, 80, "");
+  gui::OptionGadget(kExportDriveOption, 40, 35, 100, 20, Lang(976) + ":");
+  gui::OptionGadget(kExportFolderOption, 40, 65, 100, 20, Lang(1066) + ":");
+  gui::ComboBoxGadget(kExportDrives, 140, 31, 250, 20);
+  for (size_t d = 0; d < drives.size(); ++d) {
+    gui::AddGadgetItem(kExportDrives, -1, DriveText(drives[d]));
+    if (drives[d].root == Settings.vk40_export_path) gui::SetGadgetState(kExportDrives, int(d));
+  }
+  if (!drives.empty() && gui::GetGadgetState(kExportDrives) < 0) gui::SetGadgetState(kExportDrives, 0);
+  gui::StringGadget(kExportFolder, 140, 65, 230, 20, Settings.vk40_export_path2, gui::StringReadOnly);
+  gui::ButtonGadget(kExportFolderButton, 385, 65, 40, 20, ">");
+  gui::FrameGadget(12568, 20, 115, 440, 120, Lang(1087));
+  const int total = int(VK40_LocoImages.size()) - 1;
+  gui::OptionGadget(kExportAll, 40, 135, 415, 20, Lang(1016) + " (" + std::to_string(total) + ")");
+  gui::OptionGadget(kExportUser, 40, 157, 415, 20, Lang(1017) + " (" + std::to_string(users) + ")");
+  gui::OptionGadget(kExportMaker, 40, 179, 415, 20, Lang(1018) + " (" + std::to_string(makers) + ")");
+  gui::OptionGadget(kExportSelected, 40, 201, 415, 20, Lang(1086) + " (" + selectedName + ")");
+  gui::ProgressBarGadget(kExportProgress, 30, 255, 420, 20, 1, std::max<int>(1, int(VK40_LocoImages.size())));
+  gui::ButtonGadget(kOk, 130, 300, 90, 20, Lang(617));
+  gui::ButtonGadget(kCancel, 260, 300, 90, 20, Lang(618));
+
+  int target = Settings.vk40_export_opt_path == 1 ? 1 : 0;
+  if (target == 0 && drives.empty()) target = Settings.vk40_export_opt_path = 1;
+  gui::SetGadgetState(target == 0 ? kExportDriveOption : kExportFolderOption, 1);
+  int scope = Settings.vk40_export_opt;
+  if (scope < 0 || scope > 3) scope = 0;
+  if (selected < 1) {
+    gui::DisableGadget(kExportSelected, true);
+    if (scope == 3) scope = 0;
+  }
+  if (Settings.vk40_lpic_wexa == 0) {
+    gui::DisableGadget(kExportAll, true);
+    gui::DisableGadget(kExportMaker, true);
+    if (scope == 0 || scope == 2) scope = 1;
+  }
+  const int scopeOptions[4] = {kExportAll, kExportUser, kExportMaker, kExportSelected};
+  gui::SetGadgetState(scopeOptions[scope], 1);
+
+  std::string folder;
+  bool go = false;
+  for (bool done = false; !done;) {
+    const LocoEvent e = LocoWin_Turn(kEntryWindow);
+    if (e.close || e.gadget == kCancel) done = true;
+    if (e.gadget == kExportFolderButton) {
+      const std::string chosen = gui::PathRequester(Lang(1067), Settings.vk40_export_path2);
+      if (!chosen.empty()) {
+        Settings.vk40_export_path2 = chosen.back() == '/' ? chosen : chosen + "/";
+        gui::SetGadgetText(kExportFolder, Settings.vk40_export_path2);
+        gui::SetGadgetState(kExportFolderOption, 1);
+        Settings.vk40_export_opt_path = 1;
+      }
+    }
+    if (e.gadget == kOk) {
+      const bool toDrive = gui::GetGadgetState(kExportDriveOption) == 1;
+      const int drive = gui::GetGadgetState(kExportDrives);
+      if (toDrive && (drives.empty() || drive < 0)) {
+        Gui_MessageRequester("", Lang(977), 0);
+      } else if (!toDrive && gui::GetGadgetText(kExportFolder).empty()) {
+        Gui_MessageRequester("", Lang(1068), 0);
+      } else if (gui::GetGadgetState(kExportUser) == 1 && users == 0) {
+        Gui_MessageRequester("", Lang(1042), 0);
+      } else {
+        Settings.vk40_export_opt_path = toDrive ? 0 : 1;
+        if (toDrive) {
+          folder = Settings.vk40_export_path = drives[size_t(drive)].root;
+        } else {
+          folder = Settings.vk40_export_path2 = gui::GetGadgetText(kExportFolder);
+          if (folder.back() != '/') folder += '/';
+        }
+        go = done = true;
+      }
+    }
+  }
+  if (go) {
+    scope = gui::GetGadgetState(kExportUser) == 1       ? 1
+            : gui::GetGadgetState(kExportMaker) == 1    ? 2
+            : gui::GetGadgetState(kExportSelected) == 1 ? 3
+                                                        : 0;
+    Settings.vk40_export_opt = scope;
+    for (int g : {kExportDriveOption, kExportDrives, kExportFolderOption, kExportFolder, kExportFolderButton, kExportAll,
+                  kExportUser, kExportMaker, kExportSelected})
+      gui::DisableGadget(g, true);
+    gui::HideGadget(kOk, true);
+    gui::HideGadget(kCancel, true);
+    const std::string listName = VK40_WscListName(scope == 3 ? selectedName : VK40_MakerImagesInfo.Name);
+    int done = 1;
+    const VK40_ExportResult result = VK40_ExportToFolder(folder, scope, selected, listName, [&] {
+      gui::SetGadgetState(kExportProgress, ++done);
+      LocoWin_Turn(kEntryWindow);
+    });
+    if (result.failed > 0)
+      Gui_MessageRequester("", Lang(1960) + "\n" + result.first_failed + " (" + std::to_string(result.failed) + ")", 0);
+    else
+      Gui_MessageRequester("", Lang(Settings.vk40_export_opt_path == 0 ? 978 : 1141), 0);
+  }
+  LocoWin_Close(kEntryWindow, owner);
+}
+
+int VK40_Import_WSC() {
+  const std::string file = gui::OpenFileRequester(Lang(992), Settings.vk40_wsc_path, "WSC (*.wsc)|*.wsc");
+  if (file.empty()) return 0;
+  Settings.vk40_wsc_path = Tools_GetPathPart(file);
+
+  LocoWindowOwner owner;
+  LocoWin_Open(kEntryWindow, 620, 400, false, Lang(991), owner);
+  Gui_BusyCursor(1);
+  gui::GridGadget(kImportGrid, 10, 10, 600, 320);
+  gui::SetGridRowHeight(kImportGrid, 50);
+  gui::AddGridColumn(kImportGrid, Lang(946), 150);
+  gui::AddGridColumn(kImportGrid, Lang(1081), 135);
+  gui::AddGridColumn(kImportGrid, "Id", 40);
+  gui::AddGridColumn(kImportGrid, Lang(993), 250);
+  gui::ButtonGadget(kOk, 200, 360, 90, 20, Lang(617));
+  gui::ButtonGadget(kCancel, 330, 360, 90, 20, Lang(618));
+
+  std::string bytes;
+  std::vector<VK40_WscRow> rows;
+  if (ReadFileUpTo(file, kReadFileMaxBytes, bytes) == FileRead::Ok) rows = VK40_WscParse(bytes);
+  LocoImages images;
+  for (VK40_WscRow& row : rows) {
+    VK40_WscRow_LoadPicture(row, Settings.vk40_wsc_path);
+    const int r = gui::AddGridRowCells(kImportGrid, {"", row.record.Name, std::to_string(row.record.Num), row.status_text});
+    gui::SetGridCellImage(kImportGrid, r, 0, images.Of(row.record.image_small));
+    const int colour = row.status == 0 ? 0xB7FF88 : row.status == 1 ? 0xFFB857 : 0xFFC9C9;
+    gui::SetGadgetItemColor(kImportGrid, r, gui::ColorBack, colour, -1);
+  }
+  Gui_BusyCursor(0);
+
+  int result = -1;
+  while (result < 0) {
+    const LocoEvent e = LocoWin_Turn(kEntryWindow);
+    if (e.close || e.gadget == kCancel) result = 0;
+    if (e.gadget == kOk) result = 1;
+  }
+  if (result == 1) {
+    Gui_BusyCursor(1);
+    for (VK40_WscRow& row : rows) {
+      if (row.status == 2) continue;
+      if (VK40_LocoImage_NumUsed(row.record)) VK40_LocoImage_FreeNum(row.record);
+      VK40_LocoImage_Append(row.record);
+    }
+    VK40_LocoImages_Sort();
+    Gui_BusyCursor(0);
+  }
+  LocoWin_Close(kEntryWindow, owner);
+  return result;
+}

@@ -1,0 +1,278 @@
+// The catalogue files: symbols and their indexes, both loco-image layouts, the
+// user catalogue's round trip and its exit rules, refused documents, the
+// country list.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "base/app_state.h"
+#include "base/lang.h"
+#include "base/settings.h"
+#include "gui/gui.h"
+#include "station/cab/cab.h"
+#include "station/cab/cab_internal.h"
+#include "platform/base64.h"
+#include "stationdata/catalogue_files.h"
+#include "stationdata/catalogues.h"
+#include "support/debug_log.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+std::string Picture64(int w, int h, uint32_t rgb) { return Base64_Encode(Image_EncodeBmp24(Image_Filled(w, h, rgb))); }
+
+std::string Frame(int idx, int vmax, uint32_t rgb) {
+  return "<Frame Idx=\"" + std::to_string(idx) + "\" VMax=\"" + std::to_string(vmax) + "\"><File Name=\"f" +
+         std::to_string(idx) + "\" Type=\"png\"><Image Png64=\"" + Picture64(20, 20, rgb) + "\"/></File></Frame>";
+}
+
+// A program folder with an xml/ folder holding the given files.
+struct Folder {
+  std::string root = Test_MakeTempFolder() + "/";
+  Test_DebugLog log;
+  Folder() {
+    mkdir((root + "xml").c_str(), 0755);
+    App_State.program_folder = root;
+    App_State.viewer = 0;
+    Settings.vk40_use = 1;
+    Settings.vk40_lpic_wexa = 1;
+    VK40_Catalogues_Reset();
+  }
+  ~Folder() { VK40_Catalogues_Reset(); }
+  void Put(const std::string& name, const std::string& text) { Test_WriteFile(root + "xml/" + name, text); }
+  std::string Get(const std::string& name) { return Test_ReadFile(root + "xml/" + name); }
+};
+
+const char* kSymbolHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><S><FileInfo Num=\"1\" Name=\"Sym\" Date=\"1.2.2025\" Version=\"03.01\"/>";
+
+TEST(CatalogueFiles, SymbolFramesFormIndexEntriesOfAtMostTenFrames) {
+  Folder f;
+  std::string x = kSymbolHead;
+  x += "<Icon Num=\"4\" Type=\"Fx\">";
+  for (int i = 0; i < 12; ++i) x += Frame(i, 0, 0x102030);
+  x += "</Icon><Icon Num=\"9\" Type=\"Fx\">" + Frame(0, 0, 0x00FF00) + Frame(1, 0, 0xFF0000) + "</Icon>";
+  x += "<Icon Num=\"4\" Type=\"Fx\">" + Frame(0, 0, 0x0000FF) + "</Icon>";
+  x += "<Icon Num=\"2\" Type=\"Tacho\">" + Frame(0, 160, 1) + Frame(1, 160, 2) + "</Icon>";
+  x += "<Icon Num=\"3\" Type=\"Other\">" + Frame(0, 0, 1) + "</Icon><Icon Num=\"5\">" + Frame(0, 0, 1) + "</Icon></S>";
+  f.Put("WexaSymbole.wsx", x);
+  VK40_LoadXML();
+  ASSERT_EQ(VK40_FxIcons.size(), 16u);  // placeholder + 12 + 2 + 1
+  ASSERT_EQ(VK40_FxIndex.size(), 4u);   // placeholder, 4, 9, 4 again
+  EXPECT_EQ(VK40_FxIndex[1].Num, 4);
+  EXPECT_EQ(VK40_FxIndex[1].frames, 10);
+  EXPECT_EQ(VK40_FxIndex[2].frames, 2);
+  EXPECT_EQ(VK40_FxIndex[3].Num, 4);
+  EXPECT_EQ(VK40_FxIndex_Find(4), 1);
+  EXPECT_EQ(VK40_FxIndex[2].frame_image[1].width, 50);
+  EXPECT_EQ(VK40_FxIndex[2].frame_image[1].argb[0] & 0xFFFFFF, 0xFF0000u);
+  ASSERT_EQ(VK40_TachoIcons.size(), 3u);
+  EXPECT_EQ(VK40_TachoIcons[1].VMax, 160);
+  EXPECT_EQ(VK40_TachoIndex[1].frame_image[0].width, 64);
+  EXPECT_NE(f.log.Text().find("VK40_LoadXML : LoadXML file=xml\\WexaSymbole.wsx ok !"), std::string::npos);
+  EXPECT_EQ(VK40_CatalogueText, "   / Sym 1.2.2025 03.01");
+}
+
+TEST(CatalogueFiles, MissingOrBrokenSymbolFilesLogTheirLineAndKeepThePlaceholders) {
+  Folder f;
+  VK40_LoadXML();
+  EXPECT_NE(f.log.Text().find("VK40_LoadXML : LoadXML file=xml\\WexaSymbole.wsx failed !"), std::string::npos);
+  EXPECT_EQ(VK40_FxIndex.size(), 1u);
+  f.Put("WexaSymbole.wsx", std::string(kSymbolHead) + "<Icon Num=\"1\" Type=\"Fx\">" + Frame(0, 0, 1) + "</S>");
+  VK40_LoadXML();
+  EXPECT_NE(f.log.Text().find("VK40_LoadXML : LoadXML file=xml\\WexaSymbole.wsx error (message=mismatched tag line=1 char="),
+            std::string::npos);
+  EXPECT_EQ(VK40_FxIndex.size(), 1u);
+  EXPECT_EQ(VK40_FxIcons.size(), 1u);
+  EXPECT_EQ(VK40_FxIndex[0].frame_image[0].argb[0] & 0xFFFFFF, kVK40PlaceholderGrey);
+}
+
+TEST(CatalogueFiles, DocumentTypesAndEntitiesAreRefused) {
+  Folder f;
+  f.Put("WexaSymbole.wsx",
+        "<?xml version=\"1.0\"?><!DOCTYPE S [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><S><FileInfo Name=\"&b;\"/></S>");
+  VK40_LoadXML();
+  EXPECT_NE(f.log.Text().find("error (message=document type declarations are not allowed"), std::string::npos);
+  EXPECT_EQ(VK40_SymbolsInfo.Name, "");
+  f.Put("WexaSymbole.wsx", "<?xml version=\"1.0\"?><!DOCTYPE S SYSTEM \"file:///etc/passwd\"><S/>");
+  VK40_LoadXML();
+  EXPECT_EQ(VK40_SymbolsInfo.Name, "");
+}
+
+TEST(CatalogueFiles, MakerCatalogueInLayoutBAndUserCatalogueInLayoutA) {
+  Folder f;
+  f.Put("WxaLocoImg.wsx",
+        std::string("<?xml version=\"1.0\" encoding=\"windows-1252\"?><W><FileInfo Num=\"1\" Code=\"X\" Name=\"Werk\" "
+                    "Date=\"17.5.2024\" Version=\"03.01.0002\"/>") +
+            "<LocoImg Num=\"20\" Name=\"Caf\xE9\" Group=\"G\" Epoche=\"3\" Engine=\"D\" PartNum=\"P1\" Source=\"Me\">"
+            "<Image Type=\"Png279x092\" File=\"img\\a.2.png\" Png64=\"" + Picture64(279, 92, 0x112233) + "\"/>"
+            "<Image Type=\"Png150x050\" File=\"img\\a.1.png\" Png64=\"" + Picture64(300, 100, 0x445566) + "\"/>"
+            "</LocoImg></W>");
+  f.Put("UserLocoImg.wsx",
+        "<?xml version=\"1.0\"?><U><LocoImg Num=\"7\" Name=\"Mine\" Epoche=\"2\" Engine=\"S\" Country=\"DE\" "
+        "File150x50=\"m.1.bmp\" File279x92=\"m.2.bmp\" Info01=\"i\"><Image Image=\"" + Picture64(100, 50, 0x00FF00) +
+        "\"/></LocoImg></U>");
+  VK40_LoadXML();
+  ASSERT_EQ(VK40_LocoImages.size(), 3u);
+  const VK40_LocoImage& mine = VK40_LocoImages[1];  // sorted by number
+  EXPECT_EQ(mine.Num, 7);
+  EXPECT_EQ(mine.user, 1);
+  EXPECT_EQ(mine.File279x92, "m.2.bmp");
+  EXPECT_EQ(mine.image_large.width, 279);
+  EXPECT_EQ(mine.image_small.height, 50);
+  const VK40_LocoImage& maker = VK40_LocoImages[2];
+  EXPECT_EQ(maker.Name, "Caf\xC3\xA9");
+  EXPECT_EQ(maker.Autor, "Me");
+  EXPECT_EQ(maker.Group, "G");
+  EXPECT_EQ(maker.File279x92, "a.2.png");
+  EXPECT_EQ(maker.File150x50, "a.1.png");
+  EXPECT_EQ(maker.image_small.width, 150);
+  EXPECT_EQ(maker.image_small.argb[0] & 0xFFFFFF, 0x445566u);
+  EXPECT_EQ(maker.user, 0);
+  EXPECT_EQ(VK40_MakerImagesInfo.day, 17);
+  EXPECT_EQ(VK40_MakerImagesInfo.year, 2024);
+  EXPECT_EQ(VK40_GetLocoImage(20).argb[0] & 0xFFFFFF, 0x445566u);
+  EXPECT_EQ(VK40_GetLocoImage(21).argb[0] & 0xFFFFFF, kVK40PlaceholderGrey);
+}
+
+TEST(CatalogueFiles, UserEntriesSurviveExitAndStartUnchanged) {
+  Folder f;
+  VK40_LoadXML();
+  VK40_LocoImage e;
+  e.Num = 12;
+  e.user = 1;
+  e.Name = "A & \"B\" <C>\nzweite\tZeile\r";
+  e.Country = "DE";
+  e.Info02 = "caf\xC3\xA9";
+  e.Epoche = 4;
+  e.image_large = Image_Filled(279, 92, 0x336699);
+  e.image_small = Image_Scale(e.image_large, 150, 50);
+  VK40_LocoImage_Append(e);
+  VK40_Shutdown_Free();
+  EXPECT_EQ(VK40_LocoImages.size(), 1u);
+  VK40_LoadXML();
+  ASSERT_EQ(VK40_LocoImages.size(), 2u);
+  const VK40_LocoImage& back = VK40_LocoImages[1];
+  EXPECT_EQ(back.Name, e.Name);
+  EXPECT_EQ(back.Info02, e.Info02);
+  EXPECT_EQ(back.Num, 12);
+  EXPECT_EQ(back.Epoche, 4);
+  EXPECT_EQ(back.user, 1);
+  EXPECT_EQ(back.image_large.argb[100] & 0xFFFFFF, 0x336699u);
+  // The user header's year.month.day date reads as day, month, year (kept as it is).
+  EXPECT_GE(VK40_UserImagesInfo.day, 2024);
+}
+
+TEST(CatalogueFiles, ExitNeverWritesOverAFileItCouldNotRead) {
+  Folder f;
+  const std::string broken = "<U><LocoImg Num=\"3\" Name=\"x\"></U>";
+  f.Put("UserLocoImg.wsx", broken);
+  VK40_LoadXML();
+  EXPECT_EQ(VK40_UserFile, VK40_UserFileState::Failed);
+  VK40_Shutdown_Free();
+  EXPECT_EQ(f.Get("UserLocoImg.wsx.bak"), broken);
+  EXPECT_NE(f.Get("UserLocoImg.wsx").find("<FileInfo Num=\"0\" Code=\"WXA.LocoImg\""), std::string::npos);
+
+  // A viewer, and a program that never read the catalogue, write nothing.
+  Folder g;
+  g.Put("UserLocoImg.wsx", broken);
+  App_State.viewer = 1;
+  VK40_LoadXML();
+  VK40_Shutdown_Free();
+  App_State.viewer = 0;
+  EXPECT_EQ(g.Get("UserLocoImg.wsx"), broken);
+  EXPECT_FALSE(Test_PathExists(g.root + "xml/UserLocoImg.wsx.bak"));
+  Settings.vk40_use = 0;
+  VK40_LoadXML();
+  VK40_Shutdown_Free();
+  Settings.vk40_use = 1;
+  EXPECT_EQ(g.Get("UserLocoImg.wsx"), broken);
+}
+
+TEST(CatalogueFiles, CountryListLinesHeaderAndMissingFile) {
+  Test_DebugLog log;
+  VK40_Countries_Clear();
+  std::string text = "number,name,code2,code3\r\n276,Deutschland,de,deu\r\n40,\xC3\x96sterreich,at,aut\r\n7,Kurz\r\n";
+  for (int i = 0; i < 300; ++i) text += std::to_string(1000 + i) + ",Land " + std::to_string(i) + ",x" + ",xxx\n";
+  text += "999,Ohne Zeilenende,zz,zzz";
+  VK40_Countries_Parse(text);
+  ASSERT_EQ(CountryCount, 305);
+  EXPECT_EQ(Countries[1].number, 276);
+  EXPECT_EQ(Countries[1].name, "Deutschland");
+  EXPECT_EQ(Countries[1].code2, "DE");
+  EXPECT_EQ(Countries[1].code3, "DEU");
+  EXPECT_EQ(Countries[3].name, "Kurz");
+  EXPECT_EQ(Countries[3].code2, "");
+  EXPECT_EQ(Countries[304].code3, "ZZZ");
+  EXPECT_EQ(VK40_CountryIndexByCode("at"), 2);
+  EXPECT_EQ(VK40_CountryCodeByName("\xC3\xB6sterreich"), "AT");
+  EXPECT_EQ(VK40_CountryCodeByName("deu"), "DE");
+  EXPECT_EQ(VK40_CountryCodeByName("Atlantis"), "??");
+
+  const std::string folder = Test_MakeTempFolder() + "/";
+  Tools_LoadCountry(1, folder);
+  EXPECT_EQ(CountryCount, 1);
+  EXPECT_NE(log.Text().find("Tools_LoadCountry file '" + folder + "countries/countries_en.csv' not found !"),
+            std::string::npos);
+  // The shipped lists.
+  Tools_LoadCountry(0, std::string(WVT_BUILD_DIR) + "/");
+  EXPECT_GT(CountryCount, 50);
+  EXPECT_EQ(Countries[size_t(VK40_CountryIndex(276))].code3, "DEU");
+  VK40_Countries_Clear();
+}
+
+TEST(CatalogueFiles, NumbersAndKeysOfTheLocoImageTable) {
+  VK40_Catalogues_Reset();
+  for (int n : {6, 7, 2}) {
+    VK40_LocoImage e;
+    e.Num = n;
+    VK40_LocoImage_Append(e);
+  }
+  EXPECT_EQ(VK40_LocoImage_NewKey(), 4);
+  VK40_LocoImage r;
+  r.Num = 5;
+  EXPECT_EQ(VK40_LocoImage_FreeNum(r), 8);  // 3 is free, but lies below
+  EXPECT_EQ(r.Num, 8);
+  r.Num = 0;
+  EXPECT_EQ(VK40_LocoImage_FreeNum(r), 1);
+  VK40_LocoImages_Sort();
+  EXPECT_EQ(VK40_LocoImages[1].Num, 2);
+  EXPECT_EQ(VK40_LocoImages[0].Num, 0);
+  VK40_LocoImage_Delete(1);
+  EXPECT_EQ(VK40_LocoImage_NewKey(), 3);
+  r.Num = 9999;
+  VK40_LocoImage_Append(r);
+  EXPECT_EQ(VK40_LocoImage_FreeNum(r), 0);
+  EXPECT_EQ(r.Num, 9999);
+  VK40_Catalogues_Reset();
+}
+
+TEST(CatalogueFiles, ShippedCataloguesLoadAndTheCabDrawsTheirSymbols) {
+  App_State.program_folder = std::string(WVT_BUILD_DIR) + "/";
+  Settings.vk40_use = 1;
+  Settings.vk40_lpic_wexa = 1;
+  VK40_LoadXML();
+  EXPECT_GE(VK40_TachoIndex.size(), 4u);
+  EXPECT_GE(VK40_FxIndex.size(), 21u);
+  EXPECT_EQ(VK40_FxIndex[1].frames, 2);
+  EXPECT_GT(VK40_TachoIndex[1].frames, 2);
+  EXPECT_GT(VK40_TachoIcons[1].VMax, 0);
+  ASSERT_GE(VK40_LocoImages.size(), 7u);
+  EXPECT_EQ(VK40_MakerImagesInfo.version_major, 3);
+  for (size_t i = 1; i < VK40_LocoImages.size(); ++i) {
+    EXPECT_EQ(VK40_LocoImages[i].image_large.width, 279);
+    EXPECT_EQ(VK40_LocoImages[i].image_small.width, 150);
+  }
+  // The cab's function button F0 draws symbol 1: its pressed frame is the catalogue's.
+  const int image = SoftCab_SymbolImage(VK40_FxIndex[1].Num, 1);
+  ASSERT_GE(image, 0);
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(gui::GetImagePixels(image, &pixels));
+  EXPECT_EQ(pixels, VK40_FxIndex[1].frame_image[1].argb);
+  EXPECT_NE(pixels, VK40_FxIndex[1].frame_image[0].argb);
+  SoftCab_Free_Icons();
+  VK40_UserFile = VK40_UserFileState::NotTried;  // never write into the build folder
+  VK40_Catalogues_Reset();
+}
+
+}  // namespace

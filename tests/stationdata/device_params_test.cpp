@@ -1,0 +1,209 @@
+// CAN device parameters: the walk fed entry by entry, and the chooser and the
+// parameter window against the simulated station on loopback UDP.
+
+#include <gtest/gtest.h>
+
+#include "base/app_state.h"
+#include "base/settings.h"
+#include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/vk40_fixture.h"
+#include "station/core/system.h"
+#include "stationdata/device_params.h"
+#include "support/debug_log.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+WEXACAN_ParamEntry Entry(uint32_t tag, uint16_t flags, const std::string& name, uint16_t min = 0, uint16_t max = 0,
+                         const std::string& unit = "") {
+  WEXACAN_ParamEntry e;
+  e.tag = tag;
+  e.flags = flags;
+  e.name = name;
+  e.minimum = min;
+  e.maximum = max;
+  e.unit = unit;
+  return e;
+}
+
+// Feeds the entries, then silence; returns the number of requests the walk made.
+int Walk(VK40_ParamWalk& w, const std::vector<WEXACAN_ParamEntry>& entries) {
+  VK40_ParamWalk_Begin(w, 0);
+  int asked = 0;
+  for (size_t i = 0;; ++i) {
+    ++asked;
+    if (!VK40_ParamWalk_Step(w, i < entries.size() ? &entries[i] : nullptr, [](uint32_t tag) { return int(tag % 7); }))
+      break;
+  }
+  return asked;
+}
+
+TEST(ParamWalk, GroupsParametersOptionsAndTheDump) {
+  Test_DebugLog log;
+  VK40_ParamWalk w;
+  const int asked = Walk(w, {Entry(0x10, kParamOption, "Stray"), Entry(0x100, kParamGroupHeader, "Fahren"),
+                             Entry(0x101, 0, "VMax", 0, 255, "km/h"), Entry(0x102, kParamInactive, "Aus", 0, 9, "s"),
+                             Entry(0x103, kParamReadOnly, "Modus", 0, 2), Entry(0x104, kParamOption, "Aus"),
+                             Entry(0x105, kParamOption, "Ein"), Entry(0x200, kParamGroupHeader, "Licht"),
+                             Entry(0x201, kParamOption, "Nach Kopf"), Entry(0xFFFFFFFF, 0, "")});
+  EXPECT_EQ(asked, 10);
+  ASSERT_EQ(VK40_ParaGroups.size(), 2u);
+  EXPECT_EQ(VK40_ParaGroups[1].name, "Licht");
+  ASSERT_EQ(VK40_Params.size(), 3u);
+  EXPECT_EQ(VK40_Params[0].group, 0);
+  EXPECT_EQ(VK40_Params[0].value, 0x101 % 7);
+  EXPECT_EQ(VK40_Params[1].inactive, 1);
+  EXPECT_EQ(VK40_Params[1].value, 0);
+  // An option right after a group header belongs to the last parameter before it.
+  EXPECT_EQ(VK40_Params[2].options, (std::vector<std::string>{"Aus", "Ein", "Nach Kopf"}));
+  EXPECT_NE(log.Text().find("option 'Stray' before any parameter dropped"), std::string::npos);
+  EXPECT_EQ(w.dump, "VK40 Parameter nid=0x0000\r\nFahren\r\n  VMax;5;km/h\r\n  Aus;0;s\r\n  Modus;0;\r\nLicht\r\n");
+  // Row texts: an inactive parameter shows no value or unit; a value beyond the options its number.
+  EXPECT_EQ(VK40_Para_RowText(1), "Aus\n\n\n0\n9\n");
+  EXPECT_EQ(VK40_Para_RowText(2), "Modus\nAus\n\n0\n2\nReadOnly");
+  VK40_Params[2].value = 4;
+  EXPECT_EQ(VK40_Para_RowText(2), "Modus\n4\n\n0\n2\nReadOnly");
+  VK40_Params[2].value = 1;
+  EXPECT_EQ(VK40_Para_RowText(2), "Modus\nEin\n\n0\n2\nReadOnly");
+}
+
+TEST(ParamWalk, EndsOnSilenceTheSameTagARepeatedTagOrTooManyEntries) {
+  Test_DebugLog log;
+  VK40_ParamWalk w;
+  EXPECT_EQ(Walk(w, {Entry(1, 0, "a")}), 2);
+  EXPECT_NE(log.Text().find("tout"), std::string::npos);
+  EXPECT_EQ(Walk(w, {Entry(1, 0, "a"), Entry(1, 0, "a")}), 2);
+  EXPECT_EQ(Walk(w, {Entry(1, 0, "a"), Entry(2, 0, "b"), Entry(1, 0, "a"), Entry(2, 0, "b")}), 3);
+  EXPECT_EQ(VK40_Params.size(), 2u);
+  EXPECT_NE(log.Text().find("came twice, walk ended"), std::string::npos);
+  std::vector<WEXACAN_ParamEntry> many;
+  for (uint32_t t = 1; t <= 70000; ++t) many.push_back(Entry(t, t % 100 == 1 ? kParamGroupHeader : 0, "p"));
+  EXPECT_EQ(Walk(w, many), kParamWalkMaxEntries + 1);
+  EXPECT_EQ(int(VK40_Params.size() + VK40_ParaGroups.size()), kParamWalkMaxEntries);
+  EXPECT_NE(log.Text().find("more than 65536 entries, walk ended"), std::string::npos);
+}
+
+// The simulated station on loopback UDP, connected.
+struct UdpStation {
+  Vk40Sim sim;
+  std::unique_ptr<Vk40UdpSim> udp;
+  std::string folder = Test_MakeTempFolder() + "/";
+  UdpStation() {
+    Station_TestReset();
+    Test_AnswerMessages(true);
+    App_State.program_folder = folder;
+    udp = std::make_unique<Vk40UdpSim>(sim);
+    Settings.vk40_lan = "127.0.0.1";
+    Settings.vk40_port_recv = udp->port();
+    Settings.vk40_port_send = FreeUdpPort();
+    Settings.vk40_nid_auto = 0;
+    open_com(2);
+    EXPECT_EQ(CS_Interface.online, 1);
+  }
+  ~UdpStation() {
+    System_Close();
+    Test_AnswerMessages(false);
+    gui::test::Reset();
+  }
+  void Devices(int deviceClass, int n, uint32_t firmware) {
+    for (int i = 1; i <= n; ++i) {
+      sim.classes[deviceClass].push_back({uint16_t(deviceClass + i), 0, 0});
+      sim.device_firmware[deviceClass + i] = firmware;
+    }
+  }
+};
+
+std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/vk40_" + name + ".png"; }
+
+TEST(DeviceParamsUdp, NoDevicesAndAVersionBelowTheMinimum) {
+  UdpStation s;
+  EXPECT_EQ(VK40_Device_Choose(0xC300, 0x011E0002), -1);
+  EXPECT_NE(Test_LastMessage.find("T927"), std::string::npos);
+  s.Devices(0xD000, 2, 0x07010060);
+  gui::test::StepWhenShown(kParamWindow, [] {
+    if (!gui::IsGadget(kChooserOk)) return false;
+    return gui::test::Click(kChooserOk);
+  });
+  EXPECT_EQ(VK40_Device_Choose(0xD000, 0x07010061), -1);
+  EXPECT_NE(Test_LastMessage.find("T933"), std::string::npos);
+}
+
+TEST(DeviceParamsUdp, SixtyDevicesAreListedWithTheirVersions) {
+  UdpStation s;
+  s.Devices(0xC300, 60, 0x011E0002);
+  s.sim.device_firmware[0xC300 + 60] = 0;
+  int rows = 0;
+  std::string last;
+  gui::test::StepWhenShown(kParamWindow, [&] {
+    if (!gui::IsGadget(kChooserCancel)) return false;
+    rows = gui::CountGadgetItems(kChooserList);
+    last = gui::GetGadgetItemText(kChooserList, 59, 0) + "|" + gui::GetGadgetItemText(kChooserList, 59, 2) + "|" +
+           gui::GetGadgetItemText(kChooserList, 0, 1);
+    gui::test::GrabWindow(kParamWindow, Shot("device_chooser"));
+    return gui::test::Click(kChooserCancel);
+  });
+  EXPECT_EQ(VK40_Device_Choose(0xC300, 0x011E0002), -1);
+  EXPECT_EQ(rows, 60);
+  EXPECT_EQ(last, "60|C33C|01.30.0002");
+  EXPECT_EQ(VK40_Devices[59].version, 0u);
+}
+
+TEST(DeviceParamsUdp, StationParametersReadWrittenAndDumped) {
+  UdpStation s;
+  auto& t = s.sim.params[0xC001];
+  t.push_back({0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"});
+  t.push_back({0x101, 0, 1, 100, 42, "ms", "Takt"});
+  t.push_back({0x102, kParamReadOnly, 0, 1, 1, "", "Modus"});
+  t.push_back({0x103, kParamOption, 0, 0, 0, "", "Aus"});
+  t.push_back({0x104, kParamOption, 0, 0, 0, "", "Ein"});
+  t.push_back({0x105, kParamInactive, 0, 5, 0, "V", "Reserve"});
+  t.push_back({0x200, kParamGroupHeader, 0, 0, 0, "", "Bus"});
+  t.push_back({0x201, 0, 0, 3, 2, "", "Tempo"});
+  t.push_back({0x202, kParamOption, 0, 0, 0, "", "langsam"});
+  t.push_back({0x203, kParamOption, 0, 0, 0, "", "mittel"});
+  t.push_back({0x204, kParamOption, 0, 0, 0, "", "schnell"});
+  t.push_back({0xFFFFFFFF, 0, 0, 0, 0, "", ""});
+  std::vector<std::string> seen;
+  auto step = [&](std::function<bool()> f) { gui::test::StepWhenShown(kParamWindow, f); };
+  step([&] {
+    if (!gui::IsGadget(kParamClose)) return false;
+    seen.push_back(std::to_string(gui::CountGadgetItems(kParamGroupList)) + " groups, " +
+                   std::to_string(gui::CountGadgetItems(kParamList)) + " rows, " + gui::GetGadgetText(kParamName));
+    gui::test::GrabWindow(kParamWindow, Shot("parameters"));
+    return gui::test::ReplaceText(kParamValue, "77") && gui::test::Click(kParamWrite);
+  });
+  step([&] {
+    if (gui::GetGadgetText(kParamStatusLine).find("ok !") == std::string::npos) return false;
+    seen.push_back(gui::GetGadgetText(kParamStatusLine));
+    return gui::test::ReplaceText(kParamValue, "0") && gui::test::Click(kParamWrite);
+  });
+  step([&] {
+    seen.push_back(gui::GetGadgetText(kParamStatusLine));
+    return gui::test::ClickListLine(kParamList, 1);
+  });
+  step([&] {
+    if (gui::GetGadgetText(kParamName) != "Modus") return false;
+    seen.push_back(std::string(gui::IsGadgetHidden(kParamWrite) ? "no write" : "write") + ", " +
+                   gui::GetGadgetText(kParamValue));
+    return gui::test::ClickListLine(kParamGroupList, 1);
+  });
+  step([&] {
+    if (gui::GetGadgetText(kParamName) != "Tempo") return false;
+    seen.push_back(std::to_string(gui::GetGadgetState(kParamValue)));
+    gui::test::GrabWindow(kParamWindow, Shot("parameters_options"));
+    return gui::test::Click(kParamClose);
+  });
+  VK40_ParameterWindow(0, 0);
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0], "2 groups, 3 rows, Takt");
+  EXPECT_EQ(seen[1], "T924 (tag=257,v=77) ... ok !");
+  EXPECT_EQ(seen[2], "T925");
+  EXPECT_EQ(seen[3], "no write, Ein");
+  EXPECT_EQ(seen[4], "2");
+  EXPECT_EQ(s.sim.params[0xC001][1].value, 77);
+  EXPECT_EQ(Test_ReadFile(s.folder + "VK40_para_0x0000.txt"),
+            "VK40 Parameter nid=0x0000\r\nAllgemein\r\n  Takt;42;ms\r\n  Modus;1;\r\n  Reserve;0;V\r\nBus\r\n  Tempo;2;\r\n");
+}
+
+}  // namespace

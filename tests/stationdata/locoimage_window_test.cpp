@@ -1,0 +1,175 @@
+// The loco-image window and its dialogs, driven as a user does: sorting by a
+// column title, editing the entry of the current row, a new entry from a picture
+// file, choose mode, export into a folder and import after the preview.
+
+#include <gtest/gtest.h>
+
+#include "base/app_state.h"
+#include "base/settings.h"
+#include "frame/messages.h"
+#include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/vk40_fixture.h"
+#include "platform/drives.h"
+#include "stationdata/catalogue_files.h"
+#include "stationdata/locoimage_window.h"
+#include "stationdata/loco_objects.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/vk40_" + name + ".png"; }
+
+struct Shipped {
+  Shipped() {
+    Station_TestReset();
+    Test_AnswerMessages(true);
+    App_State.program_folder = std::string(WVT_BUILD_DIR) + "/";
+    Settings.vk40_use = 1;
+    Settings.vk40_lpic_wexa = 1;
+    VK40_LoadXML();
+    VK40_UserFile = VK40_UserFileState::NotTried;  // nothing is written into the build folder
+    Countries.push_back({276, "Deutschland", "DE", "DEU"});
+    CountryCount = int(Countries.size());
+  }
+  ~Shipped() {
+    Test_AnswerMessages(false);
+    gui::test::Reset();
+    Drives_SetTestRoots({});
+    VK40_Catalogues_Reset();
+  }
+};
+
+void Step(int window, std::function<bool()> f) { gui::test::StepWhenShown(window, f); }
+
+TEST(LocoImageWindow, SortedRowsStillFindTheirEntries) {
+  Shipped s;
+  VK40_LocoImage mine;
+  mine.Num = 50;
+  mine.Name = "AAA eigene";
+  mine.user = 1;
+  mine.image_large = Image_Filled(279, 92, 0x808000);
+  mine.image_small = Image_Filled(150, 50, 0x808000);
+  VK40_LocoImage_Append(mine);
+  std::vector<std::string> seen;
+  Step(kLocoImageWindow, [&] {
+    if (!gui::IsGadget(kLocoImageDelete)) return false;
+    gui::test::GrabWindow(kLocoImageWindow, Shot("locoimage_manage"));
+    seen.push_back(gui::IsGadgetDisabled(kLocoImageDelete) ? "maker" : "user");
+    return gui::test::ClickGridHeader(kLocoImageGrid, 1);  // by name: "AAA eigene" first... after the blank entry
+  });
+  Step(kLocoImageWindow, [&] {
+    seen.push_back(gui::GetGadgetItemText(kLocoImageGrid, 1, 1));
+    return gui::test::ClickListLine(kLocoImageGrid, 1);
+  });
+  Step(kLocoImageWindow, [&] {
+    seen.push_back(gui::IsGadgetDisabled(kLocoImageDelete) ? "maker" : "user");
+    seen.push_back(std::to_string(VK40_LocoImages[size_t(VK40_LocoImage_CurrentIndex())].Num));
+    return gui::test::ClickGridHeader(kLocoImageGrid, 6) && gui::test::ClickGridHeader(kLocoImageGrid, 6);
+  });
+  Step(kLocoImageWindow, [&] {
+    seen.push_back(gui::GetGadgetItemText(kLocoImageGrid, 0, 6));
+    return gui::test::Click(kLocoImageOk);
+  });
+  VK40_LocoImage_Manager();
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0], "maker");
+  EXPECT_EQ(seen[1], "AAA eigene");
+  EXPECT_EQ(seen[2], "user");
+  EXPECT_EQ(seen[3], "50");
+  EXPECT_EQ(seen[4], "50");  // numbers descending on the second click
+}
+
+TEST(LocoImageWindow, ChooseModeGivesTheObjectTheEntry) {
+  Shipped s;
+  VK40_LocoObject o;
+  o.fzpi = 3;
+  Step(kLocoImageWindow, [&] {
+    if (!gui::IsGadget(kLocoImageCancel)) return false;
+    gui::test::GrabWindow(kLocoImageWindow, Shot("locoimage_choose"));
+    return gui::test::Click(kLocoImageOk);
+  });
+  EXPECT_EQ(VK40_LocoImage_Window(1, o), 1);
+  EXPECT_EQ(o.fzpi, 3);
+  EXPECT_EQ(o.trac, 2);  // "E"
+  EXPECT_EQ(o.fzna, VK40_LocoImages[3].Name);
+}
+
+TEST(LocoImageWindow, NewEntryFromAPictureFile) {
+  Shipped s;
+  const std::string folder = Test_MakeTempFolder() + "/";
+  Test_WriteFile(folder + "meine.png.bmp", Image_EncodeBmp24(Image_Filled(300, 100, 0x0000FF)));
+  Settings.vk40_lpic_opt = 2;
+  VK40_LocoImage later;
+  later.Num = 20;
+  VK40_LocoImage_Append(later);
+  Step(kLocoImageWindow, [&] { return gui::IsGadget(kLocoImageNew) && gui::test::Click(kLocoImageNew); });
+  Step(kEntryWindow, [&] {
+    if (!gui::IsGadget(kEntryOk)) return false;
+    gui::test::QueueRequesterAnswer(0, folder + "meine.png.bmp");
+    return gui::test::Click(kEntryChoose);
+  });
+  Step(kEntryWindow, [&] {
+    if (gui::GetGadgetText(kEntryFile) != "meine.png.2.bmp") return false;
+    gui::test::ReplaceText(kEntryName, "Meine Lok");
+    gui::test::ReplaceText(kEntryNum, "0");
+    return gui::test::Click(kEntryOk);  // number 0: refused, the editor stays
+  });
+  Step(kEntryWindow, [&] {
+    if (Test_LastMessage.find("T990") == std::string::npos || gui::IsWindow(kMessageWindow)) return false;
+    gui::test::ReplaceText(kEntryNum, "7");
+    gui::test::ChooseComboEntry(kEntryCountry, int(Countries.size()) - 1);
+    gui::test::GrabWindow(kEntryWindow, Shot("locoimage_editor"));
+    return gui::test::Click(kEntryOk);
+  });
+  Step(kLocoImageWindow, [&] {
+    if (gui::IsWindow(kEntryWindow)) return false;
+    return gui::test::Click(kLocoImageOk);
+  });
+  VK40_LocoImage_Manager();
+  ASSERT_EQ(VK40_LocoImages[7].Num, 7);  // before the first number above it
+  const VK40_LocoImage& e = VK40_LocoImages[7];
+  EXPECT_EQ(e.Name, "Meine Lok");
+  EXPECT_EQ(e.user, 1);
+  EXPECT_EQ(e.Country, "DE");
+  EXPECT_EQ(e.File150x50, "meine.png.1.bmp");
+  EXPECT_EQ(e.image_large.argb[0] & 0xFFFFFF, 0u);            // placed right: black at the left
+  EXPECT_EQ(e.image_large.argb[278] & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST(LocoImageWindow, ExportToAFolderAndImportItBack) {
+  Shipped s;
+  const std::string drive = Test_MakeTempFolder() + "/";
+  Drives_SetTestRoots({drive});
+  Settings.vk40_export_opt = 0;
+  Step(kLocoImageWindow, [&] { return gui::IsGadget(kLocoImageExport) && gui::test::Click(kLocoImageExport); });
+  Step(kEntryWindow, [&] {
+    if (!gui::IsGadget(12569)) return false;
+    gui::test::GrabWindow(kEntryWindow, Shot("locoimage_export"));
+    return gui::test::Click(kEntryOk);
+  });
+  Step(kLocoImageWindow, [&] {
+    if (gui::IsWindow(kEntryWindow) || gui::IsWindow(kMessageWindow)) return false;
+    gui::test::QueueRequesterAnswer(0, drive + "Vantor Lokbilder.wsc");
+    return gui::test::Click(kLocoImageImport);
+  });
+  Step(kEntryWindow, [&] {
+    if (!gui::IsGadget(12579)) return false;
+    gui::test::GrabWindow(kEntryWindow, Shot("locoimage_import"));
+    return gui::test::Click(kEntryOk);
+  });
+  Step(kLocoImageWindow, [&] {
+    if (gui::IsWindow(kEntryWindow)) return false;
+    return gui::test::Click(kLocoImageOk);
+  });
+  const size_t before = VK40_LocoImages.size();
+  VK40_LocoImage_Manager();
+  EXPECT_NE(Test_LastMessage.find("T978"), std::string::npos);
+  EXPECT_TRUE(Test_PathExists(drive + "Vantor Lokbilder.wsc"));
+  ASSERT_EQ(VK40_LocoImages.size(), before * 2 - 1);
+  EXPECT_EQ(VK40_LocoImages.back().user, 1);
+  EXPECT_GT(VK40_LocoImages.back().Num, 6);  // renumbered
+  EXPECT_EQ(Settings.vk40_export_path, drive);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// Loco-image lists and picture fitting: the exact lines and bytes of an export,
+// the BMPs beside it, failures reported, and the import's sections, statuses and
+// keys.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/lang.h"
+#include "stationdata/catalogues.h"
+#include "stationdata/locoimage_window.h"
+#include "stationdata/wsc_codec.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+TEST(PictureFit, WideNarrowAndExtremePictures) {
+  struct Case {
+    int w, h, placement;
+    VK40_Fit fit;
+  } cases[] = {
+      {300, 100, 0, {276, 92, 0, 0}}, {300, 100, 1, {276, 92, 1, 0}}, {300, 100, 2, {276, 92, 3, 0}},
+      {920, 200, 0, {279, 60, 0, 16}}, {279, 92, 2, {279, 92, 0, 0}}, {558, 184, 0, {279, 92, 0, 0}},
+      {1, 5000, 1, {1, 92, 139, 0}},   {5000, 1, 0, {279, 1, 0, 46}},  {92, 279, 2, {30, 92, 249, 0}},
+  };
+  for (const Case& c : cases) {
+    const VK40_Fit f = VK40_FitPicture(c.w, c.h, c.placement);
+    EXPECT_EQ(f.width, c.fit.width) << c.w << "x" << c.h;
+    EXPECT_EQ(f.height, c.fit.height) << c.w << "x" << c.h;
+    EXPECT_EQ(f.x, c.fit.x) << c.w << "x" << c.h;
+    EXPECT_EQ(f.y, c.fit.y) << c.w << "x" << c.h;
+  }
+  const PixelImage scaled = VK40_LocoImage_Scale(Image_Filled(920, 200, 0xFFFFFF), 0);
+  EXPECT_EQ(scaled.width, 279);
+  EXPECT_EQ(scaled.argb[size_t(15 * 279)] & 0xFFFFFF, 0u);         // black above
+  EXPECT_EQ(scaled.argb[size_t(16 * 279)] & 0xFFFFFF, 0xFFFFFFu);  // the picture from y 16
+}
+
+TEST(WscNames, ListAndBitmapNames) {
+  EXPECT_EQ(VK40_WscListName("a/b:c"), "a_b_c");
+  EXPECT_EQ(VK40_WscListName("x\\*?\"<>|\t"), "x________");
+  EXPECT_EQ(VK40_WscListName(""), "LocoImages");
+  EXPECT_EQ(VK40_WscBmpName("img\\lok.2.png"), "lok.2.bmp");
+  EXPECT_EQ(VK40_WscBmpName("plain"), "plain.bmp");
+}
+
+struct Catalogue {
+  Catalogue() {
+    VK40_Catalogues_Reset();
+    VK40_LocoImage a;
+    a.Num = 7;
+    a.Name = "Lok mit einem sehr langen Namen drin";
+    a.Engine = "E";
+    a.Epoche = 4;
+    a.PartNum = "P-1";
+    a.Country = "DE";
+    a.Company = "DB";
+    a.Gauge = "H0";
+    a.Autor = "ich";
+    a.Info01 = "caf\xC3\xA9";
+    a.File150x50 = "x\\lok.1.png";
+    a.File279x92 = "lok.2";
+    a.user = 1;
+    a.image_large = Image_Filled(279, 92, 0x204060);
+    a.image_small = Image_Filled(150, 50, 0x204060);
+    VK40_LocoImage_Append(a);
+    VK40_LocoImage b = a;
+    b.Num = 12345;
+    b.Name = "Werk";
+    b.user = 0;
+    b.File150x50 = "w.1.bmp";
+    b.File279x92 = "w.2.bmp";
+    VK40_LocoImage_Append(b);
+  }
+  ~Catalogue() { VK40_Catalogues_Reset(); }
+};
+
+TEST(WscExport, LinesBytesAndBitmaps) {
+  Catalogue c;
+  VK40_CatalogueInfo maker;
+  maker.day = 3;
+  maker.month = 11;
+  maker.year = 2025;
+  const std::string folder = Test_MakeTempFolder() + "/";
+  const VK40_ExportResult r = VK40_ExportToFolder(folder, 0, 0, VK40_WscListName("a/b:c"), nullptr);
+  EXPECT_EQ(r.failed, 0);
+  const std::string list = Test_ReadFile(folder + "a_b_c.wsc");
+  const std::string expected =
+      "// Fahrzeug Bilder\r\n// generiert mit WVT \r\n[FileInfo]\r\nContent=Image.Loco\r\nVersion=03.02.0002\r\n"
+      "Date=1.1.2023\r\nName=a_b_c\r\n[/FileInfo]\r\n"
+      "[Image]\r\nId=0007\r\nName=Lok mit einem sehr lange\r\nEngine=E\r\nEpoche=4\r\nPartNum=P-1\r\nCountry=DE\r\n"
+      "Company=DB\r\nGauge=H0\r\nAutor=ich\r\nInfo=01|caf\x82\r\nInfo=02|\r\nFile=1|lok.1.bmp\r\nFile=2|lok.bmp\r\n"
+      "[/Image]\r\n"
+      "[Image]\r\nId=2345\r\nName=Werk\r\nEngine=E\r\nEpoche=4\r\nPartNum=P-1\r\nCountry=DE\r\n"
+      "Company=DB\r\nGauge=H0\r\nAutor=ich\r\nInfo=01|caf\x82\r\nInfo=02|\r\nFile=1|w.1.bmp\r\nFile=2|w.2.bmp\r\n"
+      "[/Image]\r\n";
+  EXPECT_EQ(list, expected);
+  EXPECT_EQ(Test_ReadFile(folder + "lok.1.bmp").size(), 22654u);
+  EXPECT_EQ(Test_ReadFile(folder + "lok.bmp").size(), 77334u);
+  // The maker's header dates the list.
+  EXPECT_NE(VK40_WscDocument({1}, "n", maker, "4.19").find("// generiert mit WVT 4.19\r\n"), std::string::npos);
+  EXPECT_NE(VK40_WscDocument({1}, "n", maker, "4.19").find("Date=3.11.2025\r\n"), std::string::npos);
+
+  // Scopes: user entries only, the selected entry only.
+  const std::string only = Test_MakeTempFolder() + "/";
+  VK40_ExportToFolder(only, 1, 0, "u", nullptr);
+  EXPECT_EQ(Test_ReadFile(only + "u.wsc").find("Id=2345"), std::string::npos);
+  EXPECT_FALSE(Test_PathExists(only + "w.1.bmp"));
+  VK40_ExportToFolder(only, 3, 2, "s", nullptr);
+  EXPECT_EQ(Test_ReadFile(only + "s.wsc").find("Id=0007"), std::string::npos);
+  EXPECT_TRUE(Test_PathExists(only + "w.2.bmp"));
+}
+
+TEST(WscExport, FilesThatCannotBeWrittenAreCounted) {
+  Catalogue c;
+  const std::string folder = Test_MakeTempFolder() + "/";
+  chmod(folder.c_str(), 0555);
+  VK40_ExportResult r;
+  {
+    // Root writes into a read-only folder: there the writes fail by their size.
+    Test_FileSizeLimit limit(geteuid() == 0 ? 10 : 1 << 20);
+    r = VK40_ExportToFolder(folder, 0, 0, "x", nullptr);
+  }
+  chmod(folder.c_str(), 0755);
+  EXPECT_EQ(r.failed, 5);
+  EXPECT_EQ(r.first_failed, folder + "lok.1.bmp");
+}
+
+TEST(WscImport, SectionsKeysAndStatuses) {
+  Catalogue c;
+  Countries.push_back({276, "Deutschland", "DE", "DEU"});
+  CountryCount = 2;
+  const std::string folder = Test_MakeTempFolder() + "/";
+  Test_WriteFile(folder + "ok.bmp", Image_EncodeBmp24(Image_Filled(279, 92, 0x00FF00)));
+  Test_WriteFile(folder + "big.bmp", Image_EncodeBmp24(Image_Filled(300, 100, 0x0000FF)));
+  Test_WriteFile(folder + "x.bmp", Image_EncodeBmp24(Image_Filled(279, 92, 0)));
+  const std::string list =
+      "// Kopf\r\n[FileInfo]\r\nName=not a row\r\n[/FileInfo]\r\n\r\n"
+      "[Image]\r\nId=0031\r\nName=Gut\r\nEngine=E\r\nEpoche=3\r\nCountry=deu\r\nCompany=DB\r\n"
+      "Info=01|Name=x\r\nInfo=02|caf\x82\r\nFile=2|ok.bmp\r\n[/Image]\r\n"
+      "[Image]\r\nId=7\r\nName=Gross\r\nEngine=Elektro\r\nCountry=IT\r\nFile=2|big.bmp\r\n[/Image]\r\n"
+      "[Image]\r\nId=8\r\nName=Fehlt\r\nFile=2|none.bmp\r\n[/Image]\r\n"
+      "[Image]\r\nId=9\r\nName=Weg\r\nFile=2|../x.bmp\r\n[/Image]\r\n"
+      "[Image]\nId=10\nName=Letzte\nFile=2|ok.bmp";  // no line end at the end of the file
+  std::vector<VK40_WscRow> rows = VK40_WscParse(list);
+  ASSERT_EQ(rows.size(), 5u);
+  for (VK40_WscRow& row : rows) VK40_WscRow_LoadPicture(row, folder);
+  const VK40_LocoImage& good = rows[0].record;
+  EXPECT_EQ(good.Num, 31);
+  EXPECT_EQ(good.Engine, "E");
+  EXPECT_EQ(good.Country, "DE");
+  EXPECT_EQ(good.Company, "DB");
+  EXPECT_EQ(good.Info01, "Name=x");
+  EXPECT_EQ(good.Name, "Gut");
+  EXPECT_EQ(good.Info02, "caf\xC3\xA9");
+  EXPECT_EQ(good.user, 1);
+  EXPECT_EQ(rows[0].status, 0);
+  EXPECT_EQ(rows[0].status_text, "");
+  EXPECT_EQ(rows[1].record.Engine, "");
+  EXPECT_EQ(rows[1].record.Country, "IT");
+  EXPECT_EQ(rows[1].status, 1);
+  EXPECT_EQ(rows[1].status_text, Lang(994) + ", " + Lang(996));
+  EXPECT_EQ(rows[1].record.image_large.width, 279);
+  EXPECT_EQ(rows[2].status, 2);
+  EXPECT_EQ(rows[2].status_text, Lang(995));
+  EXPECT_EQ(rows[3].status, 2);
+  EXPECT_EQ(rows[4].record.Name, "Letzte");
+  EXPECT_EQ(rows[4].status, 0);
+  EXPECT_EQ(VK40_WscParse("").size(), 0u);
+}
+
+}  // namespace
