@@ -261,7 +261,7 @@ int VKRB_ReadCVBits(int cv0, int& value) {
 }
 
 int VKRB_WriteCV(int cv0, int value) {
-  if (Update_State.abort) return 0;
+  if (Update_PollCancel()) return 0;
   VKRB_FlushInput();
   int got = 0;
   for (int i = 0; i < 2; ++i) {
@@ -283,7 +283,7 @@ int VKRB_SusiReadCV(int cv0, int& value) {
 }
 
 int VKRB_SusiWriteCV(int cv0, int value) {
-  if (Update_State.abort) return 0;
+  if (Update_PollCancel()) return 0;
   VKRB_FlushInput();
   VKRB_Send(VKRB_SusiWriteFrame(cv0, value));
   return VKRB_ReadByte(500) == 0x06 ? 1 : 0;
