@@ -51,11 +51,12 @@ bool Update_ParseWSU(const std::string& bytes, UpdateCollection* out, std::strin
   }
   ++pos;
   const size_t end = bytes.size();
+  std::vector<UpdateItem> items;
   while (pos < end) {
     std::string fields[7];
     for (int f = 0; f < 6; ++f) {
       const size_t tab = bytes.find('\t', pos);
-      if (tab == std::string::npos) return Fail(why, "entry " + std::to_string(out->items.size() + 1) + " incomplete");
+      if (tab == std::string::npos) return Fail(why, "entry " + std::to_string(items.size() + 1) + " incomplete");
       fields[f] = bytes.substr(pos, tab - pos);
       pos = tab + 1;
     }
@@ -65,11 +66,11 @@ bool Update_ParseWSU(const std::string& bytes, UpdateCollection* out, std::strin
     int64_t id, position, size, major, minor, kind;
     if (!Number(fields[0], &id) || !Number(fields[1], &position) || !Number(fields[2], &size) ||
         !Number(fields[4], &major) || !Number(fields[5], &minor) || !Number(fields[6], &kind))
-      return Fail(why, "entry " + std::to_string(out->items.size() + 1) + ": number out of range");
+      return Fail(why, "entry " + std::to_string(items.size() + 1) + ": number out of range");
     const int64_t offset = position - 1;
     // Two header bytes and at least one byte of payload, all inside the file.
     if (offset < 0 || size < 3 || offset + size > int64_t(end))
-      return Fail(why, "entry " + std::to_string(out->items.size() + 1) + " points outside the data");
+      return Fail(why, "entry " + std::to_string(items.size() + 1) + " points outside the data");
     UpdateItem item;
     item.id = int32_t(id);
     item.offset = int32_t(offset);
@@ -78,10 +79,11 @@ bool Update_ParseWSU(const std::string& bytes, UpdateCollection* out, std::strin
     item.major = int32_t(major);
     item.minor = int32_t(minor);
     item.kind = int32_t(kind);
-    out->items.push_back(item);
+    items.push_back(item);
     if (stop == end || bytes[stop] == ':') break;
     pos = stop + 1;
   }
+  out->items.swap(items);
   out->data = bytes;
   return true;
 }

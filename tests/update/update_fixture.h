@@ -59,7 +59,7 @@ struct TestItem {
 
 // "DF" TAB "3", junk, the entry list ended by ":", padding, then the items' data.
 inline std::string MakeWsu(const std::vector<TestItem>& items, const std::string& junk = "junk") {
-  constexpr size_t kTable = 2048;
+  const size_t kTable = items.size() < 40 ? 2048 : 65536;
   std::string table = "DF\t3" + junk;
   size_t position = kTable + 1;
   for (size_t i = 0; i < items.size(); ++i) {
