@@ -109,11 +109,12 @@ void Build(int use) {
   gui::OptionGadget(kOptVk40, 30, 55, 295, 20, "VK40");
   gui::HideGadget(kOptVk40, true);
   gui::FrameGadget(kTypeFrame, 350, 20, 310, 80, Lang(1096));
+  // Options made one after the other form one group.
   gui::OptionGadget(kOptSoftware, 360, 35, 160, 20, Lang(1097));
-  gui::TextGadget(kSoftwareNote, 380, 55, 160, 20, Lang(1125));
-  gui::SetGadgetColor(kSoftwareNote, gui::ColorFront, 0xFF0000);
   gui::OptionGadget(kOptVk, 360, 55, 220, 20, Lang(1098) + " (VK - WPP)");
   gui::OptionGadget(kOptVs, 360, 75, 220, 20, Lang(1099) + " (VK/VS - WPP)");
+  gui::TextGadget(kSoftwareNote, 380, 55, 160, 20, Lang(1125));
+  gui::SetGadgetColor(kSoftwareNote, gui::ColorFront, 0xFF0000);
   gui::FrameGadget(kJobFrame, 20, 115, 640, 75, Lang(1100));
   gui::ProgressBarGadget(kProgress, 30, 135, 620, 20, 0, 100);
   gui::TextGadget(kStatusLabel, 30, 165, 58, 20, Lang(1134) + ":");
@@ -147,9 +148,9 @@ void Build(int use) {
   gui::ListIconGadget(kWsuList, 690, 40, 160, 360, Lang(634), 80, gui::ListFullRowSelect);
   gui::AddGadgetColumn(kWsuList, 1, Lang(637), 55);
   gui::OptionGadget(kOptWeb, 860, 40, 205, 20, kWsuServerLabel);
+  gui::OptionGadget(kOptFile, 860, 160, 205, 20, Lang(1126));
   gui::TextGadget(kWebStatus, 879, 60, 186, 20, "");
   gui::ButtonGadget(kDownload, 879, 80, 80, 20, Lang(1127));
-  gui::OptionGadget(kOptFile, 860, 160, 205, 20, Lang(1126));
   gui::TextGadget(kFileText, 879, 180, 186, 20, Settings.wsu_user);
   gui::ButtonGadget(kChoose, 879, 200, 80, 20, Lang(1128));
   ShowCollectionStatus();
