@@ -1,6 +1,7 @@
 // Decoder software through the update device: the device's update mode, the
 // item selection of the VK decoders with its block upload, and the GLT commands
 // of the other decoders with their packet upload.
+#include <algorithm>
 #include <cstdio>
 
 #include "base/lang.h"
@@ -211,8 +212,10 @@ void VKRB_UploadBlocks() {
       Fail(Lang(1118) + " - " + Lang(1102));
       return;
     }
+    // The retry block stays inside the item: beyond its last block the upload
+    // would count as done with the refused block never taken.
     const int next = Update_State.rememberedBlock + kRetryOffset[Update_State.failures];
-    Update_State.block = next < 0 ? 0 : next;
+    Update_State.block = std::clamp(next, 0, Update_State.totalBlocks - 1);
   }
   if (Update_State.block >= Update_State.totalBlocks) Finished(prefix);
 }

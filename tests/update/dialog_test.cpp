@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "frame/messages.h"
@@ -59,7 +60,11 @@ class UpdateDialog : public UpdateTest {
   static void AfterJob(const std::string& last, std::function<void()> check = {}) {
     gui::test::StepWhenShown(kUpdateWindow, [=] {
       const int n = gui::CountGadgetItems(kLog);
-      if (Update_Phase != 0 || n == 0 || gui::GetGadgetItemText(kLog, n - 1) != last) return false;
+      if (Update_Phase != 0 || n == 0) return false;
+      if (gui::GetGadgetItemText(kLog, n - 1) != last) {
+        ADD_FAILURE() << "last line: " << gui::GetGadgetItemText(kLog, n - 1);
+        return true;
+      }
       EXPECT_FALSE(gui::IsGadgetHidden(kStart));
       EXPECT_FALSE(gui::IsGadgetHidden(kClose));
       EXPECT_TRUE(gui::IsGadgetHidden(kCancel));
@@ -101,7 +106,6 @@ TEST_F(UpdateDialog, SoundDialogOfEachFamily) {
       EXPECT_EQ(gui::GetGadgetState(family == 0 ? kOptVk : kOptVs), 1);
       EXPECT_EQ(gui::GetGadgetText(kOptDidaz), "DIDAZ (COM1)");
       EXPECT_FALSE(gui::IsGadget(kWsuList));
-      Screenshot("update_sound_family" + std::to_string(family));
       return true;
     });
     gui::test::ClickWhenShown(kClose);
@@ -110,6 +114,28 @@ TEST_F(UpdateDialog, SoundDialogOfEachFamily) {
     EXPECT_FALSE(gui::IsWindow(kUpdateWindow));
     EXPECT_FALSE(gui::IsWindowDisabled(0));
   }
+}
+
+TEST_F(UpdateDialog, PicturesInTheProgramsLanguage) {
+  ASSERT_TRUE(Tools_LoadLanguage(0, std::string(WVT_BUILD_DIR) + "/"));
+  for (int family : {0, 1}) {
+    Decoder_Typ = family;
+    gui::test::StepWhenShown(kUpdateWindow, [=] {
+      Screenshot("update_sound_family" + std::to_string(family));
+      return true;
+    });
+    gui::test::ClickWhenShown(kClose);
+    Update_Dialog(0);
+  }
+  // The software dialog after a job whose third block was refused nine times.
+  Decoder_Typ = 0;
+  sim.software = 1;
+  sim.nak_after_block = 2;
+  sim.nak_count = 9;
+  gui::test::ClickWhenShown(kStart);
+  AfterJob(Lang(1118) + " - " + Lang(1102), [] { Screenshot("update_software"); });
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(1);
 }
 
 TEST_F(UpdateDialog, OnlyTheSoundDialogStoresItsChoice) {
@@ -152,7 +178,6 @@ TEST_F(UpdateDialog, SoftwareJobWithTheListAndTheLog) {
     EXPECT_EQ(gui::GetGadgetItemText(kLog, n - 2), "T1118 ... ok Block:4/4");
     EXPECT_EQ(gui::test::ListLineColor(kLog, n - 1, gui::ColorBack), 0x00FF00);
     EXPECT_EQ(gui::test::ListLineColor(kLog, 0, gui::ColorBack), 0x00FF00);
-    Screenshot("update_software");
   });
   gui::test::ClickWhenShown(kClose);
   Update_Dialog(1);

@@ -112,6 +112,19 @@ TEST_F(SoftwareUpload, RetryBelowBlockZeroIsClampedAndAPositiveAnswerResets) {
   EXPECT_EQ(host.Last(), "T1115");
 }
 
+TEST_F(SoftwareUpload, RetriesNeverPassTheLastBlock) {
+  // Refusals of the second to last block: the retries +2 and +3 would point
+  // beyond the item and end the upload as if all had been taken.
+  sim.software = 1;
+  UseCollection({{3, "VK", 1, 0, 2, ItemData(1, 3, 4 * 64)}});
+  sim.nak_after_block = 2;
+  sim.nak_count = 9;
+  Run(0);
+  EXPECT_EQ(sim.blocks_sent, (std::vector<int>{0, 1, 2, 2, 3, 2, 3, 2, 3, 0, 3}));
+  EXPECT_EQ(host.Last(), "T1118 - T1102");
+  EXPECT_FALSE(host.Has("T1115", 1));
+}
+
 TEST_F(SoftwareUpload, MissingAnswersRepeatTheBlockAndTheThirtiethFails) {
   sim.software = 1;
   UseCollection({{3, "VK", 1, 0, 2, ItemData(1, 3, 4 * 64)}});
