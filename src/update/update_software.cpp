@@ -68,6 +68,18 @@ void ShowProgress(const std::string& prefix) {
   Host().Status(Update_TimeText(Update_State.startMs, k, total, k));
 }
 
+// Shows the progress of the current block and gives the position of its first
+// byte; -1 (and the end of the job) when the block would reach past the item.
+int64_t BlockStart(const UpdateItem& item, int bs, const std::string& prefix) {
+  ShowProgress(prefix);
+  const int64_t first = int64_t(item.offset) + 2 + int64_t(Update_State.block) * bs;
+  if (first + bs - 1 <= int64_t(item.offset) + item.size - 1) return first;
+  Update_Wait(500);
+  Host().LogAdd(Lang(1115), 1);
+  Update_Phase = 6;
+  return -1;
+}
+
 // A missing answer: a failure line that the next progress line replaces.
 void Missing(const std::string& failText) {
   if (Update_State.abort) return;
@@ -186,14 +198,8 @@ void VKRB_UploadBlocks() {
     Update_State.started = 1;
   }
   const int k = Update_State.block;
-  ShowProgress(prefix);
-  const int64_t first = int64_t(item->offset) + 2 + int64_t(k) * bs;
-  if (first + bs - 1 > int64_t(item->offset) + item->size - 1) {
-    Update_Wait(500);
-    Host().LogAdd(Lang(1115), 1);
-    Update_Phase = 6;
-    return;
-  }
+  const int64_t first = BlockStart(*item, bs, prefix);
+  if (first < 0) return;
   VKRB_FlushInput();
   VKRB_Send(VKRB_SoftwareBlock(k, Update_Data.substr(size_t(first), size_t(bs))));
   const int answer = VKRB_ReadByte(50);
@@ -299,14 +305,8 @@ void VKRB_FirmwareBlocks() {
   const std::string prefix = Lang(1181) + " ... ";
   if (!Update_State.started && !StartUpload(*item, kPacket, prefix)) return;
   const int k = Update_State.block;
-  ShowProgress(prefix);
-  const int64_t first = int64_t(item->offset) + 2 + int64_t(k) * kPacket;
-  if (first + kPacket - 1 > int64_t(item->offset) + item->size - 1) {
-    Update_Wait(500);
-    Host().LogAdd(Lang(1115), 1);
-    Update_Phase = 6;
-    return;
-  }
+  const int64_t first = BlockStart(*item, kPacket, prefix);
+  if (first < 0) return;
   const uint32_t position = uint32_t(item->offset) + uint32_t(kPacket) * uint32_t(k) + 1;
   std::string head;
   for (int shift = 24; shift >= 0; shift -= 8) head += char(uint8_t(position >> shift));
