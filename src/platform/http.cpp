@@ -63,6 +63,16 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return total;
 }
 
+// What every request of ours asks: http(s) only, no redirects, certificates checked.
+void SetRequest(CURL* easy, const std::string& url) {
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
 int Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
   return 0;
@@ -102,12 +112,7 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
   if (!easy || !multi || !headers) {
     why = "cannot start the transfer";
   } else {
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    SetRequest(easy, url);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
@@ -159,4 +164,32 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
 
 int Tools_HttpDownload(const std::string& url, const std::string& path, long timeoutMs) {
   return Http_Download(url, path, int(timeoutMs), nullptr);
+}
+
+int64_t Http_ContentLength(const std::string& url, const std::vector<std::string>& headers, int timeoutMs) {
+  GlobalInit();
+  if (!Http_IsAllowedUrl(url)) return 0;
+  CURL* easy = curl_easy_init();
+  if (!easy) return 0;
+  curl_slist* list = nullptr;
+  for (const std::string& h : headers) list = curl_slist_append(list, h.c_str());
+  SetRequest(easy, url);
+  curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(timeoutMs));
+  if (list) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+  int64_t size = 0;
+  long status = 0;
+  curl_off_t length = -1;
+  if (curl_easy_perform(easy) == CURLE_OK && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
+      status >= 200 && status <= 299 &&
+      curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+    size = int64_t(length);
+  if (list) curl_slist_free_all(list);
+  curl_easy_cleanup(easy);
+  return size;
+}
+
+std::string Http_UrlHost(const std::string& url) {
+  UrlParts p;
+  return SplitUrl(url, p) ? p.host : "";
 }

@@ -4,7 +4,9 @@
 // followed. Qt-free; runs on the calling thread and polls the transfer in 1 ms
 // steps, so a hung server never holds the caller longer than the time-out.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // 1 when the address may be fetched: https to any host, http only to a
 // loopback host (127.x.x.x, localhost, ::1).
@@ -20,6 +22,12 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
 
 // Http_Download without the reason.
 int Tools_HttpDownload(const std::string& url, const std::string& path, long timeoutMs);
+
+// The size the server announces for the address (a HEAD request with the given
+// extra header lines); 0 when the request fails or names no size.
+int64_t Http_ContentLength(const std::string& url, const std::vector<std::string>& headers, int timeoutMs);
+// The host part of an address ("" when it is none).
+std::string Http_UrlHost(const std::string& url);
 
 // 1 when the host of the address is this machine.
 int Net_IsLoopbackHost(const std::string& host);

@@ -26,6 +26,8 @@
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"
 #include "station/core/system.h"
+#include "update/update.h"
+#include "update/update_dialog.h"
 #include "support/fake_station.h"
 
 namespace {
@@ -261,6 +263,12 @@ TEST_P(CaptionFitTest, EveryDialog) {
   CheckDialog(5, "about", [] { App_About(); }, [] { return gui::test::Click(11765); });
   CheckDialog(23, "new_version", [] { App_NewVersionDialog("4.20.012", "wvt_setup.bin", "index.html"); },
               [] { return gui::test::Click(11759); });
+  // The update dialogs; the software dialog asks a closed port for the maker's version file.
+  ::setenv("WVT_WSU_FOLDER", "http://127.0.0.1:1/update/", 1);
+  for (int use : {0, 1})
+    CheckDialog(update_dialog::kUpdateWindow, use ? "update_software" : "update_sound", [use] { Update_Dialog(use); },
+                [] { return gui::test::Click(update_dialog::kClose); });
+  ::unsetenv("WVT_WSU_FOLDER");
   ExpectNoOffenders();
 }
 

@@ -79,6 +79,7 @@ std::string DidazFrame(uint8_t seq, const std::vector<uint8_t>& data, uint8_t cr
 // The device -------------------------------------------------------------------------
 
 std::vector<std::string> DidazSim::Feed(const std::string& bytes) {
+  if (update_mode) return update_mode(bytes);
   std::lock_guard<std::mutex> lock(mu);
   rx_ += bytes;
   std::vector<std::string> writes;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,8 @@ struct DidazSim {
   std::vector<std::vector<uint8_t>> requests;
   std::vector<int> seqs;
   int bad_requests = 0;  // frames with a wrong checksum or form
+  // Update mode: when set, every byte goes here instead of the frame parser.
+  std::function<std::vector<std::string>(const std::string&)> update_mode;
 
   // Takes bytes the program wrote; the device's writes in order.
   std::vector<std::string> Feed(const std::string& bytes);

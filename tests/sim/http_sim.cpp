@@ -57,6 +57,13 @@ void HttpSim::Serve(int fd) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer.delay_ms);
   while (std::chrono::steady_clock::now() < until && !Stopping())
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (request.line.rfind("HEAD ", 0) == 0) {
+    // Headers only, with the size a GET would bring (or the one the test announces).
+    const long length = answer.head_length >= 0 ? answer.head_length : long(answer.body.size());
+    SendAll(fd, "HTTP/1.1 " + std::to_string(answer.status) + " " + Reason(answer.status) +
+                    "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n");
+    return;
+  }
   SendAll(fd, "HTTP/1.1 " + std::to_string(answer.status) + " " + Reason(answer.status) +
                   "\r\nContent-Length: " + std::to_string(answer.body.size()) +
                   "\r\nConnection: close\r\n\r\n" + answer.body);

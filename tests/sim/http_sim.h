@@ -19,6 +19,7 @@ struct HttpSimAnswer {
   int delay_ms;
   bool refuse;
   std::string raw;   // when set: sent as it stands instead of a formed answer
+  long head_length = -1;  // Content-Length of a HEAD answer (-1: the body's size)
 };
 
 struct HttpSimRequest {

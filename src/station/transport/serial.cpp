@@ -93,7 +93,31 @@ int PosixSerial::Open(const std::string& device, const SerialParams& p) {
   }
   tcflush(fd, TCIOFLUSH);
   fd_ = fd;
+  if (p.rts >= 0) SetRts(p.rts);
   return 1;
+}
+
+int PosixSerial::Waiting() {
+  int n = 0;
+  if (fd_ < 0 || ioctl(fd_, FIONREAD, &n) != 0) return -1;
+  return n;
+}
+
+void PosixSerial::DiscardInput() {
+  if (fd_ < 0) return;
+  tcflush(fd_, TCIFLUSH);
+  SerialTransport::DiscardInput();
+}
+
+void PosixSerial::Drain() {
+  if (fd_ >= 0) tcdrain(fd_);
+}
+
+void PosixSerial::SetRts(int on) {
+  if (fd_ < 0) return;
+  int bit = TIOCM_RTS;
+  // Pseudo-terminals and some adapters refuse modem-line requests; the link works without.
+  (void)ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit);
 }
 
 int PosixSerial::Read(uint8_t* buffer, int capacity) {

@@ -12,6 +12,7 @@ struct SerialParams {
   int stop_bits = 1;  // 1 or 2
   char parity = 'N';  // 'N', 'E' or 'O'
   int rtscts = 1;     // RTS/CTS handshake
+  int rts = -1;       // RTS line after opening: 1 on, 0 off, -1 left alone
 };
 
 class SerialTransport {
@@ -29,6 +30,18 @@ class SerialTransport {
   virtual int IsOpen() const = 0;
   // The reason of the last failure ("" when none).
   virtual std::string Error() const = 0;
+  // Bytes waiting in the input, -1 when the port cannot tell (then Read is tried).
+  virtual int Waiting() { return -1; }
+  // Drops every byte waiting in the input.
+  virtual void DiscardInput() {
+    uint8_t scratch[256];
+    while (Read(scratch, int(sizeof scratch)) > 0) {
+    }
+  }
+  // Returns when the bytes written so far have left the port.
+  virtual void Drain() {}
+  // Sets the RTS line; a port that has none (a pseudo-terminal) is left as it is.
+  virtual void SetRts(int on) { (void)on; }
 };
 
 // A POSIX terminal device: opened without becoming the controlling terminal,
@@ -43,6 +56,10 @@ class PosixSerial : public SerialTransport {
   void Close() override;
   int IsOpen() const override { return fd_ >= 0 ? 1 : 0; }
   std::string Error() const override { return error_; }
+  int Waiting() override;
+  void DiscardInput() override;
+  void Drain() override;
+  void SetRts(int on) override;
   int Fd() const { return fd_; }
 
   // Longest time one Write may wait for the port to take its bytes.

@@ -1,0 +1,98 @@
+// The state machine's table: which step serves each phase for each update type.
+#include "base/tools.h"
+#include "station/transport/station_clock.h"
+#include "update/update_link.h"
+#include "update/update_state.h"
+#include "update/update_steps.h"
+
+int Update_Phase = 0;
+UpdateStateRecord Update_State;
+
+namespace {
+class SilentHost : public UpdateHost {
+ public:
+  void LogAdd(const std::string&, int) override {}
+  void LogReplace(const std::string&, int) override {}
+};
+SilentHost g_none;
+}  // namespace
+
+UpdateHost* Update_Host = &g_none;
+
+int Update_PollCancel() {
+  if (Update_State.abort) return 1;
+  if (Update_Host->CancelClicked()) {
+    Update_State.abort = 1;
+    Update_Phase = 6;
+  }
+  return Update_State.abort;
+}
+
+int Update_StartJob(int type) {
+  const int iface = Update_State.interface_;
+  Update_State = UpdateStateRecord{};
+  Update_State.interface_ = iface;
+  Update_State.type = type;
+  Update_Phase = 0;
+  if (!Update_CheckJob(type)) return 0;
+  Update_Phase = 1;
+  return 1;
+}
+
+void Update_RunJob(int type) {
+  Update_StartJob(type);
+  while (Update_Phase != 0) Update_Step();
+}
+
+void Update_Step() {
+  if (Update_State.interface_ != 1) {
+    // Nothing serves another interface: the job ends at once.
+    Update_Phase = 0;
+    return;
+  }
+  const int type = Update_State.type;
+  switch (Update_Phase) {
+    case 1:
+      Update_Host->Progress(0);
+      if (type == 1) VKRB_ConnectPlain();
+      else if (type == 4) VKRB_SusiConnect();
+      else VKRB_Connect();
+      break;
+    case 2:
+      if (type == 0) VKRB_SelectItem();
+      else if (type == 1) VKRB_FirmwarePrepare();
+      else if (type == 2) VKRB_SoundPrepare();
+      else Update_DetectDecoder();
+      Update_State.started = 0;
+      break;
+    case 3:
+      if (type == 1) VKRB_FirmwareStart();
+      else if (type == 2) VKRB_SoundStart();
+      else if (type == 4) VKRB_SusiSoundStart();
+      else Update_Phase = 6;
+      break;
+    case 4:
+      if (type == 0) VKRB_UploadBlocks();
+      else if (type == 1) VKRB_FirmwareBlocks();
+      else if (type == 2) VKRB_SoundBlocks();
+      else VKRB_SusiSoundBlocks();
+      break;
+    case 5:
+      if (type == 2 || type == 4) Update_WriteCVSet();
+      else Update_Phase = 6;
+      break;
+    case 6:
+      if (type == 4) VKRB_SusiLeave();
+      else VKRB_Leave();
+      break;
+    default:
+      break;
+  }
+}
+
+std::string Update_TimeText(int64_t startMs, int k, int total, int divisor) {
+  const int64_t elapsed = (Station_NowMs() - startMs) / 1000;
+  std::string text = Tools_TimeText(elapsed);
+  if (k > 10 && divisor > 0) text += " / " + Tools_TimeText(int64_t(total) * elapsed / divisor);
+  return text;
+}

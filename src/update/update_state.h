@@ -1,0 +1,62 @@
+#pragma once
+// The update dialog's state machine: phase, job record, and what the steps need
+// of their surroundings (log list, progress, status, list selection, Cancel).
+// The steps never touch a gadget themselves, so they run in tests without one.
+
+#include <cstdint>
+#include <string>
+
+class SerialTransport;
+
+// 0 idle, 1 connect, 2 prepare, 3 start, 4 transfer, 5 write CVs, 6 finish.
+extern int Update_Phase;
+
+struct UpdateStateRecord {
+  int interface_ = 1;  // 1 the update device, 2 the VK40 (no step serves it)
+  int type = 0;        // 0 VK software, 1 other software, 2 sound (VK - WPP), 4 sound over SUSI
+  int abort = 0;       // set by Cancel, cleared at Start
+  // What the steps found out about the decoder.
+  int manufacturer = 0, typeCode = 0, memoryClass = 0, loaderVariant = 0, version = 0;
+  std::string name;
+  int64_t flashSize = 0;
+  int decoderId = -1;  // the id the device reported for a type-1 update (-1 none)
+  // Sound transfer.
+  int totalBlocks = 0, block = 0, prevBlock = 0, noProgress = 0, frameVariant = 0, cv = 0;
+  // Software transfer.
+  int item = -1, firstByte = 0, failures = 0, rememberedBlock = 0;
+  int misses = 0;  // block answers missing in a row
+  int started = 0;
+  int64_t startMs = 0, lastLineMs = 0;
+};
+extern UpdateStateRecord Update_State;
+
+// What the steps show and ask. The dialog fills it; tests put a recorder in.
+class UpdateHost {
+ public:
+  virtual ~UpdateHost() = default;
+  // Colours: 0 neutral, 1 success (green), 2 failure (red).
+  virtual void LogAdd(const std::string& text, int colour) = 0;
+  virtual void LogReplace(const std::string& text, int colour) = 0;
+  virtual void ProgressRange(int min, int max) { (void)min, (void)max; }
+  virtual void Progress(int value) { (void)value; }
+  virtual void Status(const std::string& text) { (void)text; }
+  // Marks a row of the collection list (-1 clears the mark).
+  virtual void SelectItem(int index) { (void)index; }
+  // Takes the pending window events; 1 when one of them was a click on Cancel.
+  virtual int CancelClicked() { return 0; }
+};
+extern UpdateHost* Update_Host;
+
+// The update device's port; tests put a fake or a pseudo-terminal in its place.
+extern SerialTransport* Update_Transport;
+
+// Runs the step of the current phase (nothing in phase 0).
+void Update_Step();
+// Takes the pending events: 1 when Cancel is (or was, since Start) pressed; the
+// first click sets the abort flag and phase 6.
+int Update_PollCancel();
+// Clears the job's values and sets phase 1 (the dialog's Start); 0 (with a red
+// line, phase 0) when a sound job has no sound to send.
+int Update_StartJob(int type);
+// Runs the job to phase 0 (tests and the benchmark).
+void Update_RunJob(int type);

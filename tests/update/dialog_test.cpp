@@ -1,0 +1,322 @@
+// The update dialog as a user drives it: the choices it shows and stores, the
+// collection list and its sources, a job started and cancelled through its
+// buttons, and the external update programs. Pictures go to the build folder.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "base/lang.h"
+#include "config/model/cv_set.h"
+#include "config/model/family.h"
+#include "frame/messages.h"
+#include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/http_sim.h"
+#include "support/temp_folder.h"
+#include "update/update.h"
+#include "update/update_dialog.h"
+#include "update/update_files.h"
+#include "update_fixture.h"
+
+namespace {
+
+using namespace update_dialog;
+
+class UpdateDialog : public UpdateTest {
+ protected:
+  void SetUp() override {
+    UpdateTest::SetUp();
+    gui::test::Reset();
+    char cwd[4096];
+    saved_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+    folder = Test_MakeTempFolder();
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    ::setenv("WVT_WSU_FOLDER", server.Url("/update/").c_str(), 1);
+    gui::OpenWindow(0, 100, 100, 1200, 700, "main", gui::WindowSystemMenu);
+    Test_AnswerMessages(true);
+    Decoder_Typ = 0;
+    Settings.wsu_vk = "VK_2024.wsu";
+    Test_WriteFile(Update_WsuDir() + "VK_2024.wsu",
+                   MakeWsu({{9, "VK 9", 2, 7, 2, ItemData(1, 9, 64)}, {3, "VK 3", 3, 5, 2, ItemData(1, 3, 4 * 64)}}));
+    server.Set("/update/VEZ_Version.txt",
+               {200, "\"Version\",\"3\"\r\n\"Datum\",\"01.05.2024\"\r\n\"Location\",\"" + server.Url("/files/") +
+                         "\"\r\n\"Datei\",\"VK_2024.wsu\"\r\n"});
+  }
+  void TearDown() override {
+    Test_AnswerMessages(false);
+    gui::test::Reset();
+    ::unsetenv("WVT_WSU_FOLDER");
+    if (::chdir(saved_.c_str()) != 0) ADD_FAILURE();
+    UpdateTest::TearDown();
+  }
+  static void Screenshot(const std::string& name) {
+    const std::string dir = std::string(WVT_BUILD_DIR) + "/screenshots";
+    ::mkdir(dir.c_str(), 0755);
+    gui::test::Pump(50);
+    EXPECT_TRUE(gui::test::GrabWindow(kUpdateWindow, dir + "/" + name + ".png")) << name;
+  }
+  // Once a job has run: Start and Close are back, Cancel gone, the log ends in `last`.
+  static void AfterJob(const std::string& last, std::function<void()> check = {}) {
+    gui::test::StepWhenShown(kUpdateWindow, [=] {
+      const int n = gui::CountGadgetItems(kLog);
+      if (Update_Phase != 0 || n == 0) return false;
+      if (gui::GetGadgetItemText(kLog, n - 1) != last) {
+        ADD_FAILURE() << "last line: " << gui::GetGadgetItemText(kLog, n - 1);
+        return true;
+      }
+      EXPECT_FALSE(gui::IsGadgetHidden(kStart));
+      EXPECT_FALSE(gui::IsGadgetHidden(kClose));
+      EXPECT_TRUE(gui::IsGadgetHidden(kCancel));
+      EXPECT_FALSE(gui::IsGadgetDisabled(kOptDidaz));
+      if (check) check();
+      return true;
+    });
+  }
+  // While the job runs only Cancel can be used.
+  static void DuringJob(int phase) {
+    gui::test::StepWhenShown(kUpdateWindow, [=] {
+      if (Update_Phase != phase) return false;
+      EXPECT_TRUE(gui::IsGadgetHidden(kStart));
+      EXPECT_TRUE(gui::IsGadgetHidden(kClose));
+      EXPECT_FALSE(gui::IsGadgetHidden(kCancel));
+      for (int g : {kOptDidaz, kOptVk, kOptVs, kOptSoftware}) EXPECT_TRUE(gui::IsGadgetDisabled(g)) << g;
+      if (gui::IsGadget(kDownload)) EXPECT_TRUE(gui::IsGadgetDisabled(kDownload));
+      return true;
+    });
+  }
+
+  HttpSim server;
+  std::string folder;
+
+ private:
+  std::string saved_;
+};
+
+TEST_F(UpdateDialog, SoundDialogOfEachFamily) {
+  for (int family : {0, 1}) {
+    Decoder_Typ = family;
+    Settings.loader_mode = 2;
+    gui::test::StepWhenShown(kUpdateWindow, [=] {
+      EXPECT_EQ(gui::GetWindowTitle(kUpdateWindow), family == 0 ? "T1117 VK" : "T1117 VS");
+      EXPECT_EQ(gui::IsGadgetHidden(kOptVk), family == 1);
+      EXPECT_TRUE(gui::IsGadgetHidden(kOptSoftware));
+      EXPECT_TRUE(gui::IsGadgetHidden(kOptVk40));
+      EXPECT_EQ(gui::GetGadgetState(kOptDidaz), 1);
+      EXPECT_EQ(gui::GetGadgetState(family == 0 ? kOptVk : kOptVs), 1);
+      EXPECT_EQ(gui::GetGadgetText(kOptDidaz), "DIDAZ (COM1)");
+      EXPECT_FALSE(gui::IsGadget(kWsuList));
+      return true;
+    });
+    gui::test::ClickWhenShown(kClose);
+    Update_Dialog(0);
+    EXPECT_EQ(Settings.loader_mode, family == 0 ? 2 : 4) << family;
+    EXPECT_FALSE(gui::IsWindow(kUpdateWindow));
+    EXPECT_FALSE(gui::IsWindowDisabled(0));
+  }
+}
+
+TEST_F(UpdateDialog, PicturesInTheProgramsLanguage) {
+  ASSERT_TRUE(Tools_LoadLanguage(0, std::string(WVT_BUILD_DIR) + "/"));
+  for (int family : {0, 1}) {
+    Decoder_Typ = family;
+    gui::test::StepWhenShown(kUpdateWindow, [=] {
+      Screenshot("update_sound_family" + std::to_string(family));
+      return true;
+    });
+    gui::test::ClickWhenShown(kClose);
+    Update_Dialog(0);
+  }
+  // The software dialog after a job whose third block was refused nine times.
+  Decoder_Typ = 0;
+  sim.software = 1;
+  sim.nak_after_block = 2;
+  sim.nak_count = 9;
+  gui::test::ClickWhenShown(kStart);
+  AfterJob(Lang(1118) + " - " + Lang(1102), [] { Screenshot("update_software"); });
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(1);
+}
+
+TEST_F(UpdateDialog, OnlyTheSoundDialogStoresItsChoice) {
+  Settings.loader_mode = 2;
+  Settings.loader_dsys = 2;   // an interface nobody serves: the DIDAZ is chosen all the same
+  gui::test::ClickWhenShown(kOptVs);
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(0);
+  EXPECT_EQ(Settings.loader_mode, 4);
+  EXPECT_EQ(Settings.loader_dsys, 1);
+  Settings.wsu_mode = 0;
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(1);
+  EXPECT_EQ(Settings.loader_mode, 4);
+  EXPECT_EQ(Settings.wsu_mode, 0);
+}
+
+TEST_F(UpdateDialog, SoftwareJobWithTheListAndTheLog) {
+  sim.software = 1;
+  sim.type_code = 3;   // a sound decoder's software: its family becomes the dialog's for a while
+  gui::test::StepWhenShown(kUpdateWindow, [] {
+    EXPECT_EQ(gui::GetWindowTitle(kUpdateWindow), "T1122 VK");
+    EXPECT_EQ(gui::GetGadgetText(kWsuFrame), "T1122 VK_2024.wsu");
+    EXPECT_EQ(gui::CountGadgetItems(kWsuList), 2);
+    EXPECT_EQ(gui::GetGadgetItemText(kWsuList, 1, 0), "VK 3");
+    EXPECT_EQ(gui::GetGadgetItemText(kWsuList, 0, 1), "2.07");
+    EXPECT_EQ(gui::GetGadgetItemText(kWsuList, 1, 1), "3.05");
+    EXPECT_EQ(gui::GetGadgetText(kWebStatus), "T1130 01.05.2024");
+    EXPECT_EQ(gui::GetGadgetColor(kWebStatus, gui::ColorFront), 0x339900);
+    EXPECT_EQ(gui::GetGadgetState(kOptWeb), 1);
+    EXPECT_TRUE(gui::IsGadgetHidden(kOptVk));
+    EXPECT_FALSE(gui::IsGadgetHidden(kSoftwareNote));
+    return true;
+  });
+  gui::test::ClickWhenShown(kStart);
+  AfterJob("T1115", [] {
+    EXPECT_EQ(gui::GetGadgetState(kWsuList), 1);
+    EXPECT_EQ(Decoder_Typ, 1);
+    const int n = gui::CountGadgetItems(kLog);
+    EXPECT_EQ(gui::GetGadgetItemText(kLog, n - 2), "T1118 ... ok Block:4/4");
+    EXPECT_EQ(gui::test::ListLineColor(kLog, n - 1, gui::ColorBack), 0x00FF00);
+    EXPECT_EQ(gui::test::ListLineColor(kLog, 0, gui::ColorBack), 0x00FF00);
+  });
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(1);
+  EXPECT_EQ(Decoder_Typ, 0) << "closing restores the family";
+  EXPECT_TRUE(sim.image == Update_Data.substr(size_t(Update_Items[1].offset) + 2, 4 * 64));
+  EXPECT_EQ(port->open_, 0);
+}
+
+TEST_F(UpdateDialog, OtherFamiliesRunTheGltUpdate) {
+  for (int family : {2, 3}) {
+    Decoder_Typ = family;
+    sim.text_log.clear();
+    sim.prep_lines = {"NODEC\r"};
+    gui::test::ClickWhenShown(kStart);
+    AfterJob("DIDAZ T1178");
+    gui::test::ClickWhenShown(kClose);
+    Update_Dialog(1);
+    EXPECT_EQ(sim.text_log, "GLTFWPREP\nKIRAB_AUS") << family;
+  }
+}
+
+TEST_F(UpdateDialog, CancelEndsTheJobAndLeavesUpdateMode) {
+  LoadSound(4 * 256);
+  sim.mute_start = 1;
+  Settings.loader_mode = 2;
+  gui::test::ClickWhenShown(kStart);
+  DuringJob(3);
+  gui::test::ClickWhenShown(kCancel);
+  gui::test::StepWhenShown(kUpdateWindow, [] { return Update_Phase == 0 && !gui::IsGadgetHidden(kClose); });
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(0);
+  EXPECT_EQ(Update_State.abort, 1);
+  EXPECT_EQ(sim.text_log, "KIRAB_EIN\nKIRAB_AUS");
+  EXPECT_EQ(sim.starts, 1);
+  EXPECT_EQ(port->open_, 0);
+}
+
+TEST_F(UpdateDialog, StartWithoutSoundOpensNothing) {
+  gui::test::ClickWhenShown(kStart);
+  AfterJob("T1175");
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(0);
+  EXPECT_TRUE(port->written.empty());
+}
+
+TEST_F(UpdateDialog, VersionStatusesAndTheDownload) {
+  const std::string fresh = MakeWsu({{5, "VK 5", 4, 1, 2, ItemData(1, 5, 64)}});
+  server.Set("/update/VEZ_Version.txt",
+             {200, "\"Datum\",\"02.06.2024\"\r\n\"Location\",\"" + server.Url("/files/") +
+                       "\"\r\n\"Datei\",\"VK_2025.wsu\"\r\n"});
+  server.Set("/files/VK_2025.wsu", {404, ""});
+  gui::test::StepWhenShown(kUpdateWindow, [] {
+    EXPECT_EQ(gui::GetGadgetText(kWebStatus), "T1131");
+    EXPECT_EQ(gui::GetGadgetColor(kWebStatus, gui::ColorFront), 0xFF00CC);
+    return true;
+  });
+  gui::test::ClickWhenShown(kDownload);
+  gui::test::StepWhenShown(kUpdateWindow, [&] {
+    const int n = gui::CountGadgetItems(kLog);
+    if (n == 0 || gui::GetGadgetItemText(kLog, n - 1) != "T1129 T1102") return false;
+    EXPECT_EQ(gui::test::ListLineColor(kLog, n - 1, gui::ColorBack), 0xFF0000);
+    server.Set("/files/VK_2025.wsu", {200, fresh});
+    return true;
+  });
+  gui::test::ClickWhenShown(kDownload);
+  gui::test::StepWhenShown(kUpdateWindow, [] {
+    const int n = gui::CountGadgetItems(kLog);
+    if (gui::GetGadgetItemText(kLog, n - 1) != "T1129 ok !") return false;
+    EXPECT_EQ(gui::GetGadgetText(kWebStatus), "T1130 02.06.2024");
+    EXPECT_EQ(gui::GetGadgetItemText(kWsuList, 0, 0), "VK 5");
+    EXPECT_EQ(gui::GetGadgetText(kWsuFrame), "T1122 VK_2025.wsu");
+    return true;
+  });
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(1);
+  EXPECT_EQ(Settings.wsu_vk, "VK_2025.wsu");
+  // Without a version file.
+  server.Set("/update/VEZ_Version.txt", {404, ""});
+  gui::test::StepWhenShown(kUpdateWindow, [] {
+    EXPECT_EQ(gui::GetGadgetText(kWebStatus), "T1132");
+    EXPECT_EQ(gui::GetGadgetColor(kWebStatus, gui::ColorFront), 0xFF0000);
+    return true;
+  });
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(1);
+}
+
+TEST_F(UpdateDialog, TheUsersOwnCollection) {
+  const std::string good = folder + "/mine.wsu", bad = folder + "/bad.wsu";
+  Test_WriteFile(good, MakeWsu({{7, "Mine", 1, 0, 2, ItemData(1, 7, 64)}}));
+  Test_WriteFile(bad, "DF\t3;1\t1\t9");
+  gui::test::QueueRequesterAnswer(gui::ResultOk, bad);
+  gui::test::QueueRequesterAnswer(gui::ResultOk);
+  gui::test::QueueRequesterAnswer(gui::ResultOk, good);
+  gui::test::ClickWhenShown(kChoose);
+  gui::test::StepWhenShown(kUpdateWindow, [] {
+    if (gui::test::PendingRequesterAnswers() != 1) return false;
+    EXPECT_EQ(gui::test::LastRequesterText(), "T1133");
+    EXPECT_EQ(gui::GetGadgetText(kFileText), "");
+    return true;
+  });
+  gui::test::ClickWhenShown(kChoose);
+  gui::test::StepWhenShown(kUpdateWindow, [&] {
+    if (gui::test::PendingRequesterAnswers() != 0) return false;
+    EXPECT_EQ(gui::GetGadgetText(kFileText), good);
+    EXPECT_EQ(gui::GetGadgetState(kOptFile), 1);
+    EXPECT_EQ(gui::GetGadgetItemText(kWsuList, 0, 0), "Mine");
+    return true;
+  });
+  gui::test::ClickWhenShown(kOptWeb);
+  gui::test::StepWhenShown(kUpdateWindow, [] { return gui::GetGadgetItemText(kWsuList, 0, 0) == "VK 9"; });
+  gui::test::ClickWhenShown(kOptFile);
+  gui::test::StepWhenShown(kUpdateWindow, [] { return gui::GetGadgetItemText(kWsuList, 0, 0) == "Mine"; });
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(1);
+  EXPECT_EQ(Settings.wsu_user, good);
+  EXPECT_EQ(Settings.wsu_mode, 1);
+}
+
+TEST_F(UpdateDialog, ExternalUpdatePrograms) {
+  Settings.wpath = folder + "/tools";
+  ::mkdir(Settings.wpath.c_str(), 0755);
+  // None there: the message names the program looked for.
+  Update_StartExternalTool();
+  EXPECT_EQ(Test_LastMessage, "T1980\r" + Settings.wpath + "/WEXA_Firmware_Flasher.exe");
+  // One that may not be run is not started.
+  const std::string marker = folder + "/started";
+  const std::string second = Settings.wpath + "/WEXA_Decoder_Update.exe";
+  Test_WriteFile(Settings.wpath + "/WEXA_Firmware_Flasher.exe", "#!/bin/sh\ntouch " + marker + "\n");
+  Test_LastMessage.clear();
+  Update_StartExternalTool();
+  EXPECT_FALSE(Test_PathExists(marker));
+  EXPECT_FALSE(Test_LastMessage.empty());
+  // The second program when it is the one that may be run.
+  Test_WriteFile(second, "#!/bin/sh\necho second > " + marker + "\n");
+  ::chmod(second.c_str(), 0755);
+  Update_StartExternalTool();
+  for (int i = 0; i < 200 && !Test_PathExists(marker); ++i) ::usleep(10000);
+  EXPECT_EQ(Test_ReadFile(marker), "second\n");
+}
+
+}  // namespace

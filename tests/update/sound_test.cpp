@@ -1,0 +1,261 @@
+// Sound loading through the simulated DIDAZ on the in-process port and the fake
+// clock: detection by bit-wise reads and over SUSI, the start command, the block
+// transfer with its resynchronisation, and the CV set written afterwards.
+#include <algorithm>
+
+#include "config/model/cv_set.h"
+#include "update_fixture.h"
+
+namespace {
+
+using SoundLoad = UpdateTest;
+
+TEST_F(SoundLoad, PassThroughJobSendsTheRegionAndWritesTheCvSet) {
+  for (int variant : {0, 1}) {
+    sim.image.clear();
+    sim.writes.clear();
+    sim.blocks_sent.clear();
+    sim.cvs = {{8, 13}, {7, 42}, {250, 3}};
+    sim.loader_variant = variant ? 2 : 0;
+    LoadSound(513);
+    CV_Values.assign(1025, "");
+    for (int cv = 1; cv <= 1024; ++cv)
+      if (cv % 3) CV_Values[size_t(cv)] = std::to_string(cv & 0xFF);
+    host.log.clear();
+    Run(2);
+    EXPECT_EQ(Update_State.frameVariant, variant);
+    EXPECT_EQ(sim.bad_frames, 0);
+    // Three blocks: the third holds one byte of the region and 255 bytes 0xFF.
+    EXPECT_EQ(sim.blocks_sent, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(sim.image == SoundRegion() + std::string(255, '\xFF'));
+    EXPECT_TRUE(host.Has("T1107 T1112 ... Block:3/3 - ok !", 1));
+    // Every CV but 7 and 260..263, in order, each frame sent twice; an empty one as 0.
+    std::vector<std::pair<int, int>> expected;
+    for (int cv = 1; cv <= 1024; ++cv)
+      if (cv != 7 && (cv < 260 || cv > 263)) expected.insert(expected.end(), 2, {cv, cv % 3 ? cv & 0xFF : 0});
+    EXPECT_EQ(sim.writes, expected);
+    EXPECT_EQ(host.Last(), "T1115");
+    EXPECT_TRUE(host.Has("T1116:" + std::to_string(sim.loader_variant), 1));
+    EXPECT_TRUE(host.Has("T932:42", 1));
+    EXPECT_TRUE(host.Has("T1107: 16MB", 1));
+    EXPECT_TRUE(LeftUpdateMode(2));
+    EXPECT_EQ(port->params.rts, 1);
+  }
+}
+
+TEST_F(SoundLoad, SusiJobSendsTheRegionAndWritesTheCvSet) {
+  LoadSound(700);
+  sim.cvs[250] = 208;
+  CV_Values.assign(1025, "1");
+  CV_Values[12] = "13";   // a CR on the wire is a value like any other
+  sim.cvs[8] = 13;
+  Run(4);
+  EXPECT_EQ(port->params.rts, 0) << "the SUSI link runs with RTS off";
+  EXPECT_EQ(sim.bad_frames, 0);
+  EXPECT_TRUE(sim.image == SoundRegion() + std::string(3 * 256 - 700, '\xFF'));
+  EXPECT_EQ(sim.writes.size(), 1024u - 5u);
+  EXPECT_EQ(sim.cvs[12], 13);
+  EXPECT_TRUE(host.Has("T1107: 2MB", 1));
+  EXPECT_TRUE(host.Has("DIDAZ SUSI T1103", 1));
+  EXPECT_TRUE(host.Has("T1107 T1112 ... Block:3/3 - ok !", 1));
+  EXPECT_EQ(host.Last(), "T1115");
+  EXPECT_TRUE(LeftUpdateMode(4));
+}
+
+TEST_F(SoundLoad, SusiReadTakesAValueOfThirteen) {
+  sim.cvs[8] = 13;
+  LoadSound(256);
+  Update_StartJob(4);
+  Update_Step();
+  ASSERT_EQ(Update_Phase, 2);
+  int value = 0;
+  EXPECT_EQ(Update_ReadCV(1, 8, value), 1);
+  EXPECT_EQ(value, 13);
+}
+
+TEST_F(SoundLoad, BitwiseReadsOverPassesThatLoseTheirLastProbe) {
+  // Passes whose probe 7 goes unanswered are repeated while attempts remain; a
+  // timed-out fifth pass ends the read, later answered passes still count.
+  const struct {
+    int timeouts;
+    int ok;
+  } cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 0}};
+  for (const auto& c : cases) {
+    sim.cvs[29] = 0xA5;
+    LoadSound(256);
+    Update_StartJob(2);
+    Update_Step();
+    ASSERT_EQ(Update_Phase, 2);
+    sim.bit_timeouts = c.timeouts;
+    int value = -1;
+    EXPECT_EQ(Update_ReadCV(1, 29, value), c.ok) << c.timeouts;
+    if (c.ok) EXPECT_EQ(value, 0xA5) << c.timeouts;
+    VKRB_ClosePort();
+  }
+}
+
+TEST_F(SoundLoad, DetectionFailures) {
+  const struct {
+    int type;
+    int cv8, typeCode, silentFrom;
+    const char* line;
+  } cases[] = {
+      {2, 99, 3, 0, "T1106 (?)"},
+      {2, 13, 99, 0, "T1106"},
+      {4, 13, 99, 0, "T1106"},
+      {4, 99, 3, 0, "T634 T635 T1105 (?)"},
+  };
+  for (const auto& c : cases) {
+    sim.cvs[8] = c.cv8;
+    sim.cvs[250] = c.typeCode;
+    sim.type_code = c.typeCode;
+    sim.text_log.clear();
+    host.log.clear();
+    LoadSound(300);
+    Run(c.type);
+    const std::string last = host.Last();
+    EXPECT_EQ(last.substr(0, std::string(c.line).size() - 2), std::string(c.line).substr(0, std::string(c.line).size() - 2))
+        << c.line << " / " << last;
+    EXPECT_EQ(host.log.back().second, 2);
+    EXPECT_EQ(sim.starts, 0);
+    EXPECT_TRUE(LeftUpdateMode(c.type)) << c.line;
+  }
+}
+
+TEST_F(SoundLoad, UnreadableDecoder) {
+  sim.bit_timeouts = 1000;
+  LoadSound(300);
+  Run(2);
+  EXPECT_EQ(host.Last(), "T1104 (CV8)");
+  EXPECT_TRUE(LeftUpdateMode(2));
+}
+
+TEST_F(SoundLoad, SoundRegionChecks) {
+  // Without a sound region nothing is opened.
+  const struct {
+    size_t length, start;
+    int open;
+  } cases[] = {{0, 64, 1}, {300, 64, 0}};
+  for (const auto& c : cases) {
+    LoadSound(c.length, c.start);
+    App_State.soundproject_open = c.open;
+    host.log.clear();
+    Run(2);
+    EXPECT_EQ(host.Last(), "T1175");
+    EXPECT_TRUE(port->written.empty());
+  }
+  LoadSound(300);
+  WPP_Info.number9 = 301;   // one byte beyond the file
+  Run(4);
+  EXPECT_EQ(host.Last(), "T1175");
+  EXPECT_TRUE(port->written.empty());
+  // More sound than the decoder's memory: no start frame.
+  LoadSound(300);
+  WPP_Info.number9 = 2097153;
+  WPP_Data.resize(64 + 2097153);
+  WPP_DataSize = WPP_Data.size();
+  sim.cvs[250] = 208;   // 2 MB
+  Run(4);
+  EXPECT_EQ(host.Last(), "T1176");
+  EXPECT_EQ(sim.starts, 0);
+  EXPECT_TRUE(LeftUpdateMode(4));
+}
+
+TEST_F(SoundLoad, StartTimeOuts) {
+  for (int type : {2, 4}) {
+    LoadSound(300);
+    sim.mute_start = 1;
+    host.log.clear();
+    Update_StartJob(type);
+    while (Update_Phase != 3) Update_Step();
+    const int64_t start = FakeClock::now_ms;
+    while (Update_Phase == 3) Update_Step();
+    EXPECT_EQ(host.Last(), "T1107 T1110") << type;
+    const int64_t waited = FakeClock::now_ms - start;
+    EXPECT_GT(waited, type == 2 ? 60000 : 30000) << type;
+    EXPECT_LT(waited, type == 2 ? 60100 : 30100) << type;
+    while (Update_Phase != 0) Update_Step();
+  }
+  // SUSI: a wrong start answer.
+  sim.mute_start = 0;
+  sim.start_answer_byte = 0x15;
+  Run(4);
+  EXPECT_TRUE(host.Has("T1107 T1109", 2));
+}
+
+TEST_F(SoundLoad, NegativeAnswerAtTheEndingBlock) {
+  const struct {
+    int type, block;
+    bool fails;
+  } cases[] = {{2, 8, true}, {2, 7, false}, {4, 10, true}, {4, 9, false}};
+  for (const auto& c : cases) {
+    LoadSound(12 * 256);
+    sim.cvs = {{8, 13}, {7, 42}, {250, 3}};
+    sim.nak = {{c.block, 1}};
+    sim.image.clear();
+    host.log.clear();
+    Run(c.type);
+    const std::string fatal =
+        "T1107 T1112 ... Block:" + std::to_string(c.block + 1) + "/12 - T1113";
+    EXPECT_EQ(host.Has(fatal, 2), c.fails) << c.type << " " << c.block << ": " << host.Last();
+    if (!c.fails) EXPECT_TRUE(sim.image == SoundRegion()) << c.type << " " << c.block;
+  }
+}
+
+TEST_F(SoundLoad, NoProgressStepsBackThenTimesOut) {
+  for (int type : {2, 4}) {
+    LoadSound(6 * 256);
+    sim.blocks_sent.clear();
+    host.log.clear();
+    // The decoder falls silent from block 3 on.
+    device.update_mode = [&](const std::string& bytes) {
+      auto out = sim.Feed(bytes);
+      if (sim.blocks_sent.size() > 3) out.clear();
+      return out;
+    };
+    Run(type);
+    // The eighth pass without progress steps back to block 2.
+    const std::vector<int> head(sim.blocks_sent.begin(), sim.blocks_sent.begin() + 12);
+    EXPECT_EQ(head, (std::vector<int>{0, 1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 2})) << type;
+    const std::string& fail = host.Last();
+    EXPECT_EQ(fail.substr(fail.size() - 12), " - Timeout !") << type;
+    EXPECT_EQ(host.log.back().second, 2);
+    EXPECT_TRUE(LeftUpdateMode(type));
+  }
+}
+
+TEST_F(SoundLoad, CvAboveAByteFailsItsWrite) {
+  LoadSound(256);
+  CV_Values.assign(1025, "1");
+  CV_Values[5] = "300";
+  Run(2);
+  EXPECT_EQ(host.Last(), "CV T1112 ... CV5/1024 T1102");
+  EXPECT_EQ(sim.writes.size(), 2u * 4u);
+  EXPECT_TRUE(LeftUpdateMode(2));
+}
+
+TEST_F(SoundLoad, CancelInEveryPhaseLeavesUpdateMode) {
+  for (int type : {0, 1, 2, 4}) {
+    for (int phase = 1; phase <= 5; ++phase) {
+      if ((type == 0 && (phase == 3 || phase == 5)) || (type == 1 && phase == 5)) continue;
+      SCOPED_TRACE("type " + std::to_string(type) + " phase " + std::to_string(phase));
+      sim.software = type == 0;
+      sim.text_log.clear();
+      host.log.clear();
+      sim.cvs = {{8, 13}, {7, 42}, {250, 3}};
+      // Every answer takes a moment, so each phase waits and looks for Cancel.
+      port->answer_delay_ms = 15;
+      sim.prep_lines = {"00000003\r", "FWPREPOK\r"};
+      UseCollection({{3, "VK", 1, 0, 2, ItemData(1, 3, 8 * 64)}});
+      LoadSound(8 * 256);
+      host.cancelAtPhase = phase;
+      Run(type);
+      EXPECT_EQ(Update_State.abort, 1);
+      EXPECT_TRUE(LeftUpdateMode(type));
+      if (Update_State.abort != 1)
+        for (auto& l : host.log) ADD_FAILURE() << l.first;
+    }
+  }
+}
+
+}  // namespace
