@@ -66,6 +66,7 @@ struct WPR_ReedEntry {
 // The section kinds the writer keeps records of, and its index of their
 // sections: (kind, LOK, NUMMER) -> the tag line of the first such section.
 enum WprKind { kWprFunc = 0, kWprAbl = 1, kWprZuf = 2, kWprReed = 3 };
+inline constexpr const char* kWprTags[4] = {"Func", "Abl", "Zuf", "Reed"};
 using WprSectionIndex = std::map<std::tuple<int, long, long>, long>;
 
 struct WprProject {
@@ -130,6 +131,11 @@ std::vector<WprSection> WPR_Sections(const std::vector<std::string>& lines, cons
 // --- Record numbers into CVs --------------------------------------------------
 int Sound_WPP_Zuf_Nr2CV(long zufNr);
 // (Sound_WPP_Sample_Nr2FNr and Sound_WPP_Abl_Nr2CV: documents.h)
+// The NUMMERs of a kind that name a slot of the decoder, in slot order: Func
+// 256 (F0) and 0..27, Abl 0..15 but 7, Zuf 0..7, Reed 0..3. A record with any
+// other number has no slot; it is neither read into CVs nor written back.
+const std::vector<long>& WPR_RecordSlots(int kind);
+bool WPR_HasSlot(int kind, long nummer);
 
 // --- Reading ----------------------------------------------------------------
 // Decodes the file's bytes; the chooser runs when there are two sets or more.

@@ -138,3 +138,31 @@ int Sound_WPP_Abl_Nr2CV(long ablNr) {
 }
 
 int Sound_WPP_Zuf_Nr2CV(long zufNr) { return zufNr >= 1 && zufNr <= 7 ? 744 + 3 * int(zufNr) : 744; }
+
+namespace {
+
+std::vector<long> NumberRun(long first, long last, long skip = -1) {
+  std::vector<long> s;
+  for (long n = first; n <= last; ++n)
+    if (n != skip) s.push_back(n);
+  return s;
+}
+
+std::vector<long> FuncNumbers() {
+  std::vector<long> s{256};   // F0 comes first
+  const std::vector<long> keys = NumberRun(0, 27);
+  s.insert(s.end(), keys.begin(), keys.end());
+  return s;
+}
+
+}  // namespace
+
+const std::vector<long>& WPR_RecordSlots(int kind) {
+  static const std::vector<long> kSlots[4] = {FuncNumbers(), NumberRun(0, 15, 7), NumberRun(0, 7), NumberRun(0, 3)};
+  return kSlots[kind];
+}
+
+bool WPR_HasSlot(int kind, long nummer) {
+  const std::vector<long>& slots = WPR_RecordSlots(kind);
+  return std::find(slots.begin(), slots.end(), nummer) != slots.end();
+}

@@ -189,35 +189,40 @@ void ReadSamples(WprProject& p) {
   }
 }
 
-// Reads every section of the word into a record of the chosen set's LOK.
+// Reads every section of the kind into a record of the chosen set's LOK. A
+// record whose NUMMER names no slot is logged and left out, so that it neither
+// lands on the kind's first slot nor is rewritten by a save.
 template <typename R>
-void ReadRecords(WprProject& p, const char* word, long lok, std::vector<R>& table,
+void ReadRecords(WprProject& p, int kind, long lok, std::vector<R>& table,
                  const std::vector<std::pair<const char*, long R::*>>& keys) {
+  const char* word = kWprTags[kind];
   for (const Section& s : Sections(p.lines, word)) {
     R r;
     EachKeyLine(p.lines, s, [&](const std::string& key, const std::string& line) {
       for (const auto& [name, field] : keys)
         if (key == name) r.*field = WPR_LineNumber(line);
     });
-    if (r.lok == lok) table.push_back(r);
+    if (r.lok != lok) continue;
+    if (WPR_HasSlot(kind, r.nummer)) table.push_back(r);
+    else Log_Line("WPR_ReadFile: " + std::string(word) + " NUMMER " + std::to_string(r.nummer) + " has no slot, ignored");
   }
 }
 
 void ReadSetRecords(WprProject& p, long lok) {
-  ReadRecords<WPR_Func>(p, "Func", lok, p.funcs,
+  ReadRecords<WPR_Func>(p, kWprFunc, lok, p.funcs,
                         {{"LOK", &WPR_Func::lok}, {"NUMMER", &WPR_Func::nummer}, {"SAMPLE", &WPR_Func::sample},
                          {"LAUTST", &WPR_Func::lautst}, {"LOOP", &WPR_Func::loop}, {"SHORT", &WPR_Func::shortPlay},
                          {"VW", &WPR_Func::vw}, {"RW", &WPR_Func::rw}, {"FS", &WPR_Func::fs}});
-  ReadRecords<WPR_AblEntry>(p, "Abl", lok, p.abl,
+  ReadRecords<WPR_AblEntry>(p, kWprAbl, lok, p.abl,
                             {{"LOK", &WPR_AblEntry::lok}, {"NUMMER", &WPR_AblEntry::nummer},
                              {"SAMPLE", &WPR_AblEntry::sample}, {"LAUTST", &WPR_AblEntry::lautst}});
-  ReadRecords<WPR_ZufEntry>(p, "Zuf", lok, p.zuf,
+  ReadRecords<WPR_ZufEntry>(p, kWprZuf, lok, p.zuf,
                             {{"LOK", &WPR_ZufEntry::lok}, {"NUMMER", &WPR_ZufEntry::nummer},
                              {"SAMPLE", &WPR_ZufEntry::sample}, {"LAUTST", &WPR_ZufEntry::lautst},
                              {"INTMIN", &WPR_ZufEntry::intMin}, {"INTMAX", &WPR_ZufEntry::intMax},
                              {"DAUER", &WPR_ZufEntry::dauer}, {"STAND", &WPR_ZufEntry::stand},
                              {"FAHRT", &WPR_ZufEntry::fahrt}});
-  ReadRecords<WPR_ReedEntry>(p, "Reed", lok, p.reed,
+  ReadRecords<WPR_ReedEntry>(p, kWprReed, lok, p.reed,
                              {{"LOK", &WPR_ReedEntry::lok}, {"NUMMER", &WPR_ReedEntry::nummer},
                               {"SAMPLE", &WPR_ReedEntry::sample}, {"LAUTST", &WPR_ReedEntry::lautst},
                               {"DAUER", &WPR_ReedEntry::dauer}});

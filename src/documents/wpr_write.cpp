@@ -17,8 +17,6 @@ namespace {
 
 using Values = std::vector<std::pair<const char*, long>>;
 
-const char* const kTags[4] = {"Func", "Abl", "Zuf", "Reed"};
-
 long CurrentLok(const WprProject& p) { return p.sets.empty() ? 0 : p.sets[size_t(p.setCurrent)].lok; }
 
 // The CV's text; an empty one is held and written as "0".
@@ -45,7 +43,7 @@ long SectionEnd(const WprProject& p, long tag, const std::string& endWord) {
 void BuildIndex(WprProject& p) {
   p.index.clear();
   for (int kind = 0; kind < 4; ++kind) {
-    for (const WprSection& s : WPR_Sections(p.lines, kTags[kind])) {
+    for (const WprSection& s : WPR_Sections(p.lines, kWprTags[kind])) {
       long lok = 0, nummer = 0;
       for (long i = s.tag + 1; i < s.end; ++i) {
         const std::string key = WPR_LineKey(p.lines[size_t(i)]);
@@ -87,7 +85,7 @@ long WPR_NewSectionPlace(const WprProject& p, int kind) {
   }
   if (later >= 0) return later;
   if (earlier >= 0) {
-    const long end = FindTagLine(p, std::string("/") + kTags[kind], earlier);
+    const long end = FindTagLine(p, std::string("/") + kWprTags[kind], earlier);
     return end < 0 ? 0 : end + 1;
   }
   return beforeSchedules();
@@ -107,7 +105,7 @@ long NewSectionAt(const WprProject& p, int kind, long nummer, const std::vector<
     if (SlotRank(kind, n) > SlotRank(kind, nummer)) return at - 1;
     lastTag = at - 1;
   }
-  if (lastTag >= 0) return SectionEnd(p, lastTag, std::string("/") + kTags[kind]) + 1;
+  if (lastTag >= 0) return SectionEnd(p, lastTag, std::string("/") + kWprTags[kind]) + 1;
   return WPR_NewSectionPlace(p, kind);
 }
 
@@ -117,18 +115,18 @@ void InsertSection(WprProject& p, int kind, long lok, long nummer, const Values&
   const long count = long(values.size()) + 4;
   WPR_InsertLines(p, at, count);
   long i = at;
-  p.lines[size_t(i++)] = WPR_Format_TagLine(kTags[kind]);
+  p.lines[size_t(i++)] = WPR_Format_TagLine(kWprTags[kind]);
   p.lines[size_t(i++)] = WPR_Format_NumberLine("LOK", lok);
   p.lines[size_t(i++)] = WPR_Format_NumberLine("NUMMER", nummer);
   for (const auto& [key, value] : values) p.lines[size_t(i++)] = WPR_Format_NumberLine(key, value);
-  p.lines[size_t(i)] = WPR_Format_TagLine(std::string("/") + kTags[kind]);
+  p.lines[size_t(i)] = WPR_Format_TagLine(std::string("/") + kWprTags[kind]);
   p.index.emplace(std::make_tuple(kind, lok, nummer), at);
 }
 
 void UpdateSection(WprProject& p, int kind, long nummer, const Values& values) {
   const long at = WPR_FindSection(p, p.setCurrent, kind, nummer);
   if (at < 0) return;
-  const std::string endWord = std::string("/") + kTags[kind];
+  const std::string endWord = std::string("/") + kWprTags[kind];
   for (long i = at; i < long(p.lines.size()) && !WPR_IsTagLine(p.lines[size_t(i)], endWord); ++i) {
     std::string& line = p.lines[size_t(i)];
     const std::string key = WPR_LineKey(line);
@@ -141,11 +139,14 @@ void UpdateSection(WprProject& p, int kind, long nummer, const Values& values) {
 }
 
 // One kind: update the records the project has, add those the slots now need.
+// A record whose number names no slot is left alone: its lines stay as they are.
 template <typename R>
-void WriteKind(WprProject& p, int kind, std::vector<R>& table, const std::vector<long>& slots,
-               int (*slotCV)(long nummer), void (*fromCVs)(R&), Values (*values)(const R&)) {
+void WriteKind(WprProject& p, int kind, std::vector<R>& table, int (*slotCV)(long nummer), void (*fromCVs)(R&),
+               Values (*values)(const R&)) {
+  const std::vector<long>& slots = WPR_RecordSlots(kind);
   std::set<long> have;
   for (R& r : table) {
+    if (!WPR_HasSlot(kind, r.nummer)) continue;
     fromCVs(r);
     UpdateSection(p, kind, r.nummer, values(r));
     have.insert(r.nummer);
@@ -214,18 +215,6 @@ Values ZufValues(const WPR_ZufEntry& r) {
           {"DAUER", r.dauer},   {"STAND", r.stand},   {"FAHRT", r.fahrt}};
 }
 Values ReedValues(const WPR_ReedEntry& r) { return {{"SAMPLE", r.sample}, {"LAUTST", r.lautst}, {"DAUER", r.dauer}}; }
-
-std::vector<long> FuncSlots() {
-  std::vector<long> s{256};
-  for (long n = 0; n <= 27; ++n) s.push_back(n);
-  return s;
-}
-std::vector<long> Range(long first, long last, long skip = -1) {
-  std::vector<long> s;
-  for (long n = first; n <= last; ++n)
-    if (n != skip) s.push_back(n);
-  return s;
-}
 
 void WriteCVLines(WprProject& p) {
   for (std::string& line : p.lines) {
@@ -356,10 +345,10 @@ void WprFile_Patch(WprProject& p, const WprSaveTexts& texts) {
   WriteCVLines(p);
   WPR_Write_Adresse(p);
   BuildIndex(p);
-  WriteKind<WPR_Func>(p, kWprFunc, p.funcs, FuncSlots(), FuncCV, WPR_Get_FuncSound, FuncValues);
-  WriteKind<WPR_AblEntry>(p, kWprAbl, p.abl, Range(0, 15, 7), AblCV, WPR_Get_AblSound, AblValues);
-  WriteKind<WPR_ZufEntry>(p, kWprZuf, p.zuf, Range(0, 7), ZufCV, WPR_Get_ZufSound, ZufValues);
-  WriteKind<WPR_ReedEntry>(p, kWprReed, p.reed, Range(0, 3), ReedCV, WPR_Get_ReedSound, ReedValues);
+  WriteKind<WPR_Func>(p, kWprFunc, p.funcs, FuncCV, WPR_Get_FuncSound, FuncValues);
+  WriteKind<WPR_AblEntry>(p, kWprAbl, p.abl, AblCV, WPR_Get_AblSound, AblValues);
+  WriteKind<WPR_ZufEntry>(p, kWprZuf, p.zuf, ZufCV, WPR_Get_ZufSound, ZufValues);
+  WriteKind<WPR_ReedEntry>(p, kWprReed, p.reed, ReedCV, WPR_Get_ReedSound, ReedValues);
   WPR_Write_Panto(p);
   WPR_Write_HG_SCHALTWERK(p);
   WPR_Write_FA_Info(p, texts.outputNames);

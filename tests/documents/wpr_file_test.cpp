@@ -599,6 +599,65 @@ TEST_F(WprTest, SampleNumbersCountDownPastTakenOnesAndStopAtOne) {
   EXPECT_NE(log.find("samples beyond 256 not listed"), std::string::npos);
 }
 
+// A record of the chosen set whose NUMMER names no slot (F0 is 256, keys 0..27;
+// schedules 0..15 but 7; random sounds 0..7; inputs 0..3) is logged and left
+// out: it writes no CV of the kind's first slot, and a save keeps its lines.
+TEST_F(WprTest, RecordsWithoutASlotAreIgnoredAndKeptByteForByte) {
+  struct Case {
+    const char* tag;
+    long nummer;
+    int firstSlotCV;      // the CV the record used to land on
+    long firstSlotNummer;
+  } cases[] = {
+      {"Func", 99999, 570, 256}, {"Func", -5, 570, 256}, {"Func", 28, 570, 256}, {"Abl", 16, 573, 0},
+      {"Abl", -1, 573, 0},       {"Abl", 7, 573, 0},     {"Zuf", 8, 744, 0},    {"Zuf", -5, 744, 0},
+      {"Reed", 4, 738, 0},       {"Reed", 99999, 738, 0},
+  };
+  const WprFixture f;
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  const std::vector<std::string> plainCVs = CV_Values;
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.tag) + " " + std::to_string(c.nummer);
+    Lines in = f.Lines();
+    // Right after the set's own section of the kind, where a new section could go.
+    long after = -1;
+    for (long i = 0; i + 1 < long(in.size()) && after < 0; ++i)
+      if (in[size_t(i)] == "\"" + std::string(c.tag) + "\"" && in[size_t(i) + 1] == "\"LOK\",34")
+        after = Find(in, "\"/" + std::string(c.tag) + "\"", i) + 1;
+    ASSERT_GT(after, 0) << name;
+    const Lines foreign{"\"" + std::string(c.tag) + "\"", "\"LOK\",34", "\"NUMMER\"," + std::to_string(c.nummer),
+                        "\"SAMPLE\",12", "\"LAUTST\",3", "\"LOOP\",1", "\"/" + std::string(c.tag) + "\""};
+    in.insert(in.begin() + after, foreign.begin(), foreign.end());
+    const std::string bytes = WprFixture::Bytes(in);
+
+    StartLog();
+    ASSERT_EQ(Read(bytes), 1) << name;
+    const std::string log = StopLog();
+    EXPECT_NE(log.find(std::string(c.tag) + " NUMMER " + std::to_string(c.nummer) + " has no slot, ignored"),
+              std::string::npos)
+        << name;
+    EXPECT_EQ(CV_Values, plainCVs) << name << ": the set's other records still read, nothing else changed";
+    EXPECT_EQ(WPR_Project.funcs.size() + WPR_Project.abl.size() + WPR_Project.zuf.size() + WPR_Project.reed.size(),
+              4u)
+        << name;
+
+    // Unchanged, the file comes back byte for byte.
+    ASSERT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1);
+    EXPECT_TRUE(Test_ReadFile(Path("same.wpr")) == bytes) << name;
+    // A sound put on the kind's first slot gets a section of its own; the
+    // foreign one stays as it was, where it was, after the set's section.
+    CV_Values[size_t(c.firstSlotCV)] = "5";
+    const Lines out = Utf8(Save());
+    const long at = FindSection(out, c.tag, 34, c.firstSlotNummer);
+    EXPECT_NE(at, -1) << name;
+    const auto foreignAt = std::search(out.begin(), out.end(), foreign.begin(), foreign.end()) - out.begin();
+    ASSERT_LT(size_t(foreignAt), out.size()) << name;
+    EXPECT_EQ(out[size_t(foreignAt - 1)], "\"/" + std::string(c.tag) + "\"") << name;
+    EXPECT_EQ(out.size(), in.size() + (std::string(c.tag) == "Reed" ? 7 : std::string(c.tag) == "Abl" ? 6 : 11))
+        << name;
+  }
+}
+
 TEST_F(WprTest, SetsOfTheLastProjectAreForgotten) {
   ASSERT_EQ(Read(WprFixture().Bytes()), 1);
   Lines l = WprFixture().Lines();

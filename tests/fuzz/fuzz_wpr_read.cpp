@@ -20,6 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string why;
   if (!WprFile_Parse(bytes, choose, &content, &why)) return 0;
   WprFile_Apply(std::move(content));
+  // Only records whose number names a slot are taken; the writer leaves the others alone.
+  const WprProject& read = WPR_Project;
+  const auto slotted = [](int kind, const auto& table) {
+    for (const auto& r : table)
+      if (!WPR_HasSlot(kind, r.nummer)) Fuzz_Fail("a record without a slot was taken");
+  };
+  slotted(kWprFunc, read.funcs);
+  slotted(kWprAbl, read.abl);
+  slotted(kWprZuf, read.zuf);
+  slotted(kWprReed, read.reed);
   WprSaveTexts texts;
   texts.outputNames.assign(15, "Name \xC3\xA4");
   texts.description = "a<NL>b";
