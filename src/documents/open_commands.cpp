@@ -56,13 +56,13 @@ std::string ChoosePath(const DocumentKind& kind, int startFile, int menuItem, co
 }
 
 // Reads with `read` under the wait window; on success `commit` stores the
-// document and the pages are refreshed. 1 when the document was loaded.
+// document, the path joins the kind's recent list and the pages are refreshed.
+// A refused or cancelled read lists nothing. 1 when the document was loaded.
 // loadsCVs 0 (parts without the CVs laid over the open document) keeps the CVs'
 // reference copy, so edits made before the load still count as changes.
 // A read the user cancelled (*cancelled true) shows no failure message.
 int ReadDocument(const DocumentKind& kind, const std::string& path, const std::function<bool()>& read,
                  const std::function<void()>& commit, int loadsCVs = 1, const bool* cancelled = nullptr) {
-  kind.menuRecent(path);
   Gui_WaitWindow_Open(Lang(982) + " : " + path);
   if (!read()) {
     Gui_WaitWindow_Close();
@@ -71,6 +71,7 @@ int ReadDocument(const DocumentKind& kind, const std::string& path, const std::f
     return 0;
   }
   commit();
+  kind.menuRecent(path);
   CV_Clear_States();
   Sound_Set_SamplesChanged(1);
   Set_Gadgetes(1);
