@@ -68,6 +68,7 @@ class ReportPdfForm : public ReportForm {
 void PDF_Export_Header(PdfDocument& doc);
 void PDF_Export_Footer(PdfDocument& doc);
 
-// The CSV line of a label and value: ";" only before a value, umlauts ä ö ü
+// The CSV line of a label and value: ";" only before a value, a field holding
+// ";" or a double quote in double quotes (its quotes doubled), umlauts ä ö ü
 // Ä Ö Ü as ae oe ue Ae Oe Ue, CR LF at the end.
 std::string Report_CsvLine(const std::string& label, const std::string& value);

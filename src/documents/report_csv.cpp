@@ -34,10 +34,23 @@ std::string SpellUmlauts(const std::string& text) {
   return out;
 }
 
+// A field holding the separator or a quote goes in quotes, its quotes doubled;
+// every other field is written as it stands.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(";\"") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  return out + "\"";
+}
+
 }  // namespace
 
 std::string Report_CsvLine(const std::string& label, const std::string& value) {
-  return SpellUmlauts(value.empty() ? label : label + ";" + value) + "\r\n";
+  const std::string line = value.empty() ? CsvField(label) : CsvField(label) + ";" + CsvField(value);
+  return SpellUmlauts(line) + "\r\n";
 }
 
 void ReportCsvForm::Line(const std::string& label, const std::string& value) {

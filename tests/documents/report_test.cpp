@@ -126,7 +126,7 @@ TEST_P(ReportCsvTest, EqualsTheExpectedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Families, ReportCsvTest, ::testing::Values(1, 2, 3));
 
-TEST_F(ReportTest, CsvLinesSpellUmlautsAndDropTheSeparatorOfAnEmptyValue) {
+TEST_F(ReportTest, CsvLinesSpellUmlautsQuoteSeparatorsAndDropTheSeparatorOfAnEmptyValue) {
   const struct {
     std::string label, value, line;
   } cases[] = {
@@ -134,8 +134,28 @@ TEST_F(ReportTest, CsvLinesSpellUmlautsAndDropTheSeparatorOfAnEmptyValue) {
       {"ÄÖÜ äöü ß", "", "AeOeUe aeoeue ß\r\n"},
       {"", "", "\r\n"},
       {"Text", "a<NL>b", "Text;a<NL>b\r\n"},
+      // A field holding the separator or a quote is quoted, its quotes doubled; the other field stays bare.
+      {"Pfiff; lang", "7", "\"Pfiff; lang\";7\r\n"},
+      {"Taste F4", "Bremse; lösen", "Taste F4;\"Bremse; loesen\"\r\n"},
+      {"Name", "Lok \"Emma\"", "Name;\"Lok \"\"Emma\"\"\"\r\n"},
+      {"a;b", "", "\"a;b\"\r\n"},
+      {"Zoll 5\"", "x;<NL>y", "\"Zoll 5\"\"\";\"x;<NL>y\"\r\n"},
+      {"Komma, Punkt.", "1,5", "Komma, Punkt.;1,5\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Report_CsvLine(c.label, c.value), c.line) << c.label;
+}
+
+// A name the user typed with the separator or quotes stays one field of the report.
+TEST_F(ReportTest, CsvReportQuotesATypedNameThatHoldsTheSeparator) {
+  Configure(1);
+  FunctionOverview_SetKeyName(5, "Pfiff; lang \"laut\"", 0);
+  WPR_SetDescription("a;b<NL>c", 0);
+  Refresh();
+  const std::string path = Path("quoted.csv");
+  ASSERT_EQ(PDF_Export_Data(0, path), 1);
+  const std::string text = Test_ReadFile(path);
+  EXPECT_NE(text.find(";\"Pfiff; lang \"\"laut\"\"\"\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(";\"a;b<NL>c\"\r\n"), std::string::npos) << text;
 }
 
 // ---------------------------------------------------------------- PDF layout
