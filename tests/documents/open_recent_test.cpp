@@ -38,14 +38,14 @@ TEST_F(OpenRecentTest, OnlyALoadedDocumentJoinsTheRecentList) {
   } cases[] = {
       {"WVT cut short", WPR_Open_CVSet, Settings.lastfile_WVT, "cut.wvt", wvt.substr(0, wvt.find("[/Config]")),
        Case::Refused},
-      {"WVT", WPR_Open_CVSet, Settings.lastfile_WVT, "good.wvt", wvt, Case::Loaded},
       {"WPP not a sound project", WPR_Open_SoundProject, Settings.lastfile_WPP, "text.wpp", "no sound project",
        Case::Refused},
-      {"WPP", WPR_Open_SoundProject, Settings.lastfile_WPP, "good.wpp", WppFixture().bytes, Case::Loaded},
       {"WPR empty", WPR_Open_Project, Settings.lastfile_WPR, "empty.wpr", "", Case::Refused},
       {"WPR set dialog Cancel", WPR_Open_Project, Settings.lastfile_WPR, "cancel.wpr", WprFixture().Bytes(),
        Case::Cancelled},
+      {"WVT", WPR_Open_CVSet, Settings.lastfile_WVT, "good.wvt", wvt, Case::Loaded},
       {"WPR", WPR_Open_Project, Settings.lastfile_WPR, "good.wpr", WprFixture().Bytes(), Case::Loaded},
+      {"WPP", WPR_Open_SoundProject, Settings.lastfile_WPP, "good.wpp", WppFixture().bytes, Case::Loaded},
   };
   for (auto& c : cases) {
     for (int i = 0; i < 10; ++i) c.list[i] = "/frueher/" + std::to_string(i) + ".x";
@@ -53,18 +53,19 @@ TEST_F(OpenRecentTest, OnlyALoadedDocumentJoinsTheRecentList) {
     const std::string path = Path(c.file);
     Test_WriteFile(path, c.bytes);
     const std::vector<std::string> before = List(c.list);
+    // The set dialog's answer first, then the failure message, should one come.
+    if (c.how == Case::Cancelled) {
+      gui::test::ClickWhenShown(kSetCancel);
+    } else if (c.how == Case::Loaded && c.open == WPR_Open_Project) {
+      gui::test::StepWhenShown(kSetWindow, [] { return gui::test::ClickListLine(kSetList, 1); });
+      gui::test::ClickWhenShown(kSetOk);
+    }
     std::string shown;
     gui::test::StepWhenShown(kMessageWindow, [&shown] {
       shown = gui::GetGadgetText(kMessageText);
       return true;
     });
     gui::test::ClickWhenShown(kMessageButton1);
-    if (c.how == Case::Cancelled) {
-      gui::test::ClickWhenShown(kSetCancel);
-    } else if (std::string(c.file).find(".wpr") != std::string::npos) {
-      gui::test::StepWhenShown(kSetWindow, [] { return gui::test::ClickListLine(kSetList, 1); });
-      gui::test::ClickWhenShown(kSetOk);
-    }
 
     EXPECT_EQ(c.open(1, 0, path), c.how == Case::Loaded ? 1 : 0) << c.name;
     EXPECT_EQ(shown, c.how == Case::Refused ? "T668" : "") << c.name;
@@ -78,7 +79,7 @@ TEST_F(OpenRecentTest, OnlyALoadedDocumentJoinsTheRecentList) {
       EXPECT_EQ(List(c.list), before) << c.name;
       EXPECT_EQ(Settings.file_path, "/frueher/") << c.name;
     }
-    gui::test::ClearSteps();
+    gui::test::Reset();   // each case starts without the windows of the one before
     gui::ClearEvents();
   }
 }
