@@ -20,6 +20,9 @@ constexpr int kSetWindow = 11, kSetList = 12580, kSetOk = 11765, kSetCancel = 11
 class OpenRecentTest : public DocTest {
  protected:
   void TearDown() override {
+    // The documents opened here must not show in later tests' reports.
+    App_State = AppStateRecord{};
+    Settings = SettingsRecord{};
     WPR_ResetProject();
     DocTest::TearDown();
   }
