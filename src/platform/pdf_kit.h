@@ -76,8 +76,6 @@ class PdfDocument {
   // character, so a narrow cell never stalls a caller that writes the rest.
   // Returns what did not fit ("" when all of it did).
   std::string FitCell(const std::string& text, double w, double h, bool border, int next, char align);
-  // A picture drawn w x h mm. It is embedded with its own pixels, or scaled up
-  // to 300 dots per inch of that size when it has fewer.
   void Picture(const std::string& name, const std::string& png, double x, double y, double w, double h);
 
   double TextWidth(const std::string& text) const { return measure_(font_, text); }

@@ -11,8 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "platform/pdf_kit.h"
@@ -21,7 +19,6 @@ namespace {
 
 constexpr int kDotsPerInch = 1200;
 constexpr double kLineWidthMm = 0.2;
-constexpr double kPictureDotsPerInch = 300;   // what a print needs to look sharp
 
 double Dots(double mm) { return mm * kDotsPerInch / 25.4; }
 
@@ -67,17 +64,6 @@ void PaintCell(QPainter& painter, const PdfItem& item) {
                                                                                            : Qt::AlignLeft;
   painter.drawText(inner, int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip,
                    QString::fromStdString(item.text));
-}
-
-// The pixels a picture is embedded with: its own when they give at least 300
-// dots per inch at the size it is drawn, otherwise scaled up (smoothly) to that,
-// so that a small picture does not print as coarse blocks.
-QImage PrintPixels(const QImage& image, double wMm, double hMm) {
-  const int w = int(std::ceil(wMm / 25.4 * kPictureDotsPerInch - 1e-9));
-  const int h = int(std::ceil(hMm / 25.4 * kPictureDotsPerInch - 1e-9));
-  if (image.width() >= w && image.height() >= h) return image;
-  return image.scaled(std::max(image.width(), w), std::max(image.height(), h), Qt::IgnoreAspectRatio,
-                      Qt::SmoothTransformation);
 }
 
 }  // namespace
@@ -128,8 +114,7 @@ bool Pdf_Render(const PdfDocument& doc, const std::string& title, std::string* b
           if (error) *error = "picture " + item.name + " is no PNG";
           return false;
         }
-        painter.drawImage(QRectF(Dots(item.x), Dots(item.y), Dots(item.w), Dots(item.h)),
-                          PrintPixels(image, item.w, item.h));
+        painter.drawImage(QRectF(Dots(item.x), Dots(item.y), Dots(item.w), Dots(item.h)), image);
       }
     }
     for (; page < doc.PageCount(); ++page) writer.newPage();

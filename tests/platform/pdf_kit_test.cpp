@@ -3,12 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <regex>
-
-#include "platform/image_pixels.h"
 #include "platform/pdf_kit.h"
-#include "support/temp_folder.h"
 
 namespace {
 
@@ -125,51 +120,6 @@ TEST(PdfKit, RealFontsMeasureArialWidthsAndRenderingRefusesAnOpenDocumentOrABrok
   doc.Close();
   EXPECT_FALSE(Pdf_Render(doc, "t", &bytes, &error));
   EXPECT_NE(error.find("Pic"), std::string::npos);
-}
-
-// A picture is embedded with its own pixels when they give 300 dots per inch
-// at its drawn size, and scaled up to that otherwise; the drawn size stays.
-TEST(PdfKit, PicturesAreEmbeddedWithAtLeast300DotsPerInch) {
-  const std::string folder = Test_MakeTempFolder();
-  if (std::system("command -v pdfimages >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfimages missing (poppler-utils)";
-  const struct {
-    int width, height;
-    double wMm, hMm;
-    int embeddedW, embeddedH;
-  } cases[] = {
-      {385, 95, 110, 27, 1300, 319},      // the report's vehicle picture: 89 dpi as it is
-      {2000, 500, 110, 27, 2000, 500},    // more than 300 dpi: its own pixels
-      {1300, 319, 110, 27, 1300, 319},    // just enough
-      {40, 40, 10, 10, 119, 119},         // 10 mm at 300 dpi: 118.1 pixels
-      {2000, 10, 110, 27, 2000, 319},     // a flat one: only the short side grows
-  };
-  for (const auto& c : cases) {
-    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
-    PdfDocument doc(Pdf_FixedMeasure());
-    doc.AddPage();
-    doc.Picture("Pic", Image_EncodePng24(Image_Filled(c.width, c.height, 0x2060A0)), 85, 20, c.wMm, c.hMm);
-    doc.Close();
-    std::string bytes, error;
-    ASSERT_TRUE(Pdf_Render(doc, "t", &bytes, &error)) << error;
-    const std::string path = folder + "/" + name + ".pdf";
-    Test_WriteFile(path, bytes);
-    std::string list;
-    if (FILE* p = ::popen(("pdfimages -list '" + path + "' 2>&1").c_str(), "r")) {
-      char buf[4096];
-      size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) list.append(buf, n);
-      ::pclose(p);
-    }
-    // page, number, "image", width, height, colour, ..., x-ppi, y-ppi.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(list, m, std::regex(R"(\n\s*1\s+0\s+image\s+(\d+)\s+(\d+)\s+rgb.*\s(\d+)\s+(\d+)\s+\S+\s+\S+\s*\n)")))
-        << name << "\n" << list;
-    EXPECT_EQ(std::stoi(m[1]), c.embeddedW) << name;
-    EXPECT_EQ(std::stoi(m[2]), c.embeddedH) << name;
-    // The resolution pdfimages reports follows from the drawn size, which is unchanged.
-    EXPECT_NEAR(std::stoi(m[3]), c.embeddedW * 25.4 / c.wMm, 1.5) << name;
-    EXPECT_NEAR(std::stoi(m[4]), c.embeddedH * 25.4 / c.hMm, 1.5) << name;
-  }
 }
 
 }  // namespace
