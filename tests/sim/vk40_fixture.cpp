@@ -42,14 +42,19 @@ void Station_TestReset() {
   WEXACAN_AppCode = 0;
   System_DropLogReset();
   Test_LastMessage.clear();
+  Test_LastMessageTitle.clear();
 }
 
 std::string Test_LastMessage;
+std::string Test_LastMessageTitle;
+static int g_answerButton = kMessageButton1;
 
+void Test_AnswerButton(int button) { g_answerButton = button; }
 
 void Test_AnswerMessages(bool on) {
   constexpr int kTimer = 77;
   gui::test::ClearSteps();   // clicks asked for before and never taken
+  g_answerButton = kMessageButton1;
   if (!on) {
     if (gui::IsWindow(0)) gui::RemoveWindowTimer(0, kTimer);
     gui::UnbindEvent(gui::EventKind::Timer, 0);
@@ -61,7 +66,8 @@ void Test_AnswerMessages(bool on) {
   gui::BindEvent(gui::EventKind::Timer, 0, [](const gui::Event&) {
     if (gui::IsWindow(kMessageWindow) && gui::IsWindowVisible(kMessageWindow)) {
       if (gui::IsGadget(kMessageText)) Test_LastMessage = gui::GetGadgetText(kMessageText);
-      gui::test::Click(kMessageButton1);
+      Test_LastMessageTitle = gui::GetWindowTitle(kMessageWindow);
+      gui::test::Click(g_answerButton);
     }
   });
 }
@@ -126,6 +132,27 @@ FakeVk40::~FakeVk40() {
 }
 
 int FakeVk40::Connect() {
+  open_com(2);
+  return CS_Interface.online;
+}
+
+UdpVk40::UdpVk40() {
+  Station_TestReset();
+  Test_AnswerMessages(true);
+  udp = std::make_unique<Vk40UdpSim>(sim);
+  Settings.vk40_lan = "127.0.0.1";
+  Settings.vk40_port_recv = udp->port();
+  Settings.vk40_port_send = FreeUdpPort();
+  Settings.vk40_nid_auto = 0;
+}
+
+UdpVk40::~UdpVk40() {
+  System_Close();
+  Test_AnswerMessages(false);
+  gui::test::Reset();
+}
+
+int UdpVk40::Connect() {
   open_com(2);
   return CS_Interface.online;
 }

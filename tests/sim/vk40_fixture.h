@@ -15,8 +15,12 @@ void Station_TestReset();
 // While on, every message window (window 15) is answered by a click on its first button
 // shortly after it opens (a window timer on window 0, which is opened if needed).
 void Test_AnswerMessages(bool on);
-// The text of the last message window answered that way.
+// The button those answers click from now on (a gadget of frame/messages.h, e.g. the
+// second one for "No"); Test_AnswerMessages(true) goes back to the first.
+void Test_AnswerButton(int button);
+// The text and the title of the last message window answered that way.
 extern std::string Test_LastMessage;
+extern std::string Test_LastMessageTitle;
 // Test_ClickWhenShown and Test_WhenShown (support/when_shown.h); Test_AnswerMessages drops
 // the clicks not taken.
 // Programming mode through the main window's option gadgets 11872/11873, as the
@@ -38,5 +42,14 @@ struct FakeVk40 {
   FakeVk40();
   ~FakeVk40();
   // Runs the program's connect path (open_com) and returns the online flag.
+  int Connect();
+};
+
+// The station on loopback UDP with the real clock (reset as above, messages answered).
+struct UdpVk40 {
+  Vk40Sim sim;
+  std::unique_ptr<Vk40UdpSim> udp;
+  UdpVk40();
+  ~UdpVk40();
   int Connect();
 };

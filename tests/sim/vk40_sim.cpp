@@ -381,6 +381,17 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
   }
   if (!out.empty())
     for (const std::string& extra : also_send) out.push_back({0, extra});
+  if (!forger_ip.empty()) {
+    std::vector<SimReply> forged;
+    for (const SimReply& r : out) {
+      SimReply f = r;
+      for (size_t i = 10; i < f.datagram.size(); i++) f.datagram[i] = char(~uint8_t(f.datagram[i]));
+      f.from = forger_ip;
+      forged.push_back(f);
+      forged.push_back(r);
+    }
+    out = forged;
+  }
   return out;
 }
 
@@ -405,7 +416,7 @@ void Vk40Sim::AddLoco(int id, const std::string& name, int picture, uint16_t sta
 int Vk40FakeUdp::Send(const uint8_t* data, int count) {
   if (!open_) return 0;
   for (const SimReply& r : sim_.Handle(std::string(reinterpret_cast<const char*>(data), size_t(count))))
-    Push(r.datagram, r.delay_ms);
+    Push(r.datagram, r.delay_ms, r.from);
   return 1;
 }
 
@@ -472,6 +483,17 @@ Vk40UdpSim::~Vk40UdpSim() {
   close(fd_);
 }
 
+// Sends a datagram as another host would: from a socket of its own on that local address.
+static void SendFrom(const std::string& fromIp, const sockaddr_in& to, const std::string& datagram) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  inet_pton(AF_INET, fromIp.c_str(), &a.sin_addr);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  close(fd);
+}
+
 void Sim_ServeUdp(int fd, const std::atomic<bool>& stop,
                   const std::function<std::vector<SimReply>(const std::string&)>& handle) {
   while (!stop) {
@@ -484,7 +506,11 @@ void Sim_ServeUdp(int fd, const std::atomic<bool>& stop,
     if (n <= 0) continue;
     for (const SimReply& r : handle(std::string(buf, size_t(n)))) {
       if (r.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.delay_ms));
-      sendto(fd, r.datagram.data(), r.datagram.size(), 0, reinterpret_cast<sockaddr*>(&from), fl);
+      if (r.from.empty()) {
+        sendto(fd, r.datagram.data(), r.datagram.size(), 0, reinterpret_cast<sockaddr*>(&from), fl);
+        continue;
+      }
+      SendFrom(r.from, from, r.datagram);
     }
   }
 }
@@ -494,15 +520,9 @@ void Vk40UdpSim::Run() {
 }
 
 void Vk40UdpSim::PushTo(int programPort, const std::string& datagram, const std::string& fromIp) {
-  int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  inet_pton(AF_INET, fromIp.c_str(), &a.sin_addr);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   to.sin_port = htons(uint16_t(programPort));
-  sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  close(fd);
+  SendFrom(fromIp, to, datagram);
 }

@@ -23,6 +23,7 @@ std::string Unhex(const std::string& text);
 struct SimReply {
   int delay_ms = 0;
   std::string datagram;
+  std::string from;  // the sender's address; empty: the simulated device itself
 };
 
 struct Vk40Sim {
@@ -67,6 +68,10 @@ struct Vk40Sim {
   std::map<int, int> drop_next;  // (group << 8) | cmd -> that many of the next such requests are lost
   int silent = 0;                // nothing is answered any more
   std::vector<std::string> also_send;  // sent after each answer (other devices on the station's bus)
+  // Another host on the network: when set, each answer is sent first from this
+  // address with its data spoiled (every byte after the first two inverted, so the
+  // id an answer names still matches the request).
+  std::string forger_ip;
   // Every datagram it received, as sent.
   std::vector<std::string> received;
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <mutex>
+
 #include "base/app_state.h"
 #include "base/settings.h"
 #include "gui/gui.h"
@@ -86,27 +89,15 @@ TEST(ParamWalk, EndsOnSilenceTheSameTagARepeatedTagOrTooManyEntries) {
 
 // The simulated station on loopback UDP, connected.
 struct UdpStation {
-  Vk40Sim sim;
-  std::unique_ptr<Vk40UdpSim> udp;
+  UdpVk40 st;
+  Vk40Sim& sim = st.sim;
   std::string folder = Test_MakeTempFolder() + "/";
   UdpStation() {
-    Station_TestReset();
-    Test_AnswerMessages(true);
     App_State.program_folder = folder;
-    udp = std::make_unique<Vk40UdpSim>(sim);
-    Settings.vk40_lan = "127.0.0.1";
-    Settings.vk40_port_recv = udp->port();
-    Settings.vk40_port_send = FreeUdpPort();
-    Settings.vk40_nid_auto = 0;
-    open_com(2);
-    EXPECT_EQ(CS_Interface.online, 1);
-  }
-  ~UdpStation() {
-    System_Close();
-    Test_AnswerMessages(false);
-    gui::test::Reset();
+    EXPECT_EQ(st.Connect(), 1);
   }
   void Devices(int deviceClass, int n, uint32_t firmware) {
+    std::lock_guard<std::mutex> lock(sim.mu);
     for (int i = 1; i <= n; ++i) {
       sim.classes[deviceClass].push_back({uint16_t(deviceClass + i), 0, 0});
       sim.device_firmware[deviceClass + i] = firmware;
@@ -118,8 +109,32 @@ std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + 
 
 TEST(DeviceParamsUdp, NoDevicesAndAVersionBelowTheMinimum) {
   UdpStation s;
-  EXPECT_EQ(VK40_Device_Choose(0xC300, 0x011E0002), -1);
-  EXPECT_NE(Test_LastMessage.find("T927"), std::string::npos);
+  s.Devices(0xC300, 2, 0x011E0002);
+  struct Case {
+    const char* what;
+    int deviceClass;
+    std::function<void(Vk40Sim&)> spoil;
+  } cases[] = {
+      {"no device of the class", 0xD000, [](Vk40Sim&) {}},
+      {"the count unanswered", 0xC300, [](Vk40Sim& sim) { sim.drop_next[0x0700] = 1; }},
+      {"a list that ends before the count", 0xC300, [](Vk40Sim& sim) { sim.count_answer[0xC300] = 3; }},
+      {"a list answer lost", 0xC300, [](Vk40Sim& sim) { sim.drop_next[0x0702] = 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::lock_guard<std::mutex> lock(s.sim.mu);
+      c.spoil(s.sim);
+    }
+    const int versionReads = s.sim.Count(0x08, 0x08);
+    Test_LastMessage.clear();
+    EXPECT_EQ(VK40_Device_Choose(c.deviceClass, 0), -1);
+    EXPECT_EQ(Test_LastMessageTitle, "T926");
+    EXPECT_EQ(Test_LastMessage, "T927");
+    EXPECT_EQ(s.sim.Count(0x08, 0x08), versionReads);  // the chooser never opened
+    std::lock_guard<std::mutex> lock(s.sim.mu);
+    s.sim.count_answer.clear();
+  }
   s.Devices(0xD000, 2, 0x07010060);
   gui::test::StepWhenShown(kParamWindow, [] {
     if (!gui::IsGadget(kChooserOk)) return false;
@@ -127,6 +142,7 @@ TEST(DeviceParamsUdp, NoDevicesAndAVersionBelowTheMinimum) {
   });
   EXPECT_EQ(VK40_Device_Choose(0xD000, 0x07010061), -1);
   EXPECT_NE(Test_LastMessage.find("T933"), std::string::npos);
+  EXPECT_EQ(Test_LastMessageTitle, "");
 }
 
 TEST(DeviceParamsUdp, SixtyDevicesAreListedWithTheirVersions) {

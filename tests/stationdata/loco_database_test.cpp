@@ -8,10 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "base/app_state.h"
+#include "base/lang.h"
 #include "base/settings.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
@@ -22,46 +28,92 @@
 #include "station/core/system.h"
 #include "station/wexacan/wexacan.h"
 #include "stationdata/catalogues.h"
+#include "stationdata/locoimage_window.h"
 #include "stationdata/loco_objects.h"
 #include "stationdata/stationdata.h"
 #include "support/temp_folder.h"
 
 namespace {
 
+// A step of a user; over UDP the window's loop also turns while it waits for the
+// station, so a step after an exchange may wait for what the exchange shows.
+struct Step {
+  std::function<bool()> ready = [] { return true; };
+  std::function<void()> act;
+  template <class F>
+  Step(F f) : act(std::move(f)) {}  // NOLINT: a bare step converts
+  Step(std::function<bool()> r, std::function<void()> a) : ready(std::move(r)), act(std::move(a)) {}
+};
+
 // Steps a user takes one after the other while the window's loop runs: each
-// step runs once the window's gadget is shown and the loop has taken the events
-// of the step before.
-void Steps(int window, int gadget, std::vector<std::function<void()>> steps) {
+// step runs once the window's gadget is shown, the loop has taken the events
+// of the step before and the step is ready.
+void Steps(int window, int gadget, std::vector<Step> steps) {
   for (auto& step : steps)
     gui::test::StepWhenShown(window, [gadget, step] {
       // Not while a question of the step before is still open.
       if (!gui::IsGadget(gadget) || gui::IsGadgetHidden(gadget) || gui::IsWindow(kMessageWindow)) return false;
-      step();
+      if (!step.ready()) return false;
+      step.act();
       return true;
     });
 }
 
+// Ready once the cell shows the text.
+std::function<bool()> CellIs(int row, int column, const std::string& text) {
+  return [=] { return gui::GetGadgetItemText(kListGrid, row, column) == text; };
+}
+
 std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/vk40_" + name + ".png"; }
 
-// A station with three locos (5 deleted) and a country table with Germany and Italy.
+// A station with three locos (5 deleted) and a country table with Germany and Italy,
+// in-process on the fake clock or on loopback UDP with the real clock.
 struct Station {
-  FakeVk40 st;
-  Station() {
-    st.sim.AddLoco(3, "Lok drei", 0);
-    st.sim.AddLoco(5, "Lok fuenf", 0, 0x8000);
-    st.sim.AddLoco(7, "Lok sieben", 0);
+  std::unique_ptr<FakeVk40> fake;
+  std::unique_ptr<UdpVk40> net;
+  Vk40Sim& sim;
+  explicit Station(bool udp = false)
+      : fake(udp ? nullptr : std::make_unique<FakeVk40>()),
+        net(udp ? std::make_unique<UdpVk40>() : nullptr),
+        sim(udp ? net->sim : fake->sim) {
+    sim.AddLoco(3, "Lok drei", 0);
+    sim.AddLoco(5, "Lok fuenf", 0, 0x8000);
+    sim.AddLoco(7, "Lok sieben", 0);
     VK40_Catalogues_Reset();
     Countries.push_back({276, "Deutschland", "DE", "DEU"});
     Countries.push_back({380, "Italien", "IT", "ITA"});
     CountryCount = 3;
     App_State.version = "4.19";
-    EXPECT_EQ(st.Connect(), 1);
+    EXPECT_EQ(udp ? net->Connect() : fake->Connect(), 1);
   }
   ~Station() { VK40_Catalogues_Reset(); }
   VK40_LocoObject Stored(int id) {
+    std::lock_guard<std::mutex> lock(sim.mu);
     VK40_LocoObject o;
-    WEXACAN_DecodeLocoObject(st.sim.loco_data[id].data(), o);
+    WEXACAN_DecodeLocoObject(sim.loco_data[id].data(), o);
     return o;
+  }
+  // The status word of a listed loco (the station's own, bit 15 = deleted).
+  int Status(size_t index) {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    return sim.classes[0][index].s;
+  }
+  // Whether the station comes to a state soon: a message sent without an answer
+  // reaches the station over UDP a moment later.
+  bool Eventually(const std::function<bool(Vk40Sim&)>& reached) {
+    for (int i = 0; i < 400; ++i) {
+      {
+        std::lock_guard<std::mutex> lock(sim.mu);
+        if (reached(sim)) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  // Changes the simulated station between the steps of a user.
+  void Set(const std::function<void(Vk40Sim&)>& change) {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    change(sim);
   }
 };
 
@@ -75,6 +127,30 @@ TEST(LocoDatabase, CatalogueTablesStartWithTheirPlaceholders) {
   EXPECT_EQ(VK40_FxIndex_Find(99), 0);
   EXPECT_EQ(VK40_CountryIndex(380), 0);
   EXPECT_EQ(Countries[0].code3, "???");
+}
+
+// The catalogues' traction letters and the loco objects' codes name the same
+// traction, in the shipped texts of both languages.
+TEST(LocoDatabase, TractionLettersAndCodesShowTheirTexts) {
+  struct Case {
+    const char* letter;
+    int code;
+    const char* de;
+    const char* en;
+  } cases[] = {
+      {"S", 1, "Dampf", "Steam"},  {"e", 2, "Elektro", "Electric"}, {"D", 3, "Diesel", "Diesel"},
+      {"", 0, "Sonstige", "Other"}, {"X", 0, "Sonstige", "Other"},
+  };
+  for (int language : {0, 1}) {
+    ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.letter) + " in language " + std::to_string(language));
+      EXPECT_EQ(VK40_EngineCode(c.letter), c.code);
+      EXPECT_EQ(VK40_TractionText(VK40_EngineCode(c.letter)), language == 0 ? c.de : c.en);
+    }
+  }
+  EXPECT_EQ(VK40_TractionText(9), "Other");  // a code no letter gives
+  Tools_LoadLanguage(0, std::string(WVT_TEST_FIXTURES) + "/lang/");
 }
 
 TEST(LocoDatabase, GuiFileExportMatchesTheFixtureAndReadsBack) {
@@ -152,7 +228,7 @@ TEST(LocoDatabase, EditorModeZeroChecksAndWritesBeforeHandingBack) {
   rec.count = 380;  // a country the box shows by its code only when known
   rec.trac = 9;     // a traction code the box cannot show
   // A failed write keeps the editor open with text 361 in red.
-  s.st.sim.silence[0x1727] = 1;
+  s.sim.silence[0x1727] = 1;
   Test_WhenShown(kLocoEditorWindow, kEdOk, [] {
     EXPECT_TRUE(gui::IsGadgetHidden(kEdRead));
     EXPECT_EQ(gui::test::Unreachable(kEdCancel), "");
@@ -163,7 +239,7 @@ TEST(LocoDatabase, EditorModeZeroChecksAndWritesBeforeHandingBack) {
   Test_WhenShown(kLocoEditorWindow, kEdOk, [&] {
     EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... T361");
     EXPECT_EQ(gui::GetGadgetColor(kEdStatus, gui::ColorFront), 0xFF0000);
-    s.st.sim.silence.clear();
+    s.sim.silence.clear();
     ASSERT_TRUE(gui::test::Click(kEdOk));
   });
   ASSERT_EQ(VK40_LocoObject_Dialog(0, rec), 1);
@@ -186,7 +262,7 @@ TEST(LocoDatabase, EditorModeOneReadsTheCabLocoAndRefusesBadNumbers) {
         EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("editor_mode1")));
       },
       [&] {
-        before = s.st.sim.received.size();
+        before = s.sim.received.size();
         ASSERT_TRUE(gui::test::ReplaceText(kEdNumber, "0"));
         ASSERT_TRUE(gui::test::Click(kEdRead));
       },
@@ -197,7 +273,7 @@ TEST(LocoDatabase, EditorModeOneReadsTheCabLocoAndRefusesBadNumbers) {
       },
       [&] {
         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... T902");
-        EXPECT_EQ(s.st.sim.received.size(), before);  // nothing was sent
+        EXPECT_EQ(s.sim.received.size(), before);  // nothing was sent
         ASSERT_TRUE(gui::test::ReplaceText(kEdNumber, "7"));
         ASSERT_TRUE(gui::test::Click(kEdRead));
       },
@@ -229,10 +305,16 @@ TEST(LocoDatabase, EditorModeOneReadsTheCabLocoAndRefusesBadNumbers) {
   EXPECT_EQ(VK40_LocoObject_Dialog(1, unused), 0);
 }
 
-TEST(LocoDatabase, ListMarksDeletesRestoresAndRereadsSilentObjects) {
-  Station s;
-  s.st.sim.AddLoco(9, "Lok neun");
-  s.st.sim.silent_objects = {9};
+// The windows of the loco database on both links: in-process on the fake clock and
+// over loopback UDP.
+class LocoDatabaseLink : public ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(Links, LocoDatabaseLink, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Udp" : "InProcess"; });
+
+TEST_P(LocoDatabaseLink, ListMarksDeletesRestoresAndRereadsSilentObjects) {
+  Station s(GetParam());
+  s.sim.AddLoco(9, "Lok neun");
+  s.Set([](Vk40Sim& m) { m.silent_objects = {9}; });
   Loco_State.address = 7;
   int reads = 0;
   Steps(kLocoListWindow, kListDelete, {
@@ -250,29 +332,26 @@ TEST(LocoDatabase, ListMarksDeletesRestoresAndRereadsSilentObjects) {
         EXPECT_EQ(gui::GetGadgetText(kListDelete), "T1037");
         ASSERT_TRUE(gui::test::Click(kListDelete));  // restore (answered Yes)
       },
-      [&] {
-        EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 1, 6), "");
+      {CellIs(1, 6, ""), [&] {
         EXPECT_EQ(gui::GetGadgetText(kListDelete), "T988");
-        EXPECT_EQ(s.st.sim.classes[0][1].s & 0x8000, 0);
+        EXPECT_TRUE(s.Eventually([](Vk40Sim& m) { return (m.classes[0][1].s & 0x8000) == 0; }));
         ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 0));
-      },
+      }},
       [] { ASSERT_TRUE(gui::test::Click(kListDelete)); },  // delete (answered Yes)
-      [&] {
-        EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 0, 6), "T1035");
-        EXPECT_NE(s.st.sim.classes[0][0].s & 0x8000, 0);
+      {CellIs(0, 6, "T1035"), [&] {
+        EXPECT_NE(s.Status(0) & 0x8000, 0);
         // The silent object is read again before the editor opens; it stays silent.
         ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 3));
-      },
+      }},
       [&] {
-        reads = s.st.sim.Count(0x17, 0x27);
+        reads = s.sim.Count(0x17, 0x27);
         ASSERT_TRUE(gui::test::Click(kListEdit));
       },
-      [&] {
-        EXPECT_EQ(s.st.sim.Count(0x17, 0x27), reads + 1);
+      {[] { return Test_LastMessage == "T361"; }, [&] {
+        EXPECT_EQ(s.sim.Count(0x17, 0x27), reads + 1);
         EXPECT_FALSE(gui::IsWindow(kLocoEditorWindow));
-        EXPECT_NE(Test_LastMessage.find("T361"), std::string::npos);
         ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 0));
-      },
+      }},
       // A deleted loco is chosen only after the question (answered Yes).
       [] { ASSERT_TRUE(gui::test::Click(kListChoose)); },
   });
@@ -281,16 +360,16 @@ TEST(LocoDatabase, ListMarksDeletesRestoresAndRereadsSilentObjects) {
   EXPECT_NE(Test_LastMessage.find("T1093"), std::string::npos);
 }
 
-TEST(LocoDatabase, ListWalkEndsAtARepeatedIdAndAnEmptyListDisablesItsButtons) {
-  Station s;
-  s.st.sim.repeat_next_id = 5;
+TEST_P(LocoDatabaseLink, ListWalkEndsAtARepeatedIdAndAnEmptyListDisablesItsButtons) {
+  Station s(GetParam());
+  s.Set([](Vk40Sim& m) { m.repeat_next_id = 5; });
   Test_WhenShown(kLocoListWindow, kListClose, [] {
     EXPECT_EQ(gui::CountGadgetItems(kListGrid), 2);
     EXPECT_EQ(gui::GetWindowTitle(kLocoListWindow), CS_Interface.name + " T1021 (T1039=2)");
     ASSERT_TRUE(gui::test::Click(kListClose));
   });
   VK40_LocoList_Dialog();
-  s.st.sim.classes.clear();
+  s.Set([](Vk40Sim& m) { m.classes.clear(); });
   Test_WhenShown(kLocoListWindow, kListClose, [] {
     EXPECT_EQ(gui::CountGadgetItems(kListGrid), 0);
     EXPECT_NE(gui::test::Unreachable(kListEdit), "");
@@ -300,37 +379,44 @@ TEST(LocoDatabase, ListWalkEndsAtARepeatedIdAndAnEmptyListDisablesItsButtons) {
   VK40_LocoList_Dialog();
 }
 
-TEST(LocoDatabase, NameDialogReadsAndWritesTheCabLocosName) {
-  Station s;
+TEST_P(LocoDatabaseLink, NameDialogReadsAndWritesTheCabLocosName) {
+  Station s(GetParam());
   Loco_State.address = 3;
+  // The status line ends in "... " while an exchange waits for its answer.
+  const std::function<bool()> answered = [] {
+    const std::string t = gui::GetGadgetText(kEdStatus);
+    return t.size() < 4 || t.compare(t.size() - 4, 4, "... ") != 0;
+  };
   Steps(kLocoEditorWindow, kEdRead, {
-      [] { ASSERT_TRUE(gui::test::Click(kEdRead)); },
-      [] {
+      {answered, [] { ASSERT_TRUE(gui::test::Click(kEdRead)); }},
+      {answered, [] {
         EXPECT_EQ(gui::GetGadgetText(kEdName), "Lok drei");
         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T903 ... OK");
         EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("name_dialog")));
         ASSERT_TRUE(gui::test::ReplaceText(kEdName, "Neu"));
         ASSERT_TRUE(gui::test::Click(kEdWrite));
-      },
-      [] {
+      }},
+      {answered, [] {
         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T904 ... OK");
         ASSERT_TRUE(gui::test::ReplaceText(kEdNumber, "16383"));
         ASSERT_TRUE(gui::test::Click(kEdWrite));
-      },
+      }},
       [] {
         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T904 ... T902");
         ASSERT_TRUE(gui::test::Click(kEdOk));
       },
   });
   VK40_LocoName_Dialog();
-  EXPECT_EQ(s.st.sim.names[3], "Neu");
+  s.Set([](Vk40Sim& m) { EXPECT_EQ(m.names[3], "Neu"); });
   EXPECT_EQ(Loco_State.name, "Neu");
 }
 
-TEST(LocoDatabase, ViewerShowsTheClassesAndWritesTheObjectFile) {
-  Station s;
-  s.st.sim.classes[0x3000] = {{0x3001, 0, 0}};
-  s.st.sim.count_answer[0x2F00] = 0xFFFF;
+TEST_P(LocoDatabaseLink, ViewerShowsTheClassesAndWritesTheObjectFile) {
+  Station s(GetParam());
+  s.Set([](Vk40Sim& m) {
+    m.classes[0x3000] = {{0x3001, 0, 0}};
+    m.count_answer[0x2F00] = 0xFFFF;
+  });
   const std::string dirPath = Test_MakeTempFolder();
   Settings.vk40_obj_path = "";
   Test_WhenShown(kObjectViewerWindow, kViewerSave, [&] {
@@ -348,14 +434,68 @@ TEST(LocoDatabase, ViewerShowsTheClassesAndWritesTheObjectFile) {
   ASSERT_TRUE(ReadFileWhole(dirPath + "/objects.csv", text));
   EXPECT_EQ(text.rfind("WVT 4.19 / VK40 Object Data / ", 0), 0u);
   EXPECT_NE(text.find(")\r\nT1031 [0x0000 n=3]\r\n;0x0003 [i=   1/   1"), std::string::npos);
-  // A class whose count goes unanswered shows -1 and no children.
-  s.st.sim.silence[0x0700] = 1;
+  // A class whose count goes unanswered shows -1 and no children; the next class is asked.
+  s.Set([](Vk40Sim& m) { m.drop_next[0x0700] = 1; });
   Test_WhenShown(kObjectViewerWindow, kViewerClose, [] {
     EXPECT_EQ(gui::GetGadgetItemText(kViewerTree, 0), "T1031 [0x0000 n=-1]");
-    EXPECT_EQ(gui::CountGadgetItems(kViewerTree), 7);
+    EXPECT_EQ(gui::GetGadgetItemText(kViewerTree, 1), "T1032 [0x2F00 n=65535]");
+    EXPECT_EQ(gui::CountGadgetItems(kViewerTree), 8);
     ASSERT_TRUE(gui::test::Click(kViewerClose));
   });
   VK40_ObjectViewer();
+}
+
+// 600 loco objects over UDP, each answer of the station preceded by a spoiled copy
+// from another host: every row as the station holds it, the cab's loco current;
+// questions answered No send nothing and change no row.
+TEST(LocoDatabaseUdp, SixHundredLocosAndQuestionsAnsweredNo) {
+  Station s(true);
+  for (int id = 10; id < 607; ++id) s.sim.AddLoco(id, "Lok " + std::to_string(id));
+  s.Set([](Vk40Sim& m) { m.forger_ip = "127.0.0.2"; });
+  Loco_State.address = 500;
+  const auto changes = [&] { return s.sim.Count(0x07, 0x04) + s.sim.Count(0x07, 0x1F) + s.sim.Count(0x02, 0x04); };
+  Steps(kLocoListWindow, kListDelete, {
+      [&] {
+        ASSERT_EQ(gui::CountGadgetItems(kListGrid), 600);
+        EXPECT_EQ(gui::GetGadgetState(kListGrid), 493);  // the cab's loco
+        std::string wrong;
+        for (int r = 0; r < 600; ++r) {
+          const int id = r < 3 ? 3 + 2 * r : r + 7;
+          const std::string name = r == 0 ? "Lok drei" : r == 1 ? "Lok fuenf" : r == 2 ? "Lok sieben" : "Lok " + std::to_string(id);
+          if (gui::GetGadgetItemText(kListGrid, r, 1) != std::to_string(id) ||
+              gui::GetGadgetItemText(kListGrid, r, 2) != name ||
+              gui::GetGadgetItemText(kListGrid, r, 6) != (id == 5 ? "T1035" : ""))
+            wrong += " " + std::to_string(r);
+        }
+        EXPECT_EQ(wrong, "");
+        Test_AnswerButton(kMessageButton2);
+        ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 0));
+      },
+      [] { ASSERT_TRUE(gui::test::Click(kListDelete)); },  // delete: No
+      [&] {
+        EXPECT_EQ(Test_LastMessage, "T1038");
+        EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 0, 6), "");
+        EXPECT_EQ(gui::GetGadgetText(kListDelete), "T988");
+        ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 1));
+      },
+      [] { ASSERT_TRUE(gui::test::Click(kListDelete)); },  // restore: No
+      [&] {
+        EXPECT_EQ(Test_LastMessage, "T1043");
+        EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 1, 6), "T1035");
+        EXPECT_EQ(gui::GetGadgetText(kListDelete), "T1037");
+        ASSERT_TRUE(gui::test::Click(kListChoose));  // the deleted loco: No
+      },
+      [&] {
+        EXPECT_NE(Test_LastMessage.find("T1094"), std::string::npos);
+        EXPECT_EQ(changes(), 0);
+        ASSERT_TRUE(gui::test::Click(kListClose));
+      },
+  });
+  VK40_LocoList_Dialog();
+  EXPECT_EQ(Loco_State.address, 500);
+  EXPECT_EQ(s.Status(0), 0);
+  EXPECT_EQ(s.Status(1), 0x8000);
+  EXPECT_EQ(changes(), 0);
 }
 
 TEST(LocoDatabase, NothingOpensWhileOffline) {

@@ -148,23 +148,32 @@ TEST(LocoImageWindow, ExportToAFolderAndImportItBack) {
     gui::test::GrabWindow(kEntryWindow, Shot("locoimage_export"));
     return gui::test::Click(kEntryOk);
   });
-  Step(kLocoImageWindow, [&] {
-    if (gui::IsWindow(kEntryWindow) || gui::IsWindow(kMessageWindow)) return false;
-    gui::test::QueueRequesterAnswer(0, drive + "Vantor Lokbilder.wsc");
-    return gui::test::Click(kLocoImageImport);
-  });
-  Step(kEntryWindow, [&] {
-    if (!gui::IsGadget(12579)) return false;
-    gui::test::GrabWindow(kEntryWindow, Shot("locoimage_import"));
-    return gui::test::Click(kEntryOk);
-  });
+  const size_t before = VK40_LocoImages.size();
+  size_t afterCancel = 0;
+  int previewRows = 0;
+  // The preview first ends with Cancel, then with OK.
+  for (const int button : {kEntryCancel, kEntryOk}) {
+    Step(kLocoImageWindow, [&] {
+      if (gui::IsWindow(kEntryWindow) || gui::IsWindow(kMessageWindow)) return false;
+      afterCancel = VK40_LocoImages.size();
+      gui::test::QueueRequesterAnswer(0, drive + "Vantor Lokbilder.wsc");
+      return gui::test::Click(kLocoImageImport);
+    });
+    Step(kEntryWindow, [&, button] {
+      if (!gui::IsGadget(12579)) return false;
+      previewRows = gui::CountGadgetItems(12579);
+      if (button == kEntryOk) gui::test::GrabWindow(kEntryWindow, Shot("locoimage_import"));
+      return gui::test::Click(button);
+    });
+  }
   Step(kLocoImageWindow, [&] {
     if (gui::IsWindow(kEntryWindow)) return false;
     return gui::test::Click(kLocoImageOk);
   });
-  const size_t before = VK40_LocoImages.size();
   VK40_LocoImage_Manager();
   EXPECT_NE(Test_LastMessage.find("T978"), std::string::npos);
+  EXPECT_EQ(previewRows, int(before) - 1);
+  EXPECT_EQ(afterCancel, before);  // Cancel added nothing
   EXPECT_TRUE(Test_PathExists(drive + "Vantor Lokbilder.wsc"));
   ASSERT_EQ(VK40_LocoImages.size(), before * 2 - 1);
   EXPECT_EQ(VK40_LocoImages.back().user, 1);

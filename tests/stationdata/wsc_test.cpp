@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/app_state.h"
 #include "base/lang.h"
 #include "stationdata/catalogues.h"
 #include "stationdata/locoimage_window.h"
@@ -48,6 +49,7 @@ TEST(WscNames, ListAndBitmapNames) {
 struct Catalogue {
   Catalogue() {
     VK40_Catalogues_Reset();
+    App_State.version.clear();  // the header line names the version; other tests set one
     VK40_LocoImage a;
     a.Num = 7;
     a.Name = "Lok mit einem sehr langen Namen drin";
