@@ -108,6 +108,16 @@ class Frame : public QMainWindow {
   }
 };
 
+// A dialog stays above the window that opened it and goes with it: it offers no minimise
+// button. Its Motif hints say so already, but openbox ignores them and takes the buttons from
+// the window type alone; of the types it knows, only toolbars and menus lose minimise. So the
+// dialog names the toolbar type first and the dialog type after it (window managers that do
+// not take toolbars read it as a dialog). Qt sets the type only on a window that exists.
+void OfferNoMinimise(QMainWindow* frame) {
+  frame->winId();
+  frame->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+}
+
 Qt::WindowFlags FlagsFor(int flags, bool dialog) {
   Qt::WindowFlags f = dialog ? Qt::Dialog : (flags & WindowTool) ? Qt::Tool : Qt::Window;
   if (flags & WindowBorderless) return f | Qt::FramelessWindowHint;
@@ -209,8 +219,10 @@ int OpenWindow(int window, int x, int y, int width, int height, const std::strin
   rec->normalRect = QRect(x, y, width, height);
   g_windows[window] = std::move(rec);
   ResetGadgetListTo(window);
-  if (!(flags & WindowInvisible)) {
-    if (flags & WindowNoActivate) frame->setAttribute(Qt::WA_ShowWithoutActivating);
+  const bool visible = !(flags & WindowInvisible);
+  if (visible && (flags & WindowNoActivate)) frame->setAttribute(Qt::WA_ShowWithoutActivating);
+  if (p) OfferNoMinimise(frame);
+  if (visible) {
     frame->show();
     if (!(flags & WindowNoActivate)) {
       if (QGuiApplication::platformName() != "offscreen") frame->raise();

@@ -394,7 +394,11 @@ class Desktop : public ::testing::Test {
       std::smatch m;
       ASSERT_TRUE(std::regex_search(motif, m, std::regex(R"(= 0x[0-9a-f]+, (0x[0-9a-f]+))"))) << motif;
       EXPECT_EQ(std::stoul(m[1], nullptr, 16) & 0x18, 0u) << motif;
-      EXPECT_EQ(X("xprop -id " + warning + " _NET_WM_ALLOWED_ACTIONS").find("MAXIMIZE"), std::string::npos);
+      // Nor does the window manager offer to minimise it (it stays above its owner); closing stays.
+      const std::string actions = X("xprop -id " + warning + " _NET_WM_ALLOWED_ACTIONS");
+      EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+      EXPECT_EQ(actions.find("MINIMIZE"), std::string::npos) << actions;
+      EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
     }
     Click(warning, 190, 90);   // its first button
     ASSERT_TRUE(WaitFor([this] { return Title(main).find("ONLINE") != std::string::npos; }))
@@ -427,6 +431,16 @@ class Desktop : public ::testing::Test {
 TEST_F(Desktop, ConnectingShowsOnlineInTheTitle) {
   Connect(true);
   EXPECT_NE(Title(main).find("  ONLINE  (IP127.0.0.1)"), std::string::npos) << Title(main);
+  // The main window, the cab and the turnout panel are windows of their own: each can be
+  // minimised.
+  std::vector<std::string> windows = {main};
+  for (const char* title : {"Fahrpult", "Weichenstellpult"}) {
+    const std::vector<std::string> ids = Lines(X(std::string("xdotool search --onlyvisible --name ") + title));
+    ASSERT_FALSE(ids.empty()) << title;
+    windows.push_back(ids[0]);
+  }
+  for (const std::string& id : windows)
+    EXPECT_NE(X("xprop -id " + id + " _NET_WM_ALLOWED_ACTIONS").find("MINIMIZE"), std::string::npos) << Title(id);
   // The whole screen: the cab and the turnout panel docked right of the main window.
   X("sh -c 'xwd -root -silent | xwdtopnm | pnmtopng > " + std::string(WVT_BUILD_DIR) + "/desktop_cab_docked.png'");
 }
