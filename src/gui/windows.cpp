@@ -52,6 +52,12 @@ void PlaceFrame(WindowRec* w, const QRect& r) {
     w->pendingFrame = r;
 }
 
+// Where the window's outer frame is going: a placement asked for before the window manager
+// framed the window is met only later, and until then the frame still shows the old place.
+QRect PlannedFrame(const WindowRec* w) {
+  return w->pendingFrame.isValid() ? w->pendingFrame : w->frame->frameGeometry();
+}
+
 // The frame of a numbered window: reports close, size, move and activation to the queue.
 class Frame : public QMainWindow {
  public:
@@ -208,8 +214,9 @@ int OpenWindow(int window, int x, int y, int width, int height, const std::strin
   if (flags & WindowScreenCentered) {
     x = screen.x() + (screen.width() - width) / 2;
     y = screen.y() + (screen.height() - height) / 2;
-  } else if ((flags & WindowParentCentered) && p) {
-    QRect pg = p->frame->geometry();
+  } else if (flags & WindowParentCentered) {
+    // An owner not shown yet has no place to centre on: then the screen is the reference.
+    const QRect pg = p && p->frame->isVisible() ? PlannedFrame(p) : screen;
     x = pg.x() + (pg.width() - width) / 2;
     y = pg.y() + (pg.height() - height) / 2;
   }
@@ -307,8 +314,9 @@ void ResizeWindow(int window, int x, int y, int width, int height) {
   w->frame->move(x < 0 ? pos.x() : x, y < 0 ? pos.y() : y);
 }
 
-int WindowX(int window) { WindowRec* w = FindWindow(window); return w ? w->frame->x() : 0; }
-int WindowY(int window) { WindowRec* w = FindWindow(window); return w ? w->frame->y() : 0; }
+// The place the window is going to: callers centre their dialogs on it.
+int WindowX(int window) { WindowRec* w = FindWindow(window); return w ? PlannedFrame(w).x() : 0; }
+int WindowY(int window) { WindowRec* w = FindWindow(window); return w ? PlannedFrame(w).y() : 0; }
 int WindowWidth(int window) { WindowRec* w = FindWindow(window); return w ? w->client->width() : 0; }
 int WindowHeight(int window) { WindowRec* w = FindWindow(window); return w ? w->client->height() : 0; }
 

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "documents/wpr_fixture.h"
 #include "gui/gui.h"
 #include "sim/vk40_sim.h"
 #include "support/temp_folder.h"
@@ -305,7 +306,12 @@ class Desktop : public ::testing::Test {
         << "mcs_use = 0\r\nvk40_lan = 127.0.0.1\r\nvk40_nid_auto = 0\r\nvk40_port_recv = " << udp->port()
         << "\r\nvk40_port_send = " << FreeUdpPort() << "\r\n";
     ini.close();
-    wvt = Spawn({build + "/wvt"}, {"DISPLAY=" + g_display, "WVT_INSTALL_PATH=" + folder,
+    std::vector<std::string> command = {build + "/wvt"};
+    if (!startFile.empty()) {
+      Shell("cp " + startFile + " " + folder + "/");
+      command.push_back(folder + "/" + startFile.substr(startFile.rfind('/') + 1));
+    }
+    wvt = Spawn(command, {"DISPLAY=" + g_display, "WVT_INSTALL_PATH=" + folder,
                                   "WVT_LOCK_FILE=" + folder + "/wvt.lock"});
     ASSERT_GT(wvt, 0);
     ASSERT_TRUE(WaitFor([this] {
@@ -421,6 +427,7 @@ class Desktop : public ::testing::Test {
   }
 
   bool startNotice = false;   // the notice at start is shown (a user who never turned it off)
+  std::string startFile;      // a file named on the command line (copied into the install folder)
   Vk40Sim sim;
   std::unique_ptr<Vk40UdpSim> udp;
   std::string folder, main;
@@ -562,6 +569,40 @@ TEST_F(DesktopStartNotice, ScreenShowsTheNoticeAndAMenuAsDrawn) {
   ASSERT_TRUE(WaitFor([&] { return !(menu = MenuPopup()).empty(); }, 5s)) << "no menu popped up";
   EXPECT_TRUE(WaitFor([&] { return (shown = ShownOnScreen(menu, "desktop_menu.png")).AsDrawn(); }, 5s)) << shown;
   Keys("Escape");
+}
+
+// The program started with a project of two sound sets named on its command line: the set
+// dialog opens at start, while the main window is being put at its kept place.
+class DesktopStartFile : public Desktop {
+ protected:
+  DesktopStartFile() {
+    startFile = std::string(WVT_BUILD_DIR) + "/desktop_two_sets.wpr";
+    std::ofstream(startFile, std::ios::binary) << WprFixture().Bytes();
+  }
+};
+
+// The centre of a window's outer frame (title bar and borders included): x, y.
+std::vector<int> FrameCentre(const std::string& id) {
+  const std::vector<int> r = ScreenRect(id);
+  const std::string extents = X("xprop -id " + id + " _NET_FRAME_EXTENTS");
+  int left = 0, right = 0, top = 0, bottom = 0;
+  if (r.size() != 4 || std::sscanf(extents.substr(extents.find('=') + 1).c_str(), " %d, %d, %d, %d", &left, &right,
+                                   &top, &bottom) != 4)
+    return {};
+  return {r[0] - left + (left + r[2] + right) / 2, r[1] - top + (top + r[3] + bottom) / 2};
+}
+
+TEST_F(DesktopStartFile, SetDialogStandsInTheMiddleOfTheMainWindow) {
+  const std::string dialog = WaitDialog("Soundset");
+  ASSERT_FALSE(dialog.empty()) << "the set dialog did not show";
+  std::this_thread::sleep_for(500ms);   // both windows where the window manager put them
+  Screenshot("desktop_start_set_dialog.png");
+  const std::vector<int> owner = FrameCentre(main), shown = FrameCentre(dialog);
+  ASSERT_EQ(owner.size(), 2u);
+  ASSERT_EQ(shown.size(), 2u);
+  // Within the difference of the two title bars.
+  EXPECT_NEAR(shown[0], owner[0], 12) << "main " << owner[0] << ", dialog " << shown[0];
+  EXPECT_NEAR(shown[1], owner[1], 24) << "main " << owner[1] << ", dialog " << shown[1];
 }
 
 }  // namespace

@@ -194,3 +194,22 @@ TEST_F(GuiTest, ToolkitTextsFollowTheChosenLanguage) {
   EXPECT_FALSE(gui::LoadToolkitTranslations("xx"));
   EXPECT_EQ(gui::test::ToolkitText("QPlatformTheme", "Cancel"), "Cancel");
 }
+
+// A dialog centred on its owner stands in the owner's middle; an owner not shown yet has no
+// place, and then the dialog stands in the middle of the screen.
+TEST_F(GuiTest, ParentCentredDialogsStandOnTheOwnerOrOnTheScreen) {
+  ASSERT_EQ(gui::OpenWindow(2, 100, 50, 600, 400, "owner", gui::WindowSystemMenu), 2);
+  ASSERT_EQ(gui::OpenWindow(3, 0, 0, 200, 100, "hidden owner", gui::WindowSystemMenu | gui::WindowInvisible), 3);
+  struct Case {
+    int owner, x, y;
+  } cases[] = {
+      {2, 100 + (600 - 200) / 2, 50 + (400 - 100) / 2},
+      {3, (gui::DesktopWidth() - 200) / 2, (gui::DesktopHeight() - 100) / 2},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(gui::OpenWindow(4, 0, 0, 200, 100, "dialog", gui::WindowTitleBar | gui::WindowParentCentered, c.owner), 4);
+    EXPECT_EQ(gui::WindowX(4), c.x) << c.owner;
+    EXPECT_EQ(gui::WindowY(4), c.y) << c.owner;
+    gui::CloseWindow(4);
+  }
+}
