@@ -43,7 +43,7 @@ class StationCaptionFitTest : public caption_fit::CaptionFitTest {
   // through the program's connect path on the in-process transport.
   void ConnectVk40() {
     vk40_.AddLoco(3, "Lok drei", 0);
-    vk40_.AddLoco(5, "Lok fünf", 0, 0x8000);
+    vk40_.AddLoco(5, "Lok fuenf", 0, 0x8000);
     vk40_.AddLoco(7, "Lok sieben", 0);
     auto& t = vk40_.params[0xC001];
     t.push_back({0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"});
