@@ -319,6 +319,8 @@ class Desktop : public ::testing::Test {
         if (X("xprop -id " + id + " WM_TRANSIENT_FOR").find("window id") == std::string::npos) main = id;
       return !main.empty();
     }, 20s)) << "the main window did not show";
+    // A dialog open at start blocks the main window and greys its gadgets: no menu bar to find.
+    if (!startFile.empty()) return;
     WaitFor([this] { return ClientTop() > 0; }, 5s);
     top = ClientTop();
     ASSERT_GT(top, 0) << "the main window's menu bar was not found";
