@@ -18,10 +18,11 @@ bool WPR_ChooseSoundSet(const std::vector<WPR_Set>& sets, long* chosen) {
   *chosen = 0;
   if (sets.size() <= 1) return true;
   const bool hasMain = gui::IsWindow(kMainWindow);
-  const int x = hasMain ? gui::WindowX(kMainWindow) + gui::WindowWidth(kMainWindow) / 2 - 185 : 0;
-  const int y = hasMain ? gui::WindowY(kMainWindow) + gui::WindowHeight(kMainWindow) / 2 - 130 : 0;
   if (hasMain) gui::DisableWindow(kMainWindow, true);
-  gui::OpenWindow(kSetWindow, x, y, 370, 260, Lang(669), gui::WindowTitleBar, hasMain ? kMainWindow : -1);
+  // Centred on the main window, or on the screen while there is none to centre on.
+  gui::OpenWindow(kSetWindow, 0, 0, 370, 260, Lang(669),
+                  gui::WindowTitleBar | (hasMain ? gui::WindowParentCentered : gui::WindowScreenCentered),
+                  hasMain ? kMainWindow : -1);
   gui::ButtonGadget(kOkButton, 75, 220, 100, 20, Lang(617));
   gui::ButtonGadget(kCancelButton, 195, 220, 100, 20, Lang(618));
   gui::ListIconGadget(kSetList, 15, 20, 340, 180, Lang(670), 80, gui::ListFullRowSelect | gui::ListGridLines);

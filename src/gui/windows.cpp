@@ -52,6 +52,12 @@ void PlaceFrame(WindowRec* w, const QRect& r) {
     w->pendingFrame = r;
 }
 
+// Where the window's outer frame is going: a placement asked for before the window manager
+// framed the window is met only later, and until then the frame still shows the old place.
+QRect PlannedFrame(const WindowRec* w) {
+  return w->pendingFrame.isValid() ? w->pendingFrame : w->frame->frameGeometry();
+}
+
 // The frame of a numbered window: reports close, size, move and activation to the queue.
 class Frame : public QMainWindow {
  public:
@@ -107,6 +113,16 @@ class Frame : public QMainWindow {
     w->normalRect = frameGeometry();
   }
 };
+
+// A dialog stays above the window that opened it and goes with it: it offers no minimise
+// button. Its Motif hints say so already, but openbox ignores them and takes the buttons from
+// the window type alone; of the types it knows, only toolbars and menus lose minimise. So the
+// dialog names the toolbar type first and the dialog type after it (window managers that do
+// not take toolbars read it as a dialog). Qt sets the type only on a window that exists.
+void OfferNoMinimise(QMainWindow* frame) {
+  frame->winId();
+  frame->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+}
 
 Qt::WindowFlags FlagsFor(int flags, bool dialog) {
   Qt::WindowFlags f = dialog ? Qt::Dialog : (flags & WindowTool) ? Qt::Tool : Qt::Window;
@@ -198,8 +214,9 @@ int OpenWindow(int window, int x, int y, int width, int height, const std::strin
   if (flags & WindowScreenCentered) {
     x = screen.x() + (screen.width() - width) / 2;
     y = screen.y() + (screen.height() - height) / 2;
-  } else if ((flags & WindowParentCentered) && p) {
-    QRect pg = p->frame->geometry();
+  } else if (flags & WindowParentCentered) {
+    // An owner not shown yet has no place to centre on: then the screen is the reference.
+    const QRect pg = p && p->frame->isVisible() ? PlannedFrame(p) : screen;
     x = pg.x() + (pg.width() - width) / 2;
     y = pg.y() + (pg.height() - height) / 2;
   }
@@ -209,8 +226,10 @@ int OpenWindow(int window, int x, int y, int width, int height, const std::strin
   rec->normalRect = QRect(x, y, width, height);
   g_windows[window] = std::move(rec);
   ResetGadgetListTo(window);
-  if (!(flags & WindowInvisible)) {
-    if (flags & WindowNoActivate) frame->setAttribute(Qt::WA_ShowWithoutActivating);
+  const bool visible = !(flags & WindowInvisible);
+  if (visible && (flags & WindowNoActivate)) frame->setAttribute(Qt::WA_ShowWithoutActivating);
+  if (p) OfferNoMinimise(frame);
+  if (visible) {
     frame->show();
     if (!(flags & WindowNoActivate)) {
       if (QGuiApplication::platformName() != "offscreen") frame->raise();
@@ -295,8 +314,9 @@ void ResizeWindow(int window, int x, int y, int width, int height) {
   w->frame->move(x < 0 ? pos.x() : x, y < 0 ? pos.y() : y);
 }
 
-int WindowX(int window) { WindowRec* w = FindWindow(window); return w ? w->frame->x() : 0; }
-int WindowY(int window) { WindowRec* w = FindWindow(window); return w ? w->frame->y() : 0; }
+// The place the window is going to: callers centre their dialogs on it.
+int WindowX(int window) { WindowRec* w = FindWindow(window); return w ? PlannedFrame(w).x() : 0; }
+int WindowY(int window) { WindowRec* w = FindWindow(window); return w ? PlannedFrame(w).y() : 0; }
 int WindowWidth(int window) { WindowRec* w = FindWindow(window); return w ? w->client->width() : 0; }
 int WindowHeight(int window) { WindowRec* w = FindWindow(window); return w ? w->client->height() : 0; }
 

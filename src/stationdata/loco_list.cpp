@@ -149,7 +149,7 @@ void VK40_LocoList_Dialog() {
   LocoList list;
   gui::GridGadget(kListGrid, 10, 10, 680, h - 70, gui::GridClickEvent);
   gui::SetGridRowHeight(kListGrid, 50);
-  const int widths[7] = {150, 70, 135, 70, 100, 40, 60};
+  const int widths[7] = {150, 76, 135, 70, 100, 46, 60};
   const int texts[7] = {946, 150, 935, 951, 952, 953, 1035};
   for (int c = 0; c < 7; ++c) gui::AddGridColumn(kListGrid, Lang(texts[c]), widths[c], c == 1 ? gui::GridRight : gui::GridLeft);
   gui::SetGridRedraw(kListGrid, false);
@@ -163,7 +163,7 @@ void VK40_LocoList_Dialog() {
   gui::TextGadget(kNote, 10, h - 60, 680, 20, Lang(1036), gui::TextCenter);
   gui::SetGadgetColor(kNote, gui::ColorFront, kRed);
   const int buttons[4] = {kListChoose, kListClose, kListEdit, kListDelete};
-  const int captions[4] = {617, 618, 942, 988};
+  const int captions[4] = {617, 618, 981, 988};
   for (int i = 0; i < 4; ++i) gui::ButtonGadget(buttons[i], 140 + 110 * i, h - 40, 90, 20, Lang(captions[i]));
   if (list.rows.empty()) {
     for (int g : {kListChoose, kListEdit, kListDelete}) gui::DisableGadget(g, true);

@@ -111,7 +111,7 @@ int VK40_LocoImage_Window(int mode, VK40_LocoObject& object) {
   const struct {
     std::string title;
     int width;
-  } columns[] = {{Lang(946), 150}, {Lang(1081), 135}, {Lang(951), 70}, {Lang(952), 100}, {Lang(953), 40},
+  } columns[] = {{Lang(946), 150}, {Lang(1081), 135}, {Lang(951), 70}, {Lang(952), 100}, {Lang(953), 46},
                  {Lang(959), 80},  {"Id", 40},         {Lang(1000), 60}, {Lang(979), 80},  {"XX", 0}};
   for (const auto& c : columns) gui::AddGridColumn(kLocoImageGrid, c.title, c.width);
   gui::HideGridColumn(kLocoImageGrid, kLocoImageKeyColumn, true);
@@ -130,7 +130,7 @@ int VK40_LocoImage_Window(int mode, VK40_LocoObject& object) {
   MakeCurrent(current);
   if (Settings.vk40_lpic_wexa == 1) {
     const VK40_CatalogueInfo& m = VK40_MakerImagesInfo;
-    gui::TextGadget(kLocoImageInfo, 0, height - 17, 820, 20, "Wexa: " + m.Name + " " + m.Date + " " + m.Version,
+    gui::TextGadget(kLocoImageInfo, 0, height - 20, 820, 20, "Wexa: " + m.Name + " " + m.Date + " " + m.Version,
                     gui::TextCenter);
     gui::SetGadgetColor(kLocoImageInfo, gui::ColorFront, kInfoGrey);
   }

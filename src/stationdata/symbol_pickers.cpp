@@ -16,8 +16,8 @@ struct PickerLook {
   int columnText, imageWidth, numWidth, rowHeight;
   int okX, cancelX;
 };
-constexpr PickerLook kFx{954, 590, 570, 961, 50, 40, 30, 185, 315};
-constexpr PickerLook kTacho{947, 720, 700, 947, 64, 30, 64, 250, 380};
+constexpr PickerLook kFx{954, 660, 640, 961, 58, 30, 30, 220, 350};
+constexpr PickerLook kTacho{947, 720, 700, 2000, 64, 30, 64, 250, 380};
 
 // The number chosen from the index, or -1 when the user cancelled.
 int RunPicker(const PickerLook& look, const std::vector<VK40_SymbolIndexEntry>& index, int current) {

@@ -76,15 +76,15 @@ void VK40_ExportLocoImages() {
   LocoWindowOwner owner;
   LocoWin_Open(kEntryWindow, 480, 340, false, Lang(974), owner);
   gui::FrameGadget(12567, 20, 15, 440, 80, "");
-  gui::OptionGadget(kExportDriveOption, 40, 35, 100, 20, Lang(976) + ":");
-  gui::OptionGadget(kExportFolderOption, 40, 65, 100, 20, Lang(1066) + ":");
-  gui::ComboBoxGadget(kExportDrives, 140, 31, 250, 20);
+  gui::OptionGadget(kExportDriveOption, 40, 35, 125, 20, Lang(976) + ":");
+  gui::OptionGadget(kExportFolderOption, 40, 65, 125, 20, Lang(1066) + ":");
+  gui::ComboBoxGadget(kExportDrives, 165, 31, 250, 20);
   for (size_t d = 0; d < drives.size(); ++d) {
     gui::AddGadgetItem(kExportDrives, -1, DriveText(drives[d]));
     if (drives[d].root == Settings.vk40_export_path) gui::SetGadgetState(kExportDrives, int(d));
   }
   if (!drives.empty() && gui::GetGadgetState(kExportDrives) < 0) gui::SetGadgetState(kExportDrives, 0);
-  gui::StringGadget(kExportFolder, 140, 65, 230, 20, Settings.vk40_export_path2, gui::StringReadOnly);
+  gui::StringGadget(kExportFolder, 165, 65, 210, 20, Settings.vk40_export_path2, gui::StringReadOnly);
   gui::ButtonGadget(kExportFolderButton, 385, 65, 40, 20, ">");
   gui::FrameGadget(12568, 20, 115, 440, 120, Lang(1087));
   const int total = int(VK40_LocoImages.size()) - 1;

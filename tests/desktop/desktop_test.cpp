@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "documents/wpr_fixture.h"
 #include "gui/gui.h"
 #include "sim/vk40_sim.h"
 #include "support/temp_folder.h"
@@ -305,7 +306,12 @@ class Desktop : public ::testing::Test {
         << "mcs_use = 0\r\nvk40_lan = 127.0.0.1\r\nvk40_nid_auto = 0\r\nvk40_port_recv = " << udp->port()
         << "\r\nvk40_port_send = " << FreeUdpPort() << "\r\n";
     ini.close();
-    wvt = Spawn({build + "/wvt"}, {"DISPLAY=" + g_display, "WVT_INSTALL_PATH=" + folder,
+    std::vector<std::string> command = {build + "/wvt"};
+    if (!startFile.empty()) {
+      Shell("cp " + startFile + " " + folder + "/");
+      command.push_back(folder + "/" + startFile.substr(startFile.rfind('/') + 1));
+    }
+    wvt = Spawn(command, {"DISPLAY=" + g_display, "WVT_INSTALL_PATH=" + folder,
                                   "WVT_LOCK_FILE=" + folder + "/wvt.lock"});
     ASSERT_GT(wvt, 0);
     ASSERT_TRUE(WaitFor([this] {
@@ -313,6 +319,8 @@ class Desktop : public ::testing::Test {
         if (X("xprop -id " + id + " WM_TRANSIENT_FOR").find("window id") == std::string::npos) main = id;
       return !main.empty();
     }, 20s)) << "the main window did not show";
+    // A dialog open at start blocks the main window and greys its gadgets: no menu bar to find.
+    if (!startFile.empty()) return;
     WaitFor([this] { return ClientTop() > 0; }, 5s);
     top = ClientTop();
     ASSERT_GT(top, 0) << "the main window's menu bar was not found";
@@ -394,7 +402,11 @@ class Desktop : public ::testing::Test {
       std::smatch m;
       ASSERT_TRUE(std::regex_search(motif, m, std::regex(R"(= 0x[0-9a-f]+, (0x[0-9a-f]+))"))) << motif;
       EXPECT_EQ(std::stoul(m[1], nullptr, 16) & 0x18, 0u) << motif;
-      EXPECT_EQ(X("xprop -id " + warning + " _NET_WM_ALLOWED_ACTIONS").find("MAXIMIZE"), std::string::npos);
+      // Nor does the window manager offer to minimise it (it stays above its owner); closing stays.
+      const std::string actions = X("xprop -id " + warning + " _NET_WM_ALLOWED_ACTIONS");
+      EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+      EXPECT_EQ(actions.find("MINIMIZE"), std::string::npos) << actions;
+      EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
     }
     Click(warning, 190, 90);   // its first button
     ASSERT_TRUE(WaitFor([this] { return Title(main).find("ONLINE") != std::string::npos; }))
@@ -417,6 +429,7 @@ class Desktop : public ::testing::Test {
   }
 
   bool startNotice = false;   // the notice at start is shown (a user who never turned it off)
+  std::string startFile;      // a file named on the command line (copied into the install folder)
   Vk40Sim sim;
   std::unique_ptr<Vk40UdpSim> udp;
   std::string folder, main;
@@ -427,6 +440,16 @@ class Desktop : public ::testing::Test {
 TEST_F(Desktop, ConnectingShowsOnlineInTheTitle) {
   Connect(true);
   EXPECT_NE(Title(main).find("  ONLINE  (IP127.0.0.1)"), std::string::npos) << Title(main);
+  // The main window, the cab and the turnout panel are windows of their own: each can be
+  // minimised.
+  std::vector<std::string> windows = {main};
+  for (const char* title : {"Fahrpult", "Weichenstellpult"}) {
+    const std::vector<std::string> ids = Lines(X(std::string("xdotool search --onlyvisible --name ") + title));
+    ASSERT_FALSE(ids.empty()) << title;
+    windows.push_back(ids[0]);
+  }
+  for (const std::string& id : windows)
+    EXPECT_NE(X("xprop -id " + id + " _NET_WM_ALLOWED_ACTIONS").find("MINIMIZE"), std::string::npos) << Title(id);
   // The whole screen: the cab and the turnout panel docked right of the main window.
   X("sh -c 'xwd -root -silent | xwdtopnm | pnmtopng > " + std::string(WVT_BUILD_DIR) + "/desktop_cab_docked.png'");
 }
@@ -548,6 +571,40 @@ TEST_F(DesktopStartNotice, ScreenShowsTheNoticeAndAMenuAsDrawn) {
   ASSERT_TRUE(WaitFor([&] { return !(menu = MenuPopup()).empty(); }, 5s)) << "no menu popped up";
   EXPECT_TRUE(WaitFor([&] { return (shown = ShownOnScreen(menu, "desktop_menu.png")).AsDrawn(); }, 5s)) << shown;
   Keys("Escape");
+}
+
+// The program started with a project of two sound sets named on its command line: the set
+// dialog opens at start, while the main window is being put at its kept place.
+class DesktopStartFile : public Desktop {
+ protected:
+  DesktopStartFile() {
+    startFile = std::string(WVT_BUILD_DIR) + "/desktop_two_sets.wpr";
+    std::ofstream(startFile, std::ios::binary) << WprFixture().Bytes();
+  }
+};
+
+// The centre of a window's outer frame (title bar and borders included): x, y.
+std::vector<int> FrameCentre(const std::string& id) {
+  const std::vector<int> r = ScreenRect(id);
+  const std::string extents = X("xprop -id " + id + " _NET_FRAME_EXTENTS");
+  int left = 0, right = 0, top = 0, bottom = 0;
+  if (r.size() != 4 || std::sscanf(extents.substr(extents.find('=') + 1).c_str(), " %d, %d, %d, %d", &left, &right,
+                                   &top, &bottom) != 4)
+    return {};
+  return {r[0] - left + (left + r[2] + right) / 2, r[1] - top + (top + r[3] + bottom) / 2};
+}
+
+TEST_F(DesktopStartFile, SetDialogStandsInTheMiddleOfTheMainWindow) {
+  const std::string dialog = WaitDialog("Soundset");
+  ASSERT_FALSE(dialog.empty()) << "the set dialog did not show";
+  std::this_thread::sleep_for(500ms);   // both windows where the window manager put them
+  Screenshot("desktop_start_set_dialog.png");
+  const std::vector<int> owner = FrameCentre(main), shown = FrameCentre(dialog);
+  ASSERT_EQ(owner.size(), 2u);
+  ASSERT_EQ(shown.size(), 2u);
+  // Within the difference of the two title bars.
+  EXPECT_NEAR(shown[0], owner[0], 12) << "main " << owner[0] << ", dialog " << shown[0];
+  EXPECT_NEAR(shown[1], owner[1], 24) << "main " << owner[1] << ", dialog " << shown[1];
 }
 
 }  // namespace

@@ -194,3 +194,25 @@ TEST_F(GuiTest, ToolkitTextsFollowTheChosenLanguage) {
   EXPECT_FALSE(gui::LoadToolkitTranslations("xx"));
   EXPECT_EQ(gui::test::ToolkitText("QPlatformTheme", "Cancel"), "Cancel");
 }
+
+// A dialog centred on its owner stands in the owner's middle; an owner not shown yet has no
+// place, and then the dialog stands in the middle of the screen.
+TEST_F(GuiTest, ParentCentredDialogsStandOnTheOwnerOrOnTheScreen) {
+  ASSERT_EQ(gui::OpenWindow(2, 100, 50, 600, 400, "owner", gui::WindowSystemMenu), 2);
+  ASSERT_EQ(gui::OpenWindow(3, 0, 0, 200, 100, "hidden owner", gui::WindowSystemMenu | gui::WindowInvisible), 3);
+  auto centre = [](int window) {
+    gui::Placement p;
+    EXPECT_TRUE(gui::GetWindowPlacement(window, &p));
+    return std::make_pair((p.left + p.right) / 2, (p.top + p.bottom) / 2);
+  };
+  const std::pair<int, int> owner = centre(2), screen = {gui::DesktopWidth() / 2, gui::DesktopHeight() / 2};
+  for (int o : {2, 3}) {
+    ASSERT_EQ(gui::OpenWindow(4, 0, 0, 200, 100, "dialog", gui::WindowTitleBar | gui::WindowParentCentered, o), 4);
+    gui::test::Pump();
+    const std::pair<int, int> shown = centre(4), expected = o == 2 ? owner : screen;
+    // Within what the frames' borders differ by.
+    EXPECT_NEAR(shown.first, expected.first, 4) << o;
+    EXPECT_NEAR(shown.second, expected.second, 4) << o;
+    gui::CloseWindow(4);
+  }
+}

@@ -1,0 +1,193 @@
+// Every caption readable in the command stations' windows: the VK40's catalogue windows
+// (device chooser and parameters, loco pictures and their entry editor), its loco database
+// (editor in both modes, both symbol pickers, loco list, name dialog, object viewer) and the
+// CS2/3's windows (information, loco list, progress, network test), in German and in English,
+// each opened as the program opens it against a simulated station.
+#include "layout/caption_fit.h"
+
+#include <memory>
+
+#include "base/settings.h"
+#include "platform/drives.h"
+#include "sim/cs2_sim.h"
+#include "sim/vk40_sim.h"
+#include "sim/z21_sim.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "station/cs2/cs2.h"
+#include "station/transport/net.h"
+#include "station/transport/station_clock.h"
+#include "station/wexacan/wexacan.h"
+#include "stationdata/catalogues.h"
+#include "stationdata/device_params.h"
+#include "stationdata/locoimage_window.h"
+#include "stationdata/loco_objects.h"
+#include "stationdata/stationdata.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class StationCaptionFitTest : public caption_fit::CaptionFitTest {
+ protected:
+  void TearDown() override {
+    if (CS_Interface.link_open) System_Close();
+    if (savedVk40_) WEXACAN_Transport = savedVk40_;
+    if (savedCs2_) MCS_Transport = savedCs2_;
+    Net_PingOverride = nullptr;
+    FakeClock::Remove();
+    Drives_SetTestRoots({});
+    caption_fit::CaptionFitTest::TearDown();
+  }
+
+  // The VK40 with three locos (5 deleted), the station's parameters and two devices, reached
+  // through the program's connect path on the in-process transport.
+  void ConnectVk40() {
+    vk40_.AddLoco(3, "Lok drei", 0);
+    vk40_.AddLoco(5, "Lok fuenf", 0, 0x8000);
+    vk40_.AddLoco(7, "Lok sieben", 0);
+    auto& t = vk40_.params[0xC001];
+    t.push_back({0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"});
+    t.push_back({0x101, 0, 1, 100, 42, "ms", "Takt"});
+    t.push_back({0x102, kParamReadOnly, 0, 1, 1, "", "Modus"});
+    t.push_back({0x103, kParamOption, 0, 0, 0, "", "Aus"});
+    t.push_back({0x104, kParamOption, 0, 0, 0, "", "Ein"});
+    t.push_back({0xFFFFFFFF, 0, 0, 0, 0, "", ""});
+    for (int i = 1; i <= 2; ++i) {
+      vk40_.classes[0xC300].push_back({uint16_t(0xC300 + i), 0, 0});
+      vk40_.device_firmware[0xC300 + i] = 0x011E0002;
+    }
+    FakeClock::Install();
+    udp_ = std::make_unique<Vk40FakeUdp>(vk40_, "127.0.0.1");
+    savedVk40_ = WEXACAN_Transport;
+    WEXACAN_Transport = udp_.get();
+    Settings.vk40_lan = "127.0.0.1";
+    Settings.vk40_nid_auto = 0;
+    Settings.vk40_nid = 1;
+    Gui_WarningOff = 1;
+    open_com(2);
+    Turns(40);
+    ASSERT_EQ(CS_Interface.online, 1);
+  }
+
+  void ConnectCs2() {
+    FakeClock::Install();
+    Cs2Sim_Standard(cs2_);
+    tcp_ = std::make_unique<Cs2FakeTcp>(cs2_);
+    savedCs2_ = MCS_Transport;
+    MCS_Transport = tcp_.get();
+    Net_PingOverride = Z21Test_PingOk;
+    Settings.mcs_lan = "127.0.0.1";
+    Settings.mcs_use = 1;
+    Gui_WarningOff = 1;
+    open_com(4);
+    Turns(40);
+    ASSERT_EQ(CS_Interface.online, 1);
+  }
+
+  Vk40Sim vk40_;
+  std::unique_ptr<Vk40FakeUdp> udp_;
+  UdpTransport* savedVk40_ = nullptr;
+  Cs2Sim cs2_;
+  std::unique_ptr<Cs2FakeTcp> tcp_;
+  TcpTransport* savedCs2_ = nullptr;
+};
+
+// Each wait of the station code also takes a little real time, so the window's turns come.
+void SlowSleep(int ms) {
+  FakeClock::now_ms += ms;
+  gui::test::Pump(1);
+}
+
+TEST_P(StationCaptionFitTest, Vk40CatalogueWindows) {
+  ConnectVk40();
+  // Window 17: the device chooser, then the station's parameters.
+  LookWhenShown(kParamWindow, kChooserCancel, "vk40_device_chooser", [] { return gui::test::Click(kChooserCancel); });
+  EXPECT_EQ(VK40_Device_Choose(0xC300, 0x011E0002), -1);
+  LookWhenShown(kParamWindow, kParamClose, "vk40_parameters", [] { return gui::test::Click(kParamClose); });
+  VK40_ParameterWindow(0, 0);
+
+  // Window 18 managing the loco pictures, window 21 as a new, a shown and an export entry.
+  const std::string drive = Test_MakeTempFolder() + "/";
+  Drives_SetTestRoots({drive});
+  LookWhenShown(kLocoImageWindow, kLocoImageNew, "vk40_locoimages", [] { return gui::test::Click(kLocoImageNew); });
+  LookWhenShown(kEntryWindow, kEntryOk, "vk40_locoimage_new", [] { return gui::test::CloseBox(kEntryWindow); });
+  gui::test::StepWhenShown(kLocoImageWindow, [] {
+    return !gui::IsWindow(kEntryWindow) && gui::test::ClickListLine(kLocoImageGrid, 1) &&
+           gui::test::Click(kLocoImageEdit);
+  });
+  LookWhenShown(kEntryWindow, kEntryOk, "vk40_locoimage_entry", [] { return gui::test::CloseBox(kEntryWindow); });
+  gui::test::StepWhenShown(kLocoImageWindow,
+                           [] { return !gui::IsWindow(kEntryWindow) && gui::test::Click(kLocoImageExport); });
+  LookWhenShown(kEntryWindow, kEntryOk, "vk40_locoimage_export", [] { return gui::test::CloseBox(kEntryWindow); });
+  gui::test::StepWhenShown(kLocoImageWindow,
+                           [] { return !gui::IsWindow(kEntryWindow) && gui::test::Click(kLocoImageOk); });
+  VK40_LocoImage_Manager();
+  // Window 18 choosing the picture of a loco object.
+  VK40_LocoObject object;
+  LookWhenShown(kLocoImageWindow, kLocoImageCancel, "vk40_locoimage_choose",
+                [] { return gui::test::Click(kLocoImageCancel); });
+  VK40_LocoImage_Window(1, object);
+  for (const char* name : {"vk40_device_chooser", "vk40_parameters", "vk40_locoimages", "vk40_locoimage_new",
+                           "vk40_locoimage_entry", "vk40_locoimage_export", "vk40_locoimage_choose"})
+    EXPECT_TRUE(Seen(name)) << name;
+  ExpectNoOffenders();
+}
+
+TEST_P(StationCaptionFitTest, Vk40LocoDatabaseWindows) {
+  ConnectVk40();
+  Loco_State.address = 3;
+  // The editor in mode 0 on a given object.
+  VK40_LocoObject record;
+  record.nid = 7;
+  record.fzna = "Lok sieben";
+  LookWhenShown(kLocoEditorWindow, kEdOk, "vk40_editor_mode0", [] { return gui::test::Click(kEdCancel); });
+  VK40_LocoObject_Dialog(0, record);
+  // The editor in mode 1 on the cab's loco, with its two symbol pickers.
+  LookWhenShown(kLocoEditorWindow, kEdRead, "vk40_editor_mode1", [] { return gui::test::Click(kEdFxImage + 4); });
+  LookWhenShown(kSymbolPickerWindow, kPickerOk, "vk40_picker_function", [] { return gui::test::Click(kPickerCancel); });
+  gui::test::StepWhenShown(kLocoEditorWindow,
+                           [] { return !gui::IsWindow(kSymbolPickerWindow) && gui::test::Click(kEdTachoFirst); });
+  LookWhenShown(kSymbolPickerWindow, kPickerOk, "vk40_picker_tacho", [] { return gui::test::Click(kPickerCancel); });
+  gui::test::StepWhenShown(kLocoEditorWindow,
+                           [] { return !gui::IsWindow(kSymbolPickerWindow) && gui::test::CloseBox(kLocoEditorWindow); });
+  VK40_LocoObject unused;
+  VK40_LocoObject_Dialog(1, unused);
+  LookWhenShown(kLocoListWindow, kListClose, "vk40_loco_list", [] { return gui::test::Click(kListClose); });
+  VK40_LocoList_Dialog();
+  LookWhenShown(kLocoEditorWindow, kEdRead, "vk40_loco_name", [] { return gui::test::CloseBox(kLocoEditorWindow); });
+  VK40_LocoName_Dialog();
+  LookWhenShown(kObjectViewerWindow, kViewerClose, "vk40_object_viewer", [] { return gui::test::Click(kViewerClose); });
+  VK40_ObjectViewer();
+  for (const char* name : {"vk40_editor_mode0", "vk40_editor_mode1", "vk40_picker_function", "vk40_picker_tacho",
+                           "vk40_loco_list", "vk40_loco_name", "vk40_object_viewer"})
+    EXPECT_TRUE(Seen(name)) << name;
+  ExpectNoOffenders();
+}
+
+TEST_P(StationCaptionFitTest, Cs2Windows) {
+  ConnectCs2();
+  LookWhenShown(kMcsInfoWindow, kMcsInfoClose, "cs2_information", [] { return gui::test::Click(kMcsInfoClose); });
+  MCS_InfoWindow();
+  LookWhenShown(kMcsListWindow, kMcsListCancel, "cs2_loco_list", [] { return gui::test::Click(kMcsListCancel); });
+  MCS_LocoListDialog();
+  // The progress window stays while a longer list is read on a slow clock.
+  for (int i = 0; i < 6; i++)
+    cs2_.locos.push_back({"Lok " + std::to_string(i), 10 + i, 0xC010u + uint32_t(i), 16 + i, "dcc", 0});
+  StationClock slow{FakeClock::clock.now, SlowSleep};
+  Station_ClockOverride = &slow;
+  LookWhenShown(kMcsProgressWindow, kMcsProgressBar, "cs2_progress", [] { return true; });
+  MCS_ReadLocoList();
+  Station_ClockOverride = &FakeClock::clock;
+  // The network test runs on a link of its own: the user disconnects first.
+  System_Close();
+  LookWhenShown(kMcsTestWindow, kMcsTestClose, "cs2_network_test", [] { return gui::test::Click(kMcsTestClose); });
+  MCS_TestDialog();
+  for (const char* name : {"cs2_information", "cs2_loco_list", "cs2_progress", "cs2_network_test"})
+    EXPECT_TRUE(Seen(name)) << name;
+  ExpectNoOffenders();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StationCaptionFitTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 1 ? "English" : "German"; });
+
+}  // namespace
