@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   };
   // A full refresh pauses 1 ms after every hundredth CV of both banks.
   const int pauses = 13;
-  std::vector<double> pause, set, beyond, get;
+  std::vector<double> pause, set, get;
   for (int r = 0; r < runs; ++r) {
     auto t0 = Clock::now();
     for (int i = 0; i < pauses; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -128,7 +128,6 @@ int main(int argc, char** argv) {
     auto t3 = Clock::now();
     pause.push_back(ms(t0, t1));
     set.push_back(ms(t1, t2));
-    beyond.push_back(ms(t1, t2) - ms(t0, t1));
     get.push_back(ms(t2, t3));
   }
   // The list alone: a refresh with nothing to change, one after every CV changed
@@ -152,8 +151,14 @@ int main(int argc, char** argv) {
     take.push_back(ms(t3, t4));
   }
   std::printf("bound gadgets: %d; median (min) of %d runs\n", rows * 3 + 13, runs);
-  std::printf("Set_Gadgetes: %s ms, its %d pauses of 1 ms %s ms, %s ms beyond them\n", figure(set).c_str(),
-              pauses, figure(pause).c_str(), figure(beyond).c_str());
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  auto least = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+  std::printf("Set_Gadgetes: %s ms, its %d pauses of 1 ms %s ms, %.2f (%.2f) ms beyond them\n",
+              figure(set).c_str(), pauses, figure(pause).c_str(), median(set) - median(pause),
+              least(set) - least(pause));
   std::printf("Page_GetCVs:  %s ms\n", figure(get).c_str());
   std::printf("CVList_Refresh, nothing changed: %s ms\n", figure(same).c_str());
   std::printf("CVList_Refresh, every CV changed: %s ms\n", figure(all).c_str());
