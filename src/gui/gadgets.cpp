@@ -21,9 +21,24 @@ std::map<QWidget*, int> g_lastInParent;   // last gadget made in a list parent
 
 Gadget::~Gadget() = default;
 
+bool Gadget::ColourShown(int which, int colour) const {
+  return colour >= 0 && colour == (which == ColorFront ? shownFront : which == ColorBack ? shownBack : -2);
+}
+
+void Gadget::NoteColour(int which, int colour) {
+  if (colour < 0) {
+    shownFront = shownBack = -2;   // the whole palette went back to the default
+    return;
+  }
+  if (which == ColorFront) shownFront = colour;
+  if (which == ColorBack) shownBack = colour;
+}
+
 void Gadget::SetColor(int which, int colour) {
+  if (ColourShown(which, colour)) return;
   colours[which] = colour;
   ApplyPalette(widget, which, colour);
+  NoteColour(which, colour);
 }
 int Gadget::GetColor(int which) {
   auto it = colours.find(which);

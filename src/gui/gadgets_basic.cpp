@@ -76,6 +76,7 @@ struct TextG : Gadget {
   QLabel* l = nullptr;
   std::string text;
   void SetText(const std::string& t) override {
+    if (t == text) return;   // the label shows it already
     text = t;
     l->setText(Lines(t));
   }
@@ -96,7 +97,8 @@ struct CheckG : Gadget {
   void SetText(const std::string& t) override { c->setText(Mnemonic(t)); }
   std::string GetText() override { return S(c->text().replace("&&", "&")); }
   void SetState(int s) override {
-    c->setCheckState(s == 1 ? Qt::Checked : s == -1 ? Qt::PartiallyChecked : Qt::Unchecked);
+    const Qt::CheckState state = s == 1 ? Qt::Checked : s == -1 ? Qt::PartiallyChecked : Qt::Unchecked;
+    if (c->checkState() != state) c->setCheckState(state);   // else only a repaint
   }
   int GetState() override {
     return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? -1 : 0;
@@ -109,6 +111,7 @@ struct OptionG : Gadget {
   void SetText(const std::string& t) override { r->setText(Mnemonic(t)); }
   std::string GetText() override { return S(r->text().replace("&&", "&")); }
   void SetState(int s) override {
+    if (r->isChecked() == (s != 0)) return;
     if (s) {
       r->setChecked(true);
       return;

@@ -25,7 +25,11 @@ struct ComboG : Gadget {
     if (i >= 0) c->setCurrentIndex(i);
   }
   std::string GetText() override { return S(c->currentText()); }
-  void SetState(int s) override { c->setCurrentIndex(Valid(s) ? s : -1); }
+  // An editable box sets its text from the item again, whatever was typed over it.
+  void SetState(int s) override {
+    const int i = Valid(s) ? s : -1;
+    if (i != c->currentIndex() || c->isEditable()) c->setCurrentIndex(i);
+  }
   int GetState() override { return c->currentIndex(); }
   int AddItem(int pos, const std::string& t, int image) override {
     if (pos < 0 || pos > c->count()) pos = c->count();
@@ -37,10 +41,15 @@ struct ComboG : Gadget {
   void RemoveItem(int i) override { if (Valid(i)) c->removeItem(i); }
   void ClearItems() override { c->clear(); }
   int CountItems() override { return c->count(); }
-  void SetItemText(int i, const std::string& t, int) override { if (Valid(i)) c->setItemText(i, Q(t)); }
+  void SetItemText(int i, const std::string& t, int) override {
+    if (!Valid(i)) return;
+    const QString text = Q(t);
+    if (c->itemText(i) != text) c->setItemText(i, text);
+  }
   std::string GetItemText(int i, int) override { return Valid(i) ? S(c->itemText(i)) : std::string(); }
   void SetItemData(int i, int64_t d) override {
-    if (!Valid(i)) return;
+    // The flags always follow the data, so the same data again changes nothing.
+    if (!Valid(i) || GetItemData(i) == d) return;
     c->setItemData(i, QVariant::fromValue<qlonglong>(d), DataRole);
     if (QStandardItem* it = model()->item(i)) {
       Qt::ItemFlags f = it->flags();
@@ -53,6 +62,14 @@ struct ComboG : Gadget {
   int lastValid = -1;
   int reported = -1;   // selection the program knows of
 };
+
+// The box holds exactly these texts (at least one), none of them with a picture.
+bool HoldsItems(QComboBox* c, const QStringList& list) {
+  if (list.isEmpty() || c->count() != list.size()) return false;
+  for (int i = 0; i < list.size(); ++i)
+    if (c->itemText(i) != list[i] || c->itemData(i, Qt::DecorationRole).isValid()) return false;
+  return true;
+}
 }  // namespace
 
 int ComboBoxGadget(int gadget, int x, int y, int w, int h, int flags) {
@@ -93,6 +110,14 @@ void SetComboItems(int gadget, const std::vector<std::string>& items) {
   QStringList list;
   list.reserve(qsizetype(items.size()));
   for (const std::string& t : items) list.append(Q(t));
+  if (HoldsItems(g->c, list)) {
+    // The same items again: only what a refill resets, the heading marks and the choice
+    // (the first item, as after a refill).
+    for (int i = 0; i < list.size(); ++i) g->SetItemData(i, 0);
+    g->SetState(0);
+    g->lastValid = g->reported = g->c->currentIndex();
+    return;
+  }
   // One model reset instead of one insertion per item; the box repaints once.
   g->c->setUpdatesEnabled(false);
   g->c->clear();

@@ -41,7 +41,10 @@ struct PanelG : Gadget {
     while (!pages.empty()) RemoveItem((int)pages.size() - 1);
   }
   int CountItems() override { return (int)pages.size(); }
-  void SetItemText(int i, const std::string& s, int) override { t->setTabText(i, Q(s)); }
+  void SetItemText(int i, const std::string& s, int) override {
+    const QString text = Q(s);
+    if (t->tabText(i) != text) t->setTabText(i, text);
+  }
   std::string GetItemText(int i, int) override { return S(t->tabText(i)); }
   void SetState(int s) override { if (s >= 0 && s < (int)pages.size()) t->setCurrentIndex(s); }
   int GetState() override { return t->currentIndex(); }
@@ -78,8 +81,10 @@ struct ScrollG : Gadget {
     return 0;
   }
   void SetColor(int which, int colour) override {
+    if (ColourShown(which, colour)) return;
     colours[which] = colour;
     ApplyPalette(inner, which, colour);
+    NoteColour(which, colour);
   }
 };
 }  // namespace

@@ -23,9 +23,18 @@ void WireEdit(QLineEdit* e, int n) {
   QObject::connect(e, &QLineEdit::returnPressed, [n] { EnqueueGadget(n, TypeReturn); });
 }
 
+// Sets a field's text. Setting the text a field shows, with the caret at its end, nothing
+// selected and no edit to undo, is skipped: QLineEdit::setText would only repeat that state.
+void SetFieldText(QLineEdit* e, const QString& t) {
+  if (e->text() == t && e->cursorPosition() == t.size() && !e->hasSelectedText() && !e->isUndoAvailable() &&
+      !e->isRedoAvailable() && !e->isModified())
+    return;
+  e->setText(t);
+}
+
 struct StringG : Gadget {
   QLineEdit* e = nullptr;
-  void SetText(const std::string& t) override { e->setText(Q(t)); }
+  void SetText(const std::string& t) override { SetFieldText(e, Q(t)); }
   std::string GetText() override { return S(e->text()); }
   void SetState(int) override {}
   int GetState() override { return e->text().toInt(); }
@@ -39,10 +48,10 @@ struct SpinG : Gadget {
   QToolButton* up = nullptr;
   QToolButton* down = nullptr;
   int min = 0, max = 0;
-  void SetText(const std::string& t) override { e->setText(Q(t)); }
+  void SetText(const std::string& t) override { SetFieldText(e, Q(t)); }
   std::string GetText() override { return S(e->text()); }
   // The number of the text (0 when it holds none); the text is never clamped.
-  void SetState(int v) override { e->setText(QString::number(v)); }
+  void SetState(int v) override { SetFieldText(e, QString::number(v)); }
   int GetState() override { return e->text().trimmed().toInt(); }
   void SetAttribute(int a, int v) override {
     if (a == AttrMinimum) min = v;
@@ -55,8 +64,10 @@ struct SpinG : Gadget {
     e->setFont(f);
   }
   void SetColor(int which, int colour) override {
+    if (ColourShown(which, colour)) return;
     colours[which] = colour;
     ApplyPalette(e, which, colour);
+    NoteColour(which, colour);
   }
 };
 

@@ -98,6 +98,7 @@ struct Gadget {
   bool focusReported = false;     // TypeFocus posted and no TypeLostFocus yet
   bool postsFocus = false;        // sends TypeFocus / TypeLostFocus
   std::string toolTip;
+  int toolTipWidth = 0;           // the tip width the tool-tip was wrapped for
 
   virtual void SetText(const std::string&) {}
   virtual std::string GetText() { return {}; }
@@ -128,6 +129,11 @@ struct Gadget {
   virtual QWidget* ListParent(int) { return nullptr; }
 
   std::map<int, int> colours;     // which -> colour set by SetGadgetColor
+  // Setting the colour the palette already holds from SetColor is a no-op: the
+  // front and back colour in it (-2: none, after a reset to the default palette).
+  int shownFront = -2, shownBack = -2;
+  bool ColourShown(int which, int colour) const;
+  void NoteColour(int which, int colour);
 };
 Gadget* FindGadget(int gadget);
 Gadget* FindGadgetOfKind(int gadget, int kind);

@@ -42,8 +42,9 @@ int ToolTipMaxWidth() { return g_maxWidth; }
 
 void GadgetToolTip(int gadget, const std::string& text) {
   Gadget* g = FindGadget(gadget);
-  if (!g) return;
+  if (!g || (g->toolTip == text && g->toolTipWidth == g_maxWidth)) return;
   g->toolTip = text;
+  g->toolTipWidth = g_maxWidth;
   // Plain text keeps the line breaks; an empty text removes the tip.
   g->widget->setToolTip(text.empty() ? QString() : ToolTipHtml(text));
 }

@@ -1,12 +1,17 @@
-// Prints how long a full refresh (Set_Gadgetes, the CV list's refresh included)
-// and a full collection (Page_GetCVs) take over a test page with more than 2,000
-// bound gadgets, the CV list's own refresh and read-back alone, and how long a
-// forced function-overview rebuild takes over the real pages.
+// Prints how long a full refresh (Set_Gadgetes, the CV list's refresh included;
+// also beyond its thirteen mandated 1 ms pauses) and a full collection
+// (Page_GetCVs) take over a test page with more than 2,000 bound gadgets, the
+// CV list's own refresh and read-back alone, and how long a
+// forced function-overview rebuild takes over the real pages. The first
+// argument sets the number of runs (10), more of them for a profiler.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_hooks.h"
@@ -85,6 +90,7 @@ void OverviewFigure() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
   App_SetHooks();
   gui::Init(argc, argv);
   CV_CreateTables();
@@ -99,20 +105,34 @@ int main(int argc, char** argv) {
   CVList_Create();
 
   using Clock = std::chrono::steady_clock;
-  const int runs = 10;
-  double setMs = 0, getMs = 0;
+  auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  // Median and min of a figure over the runs.
+  auto figure = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f (%.2f)", v[v.size() / 2], v.front());
+    return std::string(text);
+  };
+  // A full refresh pauses 1 ms after every hundredth CV of both banks.
+  const int pauses = 13;
+  std::vector<double> pause, set, get;
   for (int r = 0; r < runs; ++r) {
     auto t0 = Clock::now();
-    Set_Gadgetes(0);
+    for (int i = 0; i < pauses; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     auto t1 = Clock::now();
-    Page_GetCVs();
+    Set_Gadgetes(0);
     auto t2 = Clock::now();
-    setMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    getMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    Page_GetCVs();
+    auto t3 = Clock::now();
+    pause.push_back(ms(t0, t1));
+    set.push_back(ms(t1, t2));
+    get.push_back(ms(t2, t3));
   }
   // The list alone: a refresh with nothing to change, one after every CV changed
   // its value and state, and the read-back of every field.
-  double sameMs = 0, allMs = 0, takeMs = 0;
+  std::vector<double> same, all, take;
   for (int r = 0; r < runs; ++r) {
     auto t0 = Clock::now();
     CVList_Refresh();
@@ -126,16 +146,23 @@ int main(int argc, char** argv) {
     auto t3 = Clock::now();
     CVList_Get_Values();
     auto t4 = Clock::now();
-    sameMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    allMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
-    takeMs += std::chrono::duration<double, std::milli>(t4 - t3).count();
+    same.push_back(ms(t0, t1));
+    all.push_back(ms(t2, t3));
+    take.push_back(ms(t3, t4));
   }
-  std::printf("bound gadgets: %d\n", rows * 3 + 13);
-  std::printf("Set_Gadgetes: %.2f ms per run (%d runs)\n", setMs / runs, runs);
-  std::printf("Page_GetCVs:  %.2f ms per run (%d runs)\n", getMs / runs, runs);
-  std::printf("CVList_Refresh, nothing changed: %.2f ms per run\n", sameMs / runs);
-  std::printf("CVList_Refresh, every CV changed: %.2f ms per run\n", allMs / runs);
-  std::printf("CVList_Get_Values: %.2f ms per run\n", takeMs / runs);
+  std::printf("bound gadgets: %d; median (min) of %d runs\n", rows * 3 + 13, runs);
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  auto least = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+  std::printf("Set_Gadgetes: %s ms, its %d pauses of 1 ms %s ms, %.2f (%.2f) ms beyond them\n",
+              figure(set).c_str(), pauses, figure(pause).c_str(), median(set) - median(pause),
+              least(set) - least(pause));
+  std::printf("Page_GetCVs:  %s ms\n", figure(get).c_str());
+  std::printf("CVList_Refresh, nothing changed: %s ms\n", figure(same).c_str());
+  std::printf("CVList_Refresh, every CV changed: %s ms\n", figure(all).c_str());
+  std::printf("CVList_Get_Values: %s ms\n", figure(take).c_str());
   TestPage_Close();
   OverviewFigure();
   gui::Shutdown();

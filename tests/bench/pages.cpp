@@ -4,11 +4,13 @@
 // every hundredth CV (13 pauses); the figure beyond them is printed too. For
 // the sound page also: a full refresh that refills the 63 sample combos (256
 // samples), the sample grid's fill, and the script list filled with 20
-// scripts of 260 steps.
+// scripts of 260 steps. Figures are the median (min) of the runs; the first
+// argument sets the number of runs (15), more of them for a profiler.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 #include <vector>
@@ -40,9 +42,12 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   App_SetHooks();
   gui::Init(argc, argv);
   const std::string folder = std::string(WVT_BUILD_DIR) + "/";
@@ -71,7 +76,7 @@ int main(int argc, char** argv) {
   std::mt19937 random(3);
   for (int cv = 1; cv <= kCvMax; ++cv) CV_SetValue(cv, long(random() % 256));
 
-  const int pauses = 13, runs = 15;
+  const int pauses = 13;
   std::vector<double> pause, set, get;
   for (int r = 0; r < runs; ++r) {
     auto t0 = Clock::now();
@@ -114,13 +119,14 @@ int main(int argc, char** argv) {
   }
   std::printf("pages 0..5 built, %zu gadgets registered, family 1, median of %d runs\n",
               Gui_GadgetList.size(), runs);
-  std::printf("Set_Gadgetes: %.2f ms (its %d pauses of 1 ms take %.2f ms: %.2f ms beyond them)\n",
-              Median(set), pauses, Median(pause), Median(set) - Median(pause));
-  std::printf("Page_GetCVs:  %.2f ms\n", Median(get));
-  std::printf("Set_Gadgetes refilling the 63 sample combos (256 samples): %.2f ms (%.2f ms beyond the pauses)\n",
-              Median(refill), Median(refill) - Median(pause));
-  std::printf("Sound_SampleGrid_Fill (256 rows): %.2f ms\n", Median(grid));
-  std::printf("WPP_Script_FillList (20 scripts x 260 steps): %.2f ms\n", Median(scripts));
+  std::printf("Set_Gadgetes: %.2f (%.2f) ms (its %d pauses of 1 ms take %.2f (%.2f) ms: %.2f (%.2f) ms beyond them)\n",
+              Median(set), Min(set), pauses, Median(pause), Min(pause), Median(set) - Median(pause),
+              Min(set) - Min(pause));
+  std::printf("Page_GetCVs:  %.2f (%.2f) ms\n", Median(get), Min(get));
+  std::printf("Set_Gadgetes refilling the 63 sample combos (256 samples): %.2f (%.2f) ms (%.2f (%.2f) ms beyond the pauses)\n",
+              Median(refill), Min(refill), Median(refill) - Median(pause), Min(refill) - Min(pause));
+  std::printf("Sound_SampleGrid_Fill (256 rows): %.2f (%.2f) ms\n", Median(grid), Min(grid));
+  std::printf("WPP_Script_FillList (20 scripts x 260 steps): %.2f (%.2f) ms\n", Median(scripts), Min(scripts));
   gui::Shutdown();
   return 0;
 }

@@ -34,10 +34,13 @@ int BeginImage() {
 }
 
 // Ends the drawing, shows the image in its gadget and frees the one it replaces.
+// Only an image the gadget still shows is freed: after the gadgets were made anew
+// the number may belong to another image by now.
 void EndImage(int gadget, int image, int& shown) {
   gui::StopDrawing();
+  const bool replaced = shown >= 0 && shown != image && gui::GetGadgetState(gadget) == shown;
   gui::SetGadgetState(gadget, image);
-  if (shown >= 0 && shown != image) gui::FreeImage(shown);
+  if (replaced) gui::FreeImage(shown);
   shown = image;
 }
 

@@ -1,6 +1,5 @@
 #include "config/pages/vehicle_names.h"
 
-#include <algorithm>
 
 #include "base/lang.h"
 #include "frame/makers.h"
@@ -18,23 +17,40 @@ std::string Caption(const std::string& label, const std::string& name) {
   return name.empty() ? label : label + " - " + name;
 }
 
-// The texts of an output combo in item order.
-std::vector<std::string> OutputItems(const NameGadget& e) {
+// The texts of an output combo in item order; caption(i) gives output i's caption.
+template <class Caption>
+std::vector<std::string> OutputItems(const NameGadget& e, const Caption& caption) {
   std::vector<std::string> items;
   if (e.flag1) items.push_back(Lang(691));
-  if (e.flag2) items.push_back(VehicleInfo_OutputCaption(0));
-  if (e.flag3) items.push_back(VehicleInfo_OutputCaption(1));
-  for (int i = 2; i <= e.count + 1; ++i) items.push_back(VehicleInfo_OutputCaption(i));
+  if (e.flag2) items.push_back(caption(0));
+  if (e.flag3) items.push_back(caption(1));
+  for (int i = 2; i <= e.count + 1; ++i) items.push_back(caption(i));
   if (e.flag4) items.push_back(Lang(656));
   return items;
 }
 
 // The texts of a key combo in item order, without the closing "MAN".
-std::vector<std::string> KeyItems(const NameGadget& e) {
+template <class Caption>
+std::vector<std::string> KeyItems(const NameGadget& e, const Caption& caption) {
   std::vector<std::string> items{"--"};
-  for (int j = e.flag1 ? 0 : 1; j < e.count; ++j) items.push_back(VehicleInfo_KeyCaption(j));
+  for (int j = e.flag1 ? 0 : 1; j < e.count; ++j) items.push_back(caption(j));
   return items;
 }
+
+// Captions made once and looked up by every combo of a refill.
+class CaptionCache {
+ public:
+  CaptionCache(std::string (*make)(int), int count) : make_(make) {
+    for (int i = 0; i < count; ++i) texts_.push_back(make(i));
+  }
+  std::string operator()(int i) const {
+    return i >= 0 && i < int(texts_.size()) ? texts_[size_t(i)] : make_(i);
+  }
+
+ private:
+  std::string (*make_)(int);
+  std::vector<std::string> texts_;
+};
 
 }  // namespace
 
@@ -46,56 +62,43 @@ std::string VehicleInfo_KeyCaption(int j) {
   return Caption(VehicleInfo_KeyLabel(j), VehicleInfo_KeyName(j, 1));
 }
 
-int VehicleInfo_OutputCaptionWidth() {
-  int w = 0;
-  for (int i = 0; i < kVehicleOutputs; ++i) w = std::max(w, gui::MeasureTextWidth(-1, VehicleInfo_OutputCaption(i)));
-  return w;
-}
-
-int VehicleInfo_KeyCaptionWidth() {
-  int w = 0;
-  for (int j = 0; j < kVehicleKeys; ++j) w = std::max(w, gui::MeasureTextWidth(-1, VehicleInfo_KeyCaption(j)));
-  return w;
-}
-
 // The toolkit opens a combo's list at least as wide as the box and wide enough
-// for its longest entry, which is what the pages ask for; nothing to set here.
+// for its longest entry, which is what the pages ask for; nothing to set here
+// (so the name combos measure no captions for it).
 void Gui_SetComboDropWidth(int, int) {}
 
 void Gui_FillOutputCombo(int gadget, int count, int withNone, int withOut0, int withOut1, int withEnd) {
   NameGadget e{gadget, 1, count, withNone, withOut0, withOut1, withEnd, 0};
   VehicleInfo_OutputGadgets.push_back(e);
-  Gui_SetComboDropWidth(gadget, VehicleInfo_OutputCaptionWidth());
-  for (const std::string& text : OutputItems(e)) gui::AddGadgetItem(gadget, -1, text);
+  for (const std::string& text : OutputItems(e, VehicleInfo_OutputCaption)) gui::AddGadgetItem(gadget, -1, text);
 }
 
 void Gui_FillKeyCombo(int gadget, int count, int fromF0, int withMan) {
   NameGadget e{gadget, 1, count, fromF0, withMan, 0, 0, 0};
   VehicleInfo_KeyGadgets.push_back(e);
-  Gui_SetComboDropWidth(gadget, VehicleInfo_KeyCaptionWidth());
-  for (const std::string& text : KeyItems(e)) gui::AddGadgetItem(gadget, -1, text);
+  for (const std::string& text : KeyItems(e, VehicleInfo_KeyCaption)) gui::AddGadgetItem(gadget, -1, text);
   if (withMan == 1) gui::AddGadgetItem(gadget, -1, "MAN");
 }
 
 void Gui_RefillNameCombos() {
+  const CaptionCache outputs(VehicleInfo_OutputCaption, kVehicleOutputs);
+  const CaptionCache keys(VehicleInfo_KeyCaption, kVehicleKeys);
   for (const NameGadget& e : VehicleInfo_OutputGadgets) {
     if (!gui::IsGadget(e.gadget)) continue;
     if (e.kind == 0) {
-      gui::GadgetToolTip(e.gadget, VehicleInfo_OutputCaption(e.index));
+      gui::GadgetToolTip(e.gadget, outputs(e.index));
       continue;
     }
-    Gui_SetComboDropWidth(e.gadget, VehicleInfo_OutputCaptionWidth());
-    const std::vector<std::string> items = OutputItems(e);
+    const std::vector<std::string> items = OutputItems(e, outputs);
     for (int i = 0; i < int(items.size()); ++i) gui::SetGadgetItemText(e.gadget, i, items[size_t(i)]);
   }
   for (const NameGadget& e : VehicleInfo_KeyGadgets) {
     if (!gui::IsGadget(e.gadget)) continue;
     if (e.kind == 0) {
-      gui::GadgetToolTip(e.gadget, VehicleInfo_KeyCaption(e.index));
+      gui::GadgetToolTip(e.gadget, keys(e.index));
       continue;
     }
-    Gui_SetComboDropWidth(e.gadget, VehicleInfo_KeyCaptionWidth());
-    const std::vector<std::string> items = KeyItems(e);
+    const std::vector<std::string> items = KeyItems(e, keys);
     for (int i = 0; i < int(items.size()); ++i) gui::SetGadgetItemText(e.gadget, i, items[size_t(i)]);
   }
 }

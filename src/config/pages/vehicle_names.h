@@ -23,8 +23,6 @@ extern std::vector<NameGadget> VehicleInfo_KeyGadgets;
 // Label of output i (0..14) / key j (0..28), followed by " - " and the user name when one is given.
 std::string VehicleInfo_OutputCaption(int i);
 std::string VehicleInfo_KeyCaption(int j);
-int VehicleInfo_OutputCaptionWidth();
-int VehicleInfo_KeyCaptionWidth();
 
 void Gui_SetComboDropWidth(int gadget, int width);
 void Gui_FillOutputCombo(int gadget, int count, int withNone, int withOut0, int withOut1, int withEnd);
