@@ -5,6 +5,7 @@
 # The tests that start the real program under an X server (label desktop and the
 # placement check) are left to ./test.sh: under the sanitizers the program starts
 # too slowly for their waits on the window manager.
+# WVT_JOBS caps the build and test jobs (default: the number of cores).
 #   tools/sanitize.sh [ctest options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,17 +20,22 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-sanitiz
 lines=-gline-tables-only
 case $cxx in *g++) lines=-g1 ;; esac
 flags="$flags -fno-omit-frame-pointer -O1 $lines"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-fi
-cmake --build "$build" -j "${WVT_JOBS:-$(nproc)}"
+jobs=${WVT_JOBS:-$(nproc)}
+# The compilers are chosen only once; every run applies the rest, so an older
+# build folder takes up changed settings. Under the sanitizers a test runs several
+# times slower than in ./test.sh, a whole-program start most of all: the time
+# limits grow by the factor, the tests' own waits stay as they are.
+compilers=()
+[ -f "$build/build.ninja" ] || compilers=(-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx")
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compilers[@]}" \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DWVT_TEST_TIMEOUT_SCALE=5
+cmake --build "$build" -j "$jobs"
 supp="$PWD/tests/sanitizer/lsan.supp"
 cd "$build"
 QT_QPA_PLATFORM=offscreen \
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
 LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --output-on-failure -j "${WVT_JOBS:-$(nproc)}" -LE desktop -E '^DesktopPlacement' "$@"
+  ctest --output-on-failure -j "$jobs" -LE desktop -E '^DesktopPlacement' "$@"
