@@ -1,6 +1,7 @@
 // The debug console: a small tool window that mirrors the log, line by line.
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <deque>
 
 #include "gui/internal.h"
 
@@ -8,10 +9,28 @@ namespace gui {
 namespace {
 QPointer<QPlainTextEdit> g_console;
 constexpr int kMaxLines = 5000;
+// Lines printed while the console is hidden. Laying out each line in a hidden
+// widget costs more than the protocol exchange that logged it, so they wait here
+// (the last kMaxLines of them) and go into the widget in one piece when it is shown.
+std::deque<std::string> g_hidden;
+
+void ShowHiddenLines() {
+  if (g_hidden.empty()) return;
+  QString text;
+  for (const std::string& line : g_hidden) {
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    text += detail::Q(line);
+  }
+  g_hidden.clear();
+  g_console->appendPlainText(text);
+}
 }  // namespace
 
 namespace detail {
-void FreeConsole() { delete g_console.data(); }
+void FreeConsole() {
+  delete g_console.data();
+  g_hidden.clear();
+}
 }  // namespace detail
 
 bool Console_Open(const std::string& title) {
@@ -31,16 +50,32 @@ bool Console_Open(const std::string& title) {
 }
 
 void Console_Print(const std::string& line) {
-  if (g_console) g_console->appendPlainText(detail::Q(line));
+  if (!g_console) return;
+  if (g_console->isVisible()) {
+    g_console->appendPlainText(detail::Q(line));
+    return;
+  }
+  g_hidden.push_back(line);
+  if (g_hidden.size() > size_t(kMaxLines)) g_hidden.pop_front();
 }
 
 void Console_Show(bool show) {
   if (!g_console) return;
-  if (show) g_console->show();
-  else g_console->hide();
+  if (show) {
+    ShowHiddenLines();
+    g_console->show();
+  } else {
+    g_console->hide();
+  }
 }
 
-void Console_Close() { delete g_console.data(); }
+std::string Console_Text() {
+  if (!g_console) return {};
+  ShowHiddenLines();
+  return detail::S(g_console->toPlainText());
+}
+
+void Console_Close() { detail::FreeConsole(); }
 bool Console_IsOpen() { return !g_console.isNull(); }
 
 }  // namespace gui

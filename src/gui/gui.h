@@ -581,6 +581,8 @@ bool LoadToolkitTranslations(const std::string& language);
 bool Console_Open(const std::string& title);
 void Console_Print(const std::string& line);
 void Console_Show(bool show);
+// Every line the console holds, as it shows them.
+std::string Console_Text();
 void Console_Close();
 bool Console_IsOpen();
 

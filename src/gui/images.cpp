@@ -10,10 +10,20 @@ using namespace detail;
 namespace {
 std::map<int, QImage> g_images;
 
+// The pixmap last made of each image, with the image's cache key at the time: a
+// grid or list that shows one picture in many rows converts it once, and any
+// change to the image (painting, pixel writes, replacing it) changes the key.
+struct MadePixmap {
+  qint64 key = 0;
+  QPixmap pixmap;
+};
+std::map<int, MadePixmap> g_pixmaps;
+
 int Store(int image, QImage img) {
   if (img.isNull()) return -1;
   if (image == Any) image = FreeNumber(g_images);
   g_images[image] = std::move(img);
+  g_pixmaps.erase(image);
   return image;
 }
 
@@ -29,10 +39,16 @@ QImage* FindImage(int image) {
   auto it = g_images.find(image);
   return it == g_images.end() ? nullptr : &it->second;
 }
-void FreeAllImages() { g_images.clear(); }
+void FreeAllImages() {
+  g_images.clear();
+  g_pixmaps.clear();
+}
 QPixmap Pixmap(int image) {
-  QImage* i = FindImage(image);
-  return i ? QPixmap::fromImage(*i) : QPixmap();
+  const QImage* i = FindImage(image);
+  if (!i) return QPixmap();
+  MadePixmap& made = g_pixmaps[image];
+  if (made.pixmap.isNull() || made.key != i->cacheKey()) made = {i->cacheKey(), QPixmap::fromImage(*i)};
+  return made.pixmap;
 }
 }  // namespace detail
 
@@ -99,7 +115,10 @@ bool ResizeImage(int image, int width, int height, bool smooth) {
   return true;
 }
 
-void FreeImage(int image) { g_images.erase(image); }
+void FreeImage(int image) {
+  g_images.erase(image);
+  g_pixmaps.erase(image);
+}
 bool IsImage(int image) { return FindImage(image) != nullptr; }
 int ImageWidth(int image) { QImage* i = FindImage(image); return i ? i->width() : 0; }
 int ImageHeight(int image) { QImage* i = FindImage(image); return i ? i->height() : 0; }

@@ -107,3 +107,25 @@ TEST_F(GuiTest, GrabWindowWritesAPng) {
   EXPECT_EQ(gui::ImageWidth(9), 600);
   std::remove(path.c_str());
 }
+
+// A picture shown in a gadget, then painted over or replaced, shows its new
+// content when it is set again: the toolkit's converted copy follows the image.
+TEST_F(GuiTest, ImageShownAgainAfterAChangeShowsTheChange) {
+  const std::string path = std::string(WVT_BUILD_DIR) + "/gui_test_image_again.png";
+  const int img = gui::CreateImage(gui::Any, 20, 20, 24, 0xFF0000);
+  gui::ImageGadget(7, 0, 0, 20, 20, img);
+  auto shown = [&] {
+    gui::SetGadgetState(7, img);
+    std::vector<uint32_t> px;
+    if (!gui::test::GrabWindow(0, path) || gui::LoadImage(9, path) != 9 || !gui::GetImagePixels(9, &px)) return 0u;
+    return px[size_t(10 * gui::ImageWidth(9) + 10)] & 0xFFFFFF;
+  };
+  EXPECT_EQ(shown(), 0xFF0000u);
+  ASSERT_TRUE(gui::StartDrawing(gui::ImageOutput(img)));
+  gui::Box(0, 0, 20, 20, 0x0000FF);
+  gui::StopDrawing();
+  EXPECT_EQ(shown(), 0x0000FFu);
+  ASSERT_EQ(gui::CreateImage(img, 20, 20, 24, 0x00FF00), img);
+  EXPECT_EQ(shown(), 0x00FF00u);
+  std::remove(path.c_str());
+}

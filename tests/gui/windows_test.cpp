@@ -1,4 +1,7 @@
 // Windows: close box, size, placement, timers, wheel; requesters answered from the queue.
+#include <algorithm>
+#include <string>
+
 #include "gui_fixture.h"
 
 TEST_F(GuiTest, CloseBoxReportsAndLeavesTheWindowOpen) {
@@ -81,6 +84,24 @@ TEST_F(GuiTest, ConsoleMirrorsLines) {
   EXPECT_TRUE(gui::Console_IsOpen());
   gui::Console_Close();
   EXPECT_FALSE(gui::Console_IsOpen());
+}
+
+// Lines printed while the console is hidden are there when it is shown, at most
+// the last 5000, in their order; shown, it takes each line as it comes.
+TEST_F(GuiTest, HiddenConsoleKeepsItsLastLines) {
+  gui::Console_Open("Debug");
+  for (int i = 1; i <= 5003; ++i) gui::Console_Print("line " + std::to_string(i));
+  gui::Console_Show(true);
+  gui::Console_Print("shown");
+  const std::string text = gui::Console_Text();
+  EXPECT_EQ(text.substr(0, 7), "line 5\n");
+  EXPECT_NE(text.find("line 5003\nshown"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4999);
+  gui::Console_Show(false);
+  gui::Console_Print("hidden again");
+  EXPECT_EQ(gui::Console_Text().substr(gui::Console_Text().size() - 18), "shown\nhidden again");
+  gui::Console_Close();
+  EXPECT_EQ(gui::Console_Text(), "");
 }
 
 TEST_F(GuiTest, ClipboardText) {
