@@ -43,6 +43,15 @@ bool ClickSettled(int gadget) {
   return gui::test::Click(gadget);
 }
 
+// The same as a step of the window's loop, once the gadget is shown.
+void ClickSettledWhenShown(int window, int gadget) {
+  gui::test::StepWhenShown(window, [gadget] {
+    if (!gui::IsGadget(gadget) || gui::IsGadgetHidden(gadget)) return false;
+    EXPECT_TRUE(ClickSettled(gadget));
+    return true;
+  });
+}
+
 struct McsList : ::testing::Test {
   FakeCs2 st;
   void SetUp() override { ASSERT_EQ(st.Connect(), 1); }
@@ -144,11 +153,7 @@ TEST_F(McsList, DialogTakesTheChosenLoco) {
   // cancels: nothing changes.
   const int queries = st.sim.Count(kMcsConfigQuery);
   st.sim.locos.push_back({"V 200", 3, 0xC00A, 10, "dcc", 0});
-  gui::test::StepWhenShown(kMcsListWindow, [] {
-    if (!gui::IsGadget(kMcsListRead)) return false;
-    EXPECT_TRUE(ClickSettled(kMcsListRead));
-    return true;
-  });
+  ClickSettledWhenShown(kMcsListWindow, kMcsListRead);
   gui::test::StepWhenShown(kMcsListWindow, [] {
     if (gui::CountGadgetItems(kMcsListGrid) != 3) return false;
     EXPECT_EQ(gui::GetGadgetItemText(kMcsListGrid, 2, 1), "V 200");
@@ -277,7 +282,7 @@ TEST_F(McsTestWindow, CancelEndsTheConnectWait) {
     EXPECT_TRUE(gui::test::Click(kGadgetCancel));
   };
   std::vector<std::string> rows;
-  gui::test::ClickWhenShown(kMcsTestStart);
+  ClickSettledWhenShown(kMcsTestWindow, kMcsTestStart);
   // The echo rows come a second apart; the clock stands still once the connect has begun.
   gui::test::StepWhenShown(kMcsTestWindow, [&] {
     if (!st.tcp->ip.empty()) return true;
@@ -290,7 +295,7 @@ TEST_F(McsTestWindow, CancelEndsTheConnectWait) {
     for (int i = 0; i < gui::CountGadgetItems(kMcsTestList); i++)
       rows.push_back(gui::GetGadgetItemText(kMcsTestList, i, 0) + " | " + gui::GetGadgetItemText(kMcsTestList, i, 1));
     EXPECT_TRUE(gui::IsGadgetHidden(kGadgetCancel));
-    gui::test::Click(kMcsTestClose);
+    EXPECT_TRUE(ClickSettled(kMcsTestClose));
     return true;
   });
   MCS_TestDialog();
@@ -328,7 +333,7 @@ TEST_F(McsTestWindow, EveryWayOutRestoresTheSetting) {
     Settings.mcs_use = r.use;
     const int closes = st.tcp->closes;
     if (r.run) {
-      gui::test::ClickWhenShown(kMcsTestStart);
+      ClickSettledWhenShown(kMcsTestWindow, kMcsTestStart);
       gui::test::StepWhenShown(kMcsTestWindow, [] {
         FakeClock::now_ms += 250;
         return gui::CountGadgetItems(kMcsTestList) >= 7;
@@ -337,7 +342,7 @@ TEST_F(McsTestWindow, EveryWayOutRestoresTheSetting) {
     if (r.closeBox)
       gui::test::CloseBoxWhenShown(kMcsTestWindow);
     else
-      gui::test::ClickWhenShown(kMcsTestClose);
+      ClickSettledWhenShown(kMcsTestWindow, kMcsTestClose);
     MCS_TestDialog();
     EXPECT_EQ(Settings.mcs_use, r.use) << r.what;
     EXPECT_EQ(CS_Interface.link_open, 0) << r.what;
