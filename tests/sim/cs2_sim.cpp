@@ -308,12 +308,18 @@ int Cs2FakeTcp::StartConnect(const std::string& address, int p) {
   open = 1;
   reset_ = 0;
   queue_.clear();
-  connect_at_ = accept_after_ms < 0 ? -1 : Station_NowMs() + accept_after_ms;
+  started_at_ = Station_NowMs();
+  connect_at_ = accept_after_ms < 0 ? -1 : started_at_ + accept_after_ms;
   return 1;
 }
 
 int Cs2FakeTcp::ConnectState() {
   if (!open) return -1;
+  if (act && Station_NowMs() - started_at_ >= act_after_ms) {
+    std::function<void()> a = std::move(act);
+    act = nullptr;
+    a();
+  }
   if (connect_at_ < 0) return 0;
   return Station_NowMs() >= connect_at_ ? 1 : 0;
 }

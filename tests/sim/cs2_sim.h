@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -112,6 +113,10 @@ class Cs2FakeTcp : public TcpTransport {
   void Reset() { reset_ = 1; }
   int refuse = 0;           // the connect fails
   int accept_after_ms = 0;  // the connect completes after this long (-1 never)
+  // A user acting while the connect is pending: act runs once, act_after_ms
+  // after the start, from inside the program's wait (Cancel, Esc).
+  int act_after_ms = 0;
+  std::function<void()> act;
   int open = 0;
   int closes = 0;           // Close calls while open
   std::string ip;
@@ -124,7 +129,7 @@ class Cs2FakeTcp : public TcpTransport {
   };
   Cs2Sim& sim_;
   std::deque<Item> queue_;
-  int64_t connect_at_ = 0;
+  int64_t connect_at_ = 0, started_at_ = 0;
   int reset_ = 0;
 };
 

@@ -138,6 +138,9 @@ int MCS_ReadLocoList() {
   const int count = int(MCS_LocoList.size());
   if (count == 0) return 1;
   const int main = gui::IsWindow(kMainWindow) ? kMainWindow : -1;
+  // Read from the loco list dialog the main window is blocked already and must
+  // stay so until the dialog closes.
+  const bool mainWasBlocked = main >= 0 && gui::IsWindowDisabled(main);
   if (main >= 0) gui::DisableWindow(main, true);
   gui::OpenWindow(kMcsProgressWindow, 0, 0, 300, 70, Lang(kTextReading) + " ...",
                   gui::WindowTitleBar | (main >= 0 ? gui::WindowParentCentered : gui::WindowScreenCentered), main);
@@ -147,7 +150,7 @@ int MCS_ReadLocoList() {
     if (!MCS_Loc_Get_Data(i)) break;
     if (gui::IsGadget(kMcsProgressBar)) gui::SetGadgetState(kMcsProgressBar, i);
   }
-  if (main >= 0) gui::DisableWindow(main, false);
+  if (main >= 0 && !mainWasBlocked) gui::DisableWindow(main, false);
   gui::CloseWindow(kMcsProgressWindow);
   return 1;
 }

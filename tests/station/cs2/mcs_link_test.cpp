@@ -3,11 +3,14 @@
 // link and the close.
 
 #include <clocale>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "base/lang.h"
 #include "base/settings.h"
+#include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/cs2_sim.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/loco_state.h"
@@ -237,6 +240,10 @@ TEST(McsLink, HandlerKeepsTheStateInStep) {
   EXPECT_EQ(Loco_State.display_dirty, 1);
   receive(F(0x05, 0, cs, {0, 0, 0xC0, 3, 1}));
   EXPECT_EQ(Loco_State.direction, 0);
+  Loco_State.display_dirty = 0;
+  receive(F(0x05, 0, cs, {0, 0, 0xC0, 3}));
+  EXPECT_EQ(Loco_State.direction, 0) << "a direction query carries no direction";
+  EXPECT_EQ(Loco_State.display_dirty, 0);
   Loco_State.fn[4] = 1;
   receive(F(0x06, 0, cs, {0, 0, 0xC0, 3, 4, 2}));
   EXPECT_EQ(Loco_State.fn[4], 0) << "value 2 switches off";
@@ -264,6 +271,38 @@ TEST(McsLink, HandlerKeepsTheStateInStep) {
   EXPECT_EQ(c.amps[0], amps);
   EXPECT_TRUE(Has(log.Text(), "#mcs_CMD_SYSSUB_STATUS UID=0x47465003 i=9 V=0FA0/4000"));
   Station_Hooks.turnout_state = savedTurnout;
+}
+
+// Three frames in one read of 39 bytes are taken one by one; the log tells the
+// first of a read ("<-") from those that followed it ("<-!").
+TEST(McsLink, ThreeFramesOfOneReadAreLoggedInTurn) {
+  FakeCs2 st;
+  ASSERT_EQ(st.Connect(), 1);
+  Test_DebugLog log;
+  std::string bytes;
+  std::vector<std::string> forms;
+  for (uint8_t a : {0, 1, 2}) {
+    const std::string f = F(0x0B, 0, st.sim.CsHash(), {0, 0, 0x38, a, 1, 1});
+    MCS_Frame parsed;
+    ASSERT_EQ(MCS_ParseFrame(reinterpret_cast<const uint8_t*>(f.data()), parsed), 1);
+    forms.push_back(MCS_FormatFrame(parsed));
+    bytes += f;
+  }
+  st.tcp->Push(bytes);
+  MCS_Receive_All();
+  std::vector<std::string> got;
+  std::istringstream in(log.Text());
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t at = line.find("MCS_ReadFrame [");
+    if (at == std::string::npos) at = line.find("<-");
+    if (at != std::string::npos) got.push_back(line.substr(at));
+  }
+  const std::vector<std::string> expected = {
+      "MCS_ReadFrame [1] multi-packet-frame n=39 i=13", "<-" + forms[0],
+      "MCS_ReadFrame [2] multi-packet-frame n=39 i=26", "<-!" + forms[1],
+      "MCS_ReadFrame [2] multi-packet-frame n=39 DONE !", "<-!" + forms[2]};
+  EXPECT_EQ(got, expected);
 }
 
 TEST(McsLink, AnswersPingsAndOnlyItsOwnDescriptionRequests) {
@@ -342,6 +381,37 @@ TEST(McsLink, TheConnectWaitIsBounded) {
   EXPECT_EQ(CommLogText(1, 1), "CS2/3 127.0.0.1 open  ... failed !");
   st.tcp->accept_after_ms = 20;
   EXPECT_EQ(st.Connect(), 1) << "a connect that takes a while";
+}
+
+// The user connects with the main window's button and gives up half a second
+// into the connect: Esc ends the wait at once and the connect fails cleanly.
+TEST(McsLink, EscEndsTheConnectWait) {
+  FakeCs2 st;
+  Test_DebugLog log;
+  gui::AddKeyboardShortcut(0, gui::KeyEscape, kShortcutEscMain);  // as the main window has it
+  st.tcp->accept_after_ms = -1;
+  st.tcp->act_after_ms = 500;
+  int64_t pressed = 0;
+  st.tcp->act = [&] {
+    pressed = Station_NowMs();
+    EXPECT_TRUE(gui::test::PressKey(0, gui::KeyEscape));
+  };
+  Test_LastMessage.clear();
+  EXPECT_EQ(st.Connect(), 0);
+  ASSERT_GT(pressed, 0) << "the connect waited";
+  EXPECT_LE(Station_NowMs() - pressed, 2) << "the wait ends at the next step";
+  EXPECT_EQ(System_UserAbort, 1);
+  EXPECT_EQ(st.tcp->open, 0);
+  EXPECT_EQ(st.tcp->closes, 1) << "the socket of the abandoned connect is closed";
+  EXPECT_EQ(CS_Interface.online, 0);
+  EXPECT_EQ(CS_Interface.link_open, 0);
+  EXPECT_TRUE(Has(log.Text(), "MCS_Open_Interface LAN 127.0.0.1 ... open network connection user abort !"));
+  EXPECT_FALSE(Has(log.Text(), "-->>")) << "nothing is sent";
+  EXPECT_EQ(CommLogText(1, 1), "CS2/3 127.0.0.1 open  ... failed !");
+  EXPECT_EQ(CommLogText(1, 0), Lang(537));
+  EXPECT_EQ(CommLogLed(1, 0), 0);
+  EXPECT_TRUE(Has(Test_LastMessage, Lang(537))) << Test_LastMessage;
+  gui::test::Reset();
 }
 
 }  // namespace

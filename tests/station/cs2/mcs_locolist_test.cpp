@@ -34,6 +34,24 @@ std::vector<std::string> Names() {
   return n;
 }
 
+// A user clicks once the screen has caught up with what just happened: window
+// activations still pending from a window that has just closed would otherwise
+// come between the press and the release, and the button would lose the press
+// with its focus.
+bool ClickSettled(int gadget) {
+  gui::test::Pump();
+  return gui::test::Click(gadget);
+}
+
+// The same as a step of the window's loop, once the gadget is shown.
+void ClickSettledWhenShown(int window, int gadget) {
+  gui::test::StepWhenShown(window, [gadget] {
+    if (!gui::IsGadget(gadget) || gui::IsGadgetHidden(gadget)) return false;
+    EXPECT_TRUE(ClickSettled(gadget));
+    return true;
+  });
+}
+
 struct McsList : ::testing::Test {
   FakeCs2 st;
   void SetUp() override { ASSERT_EQ(st.Connect(), 1); }
@@ -130,13 +148,25 @@ TEST_F(McsList, DialogTakesTheChosenLoco) {
   EXPECT_EQ(MCS_Link.list_row, 1);
   EXPECT_FALSE(gui::IsWindowDisabled(0));
 
-  // Read again, then cancel: nothing changes.
+  // Read again: the station has a third loco by now. The user waits until the
+  // list shows it (a click while the list is being read would be lost), then
+  // cancels: nothing changes.
   const int queries = st.sim.Count(kMcsConfigQuery);
-  gui::test::ClickWhenShown(kMcsListRead);
-  gui::test::ClickWhenShown(kMcsListCancel);
+  st.sim.locos.push_back({"V 200", 3, 0xC00A, 10, "dcc", 0});
+  ClickSettledWhenShown(kMcsListWindow, kMcsListRead);
+  gui::test::StepWhenShown(kMcsListWindow, [] {
+    if (gui::CountGadgetItems(kMcsListGrid) != 3) return false;
+    EXPECT_EQ(gui::GetGadgetItemText(kMcsListGrid, 2, 1), "V 200");
+    EXPECT_EQ(gui::GetGadgetState(kMcsListGrid), 1) << "the row taken last stays chosen";
+    EXPECT_TRUE(gui::IsWindowDisabled(0)) << "the read keeps the main window blocked";
+    EXPECT_TRUE(ClickSettled(kMcsListCancel));
+    return true;
+  });
   EXPECT_EQ(MCS_LocoListDialog(), 0);
   EXPECT_GT(st.sim.Count(kMcsConfigQuery), queries);
   EXPECT_EQ(Loco_State.cs_uid, 0x4006);
+  EXPECT_EQ(MCS_Link.list_row, 1);
+  EXPECT_FALSE(gui::IsWindowDisabled(0));
 }
 
 TEST_F(McsList, AnEmptyListOffersNothingToTake) {
@@ -237,6 +267,90 @@ TEST_F(McsTestWindow, RunsAllStepsAndRestoresTheSetting) {
   EXPECT_EQ(Settings.mcs_use, 0);
   EXPECT_EQ(CS_Interface.link_open, 0) << "the run closes its link";
   EXPECT_EQ(st.tcp->closes, 1);
+}
+
+// The user starts a run and presses the stop button while the connect is still
+// pending: the wait ends at once, the connect fails and its socket is closed.
+TEST_F(McsTestWindow, CancelEndsTheConnectWait) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  Test_DebugLog log;
+  st.tcp->accept_after_ms = -1;
+  st.tcp->act_after_ms = 500;
+  int64_t pressed = 0;
+  st.tcp->act = [&] {
+    pressed = Station_NowMs();
+    EXPECT_TRUE(gui::test::Click(kGadgetCancel));
+  };
+  std::vector<std::string> rows;
+  ClickSettledWhenShown(kMcsTestWindow, kMcsTestStart);
+  // The echo rows come a second apart; the clock stands still once the connect has begun.
+  gui::test::StepWhenShown(kMcsTestWindow, [&] {
+    if (!st.tcp->ip.empty()) return true;
+    FakeClock::now_ms += 250;
+    return false;
+  });
+  // Once the run has stopped the user reads the rows and closes the window.
+  gui::test::StepWhenShown(kMcsTestWindow, [&] {
+    if (gui::IsGadgetHidden(kMcsTestStart)) return false;
+    for (int i = 0; i < gui::CountGadgetItems(kMcsTestList); i++)
+      rows.push_back(gui::GetGadgetItemText(kMcsTestList, i, 0) + " | " + gui::GetGadgetItemText(kMcsTestList, i, 1));
+    EXPECT_TRUE(gui::IsGadgetHidden(kGadgetCancel));
+    EXPECT_TRUE(ClickSettled(kMcsTestClose));
+    return true;
+  });
+  MCS_TestDialog();
+  ASSERT_GT(pressed, 0) << "the connect waited";
+  EXPECT_LE(Station_NowMs() - pressed, 2) << "the wait ends at the next step";
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[4], "Connection to the CS2/3 | error");
+  EXPECT_EQ(System_UserAbort, 1);
+  EXPECT_EQ(st.tcp->open, 0);
+  EXPECT_EQ(st.tcp->closes, 1) << "the socket of the abandoned connect is closed";
+  EXPECT_EQ(CS_Interface.online, 0);
+  EXPECT_EQ(CS_Interface.link_open, 0);
+  EXPECT_EQ(Settings.mcs_use, 0);
+  EXPECT_TRUE(Has(log.Text(), "MCS_Open_Interface LAN 127.0.0.1 ... open network connection user abort !"));
+  EXPECT_TRUE(Has(log.Text(), "Connection to the CS2/3 => error"));
+  EXPECT_FALSE(Has(log.Text(), "-->>")) << "nothing is sent";
+  EXPECT_EQ(CommLogText(1, 0), "CS2/3 127.0.0.1 open  ... failed !");
+  EXPECT_EQ(CommLogLed(1, 0), 0);
+}
+
+// Whichever way the user leaves the window, before or during a run, the setting
+// is theirs again and a link the run opened is closed.
+TEST_F(McsTestWindow, EveryWayOutRestoresTheSetting) {
+  struct Row {
+    int use, run;
+    bool closeBox;
+    const char* what;
+  } rows[] = {
+      {0, 0, true, "close box, no run"},
+      {1, 0, false, "close button, no run, the station chosen"},
+      {0, 1, true, "close box during the pings"},
+      {0, 1, false, "close button during the pings"},
+  };
+  for (const Row& r : rows) {
+    Settings.mcs_use = r.use;
+    const int closes = st.tcp->closes;
+    if (r.run) {
+      ClickSettledWhenShown(kMcsTestWindow, kMcsTestStart);
+      gui::test::StepWhenShown(kMcsTestWindow, [] {
+        FakeClock::now_ms += 250;
+        return gui::CountGadgetItems(kMcsTestList) >= 7;
+      });
+    }
+    if (r.closeBox)
+      gui::test::CloseBoxWhenShown(kMcsTestWindow);
+    else
+      ClickSettledWhenShown(kMcsTestWindow, kMcsTestClose);
+    MCS_TestDialog();
+    EXPECT_EQ(Settings.mcs_use, r.use) << r.what;
+    EXPECT_EQ(CS_Interface.link_open, 0) << r.what;
+    EXPECT_EQ(st.tcp->open, 0) << r.what;
+    EXPECT_EQ(st.tcp->closes - closes, r.run) << r.what;
+    EXPECT_FALSE(gui::IsWindow(kMcsTestWindow)) << r.what;
+    EXPECT_FALSE(gui::IsWindowDisabled(0)) << r.what;
+  }
 }
 
 TEST_F(McsTestWindow, FailedConnectEndsTheRunWithoutPings) {

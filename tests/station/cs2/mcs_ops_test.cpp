@@ -178,6 +178,22 @@ TEST_F(McsOps, AnMfxPickRefusesPagedCvs) {
   EXPECT_EQ(MCS_Link.list_row, 0);
 }
 
+// A list loco of neither DCC nor mfx: no protocol and no station id, so the
+// cab drives id 0 rather than some DCC address.
+TEST_F(McsOps, AListLocoOfAnotherProtocolUsesIdZero) {
+  ASSERT_EQ(MCS_LocoList.size(), 2u);
+  MCS_LocoList[1].typ = 0;
+  MCS_TakeLoco(1, Loco_State);
+  EXPECT_EQ(Loco_State.protocol, 0);
+  EXPECT_EQ(Loco_State.cs_uid, 0);
+  EXPECT_EQ(Loco_State.address, 6);
+  EXPECT_EQ(MCS_LocoId(Loco_State), 0u);
+  Loco_State.speed = 16;
+  MCS_LocoControl(Loco_State);
+  ASSERT_FALSE(st.sim.Hex(kMcsVelocity).empty());
+  EXPECT_EQ(st.sim.Hex(kMcsVelocity).back(), "00 08 83 12 06 00 00 00 00 00 10 00 00");
+}
+
 TEST_F(McsOps, RangeReadThroughTheCore) {
   for (int cv = 1; cv <= 8; cv++) st.sim.cvs[cv] = 20 + cv;
   int adr = 3;

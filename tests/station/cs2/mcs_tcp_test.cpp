@@ -90,6 +90,36 @@ TEST_F(McsTcp, NobodyListeningFailsTheConnect) {
   EXPECT_EQ(CommLogText(1, 1), "CS2/3 127.0.0.1 open  ... failed !");
 }
 
+// Writing to a connection the station has reset reports the link as gone, every
+// time, and raises no SIGPIPE (which would end the program).
+TEST(PosixTcp, SendAfterTheStationsResetReportsTheLinkGone) {
+  Cs2Sim sim;
+  Cs2Sim_Standard(sim);
+  Cs2TcpSim server(sim);
+  ASSERT_TRUE(server.ok());
+  PosixTcp tcp;
+  ASSERT_EQ(tcp.StartConnect(server.ip(), kMcsPort), 1);
+  int state = 0;
+  for (int i = 0; i < 400 && (state = tcp.ConnectState()) == 0; i++) Station_SleepMs(5);
+  ASSERT_EQ(state, 1);
+  for (int i = 0; i < 400 && server.Accepted() == 0; i++) Station_SleepMs(5);
+  ASSERT_EQ(server.Accepted(), 1);
+  server.ResetConnection();
+  const uint8_t ping[13] = {0x00, 0x30, 0x83, 0x12};
+  int sent = 1;
+  for (int i = 0; i < 400 && (sent = tcp.Send(ping, 13)) == 1; i++) Station_SleepMs(5);
+  EXPECT_EQ(sent, -1);
+  EXPECT_EQ(tcp.Send(ping, 13), -1) << "and again";
+  // Answers that came before the reset may still be read; then the end.
+  uint8_t buffer[64];
+  int got = 0;
+  for (int i = 0; i < 400 && (got = tcp.Receive(buffer, sizeof buffer)) >= 0; i++)
+    if (got == 0) Station_SleepMs(5);
+  EXPECT_EQ(got, -1);
+  tcp.Close();
+  EXPECT_EQ(tcp.Send(ping, 13), 0) << "nothing is written to a closed socket";
+}
+
 TEST(PosixTcp, StationPingIsAnsweredOverTheSocket) {
   Station_TestReset();
   Cs2Sim sim;
