@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -267,7 +268,40 @@ DidazPtySim::DidazPtySim(DidazSim& sim) : sim_(sim) {
   thread_ = std::thread([this] { Run(); });
 }
 
+namespace {
+DidazPtySim* g_pacing = nullptr;
+StationClock* g_clockBeforePacing = nullptr;
+
+int64_t PacedNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+void DidazPtySim::PaceProgramClock() {
+  static StationClock clock{PacedNow, [](int ms) {
+                              // Bounded: a device that hangs must not hang the test.
+                              for (int i = 0; i < 50000 && g_pacing && !g_pacing->Idle(); ++i)
+                                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                              std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                            }};
+  if (g_pacing != this) g_clockBeforePacing = Station_ClockOverride;
+  g_pacing = this;
+  Station_ClockOverride = &clock;
+}
+
+bool DidazPtySim::Idle() const {
+  if (master_ < 0) return true;
+  if (busy_) return false;
+  int waiting = 0;
+  return ioctl(master_, FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
 DidazPtySim::~DidazPtySim() {
+  if (g_pacing == this) {
+    Station_ClockOverride = g_clockBeforePacing;
+    g_pacing = nullptr;
+  }
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (master_ >= 0) close(master_);
@@ -291,15 +325,19 @@ void DidazPtySim::Run() {
   while (!stop_) {
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, 5) <= 0 || !(p.revents & POLLIN)) continue;
+    // Busy before the bytes leave the terminal's buffer, until the last answer is written.
+    busy_ = true;
     char buf[512];
     ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) continue;
-    std::vector<std::string> writes = sim_.Feed(std::string(buf, size_t(n)));
-    for (size_t i = 0; i < writes.size(); i++) {
-      // Separate writes of the device reach the program apart.
-      if (i > 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
-      Send(writes[i]);
+    if (n > 0) {
+      std::vector<std::string> writes = sim_.Feed(std::string(buf, size_t(n)));
+      for (size_t i = 0; i < writes.size(); i++) {
+        // Separate writes of the device reach the program apart.
+        if (i > 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        Send(writes[i]);
+      }
     }
+    busy_ = false;
   }
 }
 

@@ -111,13 +111,21 @@ class DidazPtySim {
   void Unplug();
   // Writes bytes to the program as the device would.
   void Send(const std::string& bytes);
+  // The program's waits run on real time, but each waiting step first lets the device answer
+  // all it was sent (until this object goes): a device thread starved by a loaded machine would
+  // otherwise miss reply time-outs that a real device meets. A silent device still lets the
+  // program's time-outs run out.
+  void PaceProgramClock();
 
  private:
   void Run();
+  // Nothing sent to the device is left unanswered.
+  bool Idle() const;
   DidazSim& sim_;
   int master_ = -1, slave_ = -1;
   std::string slave_path_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> busy_{false};   // taking in bytes and answering them
   std::mutex write_mu_;
   std::thread thread_;
 };

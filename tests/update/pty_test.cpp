@@ -31,6 +31,7 @@ class UpdatePty : public ::testing::Test {
     Station_TestReset();
     sim.Attach(device);
     pty = std::make_unique<DidazPtySim>(device);
+    pty->PaceProgramClock();
     Settings.com = pty->slave_path();
     savedHost_ = Update_Host;
     Update_Host = &host;
