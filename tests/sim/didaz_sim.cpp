@@ -268,6 +268,42 @@ DidazPtySim::DidazPtySim(DidazSim& sim) : sim_(sim) {
   thread_ = std::thread([this] { Run(); });
 }
 
+// The program's port: counts what it writes, reads and drops, from its latest opening on.
+class DidazPtySim::CountedPort : public PosixSerial {
+ public:
+  explicit CountedPort(DidazPtySim& device) : device_(device) {}
+  int Open(const std::string& path, const SerialParams& params) override {
+    const int ok = PosixSerial::Open(path, params);
+    // The opening dropped what was on the way: count from here.
+    sent = 0;
+    received = 0;
+    takenBase = device_.taken_.load();
+    answeredBase = device_.answered_.load();
+    return ok;
+  }
+  int Write(const uint8_t* data, int count) override {
+    const int ok = PosixSerial::Write(data, count);
+    if (ok) sent += uint64_t(count);
+    return ok;
+  }
+  int Read(uint8_t* buffer, int capacity) override {
+    const int n = PosixSerial::Read(buffer, capacity);
+    if (n > 0) received += uint64_t(n);
+    return n;
+  }
+  void DiscardInput() override {
+    // Only what has arrived can be dropped and counted.
+    device_.WaitIdle();
+    int waiting = 0;
+    if (IsOpen() && ioctl(Fd(), FIONREAD, &waiting) == 0) received += uint64_t(waiting);
+    PosixSerial::DiscardInput();
+  }
+  std::atomic<uint64_t> sent{0}, received{0}, takenBase{0}, answeredBase{0};
+
+ private:
+  DidazPtySim& device_;
+};
+
 namespace {
 DidazPtySim* g_pacing = nullptr;
 StationClock* g_clockBeforePacing = nullptr;
@@ -278,23 +314,31 @@ int64_t PacedNow() {
 }
 }  // namespace
 
-void DidazPtySim::PaceProgramClock() {
+SerialTransport* DidazPtySim::PaceProgramClock() {
   static StationClock clock{PacedNow, [](int ms) {
-                              // Bounded: a device that hangs must not hang the test.
-                              for (int i = 0; i < 50000 && g_pacing && !g_pacing->Idle(); ++i)
-                                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                              if (g_pacing) g_pacing->WaitIdle();
                               std::this_thread::sleep_for(std::chrono::milliseconds(ms));
                             }};
   if (g_pacing != this) g_clockBeforePacing = Station_ClockOverride;
   g_pacing = this;
   Station_ClockOverride = &clock;
+  if (!port_) port_ = std::make_unique<CountedPort>(*this);
+  return port_.get();
+}
+
+void DidazPtySim::WaitIdle() const {
+  // Bounded: a device that hangs must not hang the test.
+  for (int i = 0; i < 5000 && !Idle(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 bool DidazPtySim::Idle() const {
-  if (master_ < 0) return true;
-  if (busy_) return false;
-  int waiting = 0;
-  return ioctl(master_, FIONREAD, &waiting) != 0 || waiting == 0;
+  if (master_ < 0 || busy_) return master_ < 0;
+  int toDevice = 0, toProgram = 0;
+  if (ioctl(master_, FIONREAD, &toDevice) != 0 || toDevice > 0) return toDevice <= 0;
+  if (!port_ || !port_->IsOpen()) return true;
+  if (taken_ - port_->takenBase < port_->sent) return false;
+  if (ioctl(port_->Fd(), FIONREAD, &toProgram) != 0) return true;
+  return answered_ - port_->answeredBase <= port_->received + uint64_t(toProgram);
 }
 
 DidazPtySim::~DidazPtySim() {
@@ -318,7 +362,9 @@ void DidazPtySim::Unplug() {
 
 void DidazPtySim::Send(const std::string& bytes) {
   std::lock_guard<std::mutex> lock(write_mu_);
-  if (master_ >= 0 && write(master_, bytes.data(), bytes.size()) < 0) std::perror("DidazPtySim::Send");
+  if (master_ < 0) return;
+  if (write(master_, bytes.data(), bytes.size()) < 0) std::perror("DidazPtySim::Send");
+  else answered_ += bytes.size();
 }
 
 void DidazPtySim::Run() {
@@ -330,6 +376,7 @@ void DidazPtySim::Run() {
     char buf[512];
     ssize_t n = read(master_, buf, sizeof buf);
     if (n > 0) {
+      taken_ += uint64_t(n);
       std::vector<std::string> writes = sim_.Feed(std::string(buf, size_t(n)));
       for (size_t i = 0; i < writes.size(); i++) {
         // Separate writes of the device reach the program apart.

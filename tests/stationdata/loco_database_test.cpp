@@ -64,6 +64,13 @@ std::function<bool()> CellIs(int row, int column, const std::string& text) {
   return [=] { return gui::GetGadgetItemText(kListGrid, row, column) == text; };
 }
 
+// Ready unless the editor's status line ends in "... ", as it does while an exchange waits for
+// its answer.
+bool Answered() {
+  const std::string t = gui::GetGadgetText(kEdStatus);
+  return t.size() < 4 || t.compare(t.size() - 4, 4, "... ") != 0;
+}
+
 std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/vk40_" + name + ".png"; }
 
 // A station with three locos (5 deleted) and a country table with Germany and Italy,
@@ -236,12 +243,13 @@ TEST(LocoDatabase, EditorModeZeroChecksAndWritesBeforeHandingBack) {
     ASSERT_TRUE(gui::test::ReplaceText(kEdName, "Neuer Name"));
     ASSERT_TRUE(gui::test::Click(kEdOk));
   });
-  Test_WhenShown(kLocoEditorWindow, kEdOk, [&] {
+  // The window stays open: the next step waits until the write's outcome is shown.
+  Steps(kLocoEditorWindow, kEdOk, {{[] { return !gui::GetGadgetText(kEdStatus).empty() && Answered(); }, [&] {
     EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... T361");
     EXPECT_EQ(gui::GetGadgetColor(kEdStatus, gui::ColorFront), 0xFF0000);
     s.sim.silence.clear();
     ASSERT_TRUE(gui::test::Click(kEdOk));
-  });
+  }}});
   ASSERT_EQ(VK40_LocoObject_Dialog(0, rec), 1);
   EXPECT_EQ(rec.fzna, "Neuer Name");
   const VK40_LocoObject stored = s.Stored(3);
@@ -382,11 +390,7 @@ TEST_P(LocoDatabaseLink, ListWalkEndsAtARepeatedIdAndAnEmptyListDisablesItsButto
 TEST_P(LocoDatabaseLink, NameDialogReadsAndWritesTheCabLocosName) {
   Station s(GetParam());
   Loco_State.address = 3;
-  // The status line ends in "... " while an exchange waits for its answer.
-  const std::function<bool()> answered = [] {
-    const std::string t = gui::GetGadgetText(kEdStatus);
-    return t.size() < 4 || t.compare(t.size() - 4, 4, "... ") != 0;
-  };
+  const std::function<bool()> answered = Answered;
   Steps(kLocoEditorWindow, kEdRead, {
       {answered, [] { ASSERT_TRUE(gui::test::Click(kEdRead)); }},
       {answered, [] {
