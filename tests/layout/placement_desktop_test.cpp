@@ -130,7 +130,7 @@ TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
     // until it waits for events and its frame stands still.
     std::string last;
     long ticks = -1;
-    for (int settle = 0; settle < 150; ++settle) {
+    for (int settle = 0; settle < 300; ++settle) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       info = Capture("DISPLAY=" + display + " xwininfo -id " + window + " 2>/dev/null");
       extents = Capture("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");

@@ -117,6 +117,14 @@ struct Station {
     }
     return false;
   }
+  // How many datagrams of a command the station has received, once it has at least `least`
+  // of them or after a while: over UDP they arrive a moment after they were sent, and a
+  // loaded machine may run the station's thread only after the program gave up waiting.
+  int CountSoon(int group, int cmd, int least) {
+    for (int i = 0; i < 400 && sim.Count(group, cmd) < least; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return sim.Count(group, cmd);
+  }
   // Changes the simulated station between the steps of a user.
   void Set(const std::function<void(Vk40Sim&)>& change) {
     std::lock_guard<std::mutex> lock(sim.mu);
@@ -356,7 +364,7 @@ TEST_P(LocoDatabaseLink, ListMarksDeletesRestoresAndRereadsSilentObjects) {
         ASSERT_TRUE(gui::test::Click(kListEdit));
       },
       {[] { return Test_LastMessage == "T361"; }, [&] {
-        EXPECT_EQ(s.sim.Count(0x17, 0x27), reads + 1);
+        EXPECT_EQ(s.CountSoon(0x17, 0x27, reads + 1), reads + 1);
         EXPECT_FALSE(gui::IsWindow(kLocoEditorWindow));
         ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 0));
       }},
