@@ -59,6 +59,24 @@ std::string Capture(const std::string& command) {
   return out;
 }
 
+// Whether the program waits for events: asleep and using no processor time since the reading
+// before (`ticks` carries its processor time from one reading to the next). While it starts it
+// builds its pages without looking at the window system, so the frame it asked for is met only
+// afterwards; a starved program is not asleep, so heavy load cannot pass for idleness.
+bool Idle(pid_t pid, long& ticks) {
+  const std::string stat = Capture("cat /proc/" + std::to_string(pid) + "/stat 2>/dev/null");
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return false;
+  char state = 0;
+  unsigned long user = 0, system = 0;
+  if (std::sscanf(stat.c_str() + close + 1, " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &state, &user,
+                  &system) != 3)
+    return false;
+  const long now = long(user + system), before = ticks;
+  ticks = now;
+  return state == 'S' && now == before;
+}
+
 int NumberAfter(const std::string& text, const std::string& key) {
   const size_t at = text.find(key);
   return at == std::string::npos ? -99999 : std::atoi(text.c_str() + at + key.size());
@@ -108,13 +126,16 @@ TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
     window.erase(window.find_last_not_of("\r\n") + 1);
     extents = Capture("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
     if (extents.find('=') == std::string::npos) continue;
-    // The placement follows the framing: wait until the frame stands still.
+    // The placement follows the framing, which the program sees once it has started: wait
+    // until it waits for events and its frame stands still.
     std::string last;
-    for (int settle = 0; settle < 30; ++settle) {
+    long ticks = -1;
+    for (int settle = 0; settle < 300; ++settle) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       info = Capture("DISPLAY=" + display + " xwininfo -id " + window + " 2>/dev/null");
       extents = Capture("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
-      if (info + extents == last) break;
+      const bool idle = Idle(wvt, ticks);
+      if (idle && info + extents == last) break;
       last = info + extents;
     }
     break;

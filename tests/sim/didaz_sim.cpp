@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -267,7 +268,84 @@ DidazPtySim::DidazPtySim(DidazSim& sim) : sim_(sim) {
   thread_ = std::thread([this] { Run(); });
 }
 
+// The program's port: counts what it writes, reads and drops, from its latest opening on.
+class DidazPtySim::CountedPort : public PosixSerial {
+ public:
+  explicit CountedPort(DidazPtySim& device) : device_(device) {}
+  int Open(const std::string& path, const SerialParams& params) override {
+    const int ok = PosixSerial::Open(path, params);
+    // The opening dropped what was on the way: count from here.
+    sent = 0;
+    received = 0;
+    takenBase = device_.taken_.load();
+    answeredBase = device_.answered_.load();
+    return ok;
+  }
+  int Write(const uint8_t* data, int count) override {
+    const int ok = PosixSerial::Write(data, count);
+    if (ok) sent += uint64_t(count);
+    return ok;
+  }
+  int Read(uint8_t* buffer, int capacity) override {
+    const int n = PosixSerial::Read(buffer, capacity);
+    if (n > 0) received += uint64_t(n);
+    return n;
+  }
+  void DiscardInput() override {
+    // Only what has arrived can be dropped and counted.
+    device_.WaitIdle();
+    int waiting = 0;
+    if (IsOpen() && ioctl(Fd(), FIONREAD, &waiting) == 0) received += uint64_t(waiting);
+    PosixSerial::DiscardInput();
+  }
+  std::atomic<uint64_t> sent{0}, received{0}, takenBase{0}, answeredBase{0};
+
+ private:
+  DidazPtySim& device_;
+};
+
+namespace {
+DidazPtySim* g_pacing = nullptr;
+StationClock* g_clockBeforePacing = nullptr;
+
+int64_t PacedNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+SerialTransport* DidazPtySim::PaceProgramClock() {
+  static StationClock clock{PacedNow, [](int ms) {
+                              if (g_pacing) g_pacing->WaitIdle();
+                              std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                            }};
+  if (g_pacing != this) g_clockBeforePacing = Station_ClockOverride;
+  g_pacing = this;
+  Station_ClockOverride = &clock;
+  if (!port_) port_ = std::make_unique<CountedPort>(*this);
+  return port_.get();
+}
+
+void DidazPtySim::WaitIdle() const {
+  // Bounded: a device that hangs must not hang the test.
+  for (int i = 0; i < 5000 && !Idle(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+bool DidazPtySim::Idle() const {
+  if (master_ < 0 || busy_) return master_ < 0;
+  int toDevice = 0, toProgram = 0;
+  if (ioctl(master_, FIONREAD, &toDevice) != 0 || toDevice > 0) return toDevice <= 0;
+  if (!port_ || !port_->IsOpen()) return true;
+  if (taken_ - port_->takenBase < port_->sent) return false;
+  if (ioctl(port_->Fd(), FIONREAD, &toProgram) != 0) return true;
+  return answered_ - port_->answeredBase <= port_->received + uint64_t(toProgram);
+}
+
 DidazPtySim::~DidazPtySim() {
+  if (g_pacing == this) {
+    Station_ClockOverride = g_clockBeforePacing;
+    g_pacing = nullptr;
+  }
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (master_ >= 0) close(master_);
@@ -284,22 +362,29 @@ void DidazPtySim::Unplug() {
 
 void DidazPtySim::Send(const std::string& bytes) {
   std::lock_guard<std::mutex> lock(write_mu_);
-  if (master_ >= 0 && write(master_, bytes.data(), bytes.size()) < 0) std::perror("DidazPtySim::Send");
+  if (master_ < 0) return;
+  if (write(master_, bytes.data(), bytes.size()) < 0) std::perror("DidazPtySim::Send");
+  else answered_ += bytes.size();
 }
 
 void DidazPtySim::Run() {
   while (!stop_) {
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, 5) <= 0 || !(p.revents & POLLIN)) continue;
+    // Busy before the bytes leave the terminal's buffer, until the last answer is written.
+    busy_ = true;
     char buf[512];
     ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) continue;
-    std::vector<std::string> writes = sim_.Feed(std::string(buf, size_t(n)));
-    for (size_t i = 0; i < writes.size(); i++) {
-      // Separate writes of the device reach the program apart.
-      if (i > 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
-      Send(writes[i]);
+    if (n > 0) {
+      taken_ += uint64_t(n);
+      std::vector<std::string> writes = sim_.Feed(std::string(buf, size_t(n)));
+      for (size_t i = 0; i < writes.size(); i++) {
+        // Separate writes of the device reach the program apart.
+        if (i > 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        Send(writes[i]);
+      }
     }
+    busy_ = false;
   }
 }
 

@@ -111,13 +111,27 @@ class DidazPtySim {
   void Unplug();
   // Writes bytes to the program as the device would.
   void Send(const std::string& bytes);
+  // The program's waits run on real time, but each waiting step first lets the device answer
+  // all it was sent (until this object goes): a device thread starved by a loaded machine would
+  // otherwise miss reply time-outs that a real device meets. A silent device still lets the
+  // program's time-outs run out. Returns the port the program must use: it counts the bytes
+  // that pass, since the terminal hands them on a moment after a write.
+  SerialTransport* PaceProgramClock();
+  // Waits (bounded) until the device has taken and answered all it was sent.
+  void WaitIdle() const;
 
  private:
+  class CountedPort;
   void Run();
+  // The device took all the program wrote, answered it, and its answers reached the program.
+  bool Idle() const;
+  std::unique_ptr<CountedPort> port_;
+  std::atomic<uint64_t> taken_{0}, answered_{0};   // bytes read from and written to the program
   DidazSim& sim_;
   int master_ = -1, slave_ = -1;
   std::string slave_path_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> busy_{false};   // taking in bytes and answering them
   std::mutex write_mu_;
   std::thread thread_;
 };

@@ -64,6 +64,13 @@ std::function<bool()> CellIs(int row, int column, const std::string& text) {
   return [=] { return gui::GetGadgetItemText(kListGrid, row, column) == text; };
 }
 
+// Ready unless the editor's status line ends in "... ", as it does while an exchange waits for
+// its answer.
+bool Answered() {
+  const std::string t = gui::GetGadgetText(kEdStatus);
+  return t.size() < 4 || t.compare(t.size() - 4, 4, "... ") != 0;
+}
+
 std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/vk40_" + name + ".png"; }
 
 // A station with three locos (5 deleted) and a country table with Germany and Italy,
@@ -109,6 +116,14 @@ struct Station {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+  }
+  // How many datagrams of a command the station has received, once it has at least `least`
+  // of them or after a while: over UDP they arrive a moment after they were sent, and a
+  // loaded machine may run the station's thread only after the program gave up waiting.
+  int CountSoon(int group, int cmd, int least) {
+    for (int i = 0; i < 400 && sim.Count(group, cmd) < least; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return sim.Count(group, cmd);
   }
   // Changes the simulated station between the steps of a user.
   void Set(const std::function<void(Vk40Sim&)>& change) {
@@ -236,12 +251,13 @@ TEST(LocoDatabase, EditorModeZeroChecksAndWritesBeforeHandingBack) {
     ASSERT_TRUE(gui::test::ReplaceText(kEdName, "Neuer Name"));
     ASSERT_TRUE(gui::test::Click(kEdOk));
   });
-  Test_WhenShown(kLocoEditorWindow, kEdOk, [&] {
+  // The window stays open: the next step waits until the write's outcome is shown.
+  Steps(kLocoEditorWindow, kEdOk, {{[] { return !gui::GetGadgetText(kEdStatus).empty() && Answered(); }, [&] {
     EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... T361");
     EXPECT_EQ(gui::GetGadgetColor(kEdStatus, gui::ColorFront), 0xFF0000);
     s.sim.silence.clear();
     ASSERT_TRUE(gui::test::Click(kEdOk));
-  });
+  }}});
   ASSERT_EQ(VK40_LocoObject_Dialog(0, rec), 1);
   EXPECT_EQ(rec.fzna, "Neuer Name");
   const VK40_LocoObject stored = s.Stored(3);
@@ -348,7 +364,7 @@ TEST_P(LocoDatabaseLink, ListMarksDeletesRestoresAndRereadsSilentObjects) {
         ASSERT_TRUE(gui::test::Click(kListEdit));
       },
       {[] { return Test_LastMessage == "T361"; }, [&] {
-        EXPECT_EQ(s.sim.Count(0x17, 0x27), reads + 1);
+        EXPECT_EQ(s.CountSoon(0x17, 0x27, reads + 1), reads + 1);
         EXPECT_FALSE(gui::IsWindow(kLocoEditorWindow));
         ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 0));
       }},
@@ -382,11 +398,7 @@ TEST_P(LocoDatabaseLink, ListWalkEndsAtARepeatedIdAndAnEmptyListDisablesItsButto
 TEST_P(LocoDatabaseLink, NameDialogReadsAndWritesTheCabLocosName) {
   Station s(GetParam());
   Loco_State.address = 3;
-  // The status line ends in "... " while an exchange waits for its answer.
-  const std::function<bool()> answered = [] {
-    const std::string t = gui::GetGadgetText(kEdStatus);
-    return t.size() < 4 || t.compare(t.size() - 4, 4, "... ") != 0;
-  };
+  const std::function<bool()> answered = Answered;
   Steps(kLocoEditorWindow, kEdRead, {
       {answered, [] { ASSERT_TRUE(gui::test::Click(kEdRead)); }},
       {answered, [] {

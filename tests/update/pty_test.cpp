@@ -31,6 +31,8 @@ class UpdatePty : public ::testing::Test {
     Station_TestReset();
     sim.Attach(device);
     pty = std::make_unique<DidazPtySim>(device);
+    savedPort_ = Update_Transport;
+    Update_Transport = pty->PaceProgramClock();
     Settings.com = pty->slave_path();
     savedHost_ = Update_Host;
     Update_Host = &host;
@@ -40,6 +42,8 @@ class UpdatePty : public ::testing::Test {
   }
   void TearDown() override {
     Update_Host = savedHost_;
+    Update_Transport->Close();
+    Update_Transport = savedPort_;
     pty.reset();
     App_State.soundproject_open = 0;
     WPP_Data.clear();
@@ -59,6 +63,7 @@ class UpdatePty : public ::testing::Test {
 
  private:
   UpdateHost* savedHost_ = nullptr;
+  SerialTransport* savedPort_ = nullptr;
 };
 
 TEST_F(UpdatePty, SoftwareOfAVkDecoder) {
