@@ -52,20 +52,13 @@ int main(int argc, char** argv) {
   int n = argc > 1 ? std::atoi(argv[1]) : 500;
   if (n < 1 || n > 16000) n = 500;
 
-  Station_TestReset();
-  Test_AnswerMessages(true);
+  UdpVk40 station;  // reset, messages answered, the simulator on loopback UDP
+  Vk40Sim& sim = station.sim;
   const std::string folder = Test_MakeTempFolder() + "/";
   Log_Open("WVT", folder + "wvtdebug.log");  // debug log on
-  Vk40Sim sim;
   for (int i = 1; i <= n; i++) sim.AddLoco(i + 1, "Lok " + std::to_string(i + 1), 0);
   for (int i = 1; i <= 100; i++) sim.classes[0x3000].push_back({uint16_t(0x3000 + i), 0, 0});
-  Vk40UdpSim udp(sim);
-  Settings.vk40_lan = "127.0.0.1";
-  Settings.vk40_port_recv = udp.port();
-  Settings.vk40_port_send = FreeUdpPort();
-  Settings.vk40_nid_auto = 0;
-  open_com(2);
-  if (CS_Interface.online != 1) {
+  if (station.Connect() != 1) {
     std::printf("connect failed\n");
     return 1;
   }

@@ -37,12 +37,11 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   gui::Init(argc, argv);
   prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-  Station_TestReset();
-  Test_AnswerMessages(true);
+  UdpVk40 station;  // reset, messages answered, the simulator on loopback UDP
+  Vk40Sim& sim = station.sim;
   const std::string folder = Test_MakeTempFolder() + "/";
   App_State.program_folder = folder;
 
-  Vk40Sim sim;
   auto& table = sim.params[0xC001];
   uint32_t tag = 1;
   int withOptions = 0;
@@ -57,13 +56,7 @@ int main(int argc, char** argv) {
     }
   }
   table.push_back({0xFFFFFFFF, 0, 0, 0, 0, "", ""});
-  Vk40UdpSim udp(sim);
-  Settings.vk40_lan = "127.0.0.1";
-  Settings.vk40_port_recv = udp.port();
-  Settings.vk40_port_send = FreeUdpPort();
-  Settings.vk40_nid_auto = 0;
-  open_com(2);
-  if (CS_Interface.online != 1) {
+  if (station.Connect() != 1) {
     std::printf("connect failed\n");
     return 1;
   }
