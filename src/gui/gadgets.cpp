@@ -111,7 +111,9 @@ int LastGadgetInList(QWidget* parent) {
   return it == g_lastInParent.end() ? -1 : it->second;
 }
 
+int g_regCount=0;
 int Register(int number, Gadget* g, int x, int y, int w, int h) {
+  ++g_regCount;
   QWidget* parent = CurrentListParent();
   if (!parent) {
     Log("gui: gadget " + std::to_string(number) + " made without a gadget list");
@@ -122,6 +124,7 @@ int Register(int number, Gadget* g, int x, int y, int w, int h) {
   if (number == Any) number = FreeNumber(g_gadgets);
   if (FindGadget(number)) {
     Log("gui: gadget " + std::to_string(number) + " replaced");
+    g->widget->setParent(nullptr);   // the freed gadget may be the one it was made in
     FreeGadget(number);
     parent = CurrentListParent();   // the freed gadget may have held the list
     if (!parent) {
@@ -133,13 +136,23 @@ int Register(int number, Gadget* g, int x, int y, int w, int h) {
   g->number = number;
   g->window = CurrentListWindow();
   g->widget->setProperty("wvtGadget", number);
-  g->widget->setParent(parent);
-  g->SetFont(DefaultGadgetFont());
+  // Widgets are made inside their parent where they can be: moving a finished widget
+  // there, or giving it the font it would inherit anyway, makes Qt resolve the font of
+  // every part of it again, which for thousands of gadgets is most of the start-up.
+  if (g->widget->parentWidget() != parent) g->widget->setParent(parent);
+  const QFont font = DefaultGadgetFont();
+  if (parent->font() != font) g->SetFont(font);
   g->widget->setGeometry(x, y, std::max(0, w), std::max(0, h));
   g->widget->show();
   g_gadgets[number] = g;
   g_lastInParent[parent] = number;
   return number;
+}
+
+void KeepInnerFonts(Gadget* container) {
+  if (!container->ListParent(-1) && container->kind != KindPanel) return;
+  for (QWidget* w : container->widget->findChildren<QWidget*>())
+    if (!w->testAttribute(Qt::WA_SetFont) && w->property("wvtGadget").isValid()) w->setFont(w->font());
 }
 
 void FreeAllGadgets() {

@@ -50,7 +50,7 @@ int MakeButton(int gadget, int kind, int x, int y, int w, int h, const std::stri
                int flags) {
   auto* g = new ButtonG;
   g->kind = kind;
-  g->b = new QPushButton;
+  g->b = new QPushButton(CurrentListParent());
   g->widget = g->b;
   g->b->setText(Mnemonic(text));
   g->b->setCheckable(flags & ButtonToggle);
@@ -258,7 +258,7 @@ int TextGadget(int gadget, int x, int y, int w, int h, const std::string& text, 
   auto* g = new TextG;
   g->kind = KindText;
   g->text = text;
-  g->l = new QLabel(Lines(text));
+  g->l = new QLabel(Lines(text), CurrentListParent());
   g->widget = g->l;
   g->l->setTextFormat(Qt::PlainText);
   Qt::Alignment a = Qt::AlignTop;
@@ -272,7 +272,7 @@ int TextGadget(int gadget, int x, int y, int w, int h, const std::string& text, 
 int CheckBoxGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags) {
   auto* g = new CheckG;
   g->kind = KindCheckBox;
-  g->c = new QCheckBox(Mnemonic(text));
+  g->c = new QCheckBox(Mnemonic(text), CurrentListParent());
   g->widget = g->c;
   g->c->setTristate(flags & CheckBoxThreeState);
   if (flags & CheckBoxRight) g->c->setLayoutDirection(Qt::RightToLeft);
@@ -284,7 +284,7 @@ int CheckBoxGadget(int gadget, int x, int y, int w, int h, const std::string& te
 int OptionGadget(int gadget, int x, int y, int w, int h, const std::string& text) {
   auto* g = new OptionG;
   g->kind = KindOption;
-  g->r = new QRadioButton(Mnemonic(text));
+  g->r = new QRadioButton(Mnemonic(text), CurrentListParent());
   g->r->setAutoExclusive(false);
   g->widget = g->r;
   // The option before it in the same list, if the gadget made last there was one.
@@ -332,7 +332,7 @@ int ImageGadget(int gadget, int x, int y, int w, int h, int image, int flags) {
 int ProgressBarGadget(int gadget, int x, int y, int w, int h, int min, int max, int flags) {
   auto* g = new ProgressG;
   g->kind = KindProgressBar;
-  g->p = new QProgressBar;
+  g->p = new QProgressBar(CurrentListParent());
   g->p->setRange(min, max);
   g->p->setValue(min);
   g->p->setTextVisible(false);

@@ -75,7 +75,7 @@ bool HoldsItems(QComboBox* c, const QStringList& list) {
 int ComboBoxGadget(int gadget, int x, int y, int w, int h, int flags) {
   auto* g = new ComboG;
   g->kind = KindComboBox;
-  g->c = new QComboBox;
+  g->c = new QComboBox(CurrentListParent());
   g->c->setEditable(flags & ComboEditable);
   g->c->setInsertPolicy(QComboBox::NoInsert);
   g->c->setMaxVisibleItems(30);

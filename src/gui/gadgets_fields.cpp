@@ -1,7 +1,9 @@
 // String fields and spin fields (a digit field with up/down arrows).
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QPointer>
+#include <QValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,6 +32,24 @@ void SetFieldText(QLineEdit* e, const QString& t) {
       !e->isRedoAvailable() && !e->isModified())
     return;
   e->setText(t);
+}
+
+// Digits only. One validator serves every numeric field: a regular expression per field
+// would be compiled once for each of the thousands of fields on the pages.
+class DigitsValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (QChar c : input)
+      if (c < u'0' || c > u'9') return Invalid;
+    return Acceptable;
+  }
+};
+
+QValidator* Digits() {
+  static QPointer<QValidator> shared;
+  if (!shared) shared = new DigitsValidator(QCoreApplication::instance());
+  return shared;
 }
 
 struct StringG : Gadget {
@@ -71,8 +91,8 @@ struct SpinG : Gadget {
   }
 };
 
-QToolButton* Arrow(Qt::ArrowType t) {
-  auto* b = new QToolButton;
+QToolButton* Arrow(Qt::ArrowType t, QWidget* parent) {
+  auto* b = new QToolButton(parent);
   b->setArrowType(t);
   b->setAutoRepeat(true);
   b->setFocusPolicy(Qt::NoFocus);   // the field keeps the focus
@@ -87,14 +107,14 @@ int StringGadget(int gadget, int x, int y, int w, int h, const std::string& text
   auto* g = new StringG;
   g->kind = KindString;
   g->postsFocus = true;
-  g->e = new QLineEdit(Q(text));
+  g->e = new QLineEdit(Q(text), CurrentListParent());
   g->widget = g->e;
   g->e->setAlignment(FieldAlign(flags));
   g->e->setReadOnly(flags & StringReadOnly);
   if (flags & StringPassword) g->e->setEchoMode(QLineEdit::Password);
   if (flags & StringBorderless) g->e->setFrame(false);
   if (flags & StringNumeric)
-    g->e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), g->e));
+    g->e->setValidator(Digits());
   int n = Register(gadget, g, x, y, w, h);
   if (n >= 0) WireEdit(g->e, n);
   return n;
@@ -106,14 +126,14 @@ int SpinGadget(int gadget, int x, int y, int w, int h, int min, int max, int fla
   g->postsFocus = true;
   g->min = min;
   g->max = max;
-  auto* box = new QWidget;
+  auto* box = new QWidget(CurrentListParent());
   g->widget = box;
-  g->e = new QLineEdit;
+  g->e = new QLineEdit(box);
   g->e->setReadOnly(flags & SpinReadOnly);
   if (flags & SpinNumeric)
-    g->e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), g->e));
-  g->up = Arrow(Qt::UpArrow);
-  g->down = Arrow(Qt::DownArrow);
+    g->e->setValidator(Digits());
+  g->up = Arrow(Qt::UpArrow, box);
+  g->down = Arrow(Qt::DownArrow, box);
   auto* arrows = new QVBoxLayout;
   arrows->setContentsMargins(0, 0, 0, 0);
   arrows->setSpacing(0);

@@ -50,7 +50,7 @@ int IPAddressGadget(int gadget, int x, int y, int w, int h) {
   auto* g = new IPAddressG;
   g->kind = KindIPAddress;
   g->postsFocus = true;
-  g->e = new QLineEdit;
+  g->e = new QLineEdit(CurrentListParent());
   g->widget = g->e;
   g->e->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   // Up to four groups of up to three digits: typing can never leave that form.

@@ -84,6 +84,11 @@ std::vector<int> WindowNumbers();
 int TopDialogOf(int window);
 
 // ---------------------------------------------------------------- gadgets
+struct Gadget;
+// Gadgets inside a container inherit its font; before the container takes another font
+// they are given the one they show, so only the container itself changes.
+void KeepInnerFonts(Gadget* container);
+
 // One live gadget. Kind-specific behaviour sits in subclasses (one file per kind).
 struct Gadget {
   virtual ~Gadget();
@@ -120,7 +125,10 @@ struct Gadget {
   virtual int GetItemState(int) { return 0; }
   virtual void SetItemColor(int, int, int, int) {}
   virtual void SetItemImage(int, int) {}
-  virtual void SetFont(const QFont& f) { widget->setFont(f); }
+  virtual void SetFont(const QFont& f) {
+    KeepInnerFonts(this);
+    widget->setFont(f);
+  }
   // The size the gadget's content needs.
   virtual QSize Required() { return widget->sizeHint(); }
   // The widget that takes the keyboard focus and the text selection (fields).

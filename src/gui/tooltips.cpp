@@ -11,6 +11,8 @@ namespace {
 int g_maxWidth = 1024;
 
 QString Wrap(const QString& line, const QFontMetrics& fm) {
+  // A line of few characters fits without shaping it: no glyph is wider than maxWidth.
+  if (qint64(line.size()) * fm.maxWidth() <= g_maxWidth) return line;
   if (fm.horizontalAdvance(line) <= g_maxWidth) return line;
   QStringList out;
   QString cur;

@@ -74,3 +74,24 @@ TEST_F(GuiTest, TextLabelReportsTheSizeItsTextNeeds) {
   EXPECT_EQ(gui::GadgetRequiredWidth(801), gui::MeasureTextWidth(-1, "short"));
   EXPECT_GT(gui::GadgetRequiredHeight(801), 0);
 }
+
+// Gadgets take the default gadget font whatever their container shows, and keep it when
+// the container later takes another font.
+TEST_F(GuiTest, GadgetsKeepTheDefaultFontWhateverTheirContainerShows) {
+  const int normal = gui::LoadFont(gui::Any, "Arial", 8);
+  const int bold = gui::LoadFont(gui::Any, "Arial", 12, gui::FontBold);
+  gui::SetGadgetDefaultFont(normal);
+  gui::ContainerGadget(700, 0, 0, 300, 200);
+  gui::StringGadget(701, 5, 5, 50, 20, "in");
+  gui::ComboBoxGadget(702, 5, 30, 80, 20);
+  gui::SetGadgetFont(700, bold);
+  gui::TextGadget(703, 5, 60, 50, 20, "later");
+  gui::CloseGadgetList();
+  EXPECT_EQ(gui::test::ShownFont(700), "16 1");
+  for (int g : {701, 702, 703}) EXPECT_EQ(gui::test::ShownFont(g), "11 0") << g;
+  // A new default applies to gadgets made from then on, in windows made before it.
+  gui::SetGadgetDefaultFont(bold);
+  gui::ButtonGadget(704, 5, 90, 50, 20, "b");
+  EXPECT_EQ(gui::test::ShownFont(704), "16 1");
+  gui::SetGadgetDefaultFont(-1);
+}

@@ -561,6 +561,12 @@ bool UserMoveWindow(int window, int x, int y) {
   return true;
 }
 
+std::string ShownFont(int gadget) {
+  QWidget* w = FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr;
+  if (!w) return {};
+  return std::to_string(w->font().pixelSize()) + " " + (w->font().bold() ? "1" : "0");
+}
+
 std::string ToolTipText(int gadget) {
   QWidget* w = FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr;
   return w ? S(w->toolTip()) : std::string();

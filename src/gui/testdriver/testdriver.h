@@ -98,6 +98,8 @@ std::string LastRequesterText();
 
 // Clicks the first link of an HTML view whose address is href (as written in the page).
 bool ClickHtmlLink(int gadget, const std::string& href);
+// The font a gadget's text is drawn in: "<pixel size> <bold 0/1>".
+std::string ShownFont(int gadget);
 // Tool-tip text as the user would see it (line breaks as '\n').
 std::string ToolTipText(int gadget);
 // The visible texts of a combo entry grey state etc.
