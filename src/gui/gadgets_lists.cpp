@@ -327,6 +327,12 @@ void EditorAddLines(int gadget, const std::vector<EditorLine>& lines) {
   Quiet q;
   QTextDocument* d = g->e->document();
   bool first = d->isEmpty();
+  const bool wasEmpty = first;
+  // Without a page the lines are not laid out as they come; given back its page, the
+  // document is laid out as a whole, which the editor does for what it shows first and
+  // for the rest a piece at a time (a long text otherwise takes a noticeable moment).
+  const QSizeF page = d->pageSize();
+  d->setPageSize(QSizeF(0, 0));
   QTextCursor c(d);
   c.movePosition(QTextCursor::End);
   c.beginEditBlock();
@@ -338,6 +344,9 @@ void EditorAddLines(int gadget, const std::vector<EditorLine>& lines) {
     c.insertText(Q(line.text), f);
   }
   c.endEditBlock();
+  // A text that was empty keeps its caret at its start, where the editor shows it.
+  if (wasEmpty) g->e->setTextCursor(QTextCursor(d));
+  d->setPageSize(page);
 }
 
 void EditorSetTopLine(int gadget, int line) {
@@ -347,18 +356,29 @@ void EditorSetTopLine(int gadget, int line) {
   QTextBlock b = d->findBlockByNumber(line);
   if (!b.isValid()) return;
   Quiet q;
-  g->e->setTextCursor(QTextCursor(b));
+  // Placing the caret makes the editor lay out the text up to it: only when it moves.
+  const QTextCursor shown = g->e->textCursor();
+  if (shown.position() != b.position() || shown.hasSelection()) g->e->setTextCursor(QTextCursor(b));
+  QScrollBar* bar = g->e->verticalScrollBar();
+  // The first line is the top of any layout: no need to lay out a long text first.
+  if (line == 0) {
+    bar->setValue(0);
+    return;
+  }
   // The layout reaches the line first, so the scroll range holds it.
   const qreal top = d->documentLayout()->blockBoundingRect(b).top();
   d->documentLayout()->documentSize();
-  QScrollBar* bar = g->e->verticalScrollBar();
   bar->setValue(int(top));
 }
 
 int EditorTopLine(int gadget) {
   auto* g = static_cast<EditorG*>(FindGadgetOfKind(gadget, KindEditor));
   if (!g) return -1;
-  return g->e->cursorForPosition(QPoint(1, 1)).blockNumber();
+  // A point inside the first shown line, below the text's top margin: a point within
+  // the margin finds no line of a text that is laid out a piece at a time.
+  const int margin = int(g->e->document()->documentMargin());
+  const int y = std::max(1, margin + 1 - g->e->verticalScrollBar()->value());
+  return g->e->cursorForPosition(QPoint(1, y)).blockNumber();
 }
 
 void EditorSelectionColor(int gadget, int colour) {
