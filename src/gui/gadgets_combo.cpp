@@ -1,8 +1,12 @@
 // Combo boxes. Entries whose item data is not 0 (the program uses 1) are headings: drawn
 // grey and not choosable; choosing one keeps the last valid selection.
+#include <QAbstractListModel>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QStandardItemModel>
+
+#include <vector>
 
 #include "gui/internal.h"
 
@@ -12,9 +16,81 @@ namespace {
 
 constexpr int DataRole = Qt::UserRole + 1;
 
+// The entries of a box filled as a whole: text, picture and data each. Qt's standard
+// model keeps an object per entry with a table of roles; the pages fill dozens of boxes
+// with hundreds of entries, and this plain list takes them in one go. Boxes filled an
+// entry at a time keep the standard model: changing the model costs more than a few
+// entries.
+class ComboModel : public QAbstractListModel {
+ public:
+  struct Entry {
+    QString text;
+    QIcon icon;
+    qlonglong data = 0;
+  };
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : int(entries_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const Entry* e = At(index);
+    if (!e) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return e->text;
+    if (role == Qt::DecorationRole) return e->icon.isNull() ? QVariant() : QVariant(e->icon);
+    if (role == DataRole) return QVariant::fromValue<qlonglong>(e->data);
+    return {};
+  }
+  // Headings (data not 0) can be neither chosen nor selected.
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    const Entry* e = At(index);
+    if (!e) return Qt::NoItemFlags;
+    return e->data != 0 ? Qt::NoItemFlags : Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    Entry* e = const_cast<Entry*>(At(index));
+    if (!e) return false;
+    if (role == Qt::DisplayRole || role == Qt::EditRole) e->text = value.toString();
+    else if (role == Qt::DecorationRole) e->icon = value.value<QIcon>();
+    else if (role == DataRole) e->data = value.toLongLong();
+    else return false;
+    emit dataChanged(index, index, {role});
+    return true;
+  }
+  bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
+    if (parent.isValid() || row < 0 || row > rowCount() || count < 1) return false;
+    beginInsertRows(parent, row, row + count - 1);
+    entries_.insert(entries_.begin() + row, size_t(count), Entry{});
+    endInsertRows();
+    return true;
+  }
+  bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
+    if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount()) return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    entries_.erase(entries_.begin() + row, entries_.begin() + row + count);
+    endRemoveRows();
+    return true;
+  }
+  // All entries anew, plain texts with data 0.
+  void Replace(const QStringList& texts) {
+    beginResetModel();
+    entries_.assign(size_t(texts.size()), Entry{});
+    for (qsizetype i = 0; i < texts.size(); ++i) entries_[size_t(i)].text = texts[i];
+    endResetModel();
+  }
+
+ private:
+  const Entry* At(const QModelIndex& index) const {
+    if (!index.isValid() || index.parent().isValid() || index.column() != 0 || index.row() >= rowCount())
+      return nullptr;
+    return &entries_[size_t(index.row())];
+  }
+  std::vector<Entry> entries_;
+};
+
 struct ComboG : Gadget {
   QComboBox* c = nullptr;
-  QStandardItemModel* model() { return static_cast<QStandardItemModel*>(c->model()); }
+  ComboModel* model = nullptr;
   bool Valid(int i) { return i >= 0 && i < c->count(); }
   void SetText(const std::string& t) override {
     if (c->isEditable()) {
@@ -35,7 +111,6 @@ struct ComboG : Gadget {
     if (pos < 0 || pos > c->count()) pos = c->count();
     if (image >= 0) c->insertItem(pos, QIcon(Pixmap(image)), Q(t));
     else c->insertItem(pos, Q(t));
-    c->setItemData(pos, QVariant::fromValue<qlonglong>(0), DataRole);
     return pos;
   }
   void RemoveItem(int i) override { if (Valid(i)) c->removeItem(i); }
@@ -51,7 +126,9 @@ struct ComboG : Gadget {
     // The flags always follow the data, so the same data again changes nothing.
     if (!Valid(i) || GetItemData(i) == d) return;
     c->setItemData(i, QVariant::fromValue<qlonglong>(d), DataRole);
-    if (QStandardItem* it = model()->item(i)) {
+    // Our own model derives the flags from the data.
+    auto* standard = qobject_cast<QStandardItemModel*>(c->model());
+    if (QStandardItem* it = standard ? standard->item(i) : nullptr) {
       Qt::ItemFlags f = it->flags();
       it->setFlags(d != 0 ? (f & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled))
                           : (f | Qt::ItemIsSelectable | Qt::ItemIsEnabled));
@@ -120,8 +197,11 @@ void SetComboItems(int gadget, const std::vector<std::string>& items) {
   }
   // One model reset instead of one insertion per item; the box repaints once.
   g->c->setUpdatesEnabled(false);
-  g->c->clear();
-  g->c->addItems(list);
+  if (!g->model) {
+    g->model = new ComboModel(g->c);
+    g->c->setModel(g->model);
+  }
+  g->model->Replace(list);
   g->c->setUpdatesEnabled(true);
 }
 
