@@ -76,7 +76,7 @@ void App_SetHooks() {
   Station_Hooks.loco_picture = [](int num) { return &VK40_GetLocoImage(num); };
   Station_Hooks.fx_symbol_picture = [](int symbol, int frame) -> const PixelImage* {
     const VK40_SymbolIndexEntry& s = VK40_FxIndex[size_t(VK40_FxIndex_Find(symbol))];
-    return &s.frame_image[size_t(frame >= 0 && frame < s.frames ? frame : 0)];
+    return &s.frame_image[size_t(frame >= 0 && frame < s.frames ? frame : 0)].get();
   };
   WEXABIN_RegisterOps();
   WEXACAN_RegisterOps();

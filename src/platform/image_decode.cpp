@@ -5,13 +5,30 @@ int Image_SizeAllowed(long width, long height) {
          width * height <= kImageMaxPixels;
 }
 
-bool Image_Decode(const std::string& b, PixelImage* out) {
+namespace {
+enum class Format { None, Bmp, Png, Jpeg, Jp2 };
+
+Format FormatOf(const std::string& b) {
   auto starts = [&b](const char* sig, size_t n) { return b.size() >= n && b.compare(0, n, sig, n) == 0; };
-  if (starts("BM", 2)) return Image_DecodeBmp(b, out);
-  if (starts("\x89PNG", 4)) return Image_DecodePng(b, out);
-  if (starts("\xFF\xD8", 2)) return Image_DecodeJpeg(b, out);
+  if (starts("BM", 2)) return Format::Bmp;
+  if (starts("\x89PNG", 4)) return Format::Png;
+  if (starts("\xFF\xD8", 2)) return Format::Jpeg;
   // JPEG 2000: the JP2 box signature or a bare code stream.
-  if (starts("\x00\x00\x00\x0CjP  ", 8) || starts("\xFF\x4F\xFF\x51", 4)) return Image_DecodeJp2(b, out);
+  if (starts("\x00\x00\x00\x0CjP  ", 8) || starts("\xFF\x4F\xFF\x51", 4)) return Format::Jp2;
+  return Format::None;
+}
+}  // namespace
+
+bool Image_KnownFormat(const std::string& bytes) { return FormatOf(bytes) != Format::None; }
+
+bool Image_Decode(const std::string& b, PixelImage* out) {
+  switch (FormatOf(b)) {
+    case Format::Bmp: return Image_DecodeBmp(b, out);
+    case Format::Png: return Image_DecodePng(b, out);
+    case Format::Jpeg: return Image_DecodeJpeg(b, out);
+    case Format::Jp2: return Image_DecodeJp2(b, out);
+    case Format::None: break;
+  }
   return false;
 }
 

@@ -28,6 +28,8 @@ inline constexpr int kImageMaxComponents = 4;
 // Decodes whatever format the bytes carry (found by their signature).
 // Returns false for an unknown, damaged or oversized picture.
 bool Image_Decode(const std::string& bytes, PixelImage* out);
+// Whether the bytes start as a picture Image_Decode knows (nothing is decoded).
+bool Image_KnownFormat(const std::string& bytes);
 bool Image_DecodeBmp(const std::string& bytes, PixelImage* out);
 bool Image_DecodePng(const std::string& bytes, PixelImage* out);
 bool Image_DecodeJpeg(const std::string& bytes, PixelImage* out);

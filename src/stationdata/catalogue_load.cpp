@@ -40,6 +40,16 @@ PixelImage Fitted(PixelImage image, int w, int h) {
   return Image_Scale(image, w, h);
 }
 
+// The picture of a Base64 text, fitted to w x h when first looked at; `otherwise`
+// when the text holds no picture.
+CataloguePicture LaterPicture(std::string base64, int w, int h, CataloguePicture otherwise) {
+  return CataloguePicture::Later([base64 = std::move(base64), w, h, otherwise] {
+    PixelImage picture;
+    if (!DecodePicture(base64, picture)) return PixelImage(otherwise.get());
+    return Fitted(std::move(picture), w, h);
+  });
+}
+
 void ReadInfo(const XmlElement& e, VK40_CatalogueInfo& info) {
   info.Num = Number(e.Attr("Num"));
   info.Code = Text(e, "Code");
@@ -66,10 +76,11 @@ void ReadLayoutA(const XmlElement& e, VK40_LocoImage& r) {
   const XmlElement* image = e.FirstChild();
   if (!image || image->name != "Image" || image->attributes.empty() || image->attributes[0].first != "Image")
     return;
-  PixelImage large;
-  if (!DecodePicture(image->attributes[0].second, large)) return;
-  r.image_large = Fitted(std::move(large), 279, 92);
-  r.image_small = Image_Scale(r.image_large, 150, 50);
+  const CataloguePicture large = LaterPicture(image->attributes[0].second, 279, 92, r.image_large);
+  r.image_large = large;
+  r.image_small = CataloguePicture::Later([large, before = r.image_small] {
+    return large.Valid() ? Image_Scale(large.get(), 150, 50) : PixelImage(before.get());
+  });
 }
 
 std::string AfterLastBackslash(const std::string& path) {
@@ -94,13 +105,29 @@ void ReadLayoutB(const XmlElement& e, VK40_LocoImage& r) {
       } else if (name == "File") {
         (small ? r.File150x50 : r.File279x92) = AfterLastBackslash(value);
       } else if (name == "Png64") {
-        PixelImage picture;
-        if (!DecodePicture(value, picture)) continue;
-        if (small) r.image_small = Fitted(std::move(picture), 150, 50);
-        else r.image_large = Fitted(std::move(picture), 279, 92);
+        // A text that holds no picture leaves the one read before.
+        if (small) r.image_small = LaterPicture(value, 150, 50, r.image_small);
+        else r.image_large = LaterPicture(value, 279, 92, r.image_large);
       }
     }
   }
+}
+
+// A symbol frame's picture, decoded when first shown; the grey placeholder of the
+// symbol's size when it turns out damaged.
+CataloguePicture FramePicture(std::string bytes, bool tacho, int32_t num, int32_t idx) {
+  return CataloguePicture::Later([bytes = std::move(bytes), tacho, num, idx] {
+    PixelImage picture;
+    if (Image_Decode(bytes, &picture)) return picture;
+    Log_Line("VK40_LoadXML : symbol " + std::to_string(num) + " frame " + std::to_string(idx) +
+             " picture damaged !");
+    return tacho ? Image_Filled(128, 128, kVK40PlaceholderGrey) : Image_Filled(50, 30, kVK40PlaceholderGrey);
+  });
+}
+
+// A copy of a picture fitted to w x h, made when first looked at.
+CataloguePicture FittedLater(const CataloguePicture& image, int w, int h) {
+  return CataloguePicture::Later([image, w, h] { return Fitted(image.get(), w, h); });
 }
 
 template <typename Icon>
@@ -118,8 +145,11 @@ void ReadFrames(const XmlElement& icon, int32_t num, std::vector<Icon>& table, b
     const XmlElement* image = file->FirstChild();
     if (!image || image->name != "Image" || image->attributes.empty() || image->attributes[0].first != "Png64")
       continue;
-    if (!DecodePicture(image->attributes[0].second, record.image)) continue;
-    (void)tacho;
+    // A frame without a picture is left out; one whose picture turns out damaged when it
+    // is first shown shows the grey placeholder.
+    std::string bytes;
+    if (!Base64_Decode(image->attributes[0].second, &bytes) || !Image_KnownFormat(bytes)) continue;
+    record.image = FramePicture(std::move(bytes), tacho, num, record.Idx);
     table.push_back(std::move(record));
   }
 }
@@ -134,11 +164,11 @@ void BuildIndex(const std::vector<Icon>& icons, std::vector<VK40_SymbolIndexEntr
       if (current.frames >= kVK40SymbolFrames) continue;
     } else {
       if (current.frames > 0) index.push_back(std::move(current));
-      current = VK40_SymbolIndexEntry{};
+      current = VK40_SymbolIndexEntry();
       current.Num = icon.Num;
     }
     current.icon[size_t(current.frames)] = int32_t(i);
-    current.frame_image[size_t(current.frames)] = Fitted(icon.image, w, h);
+    current.frame_image[size_t(current.frames)] = FittedLater(icon.image, w, h);
     ++current.frames;
   }
   if (current.frames > 0) index.push_back(std::move(current));

@@ -15,6 +15,27 @@ std::string VK40_CatalogueText;
 std::vector<CountryEntry> Countries;
 int CountryCount = 1;
 
+CataloguePicture::CataloguePicture(PixelImage image)
+    : made_(std::make_shared<Made>(Made{nullptr, std::move(image)})) {}
+
+CataloguePicture CataloguePicture::Later(std::function<PixelImage()> make) {
+  CataloguePicture p;
+  p.made_ = std::make_shared<Made>(Made{std::move(make), PixelImage{}});
+  return p;
+}
+
+const PixelImage& CataloguePicture::get() const {
+  static const PixelImage kNone;
+  if (!made_) return kNone;
+  if (made_->make) {
+    // Taken out first: a picture made from another one never runs this one twice.
+    const std::function<PixelImage()> make = std::move(made_->make);
+    made_->make = nullptr;
+    made_->image = make();
+  }
+  return made_->image;
+}
+
 void VK40_CatalogueInfo_Clear(VK40_CatalogueInfo& info) { info = VK40_CatalogueInfo{}; }
 
 void VK40_LocoImage_Clear(VK40_LocoImage& record) { record = VK40_LocoImage{}; }

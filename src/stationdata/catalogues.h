@@ -10,10 +10,37 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/image_pixels.h"
+
+// A picture of a catalogue. Pictures read from a catalogue file are decoded when first
+// looked at: the catalogues hold hundreds of them and the program's start needs none.
+// Copies share the picture, so it is made once.
+class CataloguePicture {
+ public:
+  CataloguePicture() = default;
+  CataloguePicture(PixelImage image);  // a picture at hand
+  CataloguePicture(const CataloguePicture&) = default;
+  CataloguePicture(CataloguePicture&&) noexcept = default;
+  CataloguePicture& operator=(const CataloguePicture&) = default;
+  CataloguePicture& operator=(CataloguePicture&&) noexcept = default;
+  // A picture that `make` gives when it is first looked at.
+  static CataloguePicture Later(std::function<PixelImage()> make);
+  const PixelImage& get() const;
+  operator const PixelImage&() const { return get(); }
+  bool Valid() const { return get().Valid(); }
+
+ private:
+  struct Made {
+    std::function<PixelImage()> make;  // empty once made
+    PixelImage image;
+  };
+  std::shared_ptr<Made> made_;
+};
 
 // The grey of every placeholder picture.
 inline constexpr uint32_t kVK40PlaceholderGrey = 0x707070;  // RGB(112, 112, 112)
@@ -54,8 +81,8 @@ struct VK40_LocoImage {
   std::string Info01;
   std::string Info02;
   std::string image_type;  // Type of the last Image element read
-  PixelImage image_small;  // 150 x 50
-  PixelImage image_large;  // 279 x 92
+  CataloguePicture image_small;  // 150 x 50
+  CataloguePicture image_large;  // 279 x 92
   int32_t user = 0;        // 1: the user's own entry, written back at exit
 };
 void VK40_LocoImage_Clear(VK40_LocoImage& record);
@@ -70,7 +97,7 @@ struct VK40_TachoIcon {
   int32_t VMax = 0;
   std::string Name;
   std::string Type;
-  PixelImage image;  // placeholder 128 x 128
+  CataloguePicture image;  // placeholder 128 x 128
 };
 
 // One frame of a function symbol.
@@ -79,7 +106,7 @@ struct VK40_FxIcon {
   int32_t Idx = 0;
   std::string Name;
   std::string Type;
-  PixelImage image;  // placeholder 50 x 30
+  CataloguePicture image;  // placeholder 50 x 30
 };
 
 extern std::vector<VK40_TachoIcon> VK40_TachoIcons;
@@ -92,7 +119,7 @@ struct VK40_SymbolIndexEntry {
   int32_t Num = 0;
   int32_t frames = 0;                                      // 1..10
   std::array<int32_t, kVK40SymbolFrames> icon{};           // positions in the icon table
-  std::array<PixelImage, kVK40SymbolFrames> frame_image;   // 64 x 64 or 50 x 30 copies
+  std::array<CataloguePicture, kVK40SymbolFrames> frame_image;   // 64 x 64 or 50 x 30 copies
 };
 
 extern std::vector<VK40_SymbolIndexEntry> VK40_TachoIndex;

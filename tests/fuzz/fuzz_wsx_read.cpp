@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const VK40_SymbolIndexEntry& e : VK40_FxIndex)
     if (e.frames < 1 || e.frames > kVK40SymbolFrames) Fuzz_Fail("a symbol with " + std::to_string(e.frames) + " frames");
   for (const VK40_LocoImage& e : VK40_LocoImages)
-    if (e.image_large.Valid() && (e.image_large.width != 279 || e.image_large.height != 92))
+    if (e.image_large.Valid() && (e.image_large.get().width != 279 || e.image_large.get().height != 92))
       Fuzz_Fail("a large picture of another size");
   // What the user catalogue writes reads back.
   const std::string written = VK40_UserLocoImagesDocument("2024.01.02");

@@ -64,11 +64,11 @@ TEST(CatalogueFiles, SymbolFramesFormIndexEntriesOfAtMostTenFrames) {
   EXPECT_EQ(VK40_FxIndex[2].frames, 2);
   EXPECT_EQ(VK40_FxIndex[3].Num, 4);
   EXPECT_EQ(VK40_FxIndex_Find(4), 1);
-  EXPECT_EQ(VK40_FxIndex[2].frame_image[1].width, 50);
-  EXPECT_EQ(VK40_FxIndex[2].frame_image[1].argb[0] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(VK40_FxIndex[2].frame_image[1].get().width, 50);
+  EXPECT_EQ(VK40_FxIndex[2].frame_image[1].get().argb[0] & 0xFFFFFF, 0xFF0000u);
   ASSERT_EQ(VK40_TachoIcons.size(), 3u);
   EXPECT_EQ(VK40_TachoIcons[1].VMax, 160);
-  EXPECT_EQ(VK40_TachoIndex[1].frame_image[0].width, 64);
+  EXPECT_EQ(VK40_TachoIndex[1].frame_image[0].get().width, 64);
   EXPECT_NE(f.log.Text().find("VK40_LoadXML : LoadXML file=xml\\WexaSymbole.wsx ok !"), std::string::npos);
   EXPECT_EQ(VK40_CatalogueText, "   / Sym 1.2.2025 03.01");
 }
@@ -84,7 +84,37 @@ TEST(CatalogueFiles, MissingOrBrokenSymbolFilesLogTheirLineAndKeepThePlaceholder
             std::string::npos);
   EXPECT_EQ(VK40_FxIndex.size(), 1u);
   EXPECT_EQ(VK40_FxIcons.size(), 1u);
-  EXPECT_EQ(VK40_FxIndex[0].frame_image[0].argb[0] & 0xFFFFFF, kVK40PlaceholderGrey);
+  EXPECT_EQ(VK40_FxIndex[0].frame_image[0].get().argb[0] & 0xFFFFFF, kVK40PlaceholderGrey);
+}
+
+// Pictures are decoded when first shown. A frame whose text holds no picture is left
+// out at once; one whose picture is damaged inside shows the grey placeholder of its
+// kind's size then, and the log says which.
+TEST(CatalogueFiles, FramesWithoutAPictureAreLeftOutAndDamagedOnesShowGrey) {
+  Folder f;
+  std::string damaged = Image_EncodeBmp24(Image_Filled(20, 20, 0x112233));
+  damaged.resize(40);  // the header promises rows that are not there
+  auto frame = [](int idx, const std::string& png64) {
+    return "<Frame Idx=\"" + std::to_string(idx) + "\"><File Name=\"f\" Type=\"png\"><Image Png64=\"" + png64 +
+           "\"/></File></Frame>";
+  };
+  std::string x = kSymbolHead;
+  x += "<Icon Num=\"6\" Type=\"Fx\">" + frame(0, "@@not base64@@") + frame(1, Base64_Encode("no picture")) +
+       frame(2, Base64_Encode(damaged)) + Frame(3, 0, 0x00FF00) + "</Icon>";
+  x += "<Icon Num=\"7\" Type=\"Tacho\">" + frame(0, Base64_Encode(damaged)) + "</Icon></S>";
+  f.Put("WexaSymbole.wsx", x);
+  VK40_LoadXML();
+  ASSERT_EQ(VK40_FxIcons.size(), 3u);  // placeholder, the damaged frame, the good one
+  ASSERT_EQ(VK40_FxIndex.size(), 2u);
+  EXPECT_EQ(VK40_FxIndex[1].frames, 2);
+  EXPECT_EQ(f.log.Text().find("picture damaged"), std::string::npos);  // nothing decoded yet
+  const PixelImage& grey = VK40_FxIndex[1].frame_image[0].get();
+  EXPECT_EQ(grey.width, 50);
+  EXPECT_EQ(grey.argb[0] & 0xFFFFFF, kVK40PlaceholderGrey);
+  EXPECT_EQ(VK40_FxIndex[1].frame_image[1].get().argb[0] & 0xFFFFFF, 0x00FF00u);
+  EXPECT_NE(f.log.Text().find("VK40_LoadXML : symbol 6 frame 2 picture damaged !"), std::string::npos);
+  EXPECT_EQ(VK40_TachoIcons[1].image.get().width, 128);
+  EXPECT_EQ(VK40_TachoIndex[1].frame_image[0].get().width, 64);
 }
 
 TEST(CatalogueFiles, DocumentTypesAndEntitiesAreRefused) {
@@ -118,16 +148,16 @@ TEST(CatalogueFiles, MakerCatalogueInLayoutBAndUserCatalogueInLayoutA) {
   EXPECT_EQ(mine.Num, 7);
   EXPECT_EQ(mine.user, 1);
   EXPECT_EQ(mine.File279x92, "m.2.bmp");
-  EXPECT_EQ(mine.image_large.width, 279);
-  EXPECT_EQ(mine.image_small.height, 50);
+  EXPECT_EQ(mine.image_large.get().width, 279);
+  EXPECT_EQ(mine.image_small.get().height, 50);
   const VK40_LocoImage& maker = VK40_LocoImages[2];
   EXPECT_EQ(maker.Name, "Caf\xC3\xA9");
   EXPECT_EQ(maker.Autor, "Me");
   EXPECT_EQ(maker.Group, "G");
   EXPECT_EQ(maker.File279x92, "a.2.png");
   EXPECT_EQ(maker.File150x50, "a.1.png");
-  EXPECT_EQ(maker.image_small.width, 150);
-  EXPECT_EQ(maker.image_small.argb[0] & 0xFFFFFF, 0x445566u);
+  EXPECT_EQ(maker.image_small.get().width, 150);
+  EXPECT_EQ(maker.image_small.get().argb[0] & 0xFFFFFF, 0x445566u);
   EXPECT_EQ(maker.user, 0);
   EXPECT_EQ(VK40_MakerImagesInfo.day, 17);
   EXPECT_EQ(VK40_MakerImagesInfo.year, 2024);
@@ -158,7 +188,7 @@ TEST(CatalogueFiles, UserEntriesSurviveExitAndStartUnchanged) {
   EXPECT_EQ(back.Num, 12);
   EXPECT_EQ(back.Epoche, 4);
   EXPECT_EQ(back.user, 1);
-  EXPECT_EQ(back.image_large.argb[100] & 0xFFFFFF, 0x336699u);
+  EXPECT_EQ(back.image_large.get().argb[100] & 0xFFFFFF, 0x336699u);
   // The user header's year.month.day date reads as day, month, year (kept as it is).
   EXPECT_GE(VK40_UserImagesInfo.day, 2024);
 }
@@ -260,16 +290,16 @@ TEST(CatalogueFiles, ShippedCataloguesLoadAndTheCabDrawsTheirSymbols) {
   ASSERT_GE(VK40_LocoImages.size(), 7u);
   EXPECT_EQ(VK40_MakerImagesInfo.version_major, 3);
   for (size_t i = 1; i < VK40_LocoImages.size(); ++i) {
-    EXPECT_EQ(VK40_LocoImages[i].image_large.width, 279);
-    EXPECT_EQ(VK40_LocoImages[i].image_small.width, 150);
+    EXPECT_EQ(VK40_LocoImages[i].image_large.get().width, 279);
+    EXPECT_EQ(VK40_LocoImages[i].image_small.get().width, 150);
   }
   // The cab's function button F0 draws symbol 1: its pressed frame is the catalogue's.
   const int image = SoftCab_SymbolImage(VK40_FxIndex[1].Num, 1);
   ASSERT_GE(image, 0);
   std::vector<uint32_t> pixels;
   ASSERT_TRUE(gui::GetImagePixels(image, &pixels));
-  EXPECT_EQ(pixels, VK40_FxIndex[1].frame_image[1].argb);
-  EXPECT_NE(pixels, VK40_FxIndex[1].frame_image[0].argb);
+  EXPECT_EQ(pixels, VK40_FxIndex[1].frame_image[1].get().argb);
+  EXPECT_NE(pixels, VK40_FxIndex[1].frame_image[0].get().argb);
   SoftCab_Free_Icons();
   VK40_UserFile = VK40_UserFileState::NotTried;  // never write into the build folder
   VK40_Catalogues_Reset();

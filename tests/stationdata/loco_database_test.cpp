@@ -137,8 +137,8 @@ TEST(LocoDatabase, CatalogueTablesStartWithTheirPlaceholders) {
   EXPECT_EQ(VK40_LocoImages.size(), 1u);
   EXPECT_EQ(VK40_GetLocoImage(42).width, 150);
   EXPECT_EQ(VK40_GetLocoImage(42).argb[0] & 0xFFFFFF, 0x707070u);
-  EXPECT_EQ(VK40_TachoIndex[0].frame_image[0].width, 64);
-  EXPECT_EQ(VK40_FxIndex[0].frame_image[0].height, 30);
+  EXPECT_EQ(VK40_TachoIndex[0].frame_image[0].get().width, 64);
+  EXPECT_EQ(VK40_FxIndex[0].frame_image[0].get().height, 30);
   EXPECT_EQ(VK40_FxIndex_Find(99), 0);
   EXPECT_EQ(VK40_CountryIndex(380), 0);
   EXPECT_EQ(Countries[0].code3, "???");

@@ -163,7 +163,7 @@ TEST(WscImport, SectionsKeysAndStatuses) {
   EXPECT_EQ(rows[1].record.Country, "IT");
   EXPECT_EQ(rows[1].status, 1);
   EXPECT_EQ(rows[1].status_text, Lang(994) + ", " + Lang(996));
-  EXPECT_EQ(rows[1].record.image_large.width, 279);
+  EXPECT_EQ(rows[1].record.image_large.get().width, 279);
   EXPECT_EQ(rows[2].status, 2);
   EXPECT_EQ(rows[2].status_text, Lang(995));
   EXPECT_EQ(rows[3].status, 2);
