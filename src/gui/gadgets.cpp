@@ -111,9 +111,7 @@ int LastGadgetInList(QWidget* parent) {
   return it == g_lastInParent.end() ? -1 : it->second;
 }
 
-int g_regCount=0;
 int Register(int number, Gadget* g, int x, int y, int w, int h) {
-  ++g_regCount;
   QWidget* parent = CurrentListParent();
   if (!parent) {
     Log("gui: gadget " + std::to_string(number) + " made without a gadget list");
