@@ -3,12 +3,16 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <unordered_map>
+
 #include "gui/internal.h"
 
 namespace gui {
 namespace detail {
 namespace {
 std::map<int, Gadget*> g_gadgets;
+// The number of each gadget's own widget.
+std::unordered_map<const QObject*, int> g_numberOfWidget;
 
 struct ListEntry {
   int window = -1;
@@ -81,9 +85,9 @@ Gadget* FindGadgetOfKind(int gadget, int kind) {
 
 Gadget* GadgetOfWidget(const QObject* o) {
   for (; o; o = o->parent()) {
-    QVariant v = o->property("wvtGadget");
-    if (v.isValid()) {
-      Gadget* g = FindGadget(v.toInt());
+    auto it = g_numberOfWidget.find(o);
+    if (it != g_numberOfWidget.end()) {
+      Gadget* g = FindGadget(it->second);
       if (g && g->widget == o) return g;
     }
     if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) return nullptr;
@@ -133,7 +137,7 @@ int Register(int number, Gadget* g, int x, int y, int w, int h) {
   }
   g->number = number;
   g->window = CurrentListWindow();
-  g->widget->setProperty("wvtGadget", number);
+  g_numberOfWidget[g->widget] = number;
   // Widgets are made inside their parent where they can be: moving a finished widget
   // there, or giving it the font it would inherit anyway, makes Qt resolve the font of
   // every part of it again, which for thousands of gadgets is most of the start-up.
@@ -141,7 +145,9 @@ int Register(int number, Gadget* g, int x, int y, int w, int h) {
   const QFont font = DefaultGadgetFont();
   if (parent->font() != font) g->SetFont(font);
   g->widget->setGeometry(x, y, std::max(0, w), std::max(0, h));
-  g->widget->show();
+  // A widget inside a parent not shown yet is shown with it (unless hidden first); one
+  // added to a shown parent must be shown itself.
+  if (parent->isVisible()) g->widget->show();
   g_gadgets[number] = g;
   g_lastInParent[parent] = number;
   return number;
@@ -150,7 +156,7 @@ int Register(int number, Gadget* g, int x, int y, int w, int h) {
 void KeepInnerFonts(Gadget* container) {
   if (!container->ListParent(-1) && container->kind != KindPanel) return;
   for (QWidget* w : container->widget->findChildren<QWidget*>())
-    if (!w->testAttribute(Qt::WA_SetFont) && w->property("wvtGadget").isValid()) w->setFont(w->font());
+    if (!w->testAttribute(Qt::WA_SetFont) && g_numberOfWidget.count(w)) w->setFont(w->font());
 }
 
 void FreeAllGadgets() {
@@ -214,6 +220,7 @@ void FreeGadget(int gadget) {
       ++it;
   }
   QWidget* w = g->widget;
+  g_numberOfWidget.erase(w);
   delete g;
   w->hide();
   delete w;
