@@ -78,6 +78,9 @@ class Filter : public QObject {
       case QEvent::MouseButtonRelease:
         Mouse(obj, static_cast<QMouseEvent*>(ev));
         return false;
+      case QEvent::ToolTip:
+        if (Gadget* g = GadgetOfWidget(obj)) WrapToolTip(g);
+        return false;
       default:
         return false;
     }

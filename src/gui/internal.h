@@ -184,6 +184,8 @@ QMenuBar* MenuBarOf(int menu);
 
 // ---------------------------------------------------------------- tool-tips
 QString ToolTipHtml(const std::string& text);
+// Wraps the gadget's tip for the present maximum width, unless it is wrapped for it.
+void WrapToolTip(Gadget* g);
 int ToolTipMaxWidth();
 
 // ---------------------------------------------------------------- requesters

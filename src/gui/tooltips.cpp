@@ -40,15 +40,23 @@ QString ToolTipHtml(const std::string& text) {
   return lines.join('\n');
 }
 int ToolTipMaxWidth() { return g_maxWidth; }
+
+void WrapToolTip(Gadget* g) {
+  if (g->toolTip.empty() || g->toolTipWidth == g_maxWidth) return;
+  g->toolTipWidth = g_maxWidth;
+  g->widget->setToolTip(ToolTipHtml(g->toolTip));
+}
 }  // namespace detail
 
+// The tip is wrapped when it is about to show (the filter sees the tool-tip event first):
+// measuring the thousands of tips of the pages would take a good part of the start.
 void GadgetToolTip(int gadget, const std::string& text) {
   Gadget* g = FindGadget(gadget);
-  if (!g || (g->toolTip == text && g->toolTipWidth == g_maxWidth)) return;
+  if (!g || g->toolTip == text) return;
   g->toolTip = text;
-  g->toolTipWidth = g_maxWidth;
+  g->toolTipWidth = 0;
   // Plain text keeps the line breaks; an empty text removes the tip.
-  g->widget->setToolTip(text.empty() ? QString() : ToolTipHtml(text));
+  g->widget->setToolTip(text.empty() ? QString() : Q(text));
 }
 
 void SetToolTipMaxWidth(int pixels) { g_maxWidth = std::max(16, pixels); }

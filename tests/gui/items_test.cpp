@@ -14,6 +14,20 @@ TEST_F(GuiTest, ToolTipCarriageReturnsBreakLines) {
   EXPECT_EQ(gui::test::ToolTipText(1).find('\n'), std::string::npos);
 }
 
+// The tip the mouse brings up is wrapped for the maximum width of that moment.
+TEST_F(GuiTest, AHoveredTipIsWrappedAtTheMaximumWidth) {
+  gui::ButtonGadget(1, 0, 0, 50, 20, "b");
+  const std::string text = "one two three four five six seven eight nine ten";
+  gui::GadgetToolTip(1, text);
+  gui::test::Pump();
+  EXPECT_EQ(gui::test::HoverToolTip(1), text);
+  gui::SetToolTipMaxWidth(60);
+  const std::string narrow = gui::test::HoverToolTip(1);
+  EXPECT_NE(narrow.find('\n'), std::string::npos) << narrow;
+  gui::SetToolTipMaxWidth(1024);
+  EXPECT_EQ(gui::test::HoverToolTip(1), text);
+}
+
 TEST_F(GuiTest, ChoosingATabPostsChangeAndShowsIt) {
   gui::PanelGadget(11811, 0, 0, 400, 300);
   for (const char* t : {"a", "b", "c"}) gui::AddGadgetItem(11811, -1, t);

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -568,8 +570,21 @@ std::string ShownFont(int gadget) {
 }
 
 std::string ToolTipText(int gadget) {
-  QWidget* w = FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr;
-  return w ? S(w->toolTip()) : std::string();
+  Gadget* g = FindGadget(gadget);
+  if (!g) return {};
+  WrapToolTip(g);
+  return S(g->widget->toolTip());
+}
+
+std::string HoverToolTip(int gadget) {
+  Gadget* g = FindGadget(gadget);
+  if (!g || !g->widget->isVisible()) return {};
+  const QPoint at = g->widget->rect().center();
+  QHelpEvent hover(QEvent::ToolTip, at, g->widget->mapToGlobal(at));
+  QApplication::sendEvent(g->widget, &hover);
+  const std::string text = QToolTip::isVisible() ? S(QToolTip::text()) : std::string();
+  QToolTip::hideText();
+  return text;
 }
 
 bool IsComboEntryEnabled(int gadget, int index) {

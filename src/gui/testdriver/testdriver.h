@@ -102,6 +102,9 @@ bool ClickHtmlLink(int gadget, const std::string& href);
 std::string ShownFont(int gadget);
 // Tool-tip text as the user would see it (line breaks as '\n').
 std::string ToolTipText(int gadget);
+// Rests the mouse on the middle of the gadget until its tip shows; the tip's text ("" when
+// none shows). The tip is hidden again.
+std::string HoverToolTip(int gadget);
 // The visible texts of a combo entry grey state etc.
 bool IsComboEntryEnabled(int gadget, int index);
 // Colour of a list line's text / background (0xRRGGBB), -1 when default.
