@@ -328,11 +328,12 @@ void EditorAddLines(int gadget, const std::vector<EditorLine>& lines) {
   QTextDocument* d = g->e->document();
   bool first = d->isEmpty();
   const bool wasEmpty = first;
-  // Without a page the lines are not laid out as they come; given back its page, the
-  // document is laid out as a whole, which the editor does for what it shows first and
-  // for the rest a piece at a time (a long text otherwise takes a noticeable moment).
+  // Without a page the lines are not laid out as they come; given back its page, an
+  // empty document filled at once is laid out as a whole, which the editor does for what
+  // it shows first and for the rest a piece at a time (a long text otherwise takes a
+  // noticeable moment). Lines added to a text are laid out as they come, as before.
   const QSizeF page = d->pageSize();
-  d->setPageSize(QSizeF(0, 0));
+  if (wasEmpty) d->setPageSize(QSizeF(0, 0));
   QTextCursor c(d);
   c.movePosition(QTextCursor::End);
   c.beginEditBlock();
@@ -345,8 +346,10 @@ void EditorAddLines(int gadget, const std::vector<EditorLine>& lines) {
   }
   c.endEditBlock();
   // A text that was empty keeps its caret at its start, where the editor shows it.
-  if (wasEmpty) g->e->setTextCursor(QTextCursor(d));
-  d->setPageSize(page);
+  if (wasEmpty) {
+    g->e->setTextCursor(QTextCursor(d));
+    d->setPageSize(page);
+  }
 }
 
 void EditorSetTopLine(int gadget, int line) {
