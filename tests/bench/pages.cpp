@@ -3,7 +3,8 @@
 // builds them, with the install folder's texts. The refresh pauses 1 ms after
 // every hundredth CV (13 pauses); the figure beyond them is printed too. For
 // the sound page also: a full refresh that refills the 63 sample combos (256
-// samples), the sample grid's fill, and the script list filled with 20
+// samples), the sample grid's fill after a sample was renamed (a fill with
+// nothing changed keeps the rows), and the script list filled with 20
 // scripts of 260 steps. Figures are the median (min) of the runs; the first
 // argument sets the number of runs (15), more of them for a profiler.
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     Sound_Set_SamplesChanged(1);
     auto t0 = Clock::now();
     Set_Gadgetes(0);
+    Sound_SampleNames[1] = (r % 2 ? "A sample of a long name " : "Renamed ") + std::string("1");
     auto t1 = Clock::now();
     Sound_SampleGrid_Fill();
     auto t2 = Clock::now();
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
   std::printf("Page_GetCVs:  %.2f (%.2f) ms\n", Median(get), Min(get));
   std::printf("Set_Gadgetes refilling the 63 sample combos (256 samples): %.2f (%.2f) ms (%.2f (%.2f) ms beyond the pauses)\n",
               Median(refill), Min(refill), Median(refill) - Median(pause), Min(refill) - Min(pause));
-  std::printf("Sound_SampleGrid_Fill (256 rows): %.2f (%.2f) ms\n", Median(grid), Min(grid));
+  std::printf("Sound_SampleGrid_Fill after a sample was renamed (256 rows): %.2f (%.2f) ms\n", Median(grid), Min(grid));
   std::printf("WPP_Script_FillList (20 scripts x 260 steps): %.2f (%.2f) ms\n", Median(scripts), Min(scripts));
   gui::Shutdown();
   return 0;

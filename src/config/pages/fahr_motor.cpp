@@ -22,6 +22,7 @@ using std::string;
 struct RegulationRect {
   int x = 0, y = 0, width = 0, height1 = 0, height2 = 0, gap = 0;
   int reg = -1;   // the CV register of the tab the section sits on
+  int family = -1;  // the family the gadgets were made for
 };
 RegulationRect g_rect;
 
@@ -40,12 +41,10 @@ void Family0Rows(int x, int y2) {
   Page_EndOptionGroup();
   Gui_OptionGadget(1450, x + 10, y2 + 18, 130, 15, Lang(248), CV_Label(145) + " =0");
   Gui_OptionGadget(1451, x + 10, y2 + 36, 130, 15, Lang(249), CV_Label(145) + " =1");
-  gui::SetGadgetState(1450, 1);
   gui::TextGadget(1459, x + 145, y2 + 18, 1, 1, "");
   Gui_OptionGadget(1495, x + 145, y2 + 18, 135, 15, Lang(255), Lang(255) + " - CV149=0");
   Gui_OptionGadget(1496, x + 145, y2 + 36, 135, 15, Lang(256), Lang(256) + " - CV149=1");
   Gui_OptionGadget(1497, x + 145, y2 + 54, 135, 15, Lang(311), Lang(311) + " - CV149>1");
-  gui::SetGadgetState(1495, 1);
   Fahr_Create_LabelSliderSpin(149, x + 10, y2 + 85, 244, Lang(244) + " - CV149>1", 0, 2, 255);
   Fahr_Create_LabelSliderSpin(148, x + 10, y2 + 115, 252, CV_Label(148), 0, 0, 255);
   Fahr_Create_LabelSliderSpin(147, x + 10, y2 + 145, 251, CV_Label(147), 0, 0, 255);
@@ -67,8 +66,21 @@ void DigitRows(int x, int y, int lo, const string& tens, const string& units, co
   gui::TextGadget(569, x, y + 40, 270, 15, units);
   Gui_TrackBarGadget(562, x, y + 57, 200, 15, lo, 9, tip + Lang(414) + range, gui::TrackBarTicks);
   Gui_SpinGadgetNumeric(563, x + 205, y + 53, 42, 22, lo, 9, tip + Lang(414) + range);
+}
+
+// The states the section's gadgets start with. A refresh that keeps the gadgets
+// puts them back first, so it shows what freshly made gadgets show: the show
+// leaves some of them alone (a CV145 of neither 0 nor 1 keeps the option of
+// 0; a CV149 below 2 keeps its hidden row empty, and choosing the row then gives 2).
+void ShowAsMade(int family) {
+  if (family > 1) return;
   gui::SetGadgetState(560, 5);
   gui::SetGadgetState(562, 5);
+  if (family != 0) return;
+  Page_ChooseOption(1450, 1451, 0);
+  Page_ChooseOption(1495, 1497, 0);
+  gui::SetGadgetState(1490, int(gui::GetGadgetAttribute(1490, gui::AttrMinimum)));
+  gui::SetGadgetText(1491, "");
 }
 
 // ------------------------------------------------------------ CV56 digits
@@ -200,9 +212,9 @@ void Fahr_Set_CV9Texts() {
 // ------------------------------------------------------------ regulation section
 
 void Fahr_Create_Regulation(int x, int y, int width, int height1, int height2, int gap) {
-  g_rect = RegulationRect{x, y, width, height1, height2, gap, Z_Reg_Current};
-  gui::FrameGadget(11227, x, y, width, height1, Lang(242));
   const int f = Family();
+  g_rect = RegulationRect{x, y, width, height1, height2, gap, Z_Reg_Current, f};
+  gui::FrameGadget(11227, x, y, width, height1, Lang(242));
   if (f == 0) Fahr_Create_CV56_Family0(x + 10, y + 20);
   if (f == 1) Fahr_Create_CV56_Family1(x + 10, y + 20);
   if (f > 1) return;
@@ -212,10 +224,17 @@ void Fahr_Create_Regulation(int x, int y, int width, int height1, int height2, i
     Family0Rows(x, y2);
   else
     Family1Rows(x, y2);
+  ShowAsMade(f);
 }
 
 void Fahr_Rebuild_Regulation() {
   if (!gui::IsGadget(kFahrRegulationContainer)) return;
+  // Which gadgets the section has depends on the family alone; making them anew
+  // on every refresh would cost most of it.
+  if (g_rect.family == Family() && gui::IsGadget(11227)) {
+    ShowAsMade(g_rect.family);
+    return;
+  }
   auto freeRange = [](int first, int last) {
     for (int g = first; g <= last; ++g)
       if (gui::IsGadget(g)) Gui_FreeGadget(g);

@@ -66,7 +66,7 @@ void ColumnHead(int gadget, int x, int y, const string& text, std::vector<NameGa
   const int made = Page_Text(gadget, x - 6, y, 28, 15, text, gui::TextCenter);
   if (made < 0) return;
   gui::GadgetToolTip(made, tip);
-  list.push_back(NameGadget{made, 0, 0, 0, 0, 0, 0, index});
+  VehicleInfo_AddNameGadget(list, NameGadget{made, 0, 0, 0, 0, 0, 0, index});
 }
 
 // Output labels 13..0 from left to right, numbered from first.

@@ -276,7 +276,6 @@ void Mapping_Refresh_Matrix(int fromCV61) {
       }
       gui::SetGadgetState(g, Bit(v, Mod8(j - r)));
       if (move) gui::HideGadget(g, false);
-      gui::DisableGadget(g, false);
     }
     ShowText(cv * 10 + 8, cv);
   }
@@ -285,23 +284,19 @@ void Mapping_Refresh_Matrix(int fromCV61) {
   Mapping_Enable_Matrix();
 }
 
+// Every box of the matrix is set once, greyed or not: enabling all of them
+// first and greying some again would change the greyed ones twice per show.
 void Mapping_Enable_Matrix() {
   const bool shifted = Shifted();
-  auto grey = [](int first, int last, std::initializer_list<int> boxes, int on) {
-    for (int cv = first; cv <= last; ++cv)
-      for (int j : boxes) gui::DisableGadget(cv * 10 + j, on != 0);
-  };
-  const int b6 = CV_GetBit(152, 6);
-  grey(33, 36, {4, 5}, b6);
-  if (shifted) {
-    grey(37, 40, {1, 2}, b6);
-  } else {
-    grey(37, 46, {4, 5}, b6);
-  }
-  if (shifted) {
-    const int b7 = CV_GetBit(152, 7);
-    grey(37, 40, {7}, b7);
-    grey(41, 46, {4}, b7);
+  const bool b6 = CV_GetBit(152, 6) != 0, b7 = shifted && CV_GetBit(152, 7) != 0;
+  for (int cv = 33; cv <= 46; ++cv) {
+    for (int j = 0; j < 8; ++j) {
+      bool grey = false;
+      if (cv <= 36 || !shifted) grey = b6 && (j == 4 || j == 5);
+      else if (cv <= 40) grey = (b6 && (j == 1 || j == 2)) || (b7 && j == 7);
+      else grey = b7 && j == 4;
+      gui::DisableGadget(cv * 10 + j, grey);
+    }
   }
 }
 

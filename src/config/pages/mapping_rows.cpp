@@ -189,32 +189,36 @@ void ShowRange(int first, int last) {
 }  // namespace
 
 void Mapping_Show_KeyRow(int cv) {
+  // Each gadget is set once to what it shows: a gadget reset and set again
+  // would change twice on every show.
   const int g = cv * 10;
-  Page_ChooseOption(g + 1, g + 3, 0);
-  HideKeyOptions(g, false);
-  Tick(g + 4, 0);
-  gui::HideGadget(g + 4, false);
   long v = Byte(cv);
+  int option = 0, entry = 0;
+  bool inverted = false, hideOptions = false, hideInverted = false;
   if (v == 254 || v == 255) {
-    gui::SetGadgetState(g, int(v) - 224);
-    HideKeyOptions(g, true);
-    gui::HideGadget(g + 4, true);
-    return;
+    entry = int(v) - 224;
+    hideOptions = hideInverted = true;
+  } else {
+    if (v >= 100) {
+      inverted = true;
+      v -= 100;
+    }
+    if (v >= 59) {
+      option = 2;
+      v -= 58;
+    } else if (v >= 30) {
+      option = 1;
+      v -= 29;
+    }
+    // Only 0..29 have an entry: any other rest shows no selection.
+    entry = v <= 29 ? int(v) : -1;
+    hideOptions = v == 0;
   }
-  if (v >= 100) {
-    Tick(g + 4, 1);
-    v -= 100;
-  }
-  if (v >= 59) {
-    Page_ChooseOption(g + 1, g + 3, 2);
-    v -= 58;
-  } else if (v >= 30) {
-    Page_ChooseOption(g + 1, g + 3, 1);
-    v -= 29;
-  }
-  // Only 0..29 have an entry: any other rest shows no selection.
-  gui::SetGadgetState(g, v <= 29 ? int(v) : -1);
-  if (v == 0) HideKeyOptions(g, true);
+  Page_ChooseOption(g + 1, g + 3, option);
+  HideKeyOptions(g, hideOptions);
+  Tick(g + 4, inverted);
+  gui::HideGadget(g + 4, hideInverted);
+  gui::SetGadgetState(g, entry);
 }
 
 void Mapping_Get_KeyRow(int cv) {

@@ -107,8 +107,8 @@ const std::vector<int>& GadgetsOf(int cv) {
 std::string Snapshot(int cv) {
   std::string s;
   for (int g : GadgetsOf(cv)) {
-    if (!gui::IsGadget(g)) continue;
     const int kind = gui::GadgetKind(g);
+    if (kind == 0) continue;   // no such gadget
     s += kind == gui::KindString || kind == gui::KindSpin ? gui::GetGadgetText(g)
                                                           : std::to_string(gui::GetGadgetState(g));
     s += '\n';

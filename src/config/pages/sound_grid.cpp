@@ -4,6 +4,7 @@
 // tab is left and whenever the pages are collected.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/app_state.h"
@@ -36,6 +37,17 @@ string Unknown(long n) { return "?? (" + to_string(n) + ")"; }
 
 string EventTypeText(long type) { return type == 0 ? "" : Sound_EventTargetText(1, type); }
 
+using Rows = std::vector<std::vector<string>>;
+
+// What the last fill put into the grid: its rows and whether the output and
+// event columns were shown.
+struct Filled {
+  bool valid = false;
+  bool events = false;
+  Rows rows;
+};
+Filled g_filled;
+
 std::vector<string> RowCells(long i) {
   const auto& e = Sound_SampleEvents[size_t(i)];
   return {to_string(i),
@@ -47,6 +59,16 @@ std::vector<string> RowCells(long i) {
           e[0] ? Sound_EventActionText(e[3]) : "",
           e[4] ? EventTypeText(e[6]) : "",
           e[4] ? Sound_EventActionText(e[7]) : ""};
+}
+
+// The grid still shows what the last fill put there: the user's name column is
+// the only one a user edits.
+bool StillShows(bool events, const Rows& rows) {
+  if (!g_filled.valid || g_filled.events != events || g_filled.rows != rows) return false;
+  if (gui::CountGadgetItems(kSampleGrid) != int(rows.size())) return false;
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (gui::GetGadgetItemText(kSampleGrid, int(r), kUserNameColumn) != rows[r][kUserNameColumn]) return false;
+  return true;
 }
 
 }  // namespace
@@ -80,6 +102,7 @@ void Sound_SampleGrid_Create(int x, int y) {
   gui::AddGridColumn(kSampleGrid, Lang(1451) + " 1", 60, gui::GridCenter);
   gui::AddGridColumn(kSampleGrid, Lang(824) + " 2", 60, gui::GridCenter);
   gui::AddGridColumn(kSampleGrid, Lang(1451) + " 2", 60, gui::GridCenter);
+  g_filled = Filled{};
   Sound_SampleGrid_Fill();
 }
 
@@ -87,14 +110,19 @@ void Sound_SampleGrid_Clear() { gui::ClearGadgetItems(kSampleGrid); }
 
 void Sound_SampleGrid_Fill() {
   if (!Sound_Grid_RefreshOn || !gui::IsGadget(kSampleGrid)) return;
-  Sound_SampleGrid_Clear();
-  gui::SetGridRedraw(kSampleGrid, false);
   // The output and event columns tell what a project says about its samples.
   const bool events = App_State.project_open && !App_State.soundproject_open;
+  Rows rows;
+  for (long i = 1; i <= Sound_SampleCount && i < kSampleTableSize; ++i) rows.push_back(RowCells(i));
+  // Most refreshes change no sample: the grid then keeps its rows, its current
+  // row and where it is scrolled to.
+  if (StillShows(events, rows)) return;
+  Sound_SampleGrid_Clear();
+  gui::SetGridRedraw(kSampleGrid, false);
   for (int c = 4; c <= 8; ++c) gui::HideGridColumn(kSampleGrid, c, !events);
-  for (long i = 1; i <= Sound_SampleCount && i < kSampleTableSize; ++i)
-    gui::AddGridRowCells(kSampleGrid, RowCells(i));
+  for (const std::vector<string>& cells : rows) gui::AddGridRowCells(kSampleGrid, cells);
   gui::SetGridRedraw(kSampleGrid, true);
+  g_filled = Filled{true, events, std::move(rows)};
 }
 
 int Sound_GridToUserNames() {

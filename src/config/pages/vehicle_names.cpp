@@ -46,13 +46,27 @@ class CaptionCache {
   std::string operator()(int i) const {
     return i >= 0 && i < int(texts_.size()) ? texts_[size_t(i)] : make_(i);
   }
+  const std::vector<std::string>& Texts() const { return texts_; }
 
  private:
   std::string (*make_)(int);
   std::vector<std::string> texts_;
 };
 
+// The captions the name gadgets show since the last refill; a gadget made
+// after it may show others.
+struct Refilled {
+  bool valid = false;
+  std::vector<std::string> outputs, keys;
+};
+Refilled g_refilled;
+
 }  // namespace
+
+void VehicleInfo_AddNameGadget(std::vector<NameGadget>& list, const NameGadget& e) {
+  list.push_back(e);
+  g_refilled.valid = false;
+}
 
 std::string VehicleInfo_OutputCaption(int i) {
   return Caption(VehicleInfo_OutputLabel(i), FunctionOverview_GetOutputName(i, 1));
@@ -69,13 +83,13 @@ void Gui_SetComboDropWidth(int, int) {}
 
 void Gui_FillOutputCombo(int gadget, int count, int withNone, int withOut0, int withOut1, int withEnd) {
   NameGadget e{gadget, 1, count, withNone, withOut0, withOut1, withEnd, 0};
-  VehicleInfo_OutputGadgets.push_back(e);
+  VehicleInfo_AddNameGadget(VehicleInfo_OutputGadgets, e);
   for (const std::string& text : OutputItems(e, VehicleInfo_OutputCaption)) gui::AddGadgetItem(gadget, -1, text);
 }
 
 void Gui_FillKeyCombo(int gadget, int count, int fromF0, int withMan) {
   NameGadget e{gadget, 1, count, fromF0, withMan, 0, 0, 0};
-  VehicleInfo_KeyGadgets.push_back(e);
+  VehicleInfo_AddNameGadget(VehicleInfo_KeyGadgets, e);
   for (const std::string& text : KeyItems(e, VehicleInfo_KeyCaption)) gui::AddGadgetItem(gadget, -1, text);
   if (withMan == 1) gui::AddGadgetItem(gadget, -1, "MAN");
 }
@@ -83,6 +97,9 @@ void Gui_FillKeyCombo(int gadget, int count, int fromF0, int withMan) {
 void Gui_RefillNameCombos() {
   const CaptionCache outputs(VehicleInfo_OutputCaption, kVehicleOutputs);
   const CaptionCache keys(VehicleInfo_KeyCaption, kVehicleKeys);
+  // No name changed and no name gadget was made since the last refill: every
+  // gadget shows these captions already.
+  if (g_refilled.valid && g_refilled.outputs == outputs.Texts() && g_refilled.keys == keys.Texts()) return;
   for (const NameGadget& e : VehicleInfo_OutputGadgets) {
     if (!gui::IsGadget(e.gadget)) continue;
     if (e.kind == 0) {
@@ -101,6 +118,7 @@ void Gui_RefillNameCombos() {
     const std::vector<std::string> items = KeyItems(e, keys);
     for (int i = 0; i < int(items.size()); ++i) gui::SetGadgetItemText(e.gadget, i, items[size_t(i)]);
   }
+  g_refilled = Refilled{true, outputs.Texts(), keys.Texts()};
 }
 
 void Page_Create_KeyComboRow(int cv, int x, int y) {
@@ -115,7 +133,7 @@ void VehicleInfo_OutputNameGadget(int gadget, int x, int y, int width, int heigh
                                     gui::StringReadOnly | gui::StringBorderless);
   if (made < 0) return;
   gui::GadgetToolTip(made, VehicleInfo_OutputCaption(output));
-  VehicleInfo_OutputGadgets.push_back(NameGadget{made, 0, 0, 0, 0, 0, 0, output});
+  VehicleInfo_AddNameGadget(VehicleInfo_OutputGadgets, NameGadget{made, 0, 0, 0, 0, 0, 0, output});
 }
 
 void VehicleInfo_KeyNameGadget(int gadget, int x, int y, int width, int height, int key,
@@ -124,5 +142,5 @@ void VehicleInfo_KeyNameGadget(int gadget, int x, int y, int width, int height, 
                                     gui::StringReadOnly | gui::StringBorderless);
   if (made < 0) return;
   gui::GadgetToolTip(made, VehicleInfo_KeyCaption(key));
-  VehicleInfo_KeyGadgets.push_back(NameGadget{made, 0, 0, 0, 0, 0, 0, key});
+  VehicleInfo_AddNameGadget(VehicleInfo_KeyGadgets, NameGadget{made, 0, 0, 0, 0, 0, 0, key});
 }

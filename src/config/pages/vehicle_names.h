@@ -19,6 +19,8 @@ struct NameGadget {
 
 extern std::vector<NameGadget> VehicleInfo_OutputGadgets;
 extern std::vector<NameGadget> VehicleInfo_KeyGadgets;
+// Adds a name gadget to one of the lists (the next refill then renews them all).
+void VehicleInfo_AddNameGadget(std::vector<NameGadget>& list, const NameGadget& e);
 
 // Label of output i (0..14) / key j (0..28), followed by " - " and the user name when one is given.
 std::string VehicleInfo_OutputCaption(int i);
@@ -28,7 +30,8 @@ void Gui_SetComboDropWidth(int gadget, int width);
 void Gui_FillOutputCombo(int gadget, int count, int withNone, int withOut0, int withOut1, int withEnd);
 // Items: "--", the keys F0 (fromF0 1) or F1 .. F(count - 1), then "MAN" when withMan is 1.
 void Gui_FillKeyCombo(int gadget, int count, int fromF0, int withMan);
-// Rewrites every name combo's items in place (selection kept) and every name text's tooltip.
+// Rewrites every name combo's items in place (selection kept) and every name text's tooltip;
+// nothing when no name changed and no name gadget was added since the last refill.
 void Gui_RefillNameCombos();
 
 // A key combo (60 x 20) for CV cv: "--", F1 .. F28; the item index is the CV's value.

@@ -12,6 +12,7 @@
 namespace {
 
 int shownImage = -1;   // the toolkit image the picture gadget shows
+PixelImage shownPicture;   // the pixels it was made from
 
 }  // namespace
 
@@ -75,10 +76,17 @@ void WPR_Picture_Clear() {
 void VehiclePicture_Show() {
   if (!gui::IsGadget(kPictureGadget)) return;
   const PixelImage& pic = VehicleInfo.picture;
+  // Only the image made here for this gadget is ours (a gadget made anew shows none).
+  const int old = gui::GetGadgetState(kPictureGadget);
+  const bool ours = old >= 0 && old == shownImage && gui::IsImage(old);
+  // Every full refresh shows the picture; most of them did not change it.
+  if (ours && pic.width == shownPicture.width && pic.height == shownPicture.height && pic.argb == shownPicture.argb)
+    return;
   const int image = gui::ImageFromPixels(gui::Any, pic.width, pic.height, pic.argb);
   gui::SetGadgetState(kPictureGadget, image);
-  if (shownImage >= 0) gui::FreeImage(shownImage);
+  if (ours && old != image) gui::FreeImage(old);
   shownImage = image;
+  shownPicture = pic;
 }
 
 void WPR_Picture_Pick() {

@@ -443,3 +443,43 @@ TEST_F(FahrTest, TabTransferStopsAtCancelEscOrTheCloseBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a full refresh shows in the regulation section depends only on the CVs,
+// not on what the section showed before: a CV145 of neither 0 nor 1 shows the
+// first option (and a collection keeps its value), and the hidden CV149 row
+// starts empty, so choosing its option gives 2.
+TEST_F(FahrTest, FullRefreshShowsTheRegulationFromTheCVsAlone) {
+  struct Case {
+    const char* cv145;
+    int ticked1450, ticked1451;
+  } cases[] = {
+      {"0", 1, 0}, {"1", 0, 1}, {"2", 1, 0}, {"255", 1, 0}, {"", 1, 0},
+  };
+  ShowPage(1, 1);
+  for (const char* before : {"0", "1", "2"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string("CV145 ") + before + " then '" + c.cv145 + "'");
+      CV_Values[145] = before;
+      CV_Values[149] = "37";
+      Set_Gadgetes(0);
+      ASSERT_EQ(gui::GetGadgetText(1491), "37");
+      CV_Values[145] = c.cv145;
+      CV_Values[149] = "1";
+      Set_Gadgetes(0);
+      EXPECT_EQ(gui::GetGadgetState(1450), c.ticked1450);
+      EXPECT_EQ(gui::GetGadgetState(1451), c.ticked1451);
+      EXPECT_EQ(gui::GetGadgetState(1496), 1);
+      EXPECT_TRUE(gui::IsGadgetHidden(1491));
+      EXPECT_EQ(gui::GetGadgetText(1491), "");
+      Page_GetCVs();
+      EXPECT_EQ(CV_Values[145], c.cv145);
+      Click(1497);
+      EXPECT_EQ(CV_Values[149], "2");
+      EXPECT_EQ(gui::GetGadgetText(1491), "2");
+    }
+  }
+}
+
+}  // namespace

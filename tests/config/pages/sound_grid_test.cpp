@@ -3,6 +3,8 @@
 // sample combos' refill rules (greyed numbers beyond a byte, values naming no
 // sample, the pair's slot text).
 
+#include <functional>
+
 #include "base/app_state.h"
 #include "config/binding/rows.h"
 #include "config/model/sound_slots.h"
@@ -173,6 +175,44 @@ TEST_F(SoundGridTest, PairSlotText) {
   Show(726, "0");
   EXPECT_EQ(Sound_GetSlotText(1, 1), "") << "no sample";
   EXPECT_EQ(Sound_GetSlotText(2, 1), "");
+}
+
+// A full refresh refills the sample grid only when what it shows would change;
+// otherwise the grid keeps the row the user clicked.
+TEST_F(SoundGridTest, ARefreshRefillsTheGridOnlyWhenItsRowsChange) {
+  struct Case {
+    const char* what;
+    std::function<void()> change, check;
+    bool kept;
+  } cases[] = {
+      {"nothing", [] {}, [] { EXPECT_EQ(Cell(7, 2), Sound_SampleNames[8]); }, true},
+      {"a sample renamed", [] { Sound_SampleNames[8] = "Whistle"; },
+       [] { EXPECT_EQ(Cell(7, 2), "Whistle"); }, false},
+      {"a sample more", [] { ++Sound_SampleCount; },
+       [] { EXPECT_EQ(gui::CountGadgetItems(kSampleGrid), Sound_SampleCount); }, false},
+      {"a user name typed, not taken",
+       [] {
+         ASSERT_TRUE(gui::test::EditGridCell(kSampleGrid, 7, 3, "Horn"));
+         gui::EndGridEdit(kSampleGrid);
+         ASSERT_EQ(Cell(7, 3), "Horn");
+       },
+       [] { EXPECT_EQ(Cell(7, 3), ""); }, false},
+      {"a project opened", [] { App_State.project_open = 1; },
+       [] { EXPECT_TRUE(gui::test::GridColumnShown(kSampleGrid, 4)); }, false},
+  };
+  Sound_SampleCount = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShowPage(5, 5);
+    Set_Gadgetes(0);
+    ASSERT_TRUE(gui::test::ClickListLine(kSampleGrid, 7));
+    ASSERT_EQ(gui::GetGadgetState(kSampleGrid), 7);
+    c.change();
+    Set_Gadgetes(0);
+    gui::test::Pump();
+    c.check();
+    EXPECT_EQ(gui::GetGadgetState(kSampleGrid) == 7, c.kept);
+  }
 }
 
 }  // namespace

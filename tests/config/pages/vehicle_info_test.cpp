@@ -1,5 +1,6 @@
 // The vehicle-information tab: names shown everywhere, modified flags, collection.
 
+#include "config/pages/vehicle_picture.h"
 #include "pages_fixture.h"
 
 namespace {
@@ -30,6 +31,52 @@ TEST_F(PagesTest, NamesAndDescriptionAreCollectedForEveryFamily) {
   EXPECT_EQ(VehicleInfo_OutputsModified(), 1);
   EXPECT_EQ(VehicleInfo_Description(1), "Line 1<NL>Line 2");
   EXPECT_EQ(VehicleInfo_DescriptionModified(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A key combo made after a refill shows the names of its making; the next
+// refill renews it, also when the names are back to what that refill wrote.
+TEST_F(PagesTest, ARefillRenewsAKeyComboMadeSinceTheLastOne) {
+  Gui_RefillNameCombos();
+  FunctionOverview_SetKeyName(2, "Horn", 1);
+  gui::OpenGadgetList(kKonfigPanel, 0);
+  Page_Create_KeyComboRow(999, 5, 5);
+  gui::CloseGadgetList();
+  ASSERT_EQ(gui::GetGadgetItemText(9990, 2), "T12732 - Horn");
+  FunctionOverview_SetKeyName(2, "", 1);
+  Gui_RefillNameCombos();
+  EXPECT_EQ(gui::GetGadgetItemText(9990, 2), "T12732");
+  EXPECT_EQ(gui::GetGadgetItemText(1550, 3), "T12732");
+}
+
+// Every full refresh shows the vehicle's picture as it is now; one that did not
+// change it keeps the image shown.
+TEST_F(PagesTest, ARefreshShowsTheVehiclePictureAsItIsNow) {
+  auto picture = [](uint32_t colour) {
+    PixelImage p;
+    p.width = kPictureWidth;
+    p.height = kPictureHeight;
+    p.argb.assign(size_t(p.width) * size_t(p.height), colour);
+    return p;
+  };
+  auto shownColour = [] {
+    std::vector<uint32_t> pixels;
+    if (!gui::GetImagePixels(gui::GetGadgetState(kPictureGadget), &pixels) || pixels.empty()) return 0u;
+    return pixels[pixels.size() / 2] & 0xFFFFFFu;
+  };
+  ShowPage(0, 3);
+  VehicleInfo_SetPicture(picture(0xFFFF0000));
+  Set_Gadgetes(0);
+  EXPECT_EQ(shownColour(), 0xFF0000u);
+  const int image = gui::GetGadgetState(kPictureGadget);
+  Set_Gadgetes(0);
+  EXPECT_EQ(gui::GetGadgetState(kPictureGadget), image);
+  VehicleInfo_SetPicture(picture(0xFF0000FF));
+  Set_Gadgetes(0);
+  EXPECT_EQ(shownColour(), 0x0000FFu);
 }
 
 }  // namespace
