@@ -194,7 +194,7 @@ struct ImageG : Gadget {
 // painting it costs more than such a step. Its state takes every value at once; the
 // bar shows the ends of its range at once and other values at most every
 // kProgressPaintMs, the last one at the latest that long after it was set.
-constexpr int kProgressPaintMs = 50;
+constexpr int kProgressPaintMs = 100;
 
 struct ProgressG : Gadget {
   QProgressBar* p = nullptr;

@@ -34,13 +34,13 @@ TEST_F(GuiTest, ProgressBarEndsAtTheLastValueSet) {
   // A loop that stops short of the end: the state at once, the bar soon after.
   for (int v = 0; v <= 120; ++v) gui::SetGadgetState(kBar, v);
   EXPECT_EQ(gui::GetGadgetState(kBar), 120);
-  gui::test::Pump(100);
+  gui::test::Pump(200);
   EXPECT_NEAR(FilledTo(), 10 + 200 * 120 / 199, 4);
   // Back down and up again, ending on a middle value.
   for (int v = 120; v >= 30; --v) gui::SetGadgetState(kBar, v);
   for (int v = 30; v <= 60; ++v) gui::SetGadgetState(kBar, v);
   EXPECT_EQ(gui::GetGadgetState(kBar), 60);
-  gui::test::Pump(100);
+  gui::test::Pump(200);
   EXPECT_NEAR(FilledTo(), 10 + 200 * 60 / 199, 4);
   // The end of the range is shown at once; values outside it are held to it.
   gui::SetGadgetState(kBar, 500);
