@@ -10,6 +10,7 @@
 #include "config/model/cv_set.h"
 #include "base/log.h"
 #include "gui/gui.h"
+#include "platform/clock.h"
 #include "platform/instance_lock.h"
 #include "station/core/system.h"
 
@@ -22,6 +23,8 @@ std::string App_GetParameter() { return g_parameter; }
 std::string App_StartFolder() { return g_startFolder; }
 
 int App_Startup(int argc, char** argv) {
+  // All waits run on this thread; their 1 ms steps are counted per exchange.
+  Clock_FineTimerSlack();
   App_SetHooks();
   g_parameter = argc > 1 && argv[1] ? argv[1] : "";
   char cwd[4096];

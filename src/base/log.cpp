@@ -1,11 +1,11 @@
 // Debug log (wvtdebug.log) and the text formatter.
 #include "base/log.h"
 
-#include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
 #include "gui/gui.h"
+#include "platform/append_file.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 
@@ -17,7 +17,9 @@ struct LogState {
   int elapsed = 0;
   double startMs = 0;
   std::string path;
-  FILE* file = nullptr;
+  // Stays open between lines; each line goes to the system in one write, so it is
+  // in the file even if the program dies right after.
+  AppendFile file;
 };
 LogState g_log;
 
@@ -33,18 +35,18 @@ std::string DateStamp() {
 
 // One line to the file: OEM code page, CR LF.
 void WriteFileLine(const std::string& line) {
-  if (!g_log.file) return;
-  const std::string bytes = CodePage_FromUtf8(CodePage::Cp850, line) + "\r\n";
-  std::fwrite(bytes.data(), 1, bytes.size(), g_log.file);
+  if (!g_log.file.IsOpen()) return;
+  g_log.file.Write(CodePage_FromUtf8(CodePage::Cp850, line) + "\r\n");
 }
 
-// Builds prefix + pending + text, shows it, writes it, keeps it on disk.
+// Builds prefix + pending + text, shows it and writes it. A closed file (after
+// Log_Close, or one that could not be opened) is opened again for the next line.
 void EmitLine(const std::string& text) {
   g_log.pending += text;
   const std::string line = Log_ElapsedPrefix() + g_log.pending;
   gui::Console_Print(line);
   WriteFileLine(line);
-  Log_Reopen();
+  if (!g_log.file.IsOpen()) Log_Reopen();
   g_log.pending.clear();
 }
 
@@ -63,8 +65,7 @@ void Log_Open(const std::string& title, const std::string& fileName) {
     if (::getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + fileName;
   }
   g_log.path = path;
-  if (g_log.file) std::fclose(g_log.file);
-  g_log.file = std::fopen(path.c_str(), "wb");
+  g_log.file.Open(path, true);
   EmitLine(consoleTitle);
   EmitLine("Log-File: " + path);
   g_log.startMs = Clock_Ms();
@@ -89,8 +90,8 @@ void Log_Add(const std::string& text) {
 
 void Log_Reopen() {
   if (!g_log.open) return;
-  if (g_log.file) std::fclose(g_log.file);
-  g_log.file = g_log.path.empty() ? nullptr : std::fopen(g_log.path.c_str(), "ab");
+  g_log.file.Close();
+  if (!g_log.path.empty()) g_log.file.Open(g_log.path, false);
 }
 
 void Log_Close() {
@@ -100,8 +101,7 @@ void Log_Close() {
   const std::string line = Log_ElapsedPrefix() + g_log.pending;
   g_log.pending.clear();
   WriteFileLine(line);
-  if (g_log.file) std::fclose(g_log.file);
-  g_log.file = nullptr;
+  g_log.file.Close();
   // The open flag stays set: a later Log_Line reopens the file for appending.
 }
 
@@ -114,7 +114,4 @@ bool Log_IsOpen() { return g_log.open != 0; }
 
 std::string Log_FilePath() { return g_log.path; }
 
-void Log_ResetState() {
-  if (g_log.file) std::fclose(g_log.file);
-  g_log = LogState{};
-}
+void Log_ResetState() { g_log = LogState{}; }

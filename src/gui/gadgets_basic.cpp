@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "gui/internal.h"
 
@@ -188,13 +190,39 @@ struct ImageG : Gadget {
   int GetState() override { return image; }
 };
 
+// A bar set on every step of a fast loop would be painted on each visible step, and
+// painting it costs more than such a step. Its state takes every value at once; the
+// bar shows the ends of its range at once and other values at most every
+// kProgressPaintMs, the last one at the latest that long after it was set.
+constexpr int kProgressPaintMs = 100;
+
 struct ProgressG : Gadget {
   QProgressBar* p = nullptr;
-  void SetState(int v) override { p->setValue(std::clamp(v, p->minimum(), p->maximum())); }
-  int GetState() override { return p->value(); }
+  int value = 0;
+  QElapsedTimer shown;     // since the bar last took a value
+  QTimer* late = nullptr;  // shows a value held back when no later one comes
+  void Show() {
+    late->stop();
+    p->setValue(value);
+    shown.start();
+  }
+  void SetState(int v) override {
+    value = std::clamp(v, p->minimum(), p->maximum());
+    const bool end = value == p->minimum() || value == p->maximum();
+    if (value == p->value()) {
+      late->stop();
+    } else if (end || !shown.isValid() || shown.elapsed() >= kProgressPaintMs) {
+      Show();
+    } else if (!late->isActive()) {
+      late->start(int(kProgressPaintMs - shown.elapsed()));
+    }
+  }
+  int GetState() override { return value; }
   void SetAttribute(int a, int v) override {
+    Show();
     if (a == AttrMinimum) p->setMinimum(v);
     if (a == AttrMaximum) p->setMaximum(v);
+    value = p->value();
   }
   int GetAttribute(int a) override { return a == AttrMinimum ? p->minimum() : a == AttrMaximum ? p->maximum() : 0; }
   void SetColor(int which, int colour) override {
@@ -335,6 +363,10 @@ int ProgressBarGadget(int gadget, int x, int y, int w, int h, int min, int max, 
   g->p = new QProgressBar(CurrentListParent());
   g->p->setRange(min, max);
   g->p->setValue(min);
+  g->value = min;
+  g->late = new QTimer(g->p);
+  g->late->setSingleShot(true);
+  QObject::connect(g->late, &QTimer::timeout, [g] { g->Show(); });
   g->p->setTextVisible(false);
   g->p->setOrientation((flags & ProgressVertical) ? Qt::Vertical : Qt::Horizontal);
   g->widget = g->p;

@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <map>
+
 #include "gui/internal.h"
 
 namespace gui {
@@ -59,24 +61,54 @@ struct TreeG : Gadget {
     t->header()->viewport()->setFont(FontOf(v));   // the sections are painted there
   }
   int GetAttribute(int a) override { return a == AttrListHeaderFont ? headerFont : 0; }
-  std::vector<QTreeWidgetItem*> Flat() {
-    std::vector<QTreeWidgetItem*> out;
-    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* it) {
-      out.push_back(it);
-      for (int i = 0; i < it->childCount(); ++i) walk(it->child(i));
-    };
-    for (int i = 0; i < t->topLevelItemCount(); ++i) walk(t->topLevelItem(i));
-    return out;
+  // The lines in their order (each line, then the lines below it), kept between
+  // changes: a line added at the end extends it, any other change has it rebuilt
+  // when next asked. A tree of many lines is filled one line at a time.
+  std::vector<QTreeWidgetItem*> flat;
+  std::map<int, QTreeWidgetItem*> lastOfLevel;  // the last line of each level in that order
+  bool flatValid = false;
+  void Collect(QTreeWidgetItem* it) {
+    flat.push_back(it);
+    lastOfLevel[it->data(0, LevelRole).toInt()] = it;
+    for (int i = 0; i < it->childCount(); ++i) Collect(it->child(i));
+  }
+  const std::vector<QTreeWidgetItem*>& Flat() {
+    if (flatValid) return flat;
+    flat.clear();
+    lastOfLevel.clear();
+    for (int i = 0; i < t->topLevelItemCount(); ++i) Collect(t->topLevelItem(i));
+    flatValid = true;
+    return flat;
+  }
+  // True when nothing follows the line in the order: it and each line above it are
+  // the last of their siblings.
+  bool IsLastInOrder(QTreeWidgetItem* it) {
+    for (; it; it = it->parent()) {
+      QTreeWidgetItem* p = it->parent();
+      QTreeWidgetItem* lastSibling = p ? p->child(p->childCount() - 1) : t->topLevelItem(t->topLevelItemCount() - 1);
+      if (lastSibling != it) return false;
+    }
+    return true;
+  }
+  // The index of a line just put into the tree.
+  int Added(QTreeWidgetItem* it) {
+    if (flatValid && IsLastInOrder(it)) {
+      flat.push_back(it);
+      lastOfLevel[it->data(0, LevelRole).toInt()] = it;
+      return int(flat.size()) - 1;
+    }
+    flatValid = false;
+    return IndexOf(it);
   }
   QTreeWidgetItem* Item(int i) {
     if (kind == KindListIcon) return (i >= 0 && i < t->topLevelItemCount()) ? t->topLevelItem(i) : nullptr;
-    auto all = Flat();
-    return (i >= 0 && i < (int)all.size()) ? all[i] : nullptr;
+    const auto& all = Flat();
+    return (i >= 0 && i < (int)all.size()) ? all[size_t(i)] : nullptr;
   }
   int IndexOf(QTreeWidgetItem* it) {
     if (!it) return -1;
     if (kind == KindListIcon) return t->indexOfTopLevelItem(it);
-    auto all = Flat();
+    const auto& all = Flat();
     auto p = std::find(all.begin(), all.end(), it);
     return p == all.end() ? -1 : int(p - all.begin());
   }
@@ -94,20 +126,31 @@ struct TreeG : Gadget {
         pos = at ? t->indexOfTopLevelItem(at) : n;
       }
       t->insertTopLevelItem(pos, it);
-      return IndexOf(it);
+      return kind == KindListIcon ? pos : Added(it);
     }
     // Below the last line of level - 1 before `pos`.
-    auto all = Flat();
-    int end = (pos < 0 || pos > (int)all.size()) ? (int)all.size() : pos;
+    const auto& all = Flat();
+    const int end = (pos < 0 || pos > (int)all.size()) ? (int)all.size() : pos;
     QTreeWidgetItem* parent = nullptr;
-    for (int i = end - 1; i >= 0 && !parent; --i)
-      if (all[i]->data(0, LevelRole).toInt() == level - 1) parent = all[i];
+    if (end == (int)all.size()) {
+      const auto last = lastOfLevel.find(level - 1);
+      if (last != lastOfLevel.end()) parent = last->second;
+    } else {
+      for (int i = end - 1; i >= 0 && !parent; --i)
+        if (all[size_t(i)]->data(0, LevelRole).toInt() == level - 1) parent = all[size_t(i)];
+    }
     if (!parent) t->addTopLevelItem(it);
     else parent->addChild(it);
-    return IndexOf(it);
+    return Added(it);
   }
-  void RemoveItem(int i) override { delete Item(i); }
-  void ClearItems() override { t->clear(); }
+  void RemoveItem(int i) override {
+    delete Item(i);
+    flatValid = false;
+  }
+  void ClearItems() override {
+    t->clear();
+    flatValid = false;
+  }
   int CountItems() override { return kind == KindListIcon ? t->topLevelItemCount() : (int)Flat().size(); }
   void SetItemText(int i, const std::string& s, int col) override {
     if (QTreeWidgetItem* it = Item(i)) it->setText(col, Q(s));

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <sys/prctl.h>
 #include <time.h>
 
 namespace {
@@ -19,3 +20,5 @@ void Tools_DelayMicroseconds(int64_t microseconds) {
   while ((NowNs() - start) / 1000 <= microseconds) {
   }
 }
+
+void Clock_FineTimerSlack() { ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }

@@ -1,5 +1,5 @@
 #pragma once
-// Monotonic millisecond clock and a busy wait.
+// Monotonic millisecond clock, a busy wait and the precision of sleeps.
 
 #include <cstdint>
 
@@ -11,3 +11,7 @@ int64_t Clock_MsInt();
 // Busy-waits until more than the given number of microseconds have passed; the
 // thread neither sleeps nor serves events meanwhile.
 void Tools_DelayMicroseconds(int64_t microseconds);
+
+// Lets the calling thread's sleeps end on time: by default the kernel may stretch
+// each one by 50 us to group wake-ups, and the protocol waits go in 1 ms steps.
+void Clock_FineTimerSlack();

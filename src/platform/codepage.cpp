@@ -57,6 +57,10 @@ std::string CodePage_ToUtf8(CodePage cp, const std::string& bytes) {
 }
 
 std::string CodePage_FromUtf8(CodePage cp, const std::string& utf8) {
+  // Plain ASCII is the same in every code page here: most log lines are.
+  bool ascii = true;
+  for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return utf8;
   std::string out;
   out.reserve(utf8.size());
   for (char32_t ch : Utf8_Decode(utf8)) out.push_back(static_cast<char>(CodePage_FromUnicode(cp, ch)));

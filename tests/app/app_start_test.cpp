@@ -3,6 +3,7 @@
 #include <chrono>
 #include <clocale>
 #include <regex>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -39,7 +40,10 @@ TEST(AppWindowGeometry, DefaultSizeCutToTheScreenAndCentred) {
 }
 
 TEST_F(AppTest, StartsAndEndsWritingItsLogAndSettings) {
+  prctl(PR_SET_TIMERSLACK, 50000UL, 0UL, 0UL, 0UL);  // the kernel's default
   ASSERT_TRUE(Start());
+  // The 1 ms wait steps of the station exchanges end on time.
+  EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL), 1);
   EXPECT_EQ(gui::GetWindowTitle(0), kTitle);
   EXPECT_EQ(App_State.program_folder, folder + "/");
   EXPECT_EQ(App_State.width, std::min(1158, gui::DesktopWidth()));

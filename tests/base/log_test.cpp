@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <regex>
 
 #include "base/log.h"
@@ -86,4 +89,27 @@ TEST_F(DebugLog, TitleAndLinesAfterClose) {
   EXPECT_EQ(lines[2], "one");
   EXPECT_EQ(lines[3].substr(0, 3), "End");
   EXPECT_EQ(lines[4], "two");
+}
+
+TEST_F(DebugLog, EveryLineIsInTheFileAtOnceAndSurvivesAnAbruptEnd) {
+  Log_Open("WVT", path_);
+  for (const char* text : {"one", "two", "three"}) {
+    Log_Line(text);
+    const auto lines = FileLines(path_);  // read while the log stays open
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), text);
+  }
+  // A program that dies after a line (no exit handlers, no flush) still has it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Log_Line("last words");
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const auto lines = FileLines(path_);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[4], "three");
+  EXPECT_EQ(lines[5], "last words");
 }

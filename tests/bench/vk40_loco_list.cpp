@@ -4,7 +4,7 @@
 // the viewer's fill time, each next to the waits the program itself demands (one
 // 1 ms wait step per exchange), their ratio and a measured bare 1 ms step.
 
-#include <sys/prctl.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "base/settings.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
+#include "platform/clock.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
@@ -33,12 +34,21 @@ double BareStepMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 200;
 }
 
-void Report(const char* what, double total, double mandated, int exchanges, double step) {
+// The CPU time the program's thread has used so far (user and system, waits not counted):
+// the part of the overhead that does not depend on how busy the machine is.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+void Report(const char* what, double total, double mandated, int exchanges, double step, double cpu) {
   std::printf("%s\n", what);
   std::printf("  total            %10.1f ms\n", total);
   std::printf("  mandated waits   %10.1f ms  (%d exchanges x 1 ms)\n", mandated, exchanges);
   std::printf("  ratio            %10.3f     (target 1.05 or less)\n", total / mandated);
   std::printf("  bare 1 ms step   %10.3f ms\n", step);
+  std::printf("  thread CPU       %10.1f ms  (%.1f us per exchange)\n", cpu, cpu * 1000 / exchanges);
 }
 
 }  // namespace
@@ -47,8 +57,7 @@ int main(int argc, char** argv) {
   App_SetHooks();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   gui::Init(argc, argv);
-  // A wait step must not overshoot by the kernel's default 50 us slack.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+  Clock_FineTimerSlack();  // as the program's start-up does
   int n = argc > 1 ? std::atoi(argv[1]) : 500;
   if (n < 1 || n > 16000) n = 500;
 
@@ -66,30 +75,35 @@ int main(int argc, char** argv) {
 
   // The list: count, N + 1 walk steps, N reads; timed to its first loop turn.
   std::chrono::steady_clock::time_point t0, firstTurn;
+  double cpu0 = 0, cpu = 0;
   gui::test::StepWhenShown(kLocoListWindow, [&] {
     if (!gui::IsGadget(kListClose)) return false;
     firstTurn = std::chrono::steady_clock::now();
+    cpu = ThreadCpuMs() - cpu0;
     gui::test::Click(kListClose);
     return true;
   });
   t0 = std::chrono::steady_clock::now();
+  cpu0 = ThreadCpuMs();
   VK40_LocoList_Dialog();
   const int listExchanges = 1 + (n + 1) + n;
   Report(("loco list, " + std::to_string(n) + " objects, to its first loop turn").c_str(),
-         std::chrono::duration<double, std::milli>(firstTurn - t0).count(), listExchanges, listExchanges, step);
+         std::chrono::duration<double, std::milli>(firstTurn - t0).count(), listExchanges, listExchanges, step, cpu);
 
   // The viewer: seven counts, N + 1 index requests for the locos, 101 for the accessories.
   gui::test::StepWhenShown(kObjectViewerWindow, [&] {
     if (!gui::IsGadget(kViewerClose)) return false;
     firstTurn = std::chrono::steady_clock::now();
+    cpu = ThreadCpuMs() - cpu0;
     gui::test::Click(kViewerClose);
     return true;
   });
   t0 = std::chrono::steady_clock::now();
+  cpu0 = ThreadCpuMs();
   VK40_ObjectViewer();
   const int viewerExchanges = 7 + (n + 1) + 101;
   Report(("object viewer, " + std::to_string(n) + " locos and 100 accessories").c_str(),
-         std::chrono::duration<double, std::milli>(firstTurn - t0).count(), viewerExchanges, viewerExchanges, step);
+         std::chrono::duration<double, std::milli>(firstTurn - t0).count(), viewerExchanges, viewerExchanges, step, cpu);
   System_Close();
   Test_AnswerMessages(false);
   return 0;

@@ -5,8 +5,8 @@
 // the catalogue load at start-up (shipped catalogues and a 500-entry user
 // catalogue) and the export and import of a 500-entry loco-image list.
 
-#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "base/app_state.h"
 #include "base/settings.h"
 #include "gui/gui.h"
+#include "platform/clock.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/system.h"
 #include "station/transport/station_clock.h"
@@ -30,13 +31,19 @@ namespace {
 double Ms(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }
+// The CPU time the program's thread has used so far (user and system, waits not counted).
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   App_SetHooks();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   gui::Init(argc, argv);
-  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+  Clock_FineTimerSlack();  // as the program's start-up does
   UdpVk40 station;  // reset, messages answered, the simulator on loopback UDP
   Vk40Sim& sim = station.sim;
   const std::string folder = Test_MakeTempFolder() + "/";
@@ -61,8 +68,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto t0 = std::chrono::steady_clock::now();
+  const double cpu0 = ThreadCpuMs();
   VK40_ReadParameters(0);
   const double total = Ms(t0);
+  const double cpu = ThreadCpuMs() - cpu0;
   const int exchanges = int(table.size()) + 1000;  // walk answers incl. the last, value reads
   std::printf("VK40_ReadParameters(0): %zu parameters, %zu groups\n", VK40_Params.size(), VK40_ParaGroups.size());
   std::printf("  total            %10.1f ms\n", total);
@@ -71,6 +80,7 @@ int main(int argc, char** argv) {
   const auto s0 = std::chrono::steady_clock::now();
   for (int i = 0; i < 200; i++) Station_SleepMs(1);
   std::printf("  bare 1 ms step   %10.3f ms\n", Ms(s0) / 200);
+  std::printf("  thread CPU       %10.1f ms  (%.1f us per exchange)\n", cpu, cpu * 1000 / exchanges);
   System_Close();
 
   // Catalogues: the shipped ones and a user catalogue of 500 entries.

@@ -85,7 +85,7 @@ void WEXACAN_SendFrame(WEXACAN_Message& m) {
   if (!CS_Interface.link_open) return;
   m.nid = WEXACAN_OwnNID;
   std::string d = WEXACAN_EncodeDatagram(m);
-  WEXACAN_Log("-->>" + WEXACAN_FormatFrame(m));
+  if (Log_IsOpen()) WEXACAN_Log("-->>" + WEXACAN_FormatFrame(m));  // no dump built for a closed log
   WEXACAN_Transport->Send(reinterpret_cast<const uint8_t*>(d.data()), int(d.size()));
   WEXACAN_LastSend = Station_NowMs();
 }
@@ -116,7 +116,7 @@ int ReadFrameWithin(WEXACAN_Message& m, ReceiveBudget& budget) {
     switch (WEXACAN_DecodeDatagram(buffer, n, m)) {
       case kWexacanOk:
         System_LinkHeard();
-        WEXACAN_Log("<-" + WEXACAN_FormatFrame(m));
+        if (Log_IsOpen()) WEXACAN_Log("<-" + WEXACAN_FormatFrame(m));
         return 1;
       case kWexacanEmpty:
         System_LogDropped(kReadFrame, std::string(kReadFrame) + " : frame with size 0 !");

@@ -83,9 +83,13 @@ std::string WEXACAN_FormatFrame(const WEXACAN_Message& m) {
   if (m.len > 0) {
     s += " :";
     int n = m.len > kWexacanMaxData ? kWexacanMaxData : m.len;
+    // Every sent and received frame is logged: its bytes go in without the formatter.
+    static const char kHex[] = "0123456789ABCDEF";
+    s.reserve(s.size() + size_t(n) * 3 + 1);
     for (int i = 0; i < n; i++) {
-      if (i > 0) s += ",";
-      s += Str_Format("%.2X", {m.data[i]});
+      if (i > 0) s += ',';
+      s += kHex[m.data[i] >> 4];
+      s += kHex[m.data[i] & 0x0F];
     }
   }
   return s + "]";
