@@ -1,7 +1,11 @@
 #include "platform/clock.h"
 
+#include <errno.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <time.h>
+
+#include <algorithm>
 
 namespace {
 int64_t NowNs() {
@@ -22,3 +26,21 @@ void Tools_DelayMicroseconds(int64_t microseconds) {
 }
 
 void Clock_FineTimerSlack() { ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
+
+void Clock_SleepPreciseMs(int ms) {
+  if (ms <= 0) return;
+  // How late wake-ups come, learned as the thread goes: a late one counts at once, an
+  // early one slowly, so a single quick wake-up does not make the next ones overshoot.
+  static thread_local int64_t lateNs = 60000;
+  constexpr int64_t kMaxLeadNs = 400000;
+  const int64_t deadline = NowNs() + int64_t(ms) * 1000000;
+  const int64_t wake = deadline - std::min(lateNs + lateNs / 4 + 10000, kMaxLeadNs);
+  timespec at{};
+  at.tv_sec = wake / 1000000000;
+  at.tv_nsec = wake % 1000000000;
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+  const int64_t late = std::max<int64_t>(0, NowNs() - wake);
+  lateNs = late > lateNs ? late : (lateNs * 15 + late) / 16;
+  while (NowNs() < deadline) ::sched_yield();
+}

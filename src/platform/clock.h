@@ -15,3 +15,10 @@ void Tools_DelayMicroseconds(int64_t microseconds);
 // Lets the calling thread's sleeps end on time: by default the kernel may stretch
 // each one by 50 us to group wake-ups, and the protocol waits go in 1 ms steps.
 void Clock_FineTimerSlack();
+
+// Sleeps ms milliseconds, never less, and ends as close to them as the machine allows.
+// A timer wakes a thread tens of microseconds late (more on a virtual machine), which
+// over thousands of 1 ms protocol steps adds up; so the thread sleeps until shortly
+// before the end, by how late its wake-ups have come so far, and waits out the rest
+// on the clock. Only the protocol waits use it: the idle main loop never spins.
+void Clock_SleepPreciseMs(int ms);

@@ -24,9 +24,11 @@ constexpr int kTop = 2, kLeft = 5, kColumnStep = 75;
 void Hint(int tab) { gui::TextGadget(kCVListHint[tab], 5, 587, 990, 15, Lang(561)); }
 
 // Label and field of one CV; fields take the small font when the settings ask for it.
-void Entry(int label, int field, const CVListPlace& p, const string& text, const string& tip) {
+// A field is made with its value: setting it afterwards would lay out its text twice.
+void Entry(int label, int field, const CVListPlace& p, const string& text, const string& tip,
+           const string& value) {
   gui::TextGadget(label, p.x, p.y, 25, 15, text, gui::TextRight);
-  gui::StringGadget(field, p.x + 30, p.y - 1, 24, 15, "", gui::StringNumeric | gui::StringRight);
+  gui::StringGadget(field, p.x + 30, p.y - 1, 24, 15, value, gui::StringNumeric | gui::StringRight);
   if (Settings.use_small_font == 1) gui::SetGadgetFont(field, Font_Small);
   gui::GadgetToolTip(field, tip);
   gui::SetGadgetRightClickEvent(field, kCVListContextEvent);
@@ -75,8 +77,7 @@ void CVList_Create() {
       gui::AddGadgetItem(kCVListPanel, -1, Lang(616) + " - CV511..1024");
       tab = p.tab;
     }
-    Entry(kCVListLabel + n, kCVListField + n, p, to_string(n) + ":", CV_Label(n));
-    gui::SetGadgetText(kCVListField + n, CV_NormalizeText(n));
+    Entry(kCVListLabel + n, kCVListField + n, p, to_string(n) + ":", CV_Label(n), CV_NormalizeText(n));
   }
   Hint(1);
 
@@ -86,8 +87,7 @@ void CVList_Create() {
     if (CV_Bank2_Present[size_t(k)] != 1) continue;
     const int cv = kBank2First + k;
     Entry(kCVListBank2Label + k, kCVListBank2Field + k, CVList_Bank2Place(k), to_string(cv) + ":",
-          Lang(1203) + " - CV" + to_string(cv));
-    gui::SetGadgetText(kCVListBank2Field + k, to_string(CV_Bank2_Values[size_t(k)]));
+          Lang(1203) + " - CV" + to_string(cv), to_string(CV_Bank2_Values[size_t(k)]));
   }
   gui::CloseGadgetList();
   // The hint line stands below the container (601 high), on the tab itself.

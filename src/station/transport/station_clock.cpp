@@ -1,7 +1,5 @@
 #include "station/transport/station_clock.h"
 
-#include <chrono>
-#include <thread>
 
 #include "platform/clock.h"
 
@@ -17,5 +15,5 @@ void Station_SleepMs(int ms) {
     Station_ClockOverride->sleep_ms(ms);
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  Clock_SleepPreciseMs(ms);
 }
