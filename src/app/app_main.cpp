@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "gui/gui.h"
 #include "platform/clock.h"
+#include "platform/heap.h"
 #include "platform/instance_lock.h"
 #include "station/core/system.h"
 
@@ -49,6 +50,8 @@ int App_Startup(int argc, char** argv) {
 }
 
 int App_Main(int argc, char** argv) {
+  // The pages take some 50 MB of small blocks: one heap in large pages for all of them.
+  Heap_Reserve(size_t(64) << 20);
   gui::Init(argc, argv);
   // The toolkit's own notes (a gadget number replaced, a requester without answer) belong
   // in the debug log beside the program's lines.
