@@ -9,8 +9,16 @@
 
 #include "platform/heap.h"
 
-TEST(Heap, AReservedHeapKeepsItsSizeAndServesAllocations) {
 #if defined(__SANITIZE_ADDRESS__)
+#define WVT_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WVT_OWN_ALLOCATOR 1
+#endif
+#endif
+
+TEST(Heap, AReservedHeapKeepsItsSizeAndServesAllocations) {
+#if defined(WVT_OWN_ALLOCATOR)
   GTEST_SKIP() << "the sanitizer brings its own allocator";
 #else
   const auto before = reinterpret_cast<uintptr_t>(sbrk(0));
