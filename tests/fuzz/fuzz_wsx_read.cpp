@@ -1,6 +1,7 @@
 // Fuzz entry for the catalogue files (.wsx): the bytes are parsed as a whole
 // document and read as a symbol catalogue and as a loco-image catalogue of both
-// layouts; the indexes are built. Every table keeps its placeholder at entry 0.
+// layouts; the indexes are built and every frame shown once. Every table keeps its
+// placeholder at entry 0, and every frame has a picture (a damaged one the grey one).
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz_Fail("a table lost its placeholder");
   for (const VK40_SymbolIndexEntry& e : VK40_FxIndex)
     if (e.frames < 1 || e.frames > kVK40SymbolFrames) Fuzz_Fail("a symbol with " + std::to_string(e.frames) + " frames");
+  // Pictures are decoded when first shown: show every frame of both indexes once.
+  for (const auto* index : {&VK40_FxIndex, &VK40_TachoIndex})
+    for (const VK40_SymbolIndexEntry& e : *index)
+      for (int f = 0; f < e.frames; ++f)
+        if (!e.frame_image[size_t(f)].Valid()) Fuzz_Fail("a symbol frame without a picture");
   for (const VK40_LocoImage& e : VK40_LocoImages)
     if (e.image_large.Valid() && (e.image_large.get().width != 279 || e.image_large.get().height != 92))
       Fuzz_Fail("a large picture of another size");
