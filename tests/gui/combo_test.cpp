@@ -48,3 +48,46 @@ TEST_F(GuiTest, NarrowComboEntriesCanBeChosen) {
     EXPECT_EQ(gui::GetGadgetState(645), entry);
   }
 }
+
+// A box filled as a whole keeps its entries in a list of its own: they take headings,
+// edits, choices and further entries as entries added one at a time do.
+TEST_F(GuiTest, AComboFilledAsAWholeTakesHeadingsEditsAndFurtherEntries) {
+  gui::ComboBoxGadget(3, 10, 10, 150, 24);
+  gui::SetComboItems(3, {"Heading", "first", "second", "third"});
+  EXPECT_EQ(gui::CountGadgetItems(3), 4);
+  EXPECT_EQ(gui::GetGadgetState(3), 0);   // the first entry, as after any refill
+  gui::SetGadgetItemData(3, 0, 1);
+  EXPECT_FALSE(gui::test::IsComboEntryEnabled(3, 0));
+  EXPECT_TRUE(gui::test::IsComboEntryEnabled(3, 1));
+  EXPECT_EQ(gui::GetGadgetItemData(3, 0), 1);
+
+  gui::AddGadgetItem(3, -1, "fourth");
+  gui::AddGadgetItem(3, 1, "inserted");
+  EXPECT_EQ(gui::GetGadgetItemText(3, 1), "inserted");
+  EXPECT_EQ(gui::GetGadgetItemText(3, 5), "fourth");
+  EXPECT_EQ(gui::GetGadgetItemData(3, 1), 0);
+  EXPECT_FALSE(gui::test::IsComboEntryEnabled(3, 0));   // the heading moved nowhere
+  gui::SetGadgetItemText(3, 2, "First");
+  gui::SetGadgetState(3, 2);
+  EXPECT_EQ(gui::GetGadgetText(3), "First");
+
+  gui::test::Pump();
+  Drain();
+  ASSERT_TRUE(gui::test::ChooseComboEntry(3, 5));
+  EXPECT_EQ(gui::GetGadgetText(3), "fourth");
+  EXPECT_EQ(TypesOf(3), std::vector<int>{gui::TypeChange});
+  EXPECT_FALSE(gui::test::ChooseComboEntry(3, 0));
+  EXPECT_EQ(gui::GetGadgetState(3), 5);
+
+  gui::RemoveGadgetItem(3, 1);
+  EXPECT_EQ(gui::CountGadgetItems(3), 5);
+  EXPECT_EQ(gui::GetGadgetItemText(3, 1), "First");
+  // Filled again: the headings are gone with the old entries.
+  gui::SetComboItems(3, {"a", "b"});
+  EXPECT_EQ(gui::CountGadgetItems(3), 2);
+  EXPECT_TRUE(gui::test::IsComboEntryEnabled(3, 0));
+  EXPECT_EQ(gui::GetGadgetText(3), "a");
+  gui::ClearGadgetItems(3);
+  EXPECT_EQ(gui::CountGadgetItems(3), 0);
+  EXPECT_EQ(gui::GetGadgetState(3), -1);
+}
