@@ -186,7 +186,6 @@ QMenuBar* MenuBarOf(int menu);
 QString ToolTipHtml(const std::string& text);
 // Wraps the gadget's tip for the present maximum width, unless it is wrapped for it.
 void WrapToolTip(Gadget* g);
-int ToolTipMaxWidth();
 
 // ---------------------------------------------------------------- requesters
 struct RequesterAnswer { int result = 0; std::string path; };

@@ -39,7 +39,6 @@ QString ToolTipHtml(const std::string& text) {
   for (QString& l : lines) l = Wrap(l, fm);
   return lines.join('\n');
 }
-int ToolTipMaxWidth() { return g_maxWidth; }
 
 void WrapToolTip(Gadget* g) {
   if (g->toolTip.empty() || g->toolTipWidth == g_maxWidth) return;
