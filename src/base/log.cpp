@@ -36,16 +36,19 @@ std::string DateStamp() {
 // One line to the file: OEM code page, CR LF.
 void WriteFileLine(const std::string& line) {
   if (!g_log.file.IsOpen()) return;
-  g_log.file.Write(CodePage_FromUtf8(CodePage::Cp850, line) + "\r\n");
+  std::string bytes = CodePage_FromUtf8(CodePage::Cp850, line);
+  bytes += "\r\n";
+  g_log.file.Write(bytes);
 }
 
-// Builds prefix + pending + text, shows it and writes it. A closed file (after
+// Builds prefix + pending + text, writes it and shows it. A closed file (after
 // Log_Close, or one that could not be opened) is opened again for the next line.
 void EmitLine(const std::string& text) {
-  g_log.pending += text;
-  const std::string line = Log_ElapsedPrefix() + g_log.pending;
-  gui::Console_Print(line);
+  std::string line = Log_ElapsedPrefix();
+  line += g_log.pending;
+  line += text;
   WriteFileLine(line);
+  gui::Console_Print(std::move(line));
   if (!g_log.file.IsOpen()) Log_Reopen();
   g_log.pending.clear();
 }

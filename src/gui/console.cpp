@@ -49,13 +49,13 @@ bool Console_Open(const std::string& title) {
   return true;
 }
 
-void Console_Print(const std::string& line) {
+void Console_Print(std::string line) {
   if (!g_console) return;
   if (g_console->isVisible()) {
     g_console->appendPlainText(detail::Q(line));
     return;
   }
-  g_hidden.push_back(line);
+  g_hidden.push_back(std::move(line));
   if (g_hidden.size() > size_t(kMaxLines)) g_hidden.pop_front();
 }
 

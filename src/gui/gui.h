@@ -579,7 +579,7 @@ bool LoadToolkitTranslations(const std::string& language);
 // ---------------------------------------------------------------- console
 // A small tool window that mirrors the debug log.
 bool Console_Open(const std::string& title);
-void Console_Print(const std::string& line);
+void Console_Print(std::string line);
 void Console_Show(bool show);
 // Every line the console holds, as it shows them.
 std::string Console_Text();

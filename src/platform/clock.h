@@ -22,3 +22,8 @@ void Clock_FineTimerSlack();
 // before the end, by how late its wake-ups have come so far, and waits out the rest
 // on the clock. Only the protocol waits use it: the idle main loop never spins.
 void Clock_SleepPreciseMs(int ms);
+// The same in two halves, so that work can be done inside a step: the point ms
+// milliseconds from now on the sleeps' clock, and a precise sleep until it (none when
+// it has passed).
+int64_t Clock_DeadlineNs(int ms);
+void Clock_SleepPreciseUntil(int64_t deadlineNs);

@@ -1,5 +1,7 @@
 #include "platform/codepage.h"
 
+#include <cstring>
+
 namespace {
 
 // Windows-1252, bytes 0x80..0x9F (0xA0..0xFF equal their code points). The five
@@ -56,11 +58,25 @@ std::string CodePage_ToUtf8(CodePage cp, const std::string& bytes) {
   return out;
 }
 
+namespace {
+// Eight bytes at a time: protocol dumps make long lines.
+bool IsAscii(const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (word & 0x8080808080808080ULL) return false;
+  }
+  for (; left > 0; ++p, --left)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
 std::string CodePage_FromUtf8(CodePage cp, const std::string& utf8) {
   // Plain ASCII is the same in every code page here: most log lines are.
-  bool ascii = true;
-  for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) return utf8;
+  if (IsAscii(utf8)) return utf8;
   std::string out;
   out.reserve(utf8.size());
   for (char32_t ch : Utf8_Decode(utf8)) out.push_back(static_cast<char>(CodePage_FromUnicode(cp, ch)));

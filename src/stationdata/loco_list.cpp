@@ -9,6 +9,7 @@
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
+#include "station/core/link_rules.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "stationdata/catalogues.h"
@@ -56,6 +57,7 @@ Row* Current(LocoList& list) {
 }
 
 // Walks the station's loco objects from id 1 on; the row of the cab's loco, or -1.
+// Each row is drawn while the station prepares the next entry.
 int Walk(LocoList& list) {
   int cabRow = -1;
   WEXACAN_DataEntry e;
@@ -68,11 +70,12 @@ int Walk(LocoList& list) {
     Row row;
     row.rec.nid = e.id;
     row.rec.deleted = (e.s & 0x8000) ? 1 : 0;
-    gui::AddGridRowCells(kListGrid, {"", std::to_string(e.id)});
+    System_DuringNextStep([id = e.id] { gui::AddGridRowCells(kListGrid, {"", std::to_string(id)}); });
     if (e.id == Loco_State.address && cabRow < 0) cabRow = int(list.rows.size());
     list.rows.push_back(row);
     previous = e.id;
   }
+  System_RunStepWork();
   return cabRow;
 }
 
@@ -88,9 +91,13 @@ void ReadPass(LocoList& list) {
     } else {
       row.read = WEXACAN_ObjectWrite(0, row.rec) == 1;
     }
-    SetRow(list, int(i), row.rec);
-    gui::SetGadgetState(kProgress, int(i));
+    // Drawn while the station prepares the next object.
+    System_DuringNextStep([&list, i] {
+      SetRow(list, int(i), list.rows[i].rec);
+      gui::SetGadgetState(kProgress, int(i));
+    });
   }
+  System_RunStepWork();
   if (System_UserAbort == 1) Log_Line("VK40_LocoList_Dialog read pass user abort !");
   System_UserAbort = 0;
   CS_PumpEvents = savedPump;

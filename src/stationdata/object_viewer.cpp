@@ -8,6 +8,7 @@
 #include "documents/doc_text.h"
 #include "frame/frame_numbers.h"
 #include "gui/gui.h"
+#include "station/core/link_rules.h"
 #include "station/core/system.h"
 #include "stationdata/loco_objects.h"
 #include "stationdata/loco_windows.h"
@@ -36,10 +37,11 @@ void WalkClass(int cls, int n, int& item) {
       i = e.index;
       continue;
     }
-    gui::AddTreeItem(kViewerTree, ++item,
-                     "0x" + Hex4(e.id) + " [i=" + Dec4(i) + "/" + Dec4(e.index) + " s=0x" + Hex4(e.s) + " t=0x" +
-                         Hex4(e.t) + "]",
-                     1);
+    // Shown while the station prepares the next entry.
+    System_DuringNextStep([at = ++item, line = "0x" + Hex4(e.id) + " [i=" + Dec4(i) + "/" + Dec4(e.index) +
+                                                " s=0x" + Hex4(e.s) + " t=0x" + Hex4(e.t) + "]"] {
+      gui::AddTreeItem(kViewerTree, at, line, 1);
+    });
     ++i;
   }
 }
@@ -55,11 +57,14 @@ void VK40_ObjectViewer() {
   int item = -1;
   for (int cls : kClasses) {
     int n = WEXACAN_DataCount(cls);
-    gui::AddTreeItem(kViewerTree, ++item,
-                     WEXACAN_DeviceTypeName(cls) + " [0x" + Hex4(cls) + " n=" + std::to_string(n) + "]", 0);
+    System_DuringNextStep(
+        [at = ++item, line = WEXACAN_DeviceTypeName(cls) + " [0x" + Hex4(cls) + " n=" + std::to_string(n) + "]"] {
+          gui::AddTreeItem(kViewerTree, at, line, 0);
+        });
     if (n == 0xFFFF || n == 0xFFFE) n = 0;
     if (n > 0) WalkClass(cls, n, item);
   }
+  System_RunStepWork();
   gui::ExpandTreeItems(kViewerTree);
   gui::SetGadgetState(kViewerTree, 0);
   gui::ButtonGadget(kViewerClose, 300, h - 40, 90, 20, Lang(617));

@@ -13,3 +13,19 @@ TEST(Clock, APreciseSleepNeverEndsEarly) {
     }
   }
 }
+
+// Work done inside a step shortens its sleep, never the step; work longer than the step
+// ends it at once and leaves the following steps as exact as before.
+TEST(Clock, AStepWithWorkInsideEndsAtItsDeadline) {
+  Clock_FineTimerSlack();
+  for (int workUs : {0, 200, 900, 1500, 0, 300}) {
+    const double start = Clock_Ms();
+    const int64_t deadline = Clock_DeadlineNs(1);
+    Tools_DelayMicroseconds(workUs);
+    Clock_SleepPreciseUntil(deadline);
+    EXPECT_GE(Clock_Ms() - start, 1.0) << workUs;
+    const double next = Clock_Ms();
+    Clock_SleepPreciseMs(1);
+    EXPECT_GE(Clock_Ms() - next, 1.0) << workUs;
+  }
+}

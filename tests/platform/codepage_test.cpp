@@ -32,3 +32,17 @@ TEST(CodePage, KnownCharactersAndUnmappable) {
   EXPECT_EQ(CodePage_ToUtf8(CodePage::Cp850, "\x84\xE1\xC4"), "äß─");
   EXPECT_EQ(CodePage_ToUtf8(CodePage::Windows1252, "\x80\x9F\xFF"), "€Ÿÿ");
 }
+
+// Long lines are checked for plain ASCII in pieces: a character beyond ASCII is
+// converted wherever it stands.
+TEST(CodePage, ACharacterBeyondAsciiIsConvertedAtAnyPlace) {
+  for (size_t length : {1u, 7u, 8u, 9u, 16u, 17u, 40u}) {
+    for (size_t at = 0; at < length; ++at) {
+      std::string utf8(length, 'a'), cp850(length, 'a');
+      utf8.replace(at, 1, "\xC3\xBC");  // ü
+      cp850[at] = '\x81';
+      EXPECT_EQ(CodePage_FromUtf8(CodePage::Cp850, utf8), cp850) << length << " " << at;
+    }
+    EXPECT_EQ(CodePage_FromUtf8(CodePage::Cp850, std::string(length, 'z')), std::string(length, 'z'));
+  }
+}

@@ -58,11 +58,28 @@ void System_DropLogReset() { g_drops = DropLogState{}; }
 
 // Waiting -----------------------------------------------------------------------
 
+namespace {
+std::function<void()> g_stepWork;
+}  // namespace
+
+void System_RunStepWork() {
+  if (!g_stepWork) return;
+  // Taken out first: the work may itself wait and so reach the next step.
+  const std::function<void()> work = std::move(g_stepWork);
+  g_stepWork = nullptr;
+  work();
+}
+
+void System_DuringNextStep(std::function<void()> work) {
+  System_RunStepWork();
+  g_stepWork = std::move(work);
+}
+
 int System_Wait(int timeoutMs, const std::function<int()>& pass, int& abort) {
   abort = 0;
   int64_t start = Station_NowMs();
   while (true) {
-    Station_SleepMs(1);
+    Station_StepMs(1, System_RunStepWork);
     const int r = pass();
     if (r > 0) return 1;
     if (r < 0) return 0;  // the pass knows no answer can come (the link is gone)

@@ -52,6 +52,14 @@ void System_DropLogReset();
 // A time-out of 0 makes exactly one pass.
 int System_Wait(int timeoutMs, const std::function<int()>& pass, int& abort);
 
+// Work that can wait for the next step of System_Wait: drawing what one answer brought
+// while the station prepares the next. It runs at the start of that 1 ms step, which
+// lasts its full millisecond all the same, or at System_RunStepWork, whichever comes
+// first. Handing over a piece while one is pending runs the pending one first, so the
+// pieces run in order. A caller runs System_RunStepWork before it uses their result.
+void System_DuringNextStep(std::function<void()> work);
+void System_RunStepWork();
+
 // Liveness of the link. keepAliveMs 0 switches the watch off (the record's reset
 // does that); a protocol that keeps its link alive turns it on when online.
 void System_LinkWatch(int keepAliveMs);

@@ -1,6 +1,5 @@
 #include "station/transport/station_clock.h"
 
-
 #include "platform/clock.h"
 
 StationClock* Station_ClockOverride = nullptr;
@@ -16,4 +15,15 @@ void Station_SleepMs(int ms) {
     return;
   }
   Clock_SleepPreciseMs(ms);
+}
+
+void Station_StepMs(int ms, const std::function<void()>& work) {
+  if (Station_ClockOverride) {
+    work();
+    Station_ClockOverride->sleep_ms(ms);
+    return;
+  }
+  const int64_t deadline = Clock_DeadlineNs(ms);
+  work();
+  Clock_SleepPreciseUntil(deadline);
 }

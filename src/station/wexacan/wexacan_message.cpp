@@ -76,23 +76,38 @@ WexacanDecode WEXACAN_DecodeDatagram(const uint8_t* bytes, int count, WEXACAN_Me
   return kWexacanOk;
 }
 
+// Every sent and received frame is logged, so the dump is built by hand, not by the
+// formatter: the fields as "%.2X" / "%.4X" / "%3w" would show them, then the bytes.
 std::string WEXACAN_FormatFrame(const WEXACAN_Message& m) {
-  std::string s = "[g=" + Str_Format("%.2X", {m.group}) + " c=" + Str_Format("%.2X", {m.cmd}) +
-                  " m=" + Str_Format("%.2X", {m.mode}) + " n=" + Str_Format("%.4X", {m.nid}) +
-                  " l=" + Str_Format("%3w", {m.len});
-  if (m.len > 0) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const int n = m.len > kWexacanMaxData ? kWexacanMaxData : m.len;
+  std::string s;
+  s.reserve(32 + size_t(n) * 3);
+  auto hex = [&s](unsigned v, int digits) {
+    for (int d = digits - 1; d >= 0; --d) s += kHex[(v >> (4 * d)) & 0x0F];
+  };
+  s += "[g=";
+  hex(m.group, 2);
+  s += " c=";
+  hex(m.cmd, 2);
+  s += " m=";
+  hex(m.mode, 2);
+  s += " n=";
+  hex(m.nid, 4);
+  s += " l=";
+  const std::string len = std::to_string(int16_t(m.len));  // a signed word, right-aligned in 3
+  if (len.size() < 3) s.append(3 - len.size(), ' ');
+  s += len;
+  if (n > 0) {
     s += " :";
-    int n = m.len > kWexacanMaxData ? kWexacanMaxData : m.len;
-    // Every sent and received frame is logged: its bytes go in without the formatter.
-    static const char kHex[] = "0123456789ABCDEF";
-    s.reserve(s.size() + size_t(n) * 3 + 1);
     for (int i = 0; i < n; i++) {
       if (i > 0) s += ',';
       s += kHex[m.data[i] >> 4];
       s += kHex[m.data[i] & 0x0F];
     }
   }
-  return s + "]";
+  s += ']';
+  return s;
 }
 
 std::string WEXACAN_CharToUnicode(uint8_t byte) {

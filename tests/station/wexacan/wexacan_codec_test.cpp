@@ -25,6 +25,16 @@ TEST(WexacanCodec, FrameTextOfACvReadIsTheLogFormat) {
   WEXACAN_Message empty;
   WEXACAN_InitFrame(empty, 0x0A, 0x00, 2, 0);
   EXPECT_EQ(WEXACAN_FormatFrame(empty), "[g=0A c=00 m=02 n=0000 l=  0]");
+  // A loco object: three digits of length fill the field; every byte is dumped.
+  WEXACAN_Message object;
+  WEXACAN_InitFrame(object, 0x17, 0x1D, 1, 182);
+  object.nid = 0xC001;
+  object.data[0] = 0xAB;
+  object.data[181] = 0x7F;
+  const std::string text = WEXACAN_FormatFrame(object);
+  EXPECT_EQ(text.substr(0, 33), "[g=17 c=1D m=01 n=C001 l=182 :AB,");
+  EXPECT_EQ(text.substr(text.size() - 4), ",7F]");
+  EXPECT_EQ(text.size(), 29 + 182 * 3 + 1);
 }
 
 TEST(WexacanCodec, ReceiverMapsGroups) {
