@@ -9,13 +9,7 @@ int64_t Station_NowMs() {
   return Clock_MsInt();
 }
 
-void Station_SleepMs(int ms) {
-  if (Station_ClockOverride) {
-    Station_ClockOverride->sleep_ms(ms);
-    return;
-  }
-  Clock_SleepPreciseMs(ms);
-}
+void Station_SleepMs(int ms) { Station_StepMs(ms, [] {}); }
 
 void Station_StepMs(int ms, const std::function<void()>& work) {
   if (Station_ClockOverride) {

@@ -102,8 +102,7 @@ std::string WEXACAN_FormatFrame(const WEXACAN_Message& m) {
     s += " :";
     for (int i = 0; i < n; i++) {
       if (i > 0) s += ',';
-      s += kHex[m.data[i] >> 4];
-      s += kHex[m.data[i] & 0x0F];
+      hex(m.data[i], 2);
     }
   }
   s += ']';
