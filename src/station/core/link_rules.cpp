@@ -76,10 +76,20 @@ void System_DuringNextStep(std::function<void()> work) {
 }
 
 int System_Wait(int timeoutMs, const std::function<int()>& pass, int& abort) {
+  return System_SendAndWait(nullptr, timeoutMs, pass, abort);
+}
+
+int System_SendAndWait(const std::function<void()>& send, int timeoutMs, const std::function<int()>& pass,
+                       int& abort) {
   abort = 0;
   int64_t start = Station_NowMs();
+  bool first = true;
   while (true) {
-    Station_StepMs(1, System_RunStepWork);
+    Station_StepMs(1, [&] {
+      if (first && send) send();
+      first = false;
+      System_RunStepWork();
+    });
     const int r = pass();
     if (r > 0) return 1;
     if (r < 0) return 0;  // the pass knows no answer can come (the link is gone)

@@ -51,6 +51,11 @@ void System_DropLogReset();
 // access (CS_Interface cv_wait and cv_error) or when the user aborted (abort := 1).
 // A time-out of 0 makes exactly one pass.
 int System_Wait(int timeoutMs, const std::function<int()>& pass, int& abort);
+// The same wait with the request sent at the start of its first step: the station's
+// millisecond runs from the moment the request leaves, so the time the system takes
+// to hand it over is waited out, not added. Pending step work runs after the send.
+int System_SendAndWait(const std::function<void()>& send, int timeoutMs, const std::function<int()>& pass,
+                       int& abort);
 
 // Work that can wait for the next step of System_Wait: drawing what one answer brought
 // while the station prepares the next. It runs at the start of that 1 ms step, which

@@ -41,6 +41,8 @@ void WEXACAN_Poll();
 void WEXACAN_SendFrame(WEXACAN_Message& m);
 int WEXACAN_ReadFrame(WEXACAN_Message& m);
 int WEXACAN_WaitReply(int timeoutMs, const WEXACAN_Message& request, WEXACAN_Message& answer, int& abort);
+// Sends the request at the start of the wait's first step and waits for its answer.
+int WEXACAN_SendAndWaitReply(WEXACAN_Message& request, int timeoutMs, WEXACAN_Message& answer, int& abort);
 void WEXACAN_DrainInput();
 void WEXACAN_ProcessMessage(const WEXACAN_Message& m);
 int WEXACAN_ReadValue(int objectId, int tag, uint32_t& value);

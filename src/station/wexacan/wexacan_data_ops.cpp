@@ -14,9 +14,8 @@ namespace {
 // the answer of the request's group and command and holds it to `need` bytes.
 int Exchange(WEXACAN_Message& request, int timeoutMs, int need, WEXACAN_Message& answer) {
   WEXACAN_DrainInput();
-  WEXACAN_SendFrame(request);
   int abort = 0;
-  if (!WEXACAN_WaitReply(timeoutMs, request, answer, abort)) return 0;
+  if (!WEXACAN_SendAndWaitReply(request, timeoutMs, answer, abort)) return 0;
   if (answer.len >= need) return 1;
   WEXACAN_Log("WEXACAN answer too short, taken as none " + WEXACAN_FormatFrame(answer) + " (needs " +
               to_string(need) + ")");

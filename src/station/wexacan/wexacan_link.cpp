@@ -137,22 +137,33 @@ int WEXACAN_ReadFrame(WEXACAN_Message& m) {
   return ReadFrameWithin(m, budget);
 }
 
+namespace {
+
+// The wait's pass: one frame, processed; 1 once it is the answer to `request`.
+std::function<int()> ReplyPass(const WEXACAN_Message& request, WEXACAN_Message& answer) {
+  return [&request, &answer] {
+    WEXACAN_Message m;
+    if (WEXACAN_ReadFrame(m)) {
+      WEXACAN_ProcessMessage(m);
+      if (m.group == request.group && m.cmd == request.cmd) {
+        answer = m;
+        return 1;
+      }
+    }
+    if (CS_Interface.prog_state == 1 && Station_NowMs() - WEXACAN_InfoTime > 1000) CS_Interface.prog_state = 0;
+    return 0;
+  };
+}
+
+}  // namespace
+
 int WEXACAN_WaitReply(int timeoutMs, const WEXACAN_Message& request, WEXACAN_Message& answer, int& abort) {
-  WEXACAN_Message m;
-  return System_Wait(
-      timeoutMs,
-      [&] {
-        if (WEXACAN_ReadFrame(m)) {
-          WEXACAN_ProcessMessage(m);
-          if (m.group == request.group && m.cmd == request.cmd) {
-            answer = m;
-            return 1;
-          }
-        }
-        if (CS_Interface.prog_state == 1 && Station_NowMs() - WEXACAN_InfoTime > 1000) CS_Interface.prog_state = 0;
-        return 0;
-      },
-      abort);
+  return System_Wait(timeoutMs, ReplyPass(request, answer), abort);
+}
+
+int WEXACAN_SendAndWaitReply(WEXACAN_Message& request, int timeoutMs, WEXACAN_Message& answer, int& abort) {
+  return System_SendAndWait([&request] { WEXACAN_SendFrame(request); }, timeoutMs, ReplyPass(request, answer),
+                            abort);
 }
 
 // What is waiting, within one receive budget: a flood waits for the next call.
@@ -177,8 +188,7 @@ void WEXACAN_Poll() {
 // Request and wait in one step; the answer lands in `answer`.
 int WEXACAN_Ask(WEXACAN_Message& request, int timeoutMs, WEXACAN_Message& answer) {
   int abort = 0;
-  WEXACAN_SendFrame(request);
-  return WEXACAN_WaitReply(timeoutMs, request, answer, abort);
+  return WEXACAN_SendAndWaitReply(request, timeoutMs, answer, abort);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "sim/vk40_sim.h"
 #include "station/core/link_rules.h"
@@ -46,6 +47,32 @@ TEST_F(StepWork, RunsAtTheNextStepBeforeItsPassInOrderAndOnRequest) {
   System_RunStepWork();
   System_RunStepWork();
   EXPECT_EQ(trace, "abpc");
+}
+
+// A request sent with the wait leaves at the start of its first step, before any
+// pending work, and only once however many steps the answer takes.
+TEST_F(StepWork, ARequestLeavesOnceAtTheStartOfTheFirstStep) {
+  std::string trace;
+  std::vector<int64_t> sentAt, lookedAt;
+  System_DuringNextStep([&] { trace += "w"; });
+  int abort = 0;
+  const int64_t before = FakeClock::now_ms;
+  const int got = System_SendAndWait(
+      [&] {
+        trace += "s";
+        sentAt.push_back(FakeClock::now_ms);
+      },
+      100,
+      [&] {
+        trace += "p";
+        lookedAt.push_back(FakeClock::now_ms);
+        return lookedAt.size() == 3 ? 1 : 0;
+      },
+      abort);
+  EXPECT_EQ(got, 1);
+  EXPECT_EQ(trace, "swppp");
+  EXPECT_EQ(sentAt, std::vector<int64_t>({before}));
+  EXPECT_EQ(lookedAt, std::vector<int64_t>({before + 1, before + 2, before + 3}));
 }
 
 // Work that waits itself reaches the next step without running twice.
