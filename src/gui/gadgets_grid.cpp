@@ -100,7 +100,6 @@ int GridGadget(int gadget, int x, int y, int w, int h, int flags) {
   g->t->setWordWrap(true);
   // A cell shows as many of its lines as the row height takes, none cut to "...".
   g->t->setTextElideMode(Qt::ElideNone);
-  g->t->setStyleSheet("QTableView::item { padding: 0px; }");
   g->widget = g->t;
   const int n = Register(gadget, g, x, y, w, h);
   if (n >= 0 && (flags & GridClickEvent))

@@ -37,10 +37,12 @@ void WalkClass(int cls, int n, int& item) {
       i = e.index;
       continue;
     }
-    // Shown while the station prepares the next entry.
-    System_DuringNextStep([at = ++item, line = "0x" + Hex4(e.id) + " [i=" + Dec4(i) + "/" + Dec4(e.index) +
-                                                " s=0x" + Hex4(e.s) + " t=0x" + Hex4(e.t) + "]"] {
-      gui::AddTreeItem(kViewerTree, at, line, 1);
+    // Written and shown while the station prepares the next entry.
+    System_DuringNextStep([at = ++item, i, e] {
+      gui::AddTreeItem(kViewerTree, at,
+                       "0x" + Hex4(e.id) + " [i=" + Dec4(i) + "/" + Dec4(e.index) + " s=0x" + Hex4(e.s) +
+                           " t=0x" + Hex4(e.t) + "]",
+                       1);
     });
     ++i;
   }
