@@ -1,6 +1,7 @@
 // Start and end of the toolkit, and its log hook.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QThreadPool>
 
 #include <clocale>
 
@@ -34,6 +35,12 @@ void Init(int& argc, char** argv) {
   // Menus, tool-tips and requesters in the dialog font the window geometry was made for.
   QApplication::setFont(detail::MakeFont("MS Shell Dlg", 8));
   detail::InstallEventFilter();
+  // Qt fills large areas of a window on a pool of helper threads, one per processor,
+  // started at the first big paint and ended after 30 s idle. For windows of this size
+  // one helper that stays is plenty: starting eight again whenever a window opens after
+  // a pause cost more than the fills they share (several milliseconds per window).
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
+  QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
 void Shutdown() {
