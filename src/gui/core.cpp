@@ -37,8 +37,8 @@ void Init(int& argc, char** argv) {
   detail::InstallEventFilter();
   // Qt fills large areas of a window on a pool of helper threads, one per processor,
   // started at the first big paint and ended after 30 s idle. For windows of this size
-  // one helper that stays is plenty: starting eight again whenever a window opens after
-  // a pause cost more than the fills they share (several milliseconds per window).
+  // one helper that stays is plenty: starting them all again whenever a window opens
+  // after a pause cost more than the fills they share (several milliseconds a window).
   QThreadPool::globalInstance()->setMaxThreadCount(1);
   QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
