@@ -48,8 +48,3 @@ void Clock_SleepPreciseUntil(int64_t deadlineNs) {
   }
   while (NowNs() < deadlineNs) ::sched_yield();
 }
-
-void Clock_SleepPreciseMs(int ms) {
-  if (ms <= 0) return;
-  Clock_SleepPreciseUntil(Clock_DeadlineNs(ms));
-}

@@ -16,14 +16,12 @@ void Tools_DelayMicroseconds(int64_t microseconds);
 // each one by 50 us to group wake-ups, and the protocol waits go in 1 ms steps.
 void Clock_FineTimerSlack();
 
-// Sleeps ms milliseconds, never less, and ends as close to them as the machine allows.
+// A precise sleep in two halves, so that work can be done inside a step: the point ms
+// milliseconds from now on the sleeps' clock, and a sleep until it that never ends
+// early and ends as close to it as the machine allows (none when it has passed).
 // A timer wakes a thread tens of microseconds late (more on a virtual machine), which
 // over thousands of 1 ms protocol steps adds up; so the thread sleeps until shortly
 // before the end, by how late its wake-ups have come so far, and waits out the rest
 // on the clock. Only the protocol waits use it: the idle main loop never spins.
-void Clock_SleepPreciseMs(int ms);
-// The same in two halves, so that work can be done inside a step: the point ms
-// milliseconds from now on the sleeps' clock, and a precise sleep until it (none when
-// it has passed).
 int64_t Clock_DeadlineNs(int ms);
 void Clock_SleepPreciseUntil(int64_t deadlineNs);

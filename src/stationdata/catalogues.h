@@ -24,10 +24,6 @@ class CataloguePicture {
  public:
   CataloguePicture() = default;
   CataloguePicture(PixelImage image);  // a picture at hand
-  CataloguePicture(const CataloguePicture&) = default;
-  CataloguePicture(CataloguePicture&&) noexcept = default;
-  CataloguePicture& operator=(const CataloguePicture&) = default;
-  CataloguePicture& operator=(CataloguePicture&&) noexcept = default;
   // A picture that `make` gives when it is first looked at.
   static CataloguePicture Later(std::function<PixelImage()> make);
   const PixelImage& get() const;

@@ -4,8 +4,6 @@
 // the viewer's fill time, each next to the waits the program itself demands (one
 // 1 ms wait step per exchange), their ratio and a measured bare 1 ms step.
 
-#include <time.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <thread>
 
 #include "app/app_hooks.h"
+#include "bench/thread_cpu.h"
 #include "base/log.h"
 #include "base/settings.h"
 #include "gui/gui.h"
@@ -34,13 +33,6 @@ double BareStepMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 200;
 }
 
-// The CPU time the program's thread has used so far (user and system, waits not counted):
-// the part of the overhead that does not depend on how busy the machine is.
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 void Report(const char* what, double total, double mandated, int exchanges, double step, double cpu) {
   std::printf("%s\n", what);

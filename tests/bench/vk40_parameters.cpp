@@ -6,7 +6,6 @@
 // catalogue) and the export and import of a 500-entry loco-image list.
 
 #include <sys/stat.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "app/app_hooks.h"
+#include "bench/thread_cpu.h"
 #include "base/app_state.h"
 #include "base/settings.h"
 #include "gui/gui.h"
@@ -30,12 +30,6 @@
 namespace {
 double Ms(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
-}
-// The CPU time the program's thread has used so far (user and system, waits not counted).
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 }  // namespace
 

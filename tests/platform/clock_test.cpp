@@ -8,7 +8,7 @@ TEST(Clock, APreciseSleepNeverEndsEarly) {
   for (int ms : {1, 1, 2, 1, 5, 1, 0}) {
     for (int i = 0; i < 20; ++i) {
       const double start = Clock_Ms();
-      Clock_SleepPreciseMs(ms);
+      Clock_SleepPreciseUntil(Clock_DeadlineNs(ms));
       EXPECT_GE(Clock_Ms() - start, double(ms)) << ms;
     }
   }
@@ -25,7 +25,7 @@ TEST(Clock, AStepWithWorkInsideEndsAtItsDeadline) {
     Clock_SleepPreciseUntil(deadline);
     EXPECT_GE(Clock_Ms() - start, 1.0) << workUs;
     const double next = Clock_Ms();
-    Clock_SleepPreciseMs(1);
+    Clock_SleepPreciseUntil(Clock_DeadlineNs(1));
     EXPECT_GE(Clock_Ms() - next, 1.0) << workUs;
   }
 }
