@@ -3,6 +3,7 @@
 // and the wvt binary run as a subprocess for whole-program cases.
 #pragma once
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

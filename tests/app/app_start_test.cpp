@@ -1,5 +1,6 @@
 // Start-up and exit of the whole program: window, title, debug log, settings file,
 // start page, viewer instance, start file and a missing language file.
+#include "support/test_paths.h"
 #include <chrono>
 #include <clocale>
 #include <regex>

@@ -2,6 +2,7 @@
 // fake clock) through the DIDAZ button: what the device receives when the user
 // drives, and no turnout panel.
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -2,6 +2,7 @@
 // simulated VK40 (in-process, fake clock) through the VK40 button, driven by
 // clicks and keys as a user would.
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -4,6 +4,7 @@
 // and message windows answered with their first button (the text is noted).
 #pragma once
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

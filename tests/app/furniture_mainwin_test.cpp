@@ -1,5 +1,6 @@
 // The main window of the running program: page buttons, page shortcuts, the title,
 // the menu states, the recent-file items, the menu icons and the left column.
+#include "support/test_paths.h"
 #include <sys/stat.h>
 
 #include <sstream>

@@ -1,5 +1,6 @@
 // Gadget makers, page panels with their registers, and the image buttons, on a
 // plain window of their own.
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,4 +1,5 @@
 // The help viewer and the about window.
+#include "support/test_paths.h"
 #include "app/help.h"
 #include "app/settings_dialog.h"
 #include "app/web_addresses.h"

@@ -1,6 +1,7 @@
 // The mapping page inside the started program, with the program's own texts:
 // built without a clash of gadget numbers, pictured tab by tab.
 
+#include "support/test_paths.h"
 #include "app_fixture.h"
 
 namespace {

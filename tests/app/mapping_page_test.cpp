@@ -3,6 +3,7 @@
 // the CV152 greying, consist bits with CV97, output blocks, brightness rows
 // and the DEFAULT buttons.
 
+#include "support/test_paths.h"
 #include "app/dispatch.h"
 #include "config/pages/mapping.h"
 #include "config/pages/pages_fixture.h"

@@ -1,4 +1,5 @@
 // Modal message and information windows keep serving the station link while they wait.
+#include "support/test_paths.h"
 #include <functional>
 #include <string>
 

@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include "base/lang.h"
@@ -5,7 +6,7 @@
 #include "support/temp_folder.h"
 
 TEST(Language, FixtureFillsEveryText) {
-  ASSERT_TRUE(Tools_LoadLanguage(0, WVT_TEST_FIXTURES "/lang/"));
+  ASSERT_TRUE(Tools_LoadLanguage(0, WVT_TEST_FIXTURES + "/lang/"));
   EXPECT_EQ(LangText.size(), 2001u);
   EXPECT_EQ(Lang(0), "?");
   EXPECT_EQ(Lang(1), "T1");
@@ -51,9 +52,9 @@ TEST(Language, MissingFileIsLoggedAndClosesTheLog) {
 }
 
 TEST(Language, GeneratedFilesHoldBothLanguages) {
-  ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR "/"));
+  ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR + "/"));
   const std::string german = Lang(3);
-  ASSERT_TRUE(Tools_LoadLanguage(1, WVT_BUILD_DIR "/"));
+  ASSERT_TRUE(Tools_LoadLanguage(1, WVT_BUILD_DIR + "/"));
   const std::string english = Lang(3);
   for (const std::string& t : {german, english}) EXPECT_TRUE(t != "?" && !t.empty()) << t;
   EXPECT_NE(german, english);

@@ -5,6 +5,7 @@
 // forced function-overview rebuild takes over the real pages. The first
 // argument sets the number of runs (10), more of them for a profiler.
 
+#include "support/test_paths.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,7 @@
 // Prints how long opening and saving a 20 MB sound project and a CV set with a
 // picture take.
 
+#include "support/test_paths.h"
 #include <chrono>
 #include <cstdio>
 
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   App_SetHooks();
   gui::Init(argc, argv);
-  Tools_LoadLanguage(1, WVT_TEST_FIXTURES "/lang/");
+  Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/");
   CV_CreateTables();
   CV_Set_Defaults();
   Sound_Init_SampleNames();

@@ -8,6 +8,7 @@
 // scripts of 260 steps. Figures are the median (min) of the runs; the first
 // argument sets the number of runs (15), more of them for a profiler.
 
+#include "support/test_paths.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

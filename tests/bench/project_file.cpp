@@ -3,6 +3,7 @@
 // to 400,000 lines to show how the times grow. Before the save every slot CV of
 // the chosen set is given a sound, so sections are patched and inserted.
 
+#include "support/test_paths.h"
 #include <chrono>
 #include <cstdio>
 
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   App_SetHooks();
   gui::Init(argc, argv);
-  Tools_LoadLanguage(1, WVT_TEST_FIXTURES "/lang/");
+  Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/");
   CV_CreateTables();
   CV_Set_Defaults();
   Sound_Init_SampleNames();

@@ -1,6 +1,7 @@
 // Start-up time: from starting the wvt binary to its first main-loop turn with
 // all twelve build steps done. Runs the program headless in a scratch install
 // folder, several times, and prints the figures.
+#include "support/test_paths.h"
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -5,6 +5,7 @@
 // the catalogue load at start-up (shipped catalogues and a 500-entry user
 // catalogue) and the export and import of a 500-entry loco-image list.
 
+#include "support/test_paths.h"
 #include <sys/stat.h>
 
 #include <chrono>

@@ -4,6 +4,7 @@
 // comes from the window manager. Screenshots of the whole screen go to the build folder.
 //
 // Skipped, with the reason, when the X tools are not installed or no X server can be started.
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

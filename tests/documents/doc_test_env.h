@@ -2,6 +2,7 @@
 // A fresh document state for the document tests: fixture language, default CV
 // set of family 0, default samples, no document open, a scratch folder.
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +21,7 @@
 class DocTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Tools_LoadLanguage(1, WVT_TEST_FIXTURES "/lang/"));
+    ASSERT_TRUE(Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/"));
     Settings = SettingsRecord{};
     App_State = AppStateRecord{};
     CV_CreateTables();

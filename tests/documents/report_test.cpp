@@ -1,6 +1,7 @@
 // The data report: the CSV form against expected files, the PDF layout on the
 // fixed-width kit, and real PDF files read back with the poppler tools.
 
+#include "support/test_paths.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

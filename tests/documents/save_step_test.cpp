@@ -1,6 +1,7 @@
 // The save step: its decision table, the matrix of the unsaved-changes dialog
 // and a failed write that keeps the old file and stops Exit.
 
+#include "support/test_paths.h"
 #include "frame/messages.h"
 #include "base/tools.h"
 #include "frame/fonts.h"

@@ -2,6 +2,7 @@
 // general page filled from it and its CV837/CV843 boxes, and pictures of the
 // sound page and the list.
 
+#include "support/test_paths.h"
 #include "sound_project_fixture.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // saving it back line for line, the repairs of the reader, and the faults a
 // read or save must not make.
 
+#include "support/test_paths.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

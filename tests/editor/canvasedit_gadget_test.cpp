@@ -1,6 +1,7 @@
 // The editor on a real canvas under the offscreen platform: keys, typing,
 // mouse, wheel, scroll bars and clipboard driven as a user would.
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,5 +1,6 @@
 // Message, information and wait windows, answered by clicks as a user would while
 // each window waits in its own loop.
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <functional>

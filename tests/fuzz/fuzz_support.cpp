@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "fuzz/fuzz_support.h"
 
 #include "app/app_hooks.h"
@@ -45,7 +46,7 @@ void Fuzz_Init(int* argc, char*** argv) {
   g_folder = base + "/wvt-fuzz-" + std::to_string(getpid()) + "/";
   std::filesystem::create_directories(g_folder);
   std::atexit(RemoveFolder);
-  if (!Tools_LoadLanguage(1, WVT_TEST_FIXTURES "/lang/")) Fuzz_Fail("fixture language missing");
+  if (!Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/")) Fuzz_Fail("fixture language missing");
   Fuzz_ResetDocument();
 }
 

@@ -1,4 +1,5 @@
 // Canvas events, drawing on canvases and images, image files and screenshots.
+#include "support/test_paths.h"
 #include <algorithm>
 #include <cstdio>
 

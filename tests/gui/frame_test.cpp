@@ -1,5 +1,6 @@
 // Frame gadgets draw their title on the top border: the border line runs half a text line
 // below the frame's top edge, so a row placed a text line below it stays clear of the line.
+#include "support/test_paths.h"
 #include <vector>
 
 #include "gui_fixture.h"

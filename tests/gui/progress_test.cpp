@@ -1,5 +1,6 @@
 // A progress bar set on every step of a fast loop: its state is the last value at
 // once, and the bar shows that value once the program waits for events again.
+#include "support/test_paths.h"
 #include <cstdio>
 
 #include "gui_fixture.h"

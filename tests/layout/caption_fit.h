@@ -5,6 +5,7 @@
 // are gathered and listed at the end of each test.
 #pragma once
 
+#include "support/test_paths.h"
 #include <filesystem>
 #include <functional>
 #include <map>

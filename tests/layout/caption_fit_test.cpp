@@ -1,5 +1,6 @@
 // Every caption readable: every tab of the configuration pages (each decoder family) and
 // every dialog of the frame is shown as a user would open it, in German and in English.
+#include "support/test_paths.h"
 #include "layout/caption_fit.h"
 
 #include "frame/frame_numbers.h"

@@ -2,6 +2,7 @@
 // X server with a window manager, puts its frame (title bar included) where the settings
 // say, so a window kept at the top of the screen keeps its title bar on the screen.
 // Skipped, saying so, when Xvfb or openbox is missing.
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "sim/vk40_fixture.h"
 
 #include <functional>

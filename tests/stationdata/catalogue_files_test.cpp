@@ -2,6 +2,7 @@
 // user catalogue's round trip and its exit rules, refused documents, the
 // country list.
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -1,6 +1,7 @@
 // CAN device parameters: the walk fed entry by entry, and the chooser and the
 // parameter window against the simulated station on loopback UDP.
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <functional>

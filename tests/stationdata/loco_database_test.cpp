@@ -3,6 +3,7 @@
 // the loco-object editor, the .vgu file, the loco list, the name dialog and the
 // object viewer. Pictures of every window go to the build folder.
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -2,6 +2,7 @@
 // column title, editing the entry of the current row, a new entry from a picture
 // file, choose mode, export into a folder and import after the preview.
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include "base/app_state.h"

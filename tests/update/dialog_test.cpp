@@ -1,6 +1,7 @@
 // The update dialog as a user drives it: the choices it shows and stores, the
 // collection list and its sources, a job started and cancelled through its
 // buttons, and the external update programs. Pictures go to the build folder.
+#include "support/test_paths.h"
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,5 +1,6 @@
 // CV description tables: reading the five files and the caption lookups.
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -3,6 +3,7 @@
 // language ("T<n>") and CV texts, against the fake station when online.
 #pragma once
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,9 +35,9 @@ class CVListTest : public ::testing::Test {
     gui::test::Reset();
   }
 
-  void Build(int family, const std::string& texts = WVT_TEST_FIXTURES "/cv_texts/") {
+  void Build(int family, const std::string& texts = WVT_TEST_FIXTURES + "/cv_texts/") {
     gui::test::Reset();
-    ASSERT_TRUE(Tools_LoadLanguage(0, WVT_TEST_FIXTURES "/lang/"));
+    ASSERT_TRUE(Tools_LoadLanguage(0, WVT_TEST_FIXTURES + "/lang/"));
     CVList_Read_CV_Data_From(texts);
     CV_CreateTables();
     Decoder_Typ = family;

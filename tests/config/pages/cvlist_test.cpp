@@ -1,6 +1,7 @@
 // The CV list (page 6), its bit editor, the CV information (page 7) and the
 // decoder reset dialog, driven as a user does.
 
+#include "support/test_paths.h"
 #include "config/pages/cvlist_fixture.h"
 
 #include <functional>
@@ -190,7 +191,7 @@ TEST_F(CVListTest, WriteAndBitEditorNeedAFocusedField) {
 
 class CVInfoTest : public CVListTest {
  protected:
-  void SetUp() override { Build(0, WVT_TEST_FIXTURES "/cv_info/"); }
+  void SetUp() override { Build(0, WVT_TEST_FIXTURES + "/cv_info/"); }
   static constexpr int kText = 12369;
   // The editor line that starts with a CV's caption.
   static int LineOf(int cv) {

@@ -2,6 +2,7 @@
 // the key outputs, the timers, CV850..864, the family variants and the
 // effect-code window, driven through the test driver.
 
+#include "support/test_paths.h"
 #include "pages_fixture.h"
 #include "frame/fonts.h"
 #include "config/binding/rows.h"

@@ -2,6 +2,7 @@
 // and output lists (texts in the fixture language "T<n>"), a few pixels of the
 // two images and the report lines.
 
+#include "support/test_paths.h"
 #include <string>
 #include <utility>
 #include <vector>

@@ -2,6 +2,7 @@
 // refreshed and collected the way the program does, against the fake station.
 #pragma once
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +50,7 @@ class PagesTest : public ::testing::Test {
       ASSERT_TRUE(Tools_LoadLanguage(0, std::string(WVT_BUILD_DIR) + "/"));
       CVList_Read_CV_Data_From(std::string(WVT_BUILD_DIR) + "/");
     } else {
-      ASSERT_TRUE(Tools_LoadLanguage(0, WVT_TEST_FIXTURES "/lang/"));
+      ASSERT_TRUE(Tools_LoadLanguage(0, WVT_TEST_FIXTURES + "/lang/"));
       CVList_Read_CV_Data_From(std::string(WVT_TEST_FIXTURES) + "/cv_texts/");
     }
     CV_CreateTables();

@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include "base/lang.h"
@@ -126,7 +127,7 @@ TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
     status = gui::GetGadgetText(kStatus);
     gui::test::GrabWindow(kRangeWindow, std::string(WVT_BUILD_DIR) + "/range_dialog_write_skipped.png");
   });
-  ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR "/"));   // the picture shows the real texts
+  ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR + "/"));   // the picture shows the real texts
   Settings.cv_min = 1;
   Settings.cv_max = 8;
   for (int cv = 1; cv <= 8; cv++) CV_Values[size_t(cv)] = cv >= 2 && cv <= 6 ? "" : "9";

@@ -1,5 +1,6 @@
 // Pictures of both pages, every tab, written to the build folder (offscreen).
 
+#include "support/test_paths.h"
 #include "pages_fixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The script list's step texts and parameter formatters, also for values a
 // project file may hold out of any table.
 
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -27,7 +28,7 @@ WPP_ScriptStep Step(long command, long v1 = 0, long v2 = 0, long v3 = 0, long v4
 class ScriptTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Tools_LoadLanguage(0, WVT_TEST_FIXTURES "/lang/"));
+    ASSERT_TRUE(Tools_LoadLanguage(0, WVT_TEST_FIXTURES + "/lang/"));
     Sound_Init_SampleNames();
     VehicleInfo_Init();
   }

@@ -2,6 +2,7 @@
 // windows (loco list 31, progress 32, information 30, network test) driven as
 // a user does, with their pictures in build/screenshots.
 
+#include "support/test_paths.h"
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The Z21's connection test window, driven as a user does.
 
+#include "support/test_paths.h"
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
