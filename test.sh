@@ -2,10 +2,13 @@
 # Builds Vantor (WVT) and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")"
+. tools/phase.sh
+phase set-up
 ./tools/setup.sh
 # The folders use only the folders below them (src/layers.txt): the includes
 # before the build, the libraries' symbols after it.
 ./tools/check_layers
+phase build
 ./tools/build.sh
 ./tools/check_layers build
 # The desktop tests (CTest label "desktop") start their own X server with a window manager;
@@ -19,5 +22,6 @@ if [ -n "$missing" ]; then
 else
   echo "test.sh: desktop tests run under Xvfb with openbox (label 'desktop')"
 fi
+phase suite
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"

@@ -9,6 +9,8 @@
 #   tools/sanitize.sh [ctest options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/phase.sh
+phase "sanitizer build"
 ./tools/setup.sh
 build=build-asan
 # clang compiles the suite faster than g++; either has both sanitizers.
@@ -33,6 +35,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compilers[@]}" \
   -DWVT_TEST_TIMEOUT_SCALE=5
 cmake --build "$build" -j "$jobs"
 supp="$PWD/tests/sanitizer/lsan.supp"
+phase "sanitizer suite"
 cd "$build"
 QT_QPA_PLATFORM=offscreen \
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
