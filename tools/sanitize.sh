@@ -29,8 +29,9 @@ jobs=${WVT_JOBS:-$(nproc)}
 # limits grow by the factor, the tests' own waits stay as they are.
 compilers=()
 [ -f "$build/build.ninja" ] || compilers=(-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx")
+# Debug keeps the assertions; its own -g would undo the line tables above.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compilers[@]}" \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_DEBUG= -DCMAKE_CXX_FLAGS_DEBUG= \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DWVT_TEST_TIMEOUT_SCALE=5
 cmake --build "$build" -j "$jobs"
