@@ -24,4 +24,6 @@ else
 fi
 phase suite
 cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"
+# Most tests spend their time waiting for a window, a peer or a time-out: twice as many
+# jobs as cores keep the cores busy.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(($(nproc) * 2))" "$@"

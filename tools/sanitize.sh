@@ -5,7 +5,7 @@
 # The tests that start the real program under an X server (label desktop and the
 # placement check) are left to ./test.sh: under the sanitizers the program starts
 # too slowly for their waits on the window manager.
-# WVT_JOBS caps the build and test jobs (default: the number of cores).
+# WVT_JOBS caps the build jobs (default: the number of cores); twice as many tests run at once.
 #   tools/sanitize.sh [ctest options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,18 +20,24 @@ cxx=$(command -v clang++-14 || command -v clang++ || command -v g++)
 # vptr checks need every class instrumented; Qt's are not.
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-sanitize=vptr"
 lines=-gline-tables-only
-case $cxx in *g++) lines=-g1 ;; esac
+nopch=ON
+case $cxx in *g++) lines=-g1 nopch=OFF ;; esac
 flags="$flags -fno-omit-frame-pointer -O1 $lines"
 jobs=${WVT_JOBS:-$(nproc)}
+# The tests mostly wait (for windows, peers, time-outs): twice as many as the cores.
+test_jobs=$((jobs * 2))
 # The compilers are chosen only once; every run applies the rest, so an older
 # build folder takes up changed settings. Under the sanitizers a test runs several
 # times slower than in ./test.sh, a whole-program start most of all: the time
 # limits grow by the factor, the tests' own waits stay as they are.
 compilers=()
 [ -f "$build/build.ninja" ] || compilers=(-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx")
-# Debug keeps the assertions; its own -g would undo the line tables above.
+# Debug keeps the assertions; its own -g would undo the line tables above. clang names
+# its precompiled headers by absolute paths the compiler cache cannot make relative:
+# without them a clone elsewhere reuses the objects this machine's builds made.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compilers[@]}" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_DEBUG= -DCMAKE_CXX_FLAGS_DEBUG= \
+  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=$nopch \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DWVT_TEST_TIMEOUT_SCALE=5
 cmake --build "$build" -j "$jobs"
@@ -42,4 +48,4 @@ QT_QPA_PLATFORM=offscreen \
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
 LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --output-on-failure -j "$jobs" -LE desktop -E '^DesktopPlacement' "$@"
+  ctest --output-on-failure -j "$test_jobs" -LE desktop -E '^DesktopPlacement' "$@"
