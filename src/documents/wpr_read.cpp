@@ -6,6 +6,7 @@
 // that key: a name that merely contains "LOKADR" or "SOUND" is not taken for it.
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "base/log.h"
@@ -34,6 +35,28 @@ bool IsLokspezCV(long n) { return (n >= 269 && n <= 286) || (n >= 315 && n <= 34
 
 std::string ByteText(long v) { return (v < 0 || v > 255) ? "0" : std::to_string(v); }
 
+// The CV a line gives, as the set holds it. A text that is not a plain number
+// 0..255 is named in the log (the first few of a file); the line itself stays
+// as it is until the user changes its CV.
+class CvTaker {
+ public:
+  std::string Take(const std::string& line, long value, const std::string& text) {
+    std::string held = ByteText(value);
+    if (WPR_IsPlainByte(text)) return held;
+    constexpr int kNamed = 20;
+    if (++odd_ <= kNamed) {
+      const std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
+      Log_Line("WPR_ReadFile: line " + shown + " holds no plain number 0..255, taken as " + held);
+    } else if (odd_ == kNamed + 1) {
+      Log_Line("WPR_ReadFile: more lines without a plain number 0..255, not named");
+    }
+    return held;
+  }
+
+ private:
+  int odd_ = 0;
+};
+
 using Section = WprSection;
 std::vector<Section> Sections(const std::vector<std::string>& lines, const std::string& word) {
   return WPR_Sections(lines, word);
@@ -44,10 +67,15 @@ void EachKeyLine(const std::vector<std::string>& lines, const Section& s, F take
   for (long i = s.tag + 1; i < s.end; ++i) take(WPR_LineKey(lines[size_t(i)]), lines[size_t(i)]);
 }
 
-std::vector<std::string> LokspezLines(const std::vector<std::string>& cvs) {
+// The 46 lines of a rebuilt block: the values its own lines gave, the others
+// as known so far.
+std::vector<std::string> LokspezLines(const std::vector<std::string>& cvs, const std::map<long, std::string>& own) {
   std::vector<std::string> out;
-  for (long n = 269; n <= 342; ++n)
-    if (IsLokspezCV(n)) out.push_back(WPR_Format_CVLine("LokspezCV", n, cvs[size_t(n)]));
+  for (long n = 269; n <= 342; ++n) {
+    if (!IsLokspezCV(n)) continue;
+    const auto it = own.find(n);
+    out.push_back(WPR_Format_CVLine("LokspezCV", n, it != own.end() ? it->second : cvs[size_t(n)]));
+  }
   return out;
 }
 
@@ -72,31 +100,46 @@ bool RepairCVList(std::vector<std::string>& lines, const std::vector<std::string
   return true;
 }
 
-void RepairLokspezBlocks(std::vector<std::string>& lines, std::vector<std::string>& cvs) {
-  for (long i = 0; i < long(lines.size()); ++i) {
-    if (!WPR_IsTagLine(lines[size_t(i)], "LokspezCVs")) continue;
-    long close = i + 1;
-    while (close < long(lines.size()) && !WPR_IsTagLine(lines[size_t(close)], "/LokspezCVs")) ++close;
-    if (close >= long(lines.size())) return;
-    const long k = close - i - 2;
-    if (k < 0 || k >= 46) {
-      i = close;
+// A block of 1..45 lines is rebuilt with the values its lines give; an empty one
+// gets the values known so far. A block's values reach the set only when it is
+// the chosen set's (below): a save writes only that block back, so a value
+// taken from another block would be lost on the next read. The lines are
+// copied once, so many short blocks cost no more than their lines.
+void RepairLokspezBlocks(std::vector<std::string>& lines, const std::vector<std::string>& cvs) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  size_t i = 0;
+  for (; i < lines.size(); ++i) {
+    if (!WPR_IsTagLine(lines[i], "LokspezCVs")) {
+      out.push_back(std::move(lines[i]));
       continue;
     }
+    size_t close = i + 1;
+    while (close < lines.size() && !WPR_IsTagLine(lines[close], "/LokspezCVs")) ++close;
+    if (close >= lines.size()) break;
+    const long k = long(close) - long(i) - 2;
+    if (k < 0 || k >= 46) {
+      for (; i <= close; ++i) out.push_back(std::move(lines[i]));
+      --i;
+      continue;
+    }
+    std::map<long, std::string> own;
     if (k > 0) {
       Log_Line("LokspezCVs list of CVs not complete");
-      for (long j = i + 2; j < close; ++j) {
+      for (size_t j = i + 2; j < close; ++j) {
         long n = 0, v = 0;
-        if (WPR_Parse_CVLine(lines[size_t(j)], "LokspezCV", &n, &v) && n >= 1 && n <= kCvMax) cvs[size_t(n)] = ByteText(v);
+        if (WPR_Parse_CVLine(lines[j], "LokspezCV", &n, &v) && n >= 1 && n <= kCvMax) own[n] = ByteText(v);
       }
-      lines.erase(lines.begin() + i + 2, lines.begin() + close);
-      close -= k;
     }
     Log_Line("LokspezCVs empty found");
-    const std::vector<std::string> block = LokspezLines(cvs);
-    lines.insert(lines.begin() + i + 2, block.begin(), block.end());
-    i = close + long(block.size());
+    out.push_back(std::move(lines[i]));
+    out.push_back(std::move(lines[i + 1]));
+    for (std::string& l : LokspezLines(cvs, own)) out.push_back(std::move(l));
+    out.push_back(std::move(lines[close]));
+    i = close;
   }
+  for (; i < lines.size(); ++i) out.push_back(std::move(lines[i]));
+  lines = std::move(out);
 }
 
 void IndexSets(WprProject& p) {
@@ -346,33 +389,43 @@ void FillSampleTables(const WprProject& p) {
 }
 
 void RecordsToCVs(const WprProject& p) {
-  const auto sampleNr = [](long nummer) { return long(Sound_WPP_Sample_Nr2FNr(nummer)); };
-  for (const WPR_Func& f : p.funcs)
-    Sound_FuncRecordToCVs({f.lok, f.nummer, f.sample, f.lautst, f.loop, f.shortPlay, f.vw, f.rw, f.fs});
-  for (const WPR_AblEntry& a : p.abl) {
-    const int c = Sound_WPP_Abl_Nr2CV(a.nummer);
-    CV_SetValue(c, sampleNr(a.sample));
-    CV_SetValue(c + 1, Sound_LevelToVolume(int(a.lautst)));
-  }
-  for (const WPR_ZufEntry& z : p.zuf) {
-    const int c = Sound_WPP_Zuf_Nr2CV(z.nummer);
-    CV_SetValue(c, sampleNr(z.sample));
-    CV_SetValue(c + 1, Sound_LevelToVolume(int(z.lautst)));
-    CV_Values[size_t(c - 429)] = ByteText(z.intMin);
-    CV_Values[size_t(c - 428)] = ByteText(z.intMax);
-    CV_Values[size_t(c - 427)] = ByteText(z.dauer);
-    CV_SetValue(c + 2, 0);
-    CV_SetBit(c + 2, 3, z.stand != 0);
-    CV_SetBit(c + 2, 6, z.fahrt != 0);
-  }
-  for (const WPR_ReedEntry& r : p.reed) {
-    const int c = Sound_ReedSlotCV(int(r.nummer));
-    CV_SetValue(c, sampleNr(r.sample));
-    CV_SetValue(c + 1, Sound_LevelToVolume(int(r.lautst)));
-  }
+  for (const WPR_Func& f : p.funcs) WPR_RecordToCVs(f);
+  for (const WPR_AblEntry& a : p.abl) WPR_RecordToCVs(a);
+  for (const WPR_ZufEntry& z : p.zuf) WPR_RecordToCVs(z);
+  for (const WPR_ReedEntry& r : p.reed) WPR_RecordToCVs(r);
 }
 
+long SampleFnr(long nummer) { return long(Sound_WPP_Sample_Nr2FNr(nummer)); }
+
 }  // namespace
+
+void WPR_RecordToCVs(const WPR_Func& f) {
+  Sound_FuncRecordToCVs({f.lok, f.nummer, f.sample, f.lautst, f.loop, f.shortPlay, f.vw, f.rw, f.fs});
+}
+
+void WPR_RecordToCVs(const WPR_AblEntry& a) {
+  const int c = Sound_WPP_Abl_Nr2CV(a.nummer);
+  CV_SetValue(c, SampleFnr(a.sample));
+  CV_SetValue(c + 1, Sound_LevelToVolume(int(a.lautst)));
+}
+
+void WPR_RecordToCVs(const WPR_ZufEntry& z) {
+  const int c = Sound_WPP_Zuf_Nr2CV(z.nummer);
+  CV_SetValue(c, SampleFnr(z.sample));
+  CV_SetValue(c + 1, Sound_LevelToVolume(int(z.lautst)));
+  CV_Values[size_t(c - 429)] = ByteText(z.intMin);
+  CV_Values[size_t(c - 428)] = ByteText(z.intMax);
+  CV_Values[size_t(c - 427)] = ByteText(z.dauer);
+  CV_SetValue(c + 2, 0);
+  CV_SetBit(c + 2, 3, z.stand != 0);
+  CV_SetBit(c + 2, 6, z.fahrt != 0);
+}
+
+void WPR_RecordToCVs(const WPR_ReedEntry& r) {
+  const int c = Sound_ReedSlotCV(int(r.nummer));
+  CV_SetValue(c, SampleFnr(r.sample));
+  CV_SetValue(c + 1, Sound_LevelToVolume(int(r.lautst)));
+}
 
 bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprContent* out, std::string* why) {
   WprContent c;
@@ -388,12 +441,14 @@ bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprCon
   }
   long firstCV = -1;
   bool has1024 = false;
+  CvTaker taker;
   for (long i = 0; i < long(p.lines.size()); ++i) {
     long n = 0, v = 0;
-    if (!WPR_Parse_CVLine(p.lines[size_t(i)], "CV", &n, &v)) continue;
+    std::string text;
+    if (!WPR_Parse_CVLine(p.lines[size_t(i)], "CV", &n, &v, &text)) continue;
     if (firstCV < 0) firstCV = i;
     if (n < 1 || n > kCvMax) continue;
-    c.cvs[size_t(n)] = ByteText(v);
+    c.cvs[size_t(n)] = taker.Take(p.lines[size_t(i)], v, text);
     if (n == kCvMax) has1024 = true;
   }
   if (!has1024 && !RepairCVList(p.lines, c.cvs, firstCV)) {
@@ -419,8 +474,9 @@ bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprCon
     if (set.blockOpen >= 0) {
       for (long j = set.blockOpen + 2; j < set.blockClose; ++j) {
         long n = 0, v = 0;
-        if (WPR_Parse_CVLine(p.lines[size_t(j)], "LokspezCV", &n, &v) && n >= 1 && n <= kCvMax)
-          c.cvs[size_t(n)] = ByteText(v);
+        std::string text;
+        if (WPR_Parse_CVLine(p.lines[size_t(j)], "LokspezCV", &n, &v, &text) && n >= 1 && n <= kCvMax)
+          c.cvs[size_t(n)] = taker.Take(p.lines[size_t(j)], v, text);
       }
     }
   }
@@ -455,6 +511,8 @@ void WprFile_Apply(WprContent&& c) {
   if (!p.sets.empty() && p.sets[size_t(p.setCurrent)].kind == 1)
     CV_Values[724] = ByteText(p.sets[size_t(p.setCurrent)].hgSchaltwerk);
   RecordsToCVs(p);
+  WPR_Project.keptCvs = CV_Values;
+  WPR_Project.keptTexts = WPR_SaveTextsNow();
 }
 
 bool WprFile_Load(const std::string& path, const WprSetChooser& choose, WprContent* out) {
