@@ -123,18 +123,22 @@ void RepairLokspezBlocks(std::vector<std::string>& lines, const std::vector<std:
       --i;
       continue;
     }
+    // Its LokspezCV lines give way to the full list; any other line stays after it.
     std::map<long, std::string> own;
+    std::vector<std::string> others;
     if (k > 0) {
       Log_Line("LokspezCVs list of CVs not complete");
       for (size_t j = i + 2; j < close; ++j) {
         long n = 0, v = 0;
-        if (WPR_Parse_CVLine(lines[j], "LokspezCV", &n, &v) && n >= 1 && n <= kCvMax) own[n] = ByteText(v);
+        if (WPR_Parse_CVLine(lines[j], "LokspezCV", &n, &v) && IsLokspezCV(n)) own[n] = ByteText(v);
+        else others.push_back(std::move(lines[j]));
       }
     }
     Log_Line("LokspezCVs empty found");
     out.push_back(std::move(lines[i]));
     out.push_back(std::move(lines[i + 1]));
     for (std::string& l : LokspezLines(cvs, own)) out.push_back(std::move(l));
+    for (std::string& l : others) out.push_back(std::move(l));
     out.push_back(std::move(lines[close]));
     i = close;
   }
