@@ -16,12 +16,18 @@ struct Document {
   std::vector<std::string> cvs;
   int family = 0;
   WprSaveTexts texts;
-  bool operator==(const Document& o) const {
-    return cvs == o.cvs && family == o.family && texts.outputNames == o.texts.outputNames &&
-           texts.description == o.texts.description;
-  }
   static Document Now() { return {CV_Values, Decoder_Typ, WPR_SaveTextsNow()}; }
 };
+
+// The first difference, named ("" when there is none).
+std::string Difference(const Document& a, const Document& b) {
+  for (size_t n = 0; n < a.cvs.size(); ++n)
+    if (a.cvs[n] != b.cvs[n]) return "CV" + std::to_string(n) + " " + a.cvs[n] + " -> " + b.cvs[n];
+  if (a.family != b.family) return "the family";
+  if (a.texts.outputNames != b.texts.outputNames) return "an output name";
+  if (a.texts.description != b.texts.description) return "the description";
+  return "";
+}
 
 bool Read(const std::string& bytes, const WprSetChooser& choose) {
   Fuzz_ResetDocument();
@@ -66,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WprFile_Patch(again, WPR_SaveTextsNow());
   if (again.lines != saved.lines) Fuzz_Fail("a second save changed lines");
   if (!Read(WPR_JoinLines(saved.lines), choose)) Fuzz_Fail("a saved project cannot be read again");
-  if (!(Document::Now() == before)) Fuzz_Fail("save and read again changed the document");
-  if (!(written == before)) Fuzz_Fail("a save changed the document");
+  const std::string changed = Difference(before, Document::Now());
+  if (!changed.empty()) Fuzz_Fail("save and read again changed " + changed);
+  if (!Difference(before, written).empty()) Fuzz_Fail("a save changed " + Difference(before, written));
 
   WprSaveTexts texts;
   texts.outputNames.assign(15, "Name \xC3\xA4");
