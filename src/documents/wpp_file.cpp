@@ -8,6 +8,7 @@
 #include "config/model/sound_slots.h"
 #include "documents/doc_text.h"
 #include "documents/documents.h"
+#include "documents/wvt_file.h"
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
 #include "station/core/system.h"
@@ -169,6 +170,7 @@ int Import_WPP(const std::string& path) {
   WPP_TitleText = c.title;
   CV_Set_Defaults();
   for (int n = 1; n <= kCvMax; ++n) CV_Values[n] = std::to_string(c.cvImage[n - 1]);
+  WVT_ForgetCvLines();
   Sound_SampleCount = long(c.samples.size());
   // Only the listed numbers name a sample: an entry left from the last
   // document would show, and a change would store, another sample.

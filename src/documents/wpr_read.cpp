@@ -19,6 +19,7 @@
 #include "config/pages/vehicle_info_data.h"
 #include "documents/documents.h"
 #include "documents/project_file.h"
+#include "documents/wvt_file.h"
 #include "gui/gui.h"
 #include "platform/atomic_file.h"
 #include "station/core/system.h"
@@ -499,6 +500,7 @@ void WprFile_Apply(WprContent&& c) {
   CV_Set_Defaults();
   WPR_ClearSampleInfo();
   for (int n = 1; n <= kCvMax; ++n) CV_Values[size_t(n)] = c.cvs[size_t(n)];
+  WVT_ForgetCvLines();
   Decoder_Typ = c.family;
   WPR_AfterLoad();  // after the family: a sound decoder's first access selects its bank
   if (gui::IsGadget(kFamilyCombo)) gui::SetGadgetState(kFamilyCombo, Decoder_Typ);
