@@ -97,6 +97,7 @@ struct WprProject {
   std::vector<WPR_ZufEntry> zuf;
   std::vector<WPR_ReedEntry> reed;
   WprSectionIndex index;            // built by the writer, shifted by WPR_InsertLines
+  std::vector<WprSection> sections; // the writer's: every section the reader takes (likewise shifted)
   // What the kept lines stand for: the CV texts and the texts the project held
   // when it was stored, renewed by every save. A line whose value the user has
   // not changed since is written back as it is, whatever its text.

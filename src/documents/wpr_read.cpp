@@ -154,7 +154,7 @@ void IndexSets(WprProject& p) {
       WPR_Set set;
       set.kind = kind;
       set.tagLine = s.tag;
-      set.endLine = std::min<long>(s.end, long(p.lines.size()) - 1);
+      set.endLine = s.end;   // its keys are read up to here
       EachKeyLine(p.lines, s, [&](const std::string& key, const std::string& line) {
         if (key == "NUMMER") set.nummer = WPR_LineNumber(line);
         else if (key == "NAME") set.name = WPR_LineText(line);

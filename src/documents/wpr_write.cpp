@@ -47,7 +47,17 @@ void PatchText(std::string& line, const std::string& key, const std::string& tex
   if (WPR_LineText(line) != text) line = WPR_Format_TextLine(key, text);
 }
 
+// The words of every section the reader takes something from.
+constexpr const char* kReadWords[] = {"Adresse", "Version", "Decodertyp", "DSet",    "DiSet",   "LokspezCVs",
+                                      "Sample",  "SampleFunc", "Func",   "Abl",     "Zuf",     "Reed",
+                                      "Panto",   "FA_Info",    "Projekt-Info", "Scripts"};
+
 void BuildIndex(WprProject& p) {
+  p.sections.clear();
+  for (const char* word : kReadWords) {
+    const std::vector<WprSection> s = WPR_Sections(p.lines, word);
+    p.sections.insert(p.sections.end(), s.begin(), s.end());
+  }
   p.index.clear();
   for (int kind = 0; kind < 4; ++kind) {
     for (const WprSection& s : WPR_Sections(p.lines, kWprTags[kind])) {
@@ -122,9 +132,23 @@ long NewSectionAt(const WprProject& p, int kind, long nummer, const std::vector<
   return WPR_NewSectionPlace(p, kind);
 }
 
+// A place that lies inside no section: a new section there adds no line to
+// another section's reading (its NUMMER would become that section's).
+long Outside(const WprProject& p, long at) {
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const WprSection& s : p.sections)
+      if (s.tag < at && at < s.After()) {
+        at = s.After();
+        moved = true;
+      }
+  }
+  return at;
+}
+
 void InsertSection(WprProject& p, int kind, long lok, long nummer, const Values& values,
                    const std::vector<long>& slots) {
-  const long at = NewSectionAt(p, kind, nummer, slots);
+  const long at = Outside(p, NewSectionAt(p, kind, nummer, slots));
   const long count = long(values.size()) + 4;
   WPR_InsertLines(p, at, count);
   long i = at;
@@ -134,6 +158,7 @@ void InsertSection(WprProject& p, int kind, long lok, long nummer, const Values&
   for (const auto& [key, value] : values) p.lines[size_t(i++)] = WPR_Format_NumberLine(key, value);
   p.lines[size_t(i)] = WPR_Format_TagLine(std::string("/") + kWprTags[kind]);
   p.index[std::make_tuple(kind, lok, nummer)].push_back({at, i, true});
+  p.sections.push_back({at, i, true});
 }
 
 // Every section of the record's slot: the reader takes each one, the last wins.
@@ -383,11 +408,15 @@ void WPR_InsertLines(WprProject& p, long at, long count) {
     shift(s.blockOpen);
     shift(s.blockClose);
   }
+  // A section that lost its end tag stops before the next tag line: lines put
+  // right there lie after it.
+  const auto shiftSection = [&](WprSection& s) {
+    shift(s.tag);
+    if (s.closed || s.end > at) s.end += s.end >= at ? count : 0;
+  };
   for (auto& entry : p.index)
-    for (WprSection& s : entry.second) {
-      shift(s.tag);
-      shift(s.end);
-    }
+    for (WprSection& s : entry.second) shiftSection(s);
+  for (WprSection& s : p.sections) shiftSection(s);
 }
 
 void WprFile_Patch(WprProject& p, const WprSaveTexts& texts) {

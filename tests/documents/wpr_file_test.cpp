@@ -789,6 +789,12 @@ TEST_F(WprTest, SaveAndReadAgainGiveTheSameDocument) {
       {"slot twice", join({"\"CV\",\"1024\",\"0\"", "\"Reed\"", "\"LOK\",0", "\"NUMMER\",1", "\"LAUTST\",2", "\"/Reed\"",
                            "\"Reed\"", "\"LOK\",0", "\"NUMMER\",1", "\"LAUTST\",4", "\"/Reed\""}),
        -1},
+      // The new schedule section goes before the schedule keys, but not into the output name around them.
+      {"schedule keys inside a section",
+       join({"\"CV\",\"577\",\"5\"", "\"CV\",\"1024\",\"0\"", "\"Sample\"", "\"NUMMER\",12", "\"ART\",3",
+             "\"FNR\",5", "\"/Sample\"", "\"FA_Info\"", "\"NUMMER\",3", "\"Ablauftasten\"", "\"INFO\",\"Licht\"",
+             "\"/FA_Info\""}),
+       -1},
       {"hand-made project", WprFixture().Bytes(), 1},
   };
   for (const Case& c : cases) {
@@ -811,6 +817,10 @@ TEST_F(WprTest, SaveAndReadAgainGiveTheSameDocument) {
   EXPECT_EQ(CV_Values[size_t(Sound_FuncSlotCV(1) + 1)], std::to_string(Sound_LevelToVolume(3)));
   EXPECT_EQ(CV_Values[size_t(Sound_FuncSlotCV(2) + 1)], std::to_string(Sound_LevelToVolume(5)));
   EXPECT_EQ(CV_Values[size_t(Sound_WPP_Abl_Nr2CV(2) + 1)], std::to_string(Sound_LevelToVolume(7)));
+
+  ASSERT_EQ(Read(cases[5].bytes, -1), 1);
+  const Lines added = Save();
+  EXPECT_EQ(FindSection(added, "Abl", 0, 1), Find(added, "\"/FA_Info\"") + 1);
 
   // An edit of a slot held twice reaches both sections, so it reads back.
   ASSERT_EQ(Read(cases[4].bytes, -1), 1);
