@@ -89,14 +89,16 @@ bool RepairCVList(std::vector<std::string>& lines, const std::vector<std::string
     for (long i = 0; i < long(lines.size()) && at < 0; ++i)
       if (WPR_IsTagLine(lines[size_t(i)], "LokspezCVs")) at = i;
     if (at < 0) return false;
-  } else {
-    long end = at, n = 0, v = 0;
-    while (end < long(lines.size()) && WPR_Parse_CVLine(lines[size_t(end)], "CV", &n, &v)) ++end;
-    lines.erase(lines.begin() + at, lines.begin() + end);
   }
   std::vector<std::string> list;
   for (long n = 1; n <= kCvMax; ++n)
     if (!IsLokspezCV(n)) list.push_back(WPR_Format_CVLine("CV", n, cvs[size_t(n)]));
+  // The run's lines of CVs the list does not carry (loco-specific ones, numbers
+  // outside 1..1024) stay after it: their values are the set's too.
+  long end = firstCV < 0 ? at : firstCV, n = 0, v = 0;
+  for (; end < long(lines.size()) && WPR_Parse_CVLine(lines[size_t(end)], "CV", &n, &v); ++end)
+    if (n < 1 || n > kCvMax || IsLokspezCV(n)) list.push_back(lines[size_t(end)]);
+  lines.erase(lines.begin() + at, lines.begin() + end);
   lines.insert(lines.begin() + at, list.begin(), list.end());
   return true;
 }

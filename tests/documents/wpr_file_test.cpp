@@ -771,6 +771,8 @@ TEST_F(WprTest, SaveAndReadAgainGiveTheSameDocument) {
   } cases[] = {
       // CV577 names no sample: an Abl section with SAMPLE 0 would set it to 0.
       {"sample CV without a record", join({"\"CV\",\"577\",\"5\""}), -1},
+      // A short CV list gives way to a full one; its loco-specific CV stays.
+      {"short CV list", join({"\"CV\",\"5\",\"1\"", "\"CV\",\"271\",\"7\"", "\"CV\",\"6\",\"2\""}), -1},
       // Without a set, a short block's values are not the project's.
       {"no set, short block", join({"\"CV\",\"1024\",\"0\"", "\"LokspezCVs\"", "\"LOK\",0,1", "\"LokspezCV\",269,7",
                                     "\"/LokspezCVs\""}),
@@ -809,21 +811,23 @@ TEST_F(WprTest, SaveAndReadAgainGiveTheSameDocument) {
   // What the damaged files hold.
   ASSERT_EQ(Read(cases[0].bytes, -1), 1);
   EXPECT_EQ(CV_Values[577], "5");
+  ASSERT_EQ(Read(cases[1].bytes, -1), 1);
+  EXPECT_EQ(CV_Values[271], "7");
   EXPECT_EQ(Find(Save(), "\"Abl\""), -1);
-  ASSERT_EQ(Read(cases[2].bytes, -1), 1);
+  ASSERT_EQ(Read(cases[3].bytes, -1), 1);
   EXPECT_EQ(VehicleInfo_Description(1), "Beschreibung");
   EXPECT_EQ(FunctionOverview_GetOutputName(3, 1), "Licht");
-  ASSERT_EQ(Read(cases[3].bytes, -1), 1);
+  ASSERT_EQ(Read(cases[4].bytes, -1), 1);
   EXPECT_EQ(CV_Values[size_t(Sound_FuncSlotCV(1) + 1)], std::to_string(Sound_LevelToVolume(3)));
   EXPECT_EQ(CV_Values[size_t(Sound_FuncSlotCV(2) + 1)], std::to_string(Sound_LevelToVolume(5)));
   EXPECT_EQ(CV_Values[size_t(Sound_WPP_Abl_Nr2CV(2) + 1)], std::to_string(Sound_LevelToVolume(7)));
 
-  ASSERT_EQ(Read(cases[5].bytes, -1), 1);
+  ASSERT_EQ(Read(cases[6].bytes, -1), 1);
   const Lines added = Save();
   EXPECT_EQ(FindSection(added, "Abl", 0, 1), Find(added, "\"/FA_Info\"") + 1);
 
   // An edit of a slot held twice reaches both sections, so it reads back.
-  ASSERT_EQ(Read(cases[4].bytes, -1), 1);
+  ASSERT_EQ(Read(cases[5].bytes, -1), 1);
   CV_Values[size_t(Sound_ReedSlotCV(1) + 1)] = std::to_string(Sound_LevelToVolume(6));
   const Held edited = Held::Now();
   Save();
