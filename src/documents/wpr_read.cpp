@@ -168,6 +168,9 @@ void IndexSets(WprProject& p) {
   }
   // The file lists its sets in order; both kinds keep the order of their tag lines.
   std::stable_sort(p.sets.begin(), p.sets.end(), [](const WPR_Set& a, const WPR_Set& b) { return a.tagLine < b.tagLine; });
+  // A block belongs to the first set of its kind and NUMMER.
+  std::map<std::pair<long, long>, WPR_Set*> byNumber;
+  for (WPR_Set& set : p.sets) byNumber.emplace(std::make_pair(set.kind, set.nummer), &set);
   const std::vector<std::string>& L = p.lines;
   for (long i = 0; i < long(L.size()); ++i) {
     if (!WPR_IsTagLine(L[size_t(i)], "LokspezCVs")) continue;
@@ -176,13 +179,10 @@ void IndexSets(WprProject& p) {
       if (lokLine < 0 && WPR_LineKey(L[size_t(j)]) == "LOK") lokLine = j;
     if (j >= long(L.size())) return;
     if (lokLine >= 0) {
-      const long kind = WPR_LineNumber(L[size_t(lokLine)]), nummer = WPR_LineNumber2(L[size_t(lokLine)]);
-      for (WPR_Set& set : p.sets) {
-        if (set.kind == kind && set.nummer == nummer) {
-          set.blockOpen = i;
-          set.blockClose = j;
-          break;
-        }
+      const auto it = byNumber.find({WPR_LineNumber(L[size_t(lokLine)]), WPR_LineNumber2(L[size_t(lokLine)])});
+      if (it != byNumber.end()) {
+        it->second->blockOpen = i;
+        it->second->blockClose = j;
       }
     }
     i = j;

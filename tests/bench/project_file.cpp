@@ -3,8 +3,8 @@
 // to 400,000 lines to show how the times grow. Before the save every slot CV of
 // the chosen set is given a sound, so sections are patched and inserted.
 // Then two damaged projects at two sizes each: sections without end tags, and
-// empty LokspezCVs blocks that the reader fills; four times the size should
-// take about four times as long.
+// sets without end tags whose empty LokspezCVs blocks the reader fills; four
+// times the size should take about four times as long.
 
 #include "support/test_paths.h"
 #include <chrono>
@@ -112,10 +112,14 @@ std::string OpenSections(int count) {
   return bytes;
 }
 
-// Damaged: `count` LokspezCVs blocks with a LOK line and nothing else.
+// Damaged: `count` sound sets without end tags, each with a LokspezCVs block
+// that has a LOK line and nothing else.
 std::string EmptyBlocks(int count) {
   Lines l{"\"CV\",\"1024\",\"0\""};
-  for (int i = 0; i < count; ++i) Section(l, "LokspezCVs", {"\"LOK\",0," + std::to_string(i)});
+  for (int i = 0; i < count; ++i) {
+    l.insert(l.end(), {"\"DSet\"", Num("NUMMER", i)});
+    Section(l, "LokspezCVs", {"\"LOK\",0," + std::to_string(i)});
+  }
   std::string bytes;
   for (const std::string& line : l) bytes += line + "\r\n";
   return bytes;
@@ -161,8 +165,8 @@ int main(int argc, char** argv) {
     int count;
   } damaged[] = {{"Func sections without end tags", OpenSections, 20000},
                  {"Func sections without end tags", OpenSections, 80000},
-                 {"empty LokspezCVs blocks", EmptyBlocks, 10000},
-                 {"empty LokspezCVs blocks", EmptyBlocks, 40000}};
+                 {"open sets with empty LokspezCVs blocks", EmptyBlocks, 10000},
+                 {"open sets with empty LokspezCVs blocks", EmptyBlocks, 40000}};
   for (const Damaged& d : damaged) {
     const std::string path = folder + "/damaged.wpr";
     const std::string bytes = d.make(d.count);
