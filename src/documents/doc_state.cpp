@@ -9,6 +9,7 @@
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
 #include "config/pages/vehicle_info_data.h"
+#include "documents/wvt_file.h"
 #include "documents/documents.h"
 
 int WPR_CSVImportNotice = 0;
@@ -60,6 +61,7 @@ void WPR_ResetDocuments(AppStateRecord& state) {
   state.project_path.clear();
   state.soundproject_path.clear();
   state.title_part3.clear();
+  WVT_ForgetCvLines();
 }
 
 void WPR_ClearSampleInfo() {

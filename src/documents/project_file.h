@@ -63,11 +63,27 @@ struct WPR_ReedEntry {
   long lok = 0, nummer = 0, sample = 0, lautst = 0, dauer = 5, assigned = 0;
 };
 
+// The sections of one tag word: each runs from its tag line to its end tag
+// ("/" + word). One that lost its end tag (another tag line of its word, or the
+// end of the lines, comes first) stops at the next tag line of any word: it
+// never takes in the lines of the sections after it.
+struct WprSection {
+  long tag, end;        // end: index of the end-tag line, or of the line it stops before
+  bool closed = true;   // false: it lost its end tag
+  long After() const { return closed ? end + 1 : end; }
+};
+
 // The section kinds the writer keeps records of, and its index of their
-// sections: (kind, LOK, NUMMER) -> the tag line of the first such section.
+// sections: (kind, LOK, NUMMER) -> every such section, in file order.
 enum WprKind { kWprFunc = 0, kWprAbl = 1, kWprZuf = 2, kWprReed = 3 };
 inline constexpr const char* kWprTags[4] = {"Func", "Abl", "Zuf", "Reed"};
-using WprSectionIndex = std::map<std::tuple<int, long, long>, long>;
+using WprSectionIndex = std::map<std::tuple<int, long, long>, std::vector<WprSection>>;
+
+// Output names and description as the save writes them (UTF-8).
+struct WprSaveTexts {
+  std::vector<std::string> outputNames;   // outputs 0..14
+  std::string description;
+};
 
 struct WprProject {
   std::vector<std::string> lines;   // raw bytes of each line, without its line end
@@ -81,6 +97,12 @@ struct WprProject {
   std::vector<WPR_ZufEntry> zuf;
   std::vector<WPR_ReedEntry> reed;
   WprSectionIndex index;            // built by the writer, shifted by WPR_InsertLines
+  std::vector<WprSection> sections; // the writer's: every section the reader takes (likewise shifted)
+  // What the kept lines stand for: the CV texts and the texts the project held
+  // when it was stored, renewed by every save. A line whose value the user has
+  // not changed since is written back as it is, whatever its text.
+  std::vector<std::string> keptCvs;
+  WprSaveTexts keptTexts;
 };
 
 // The open project (empty when none was read).
@@ -115,17 +137,16 @@ long WPR_LineNumber(const std::string& line);
 long WPR_LineNumber2(const std::string& line);
 // The quoted text after the first comma, as UTF-8.
 std::string WPR_LineText(const std::string& line);
-bool WPR_Parse_CVLine(const std::string& line, const std::string& name, long* number, long* value);
+// A CV line of that name: its number and value (and the value's text when asked).
+bool WPR_Parse_CVLine(const std::string& line, const std::string& name, long* number, long* value,
+                      std::string* valueText = nullptr);
+// The text is a plain decimal number 0..255 ("0", "42", "255"; not "007", " 4", "300").
+bool WPR_IsPlainByte(const std::string& text);
 std::string WPR_Format_CVLine(const std::string& name, long number, const std::string& value);
 std::string WPR_Format_NumberLine(const std::string& key, long number);
 // "INFO" and the UTF-8 text in the file's code page, on one line.
 std::string WPR_Format_TextLine(const std::string& key, const std::string& text);
 std::string WPR_Format_TagLine(const std::string& word);
-// The sections of one tag word: each runs from its tag line to the next end tag
-// ("/" + word), or to the end of the lines when none follows.
-struct WprSection {
-  long tag, end;   // end: index of the end-tag line, or the line count
-};
 std::vector<WprSection> WPR_Sections(const std::vector<std::string>& lines, const std::string& word);
 
 // --- Record numbers into CVs --------------------------------------------------
@@ -136,6 +157,12 @@ int Sound_WPP_Zuf_Nr2CV(long zufNr);
 // other number has no slot; it is neither read into CVs nor written back.
 const std::vector<long>& WPR_RecordSlots(int kind);
 bool WPR_HasSlot(int kind, long nummer);
+
+// What reading one record does to the CV set (the writer checks a new record with it).
+void WPR_RecordToCVs(const WPR_Func& r);
+void WPR_RecordToCVs(const WPR_AblEntry& r);
+void WPR_RecordToCVs(const WPR_ZufEntry& r);
+void WPR_RecordToCVs(const WPR_ReedEntry& r);
 
 // --- Reading ----------------------------------------------------------------
 // Decodes the file's bytes; the chooser runs when there are two sets or more.
@@ -151,11 +178,8 @@ int WPR_ReadFile(const std::string& path);
 bool WPR_ChooseSoundSet(const std::vector<WPR_Set>& sets, long* chosen);
 
 // --- Writing ----------------------------------------------------------------
-// Output names and description as the save writes them (UTF-8).
-struct WprSaveTexts {
-  std::vector<std::string> outputNames;   // outputs 0..14
-  std::string description;
-};
+// The output names and description a save would write now.
+WprSaveTexts WPR_SaveTextsNow();
 // Patches the project's lines from the CV set and the texts.
 void WprFile_Patch(WprProject& p, const WprSaveTexts& texts);
 // Opens room for `count` lines at `at`; every kept line index at or after it moves.

@@ -8,6 +8,7 @@
 #include "config/model/sound_slots.h"
 #include "documents/doc_text.h"
 #include "documents/documents.h"
+#include "documents/wvt_file.h"
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
 #include "station/core/system.h"
@@ -169,6 +170,7 @@ int Import_WPP(const std::string& path) {
   WPP_TitleText = c.title;
   CV_Set_Defaults();
   for (int n = 1; n <= kCvMax; ++n) CV_Values[n] = std::to_string(c.cvImage[n - 1]);
+  WVT_ForgetCvLines();
   Sound_SampleCount = long(c.samples.size());
   // Only the listed numbers name a sample: an entry left from the last
   // document would show, and a change would store, another sample.
@@ -202,10 +204,14 @@ std::string WppFile_Build(long* cv250) {
     const long v = n == 250 ? type : CV_Value(n);
     out[size_t(h.cvImageStart) + n - 1] = char(v & 255);
   }
+  // An extra value follows its CV only when the CV's byte changed: the value of
+  // an untouched CV stays as the file has it, even where it differs from the image.
   for (long i = 0; i < h.tripleCount; ++i) {
     const size_t at = size_t(h.tripleOffset) + 3 * size_t(i);
     const int cv = (unsigned char)out[at] * 256 + (unsigned char)out[at + 1] + 1;
-    if (cv >= 1 && cv <= kCvMax) out[at + 2] = char((cv == 250 ? type : CV_Value(cv)) & 255);
+    if (cv < 1 || cv > kCvMax) continue;
+    const size_t image = size_t(h.cvImageStart) + size_t(cv) - 1;
+    if (out[image] != WPP_Data[image]) out[at + 2] = out[image];
   }
   return out;
 }

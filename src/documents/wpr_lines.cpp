@@ -39,17 +39,37 @@ bool WPR_IsTagLine(const std::string& line, const std::string& word) {
   return line.size() == word.size() + 2 && line.find(word) != std::string::npos;
 }
 
+namespace {
+
+// A quoted word alone on its line: the tag or end tag of some section.
+bool IsAnyTagLine(const std::string& line) {
+  return line.size() >= 3 && line.front() == '"' && line.back() == '"' &&
+         line.find_first_of(",\"", 1) == line.size() - 1;
+}
+
+}  // namespace
+
+// One pass over the lines: every search below is a binary search in a list of
+// line indexes, so the time stays linear in the lines however damaged they are.
 std::vector<WprSection> WPR_Sections(const std::vector<std::string>& lines, const std::string& word) {
-  std::vector<long> tags, ends;
+  std::vector<long> tags, ends, anyTags;
   const std::string endWord = "/" + word;
   for (long i = 0; i < long(lines.size()); ++i) {
-    if (WPR_IsTagLine(lines[size_t(i)], word)) tags.push_back(i);
-    else if (WPR_IsTagLine(lines[size_t(i)], endWord)) ends.push_back(i);
+    const std::string& line = lines[size_t(i)];
+    if (WPR_IsTagLine(line, word)) tags.push_back(i);
+    else if (WPR_IsTagLine(line, endWord)) ends.push_back(i);
+    if (IsAnyTagLine(line)) anyTags.push_back(i);
   }
+  const auto next = [](const std::vector<long>& in, long after, long none) {
+    const auto it = std::upper_bound(in.begin(), in.end(), after);
+    return it == in.end() ? none : *it;
+  };
+  const long count = long(lines.size());
   std::vector<WprSection> out;
   for (long t : tags) {
-    const auto e = std::upper_bound(ends.begin(), ends.end(), t);
-    out.push_back({t, e == ends.end() ? long(lines.size()) : *e});
+    const long end = next(ends, t, count);
+    if (end < next(tags, t, count)) out.push_back({t, end, true});
+    else out.push_back({t, next(anyTags, t, count), false});
   }
   return out;
 }
@@ -86,28 +106,40 @@ std::string WPR_LineText(const std::string& line) {
   return CodePage_ToUtf8(CodePage::Windows1252, line.substr(comma + 2, line.size() - comma - 3));
 }
 
-bool WPR_Parse_CVLine(const std::string& line, const std::string& name, long* number, long* value) {
+bool WPR_Parse_CVLine(const std::string& line, const std::string& name, long* number, long* value,
+                      std::string* valueText) {
   if (WPR_LineKey(line) != name) return false;
   const size_t c1 = line.find(',');
+  std::string numberText, text;
   if (name.find("LokspezCV") != std::string::npos) {
     const size_t c2 = line.find(',', c1 + 1);
     if (c2 == std::string::npos) return false;
-    *number = Text_LongValue(line.substr(c1 + 1, c2 - c1 - 1));
-    *value = Text_LongValue(line.substr(c2 + 1));
-    return true;
+    numberText = line.substr(c1 + 1, c2 - c1 - 1);
+    text = line.substr(c2 + 1);
+  } else {
+    // "CV","n","v": the number up to the next quote, the value between the third field's quotes.
+    const size_t open = line.find('"', c1 + 1);
+    if (open == std::string::npos) return false;
+    const size_t close = line.find('"', open + 1);
+    if (close == std::string::npos) return false;
+    const size_t vOpen = line.find('"', close + 1);
+    if (vOpen == std::string::npos) return false;
+    const size_t vClose = line.find('"', vOpen + 1);
+    if (vClose == std::string::npos) return false;
+    numberText = line.substr(open + 1, close - open - 1);
+    text = line.substr(vOpen + 1, vClose - vOpen - 1);
   }
-  // "CV","n","v": the number up to the next quote, the value between the third field's quotes.
-  const size_t open = line.find('"', c1 + 1);
-  if (open == std::string::npos) return false;
-  const size_t close = line.find('"', open + 1);
-  if (close == std::string::npos) return false;
-  const size_t vOpen = line.find('"', close + 1);
-  if (vOpen == std::string::npos) return false;
-  const size_t vClose = line.find('"', vOpen + 1);
-  if (vClose == std::string::npos) return false;
-  *number = Text_LongValue(line.substr(open + 1, close - open - 1));
-  *value = Text_LongValue(line.substr(vOpen + 1, vClose - vOpen - 1));
+  *number = Text_LongValue(numberText);
+  *value = Text_LongValue(text);
+  if (valueText) *valueText = std::move(text);
   return true;
+}
+
+bool WPR_IsPlainByte(const std::string& text) {
+  if (text.empty() || text.size() > 3 || (text.size() > 1 && text[0] == '0')) return false;
+  for (char ch : text)
+    if (ch < '0' || ch > '9') return false;
+  return std::stoi(text) <= 255;
 }
 
 std::string WPR_Format_CVLine(const std::string& name, long number, const std::string& value) {

@@ -6,6 +6,7 @@
 // that key: a name that merely contains "LOKADR" or "SOUND" is not taken for it.
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "base/log.h"
@@ -18,6 +19,7 @@
 #include "config/pages/vehicle_info_data.h"
 #include "documents/documents.h"
 #include "documents/project_file.h"
+#include "documents/wvt_file.h"
 #include "gui/gui.h"
 #include "platform/atomic_file.h"
 #include "station/core/system.h"
@@ -34,6 +36,28 @@ bool IsLokspezCV(long n) { return (n >= 269 && n <= 286) || (n >= 315 && n <= 34
 
 std::string ByteText(long v) { return (v < 0 || v > 255) ? "0" : std::to_string(v); }
 
+// The CV a line gives, as the set holds it. A text that is not a plain number
+// 0..255 is named in the log (the first few of a file); the line itself stays
+// as it is until the user changes its CV.
+class CvTaker {
+ public:
+  std::string Take(const std::string& line, long value, const std::string& text) {
+    std::string held = ByteText(value);
+    if (WPR_IsPlainByte(text)) return held;
+    constexpr int kNamed = 20;
+    if (++odd_ <= kNamed) {
+      const std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
+      Log_Line("WPR_ReadFile: line " + shown + " holds no plain number 0..255, taken as " + held);
+    } else if (odd_ == kNamed + 1) {
+      Log_Line("WPR_ReadFile: more lines without a plain number 0..255, not named");
+    }
+    return held;
+  }
+
+ private:
+  int odd_ = 0;
+};
+
 using Section = WprSection;
 std::vector<Section> Sections(const std::vector<std::string>& lines, const std::string& word) {
   return WPR_Sections(lines, word);
@@ -44,10 +68,15 @@ void EachKeyLine(const std::vector<std::string>& lines, const Section& s, F take
   for (long i = s.tag + 1; i < s.end; ++i) take(WPR_LineKey(lines[size_t(i)]), lines[size_t(i)]);
 }
 
-std::vector<std::string> LokspezLines(const std::vector<std::string>& cvs) {
+// The 46 lines of a rebuilt block: the values its own lines gave, the others
+// as known so far.
+std::vector<std::string> LokspezLines(const std::vector<std::string>& cvs, const std::map<long, std::string>& own) {
   std::vector<std::string> out;
-  for (long n = 269; n <= 342; ++n)
-    if (IsLokspezCV(n)) out.push_back(WPR_Format_CVLine("LokspezCV", n, cvs[size_t(n)]));
+  for (long n = 269; n <= 342; ++n) {
+    if (!IsLokspezCV(n)) continue;
+    const auto it = own.find(n);
+    out.push_back(WPR_Format_CVLine("LokspezCV", n, it != own.end() ? it->second : cvs[size_t(n)]));
+  }
   return out;
 }
 
@@ -60,43 +89,64 @@ bool RepairCVList(std::vector<std::string>& lines, const std::vector<std::string
     for (long i = 0; i < long(lines.size()) && at < 0; ++i)
       if (WPR_IsTagLine(lines[size_t(i)], "LokspezCVs")) at = i;
     if (at < 0) return false;
-  } else {
-    long end = at, n = 0, v = 0;
-    while (end < long(lines.size()) && WPR_Parse_CVLine(lines[size_t(end)], "CV", &n, &v)) ++end;
-    lines.erase(lines.begin() + at, lines.begin() + end);
   }
   std::vector<std::string> list;
   for (long n = 1; n <= kCvMax; ++n)
     if (!IsLokspezCV(n)) list.push_back(WPR_Format_CVLine("CV", n, cvs[size_t(n)]));
+  // The run's lines of CVs the list does not carry (loco-specific ones, numbers
+  // outside 1..1024) stay after it: their values are the set's too.
+  long end = firstCV < 0 ? at : firstCV, n = 0, v = 0;
+  for (; end < long(lines.size()) && WPR_Parse_CVLine(lines[size_t(end)], "CV", &n, &v); ++end)
+    if (n < 1 || n > kCvMax || IsLokspezCV(n)) list.push_back(lines[size_t(end)]);
+  lines.erase(lines.begin() + at, lines.begin() + end);
   lines.insert(lines.begin() + at, list.begin(), list.end());
   return true;
 }
 
-void RepairLokspezBlocks(std::vector<std::string>& lines, std::vector<std::string>& cvs) {
-  for (long i = 0; i < long(lines.size()); ++i) {
-    if (!WPR_IsTagLine(lines[size_t(i)], "LokspezCVs")) continue;
-    long close = i + 1;
-    while (close < long(lines.size()) && !WPR_IsTagLine(lines[size_t(close)], "/LokspezCVs")) ++close;
-    if (close >= long(lines.size())) return;
-    const long k = close - i - 2;
-    if (k < 0 || k >= 46) {
-      i = close;
+// A block of 1..45 lines is rebuilt with the values its lines give; an empty one
+// gets the values known so far. A block's values reach the set only when it is
+// the chosen set's (below): a save writes only that block back, so a value
+// taken from another block would be lost on the next read. The lines are
+// copied once, so many short blocks cost no more than their lines.
+void RepairLokspezBlocks(std::vector<std::string>& lines, const std::vector<std::string>& cvs) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  size_t i = 0;
+  for (; i < lines.size(); ++i) {
+    if (!WPR_IsTagLine(lines[i], "LokspezCVs")) {
+      out.push_back(std::move(lines[i]));
       continue;
     }
+    size_t close = i + 1;
+    while (close < lines.size() && !WPR_IsTagLine(lines[close], "/LokspezCVs")) ++close;
+    if (close >= lines.size()) break;
+    const long k = long(close) - long(i) - 2;
+    if (k < 0 || k >= 46) {
+      for (; i <= close; ++i) out.push_back(std::move(lines[i]));
+      --i;
+      continue;
+    }
+    // Its LokspezCV lines give way to the full list; any other line stays after it.
+    std::map<long, std::string> own;
+    std::vector<std::string> others;
     if (k > 0) {
       Log_Line("LokspezCVs list of CVs not complete");
-      for (long j = i + 2; j < close; ++j) {
+      for (size_t j = i + 2; j < close; ++j) {
         long n = 0, v = 0;
-        if (WPR_Parse_CVLine(lines[size_t(j)], "LokspezCV", &n, &v) && n >= 1 && n <= kCvMax) cvs[size_t(n)] = ByteText(v);
+        if (WPR_Parse_CVLine(lines[j], "LokspezCV", &n, &v) && IsLokspezCV(n)) own[n] = ByteText(v);
+        else others.push_back(std::move(lines[j]));
       }
-      lines.erase(lines.begin() + i + 2, lines.begin() + close);
-      close -= k;
     }
     Log_Line("LokspezCVs empty found");
-    const std::vector<std::string> block = LokspezLines(cvs);
-    lines.insert(lines.begin() + i + 2, block.begin(), block.end());
-    i = close + long(block.size());
+    out.push_back(std::move(lines[i]));
+    out.push_back(std::move(lines[i + 1]));
+    for (std::string& l : LokspezLines(cvs, own)) out.push_back(std::move(l));
+    for (std::string& l : others) out.push_back(std::move(l));
+    out.push_back(std::move(lines[close]));
+    i = close;
   }
+  for (; i < lines.size(); ++i) out.push_back(std::move(lines[i]));
+  lines = std::move(out);
 }
 
 void IndexSets(WprProject& p) {
@@ -106,7 +156,7 @@ void IndexSets(WprProject& p) {
       WPR_Set set;
       set.kind = kind;
       set.tagLine = s.tag;
-      set.endLine = std::min<long>(s.end, long(p.lines.size()) - 1);
+      set.endLine = s.end;   // its keys are read up to here
       EachKeyLine(p.lines, s, [&](const std::string& key, const std::string& line) {
         if (key == "NUMMER") set.nummer = WPR_LineNumber(line);
         else if (key == "NAME") set.name = WPR_LineText(line);
@@ -118,6 +168,9 @@ void IndexSets(WprProject& p) {
   }
   // The file lists its sets in order; both kinds keep the order of their tag lines.
   std::stable_sort(p.sets.begin(), p.sets.end(), [](const WPR_Set& a, const WPR_Set& b) { return a.tagLine < b.tagLine; });
+  // A block belongs to the first set of its kind and NUMMER.
+  std::map<std::pair<long, long>, WPR_Set*> byNumber;
+  for (WPR_Set& set : p.sets) byNumber.emplace(std::make_pair(set.kind, set.nummer), &set);
   const std::vector<std::string>& L = p.lines;
   for (long i = 0; i < long(L.size()); ++i) {
     if (!WPR_IsTagLine(L[size_t(i)], "LokspezCVs")) continue;
@@ -126,13 +179,10 @@ void IndexSets(WprProject& p) {
       if (lokLine < 0 && WPR_LineKey(L[size_t(j)]) == "LOK") lokLine = j;
     if (j >= long(L.size())) return;
     if (lokLine >= 0) {
-      const long kind = WPR_LineNumber(L[size_t(lokLine)]), nummer = WPR_LineNumber2(L[size_t(lokLine)]);
-      for (WPR_Set& set : p.sets) {
-        if (set.kind == kind && set.nummer == nummer) {
-          set.blockOpen = i;
-          set.blockClose = j;
-          break;
-        }
+      const auto it = byNumber.find({WPR_LineNumber(L[size_t(lokLine)]), WPR_LineNumber2(L[size_t(lokLine)])});
+      if (it != byNumber.end()) {
+        it->second->blockOpen = i;
+        it->second->blockClose = j;
       }
     }
     i = j;
@@ -346,33 +396,43 @@ void FillSampleTables(const WprProject& p) {
 }
 
 void RecordsToCVs(const WprProject& p) {
-  const auto sampleNr = [](long nummer) { return long(Sound_WPP_Sample_Nr2FNr(nummer)); };
-  for (const WPR_Func& f : p.funcs)
-    Sound_FuncRecordToCVs({f.lok, f.nummer, f.sample, f.lautst, f.loop, f.shortPlay, f.vw, f.rw, f.fs});
-  for (const WPR_AblEntry& a : p.abl) {
-    const int c = Sound_WPP_Abl_Nr2CV(a.nummer);
-    CV_SetValue(c, sampleNr(a.sample));
-    CV_SetValue(c + 1, Sound_LevelToVolume(int(a.lautst)));
-  }
-  for (const WPR_ZufEntry& z : p.zuf) {
-    const int c = Sound_WPP_Zuf_Nr2CV(z.nummer);
-    CV_SetValue(c, sampleNr(z.sample));
-    CV_SetValue(c + 1, Sound_LevelToVolume(int(z.lautst)));
-    CV_Values[size_t(c - 429)] = ByteText(z.intMin);
-    CV_Values[size_t(c - 428)] = ByteText(z.intMax);
-    CV_Values[size_t(c - 427)] = ByteText(z.dauer);
-    CV_SetValue(c + 2, 0);
-    CV_SetBit(c + 2, 3, z.stand != 0);
-    CV_SetBit(c + 2, 6, z.fahrt != 0);
-  }
-  for (const WPR_ReedEntry& r : p.reed) {
-    const int c = Sound_ReedSlotCV(int(r.nummer));
-    CV_SetValue(c, sampleNr(r.sample));
-    CV_SetValue(c + 1, Sound_LevelToVolume(int(r.lautst)));
-  }
+  for (const WPR_Func& f : p.funcs) WPR_RecordToCVs(f);
+  for (const WPR_AblEntry& a : p.abl) WPR_RecordToCVs(a);
+  for (const WPR_ZufEntry& z : p.zuf) WPR_RecordToCVs(z);
+  for (const WPR_ReedEntry& r : p.reed) WPR_RecordToCVs(r);
 }
 
+long SampleFnr(long nummer) { return long(Sound_WPP_Sample_Nr2FNr(nummer)); }
+
 }  // namespace
+
+void WPR_RecordToCVs(const WPR_Func& f) {
+  Sound_FuncRecordToCVs({f.lok, f.nummer, f.sample, f.lautst, f.loop, f.shortPlay, f.vw, f.rw, f.fs});
+}
+
+void WPR_RecordToCVs(const WPR_AblEntry& a) {
+  const int c = Sound_WPP_Abl_Nr2CV(a.nummer);
+  CV_SetValue(c, SampleFnr(a.sample));
+  CV_SetValue(c + 1, Sound_LevelToVolume(int(a.lautst)));
+}
+
+void WPR_RecordToCVs(const WPR_ZufEntry& z) {
+  const int c = Sound_WPP_Zuf_Nr2CV(z.nummer);
+  CV_SetValue(c, SampleFnr(z.sample));
+  CV_SetValue(c + 1, Sound_LevelToVolume(int(z.lautst)));
+  CV_Values[size_t(c - 429)] = ByteText(z.intMin);
+  CV_Values[size_t(c - 428)] = ByteText(z.intMax);
+  CV_Values[size_t(c - 427)] = ByteText(z.dauer);
+  CV_SetValue(c + 2, 0);
+  CV_SetBit(c + 2, 3, z.stand != 0);
+  CV_SetBit(c + 2, 6, z.fahrt != 0);
+}
+
+void WPR_RecordToCVs(const WPR_ReedEntry& r) {
+  const int c = Sound_ReedSlotCV(int(r.nummer));
+  CV_SetValue(c, SampleFnr(r.sample));
+  CV_SetValue(c + 1, Sound_LevelToVolume(int(r.lautst)));
+}
 
 bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprContent* out, std::string* why) {
   WprContent c;
@@ -388,12 +448,14 @@ bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprCon
   }
   long firstCV = -1;
   bool has1024 = false;
+  CvTaker taker;
   for (long i = 0; i < long(p.lines.size()); ++i) {
     long n = 0, v = 0;
-    if (!WPR_Parse_CVLine(p.lines[size_t(i)], "CV", &n, &v)) continue;
+    std::string text;
+    if (!WPR_Parse_CVLine(p.lines[size_t(i)], "CV", &n, &v, &text)) continue;
     if (firstCV < 0) firstCV = i;
     if (n < 1 || n > kCvMax) continue;
-    c.cvs[size_t(n)] = ByteText(v);
+    c.cvs[size_t(n)] = taker.Take(p.lines[size_t(i)], v, text);
     if (n == kCvMax) has1024 = true;
   }
   if (!has1024 && !RepairCVList(p.lines, c.cvs, firstCV)) {
@@ -419,8 +481,9 @@ bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprCon
     if (set.blockOpen >= 0) {
       for (long j = set.blockOpen + 2; j < set.blockClose; ++j) {
         long n = 0, v = 0;
-        if (WPR_Parse_CVLine(p.lines[size_t(j)], "LokspezCV", &n, &v) && n >= 1 && n <= kCvMax)
-          c.cvs[size_t(n)] = ByteText(v);
+        std::string text;
+        if (WPR_Parse_CVLine(p.lines[size_t(j)], "LokspezCV", &n, &v, &text) && n >= 1 && n <= kCvMax)
+          c.cvs[size_t(n)] = taker.Take(p.lines[size_t(j)], v, text);
       }
     }
   }
@@ -439,6 +502,7 @@ void WprFile_Apply(WprContent&& c) {
   CV_Set_Defaults();
   WPR_ClearSampleInfo();
   for (int n = 1; n <= kCvMax; ++n) CV_Values[size_t(n)] = c.cvs[size_t(n)];
+  WVT_ForgetCvLines();
   Decoder_Typ = c.family;
   WPR_AfterLoad();  // after the family: a sound decoder's first access selects its bank
   if (gui::IsGadget(kFamilyCombo)) gui::SetGadgetState(kFamilyCombo, Decoder_Typ);
@@ -455,6 +519,8 @@ void WprFile_Apply(WprContent&& c) {
   if (!p.sets.empty() && p.sets[size_t(p.setCurrent)].kind == 1)
     CV_Values[724] = ByteText(p.sets[size_t(p.setCurrent)].hgSchaltwerk);
   RecordsToCVs(p);
+  WPR_Project.keptCvs = CV_Values;
+  WPR_Project.keptTexts = WPR_SaveTextsNow();
 }
 
 bool WprFile_Load(const std::string& path, const WprSetChooser& choose, WprContent* out) {

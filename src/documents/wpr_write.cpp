@@ -1,11 +1,14 @@
 // Saving a project: the kept lines are patched from the CV set and the vehicle
-// information, sections the edited slots now need are inserted, and every line
-// goes back with CR LF. A line is replaced only when its value differs, so the
-// lines of an unchanged project come back byte for byte.
+// information, sections the slots now need are inserted, and every line goes
+// back with CR LF. A line is replaced only when the user changed the value
+// behind it since the project was read or last saved, so the lines of an
+// unchanged project come back byte for byte, whatever their texts; and a
+// section is added only when reading it back gives the CV set it came from.
 
 #include <algorithm>
 #include <set>
 
+#include "base/log.h"
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
 #include "config/pages/vehicle_info_data.h"
@@ -25,6 +28,17 @@ const std::string& CvText(int n) {
   return CV_Values[size_t(n)];
 }
 
+// The user changed the CV since the kept lines were read or written.
+bool Changed(const WprProject& p, int n) {
+  return size_t(n) >= p.keptCvs.size() || CvText(n) != p.keptCvs[size_t(n)];
+}
+
+bool AnyChanged(const WprProject& p, std::initializer_list<int> cvs) {
+  for (int n : cvs)
+    if (Changed(p, n)) return true;
+  return false;
+}
+
 void PatchNumber(std::string& line, const std::string& key, long value) {
   if (WPR_LineNumber(line) != value || line.find(',') == std::string::npos) line = WPR_Format_NumberLine(key, value);
 }
@@ -33,14 +47,17 @@ void PatchText(std::string& line, const std::string& key, const std::string& tex
   if (WPR_LineText(line) != text) line = WPR_Format_TextLine(key, text);
 }
 
-// Index of the end tag of the section whose tag line is `tag` (the last line when none follows).
-long SectionEnd(const WprProject& p, long tag, const std::string& endWord) {
-  long i = tag + 1;
-  while (i < long(p.lines.size()) && !WPR_IsTagLine(p.lines[size_t(i)], endWord)) ++i;
-  return std::min<long>(i, long(p.lines.size()) - 1);
-}
+// The words of every section the reader takes something from.
+constexpr const char* kReadWords[] = {"Adresse", "Version", "Decodertyp", "DSet",    "DiSet",   "LokspezCVs",
+                                      "Sample",  "SampleFunc", "Func",   "Abl",     "Zuf",     "Reed",
+                                      "Panto",   "FA_Info",    "Projekt-Info", "Scripts"};
 
 void BuildIndex(WprProject& p) {
+  p.sections.clear();
+  for (const char* word : kReadWords) {
+    const std::vector<WprSection> s = WPR_Sections(p.lines, word);
+    p.sections.insert(p.sections.end(), s.begin(), s.end());
+  }
   p.index.clear();
   for (int kind = 0; kind < 4; ++kind) {
     for (const WprSection& s : WPR_Sections(p.lines, kWprTags[kind])) {
@@ -50,16 +67,22 @@ void BuildIndex(WprProject& p) {
         if (key == "LOK") lok = WPR_LineNumber(p.lines[size_t(i)]);
         else if (key == "NUMMER") nummer = WPR_LineNumber(p.lines[size_t(i)]);
       }
-      p.index.emplace(std::make_tuple(kind, lok, nummer), s.tag);   // the first one counts
+      p.index[std::make_tuple(kind, lok, nummer)].push_back(s);
     }
   }
 }
 
-// The line after the tag line of the set's section of that kind and NUMMER, or -1.
-long WPR_FindSection(const WprProject& p, long setIndex, int kind, long nummer) {
+// The sections of the set with that kind and NUMMER (the reader takes each of them).
+const std::vector<WprSection>* SetSections(const WprProject& p, long setIndex, int kind, long nummer) {
   const long lok = p.sets.empty() ? 0 : p.sets[size_t(setIndex)].lok;
   const auto it = p.index.find(std::make_tuple(kind, lok, nummer));
-  return it == p.index.end() ? -1 : it->second + 1;
+  return it == p.index.end() ? nullptr : &it->second;
+}
+
+// The line after the tag line of the set's section of that kind and NUMMER, or -1.
+long WPR_FindSection(const WprProject& p, long setIndex, int kind, long nummer) {
+  const std::vector<WprSection>* s = SetSections(p, setIndex, kind, nummer);
+  return s ? s->front().tag + 1 : -1;
 }
 
 long FindTagLine(const WprProject& p, const std::string& word, long from) {
@@ -98,20 +121,34 @@ long SlotRank(int kind, long nummer) {
 }
 
 long NewSectionAt(const WprProject& p, int kind, long nummer, const std::vector<long>& slots) {
-  long lastTag = -1;
+  const WprSection* last = nullptr;
   for (long n : slots) {
-    const long at = WPR_FindSection(p, p.setCurrent, kind, n);
-    if (at < 0) continue;
-    if (SlotRank(kind, n) > SlotRank(kind, nummer)) return at - 1;
-    lastTag = at - 1;
+    const std::vector<WprSection>* s = SetSections(p, p.setCurrent, kind, n);
+    if (!s) continue;
+    if (SlotRank(kind, n) > SlotRank(kind, nummer)) return s->front().tag;
+    last = &s->front();
   }
-  if (lastTag >= 0) return SectionEnd(p, lastTag, std::string("/") + kWprTags[kind]) + 1;
+  if (last) return last->After();
   return WPR_NewSectionPlace(p, kind);
+}
+
+// A place that lies inside no section: a new section there adds no line to
+// another section's reading (its NUMMER would become that section's).
+long Outside(const WprProject& p, long at) {
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const WprSection& s : p.sections)
+      if (s.tag < at && at < s.After()) {
+        at = s.After();
+        moved = true;
+      }
+  }
+  return at;
 }
 
 void InsertSection(WprProject& p, int kind, long lok, long nummer, const Values& values,
                    const std::vector<long>& slots) {
-  const long at = NewSectionAt(p, kind, nummer, slots);
+  const long at = Outside(p, NewSectionAt(p, kind, nummer, slots));
   const long count = long(values.size()) + 4;
   WPR_InsertLines(p, at, count);
   long i = at;
@@ -120,36 +157,55 @@ void InsertSection(WprProject& p, int kind, long lok, long nummer, const Values&
   p.lines[size_t(i++)] = WPR_Format_NumberLine("NUMMER", nummer);
   for (const auto& [key, value] : values) p.lines[size_t(i++)] = WPR_Format_NumberLine(key, value);
   p.lines[size_t(i)] = WPR_Format_TagLine(std::string("/") + kWprTags[kind]);
-  p.index.emplace(std::make_tuple(kind, lok, nummer), at);
+  p.index[std::make_tuple(kind, lok, nummer)].push_back({at, i, true});
+  p.sections.push_back({at, i, true});
 }
 
+// Every section of the record's slot: the reader takes each one, the last wins.
 void UpdateSection(WprProject& p, int kind, long nummer, const Values& values) {
-  const long at = WPR_FindSection(p, p.setCurrent, kind, nummer);
-  if (at < 0) return;
-  const std::string endWord = std::string("/") + kWprTags[kind];
-  for (long i = at; i < long(p.lines.size()) && !WPR_IsTagLine(p.lines[size_t(i)], endWord); ++i) {
-    std::string& line = p.lines[size_t(i)];
-    const std::string key = WPR_LineKey(line);
-    for (const auto& [k, value] : values)
-      if (key == k) {
-        PatchNumber(line, k, value);
-        break;
-      }
+  const std::vector<WprSection>* sections = SetSections(p, p.setCurrent, kind, nummer);
+  if (!sections) return;
+  for (const WprSection& s : *sections) {
+    for (long i = s.tag + 1; i < s.end; ++i) {
+      std::string& line = p.lines[size_t(i)];
+      const std::string key = WPR_LineKey(line);
+      for (const auto& [k, value] : values)
+        if (key == k) {
+          PatchNumber(line, k, value);
+          break;
+        }
+    }
   }
 }
 
-// One kind: update the records the project has, add those the slots now need.
-// A record whose number names no slot is left alone: its lines stay as they are.
+// Reading the record gives the CV set as it is now.
 template <typename R>
-void WriteKind(WprProject& p, int kind, std::vector<R>& table, int (*slotCV)(long nummer), void (*fromCVs)(R&),
-               Values (*values)(const R&)) {
+bool ReadsBackTheSame(const R& r) {
+  const std::vector<std::string> now = CV_Values;
+  WPR_RecordToCVs(r);
+  const bool same = CV_Values == now;
+  CV_Values = now;
+  return same;
+}
+
+// One kind: update the records whose slot the user changed, add those the
+// slots now need. A record whose number names no slot is left alone: its lines
+// stay as they are. A new record that would not read back into the slot's CVs
+// (its sample CV names no sample of the project, or its volume no level) is
+// logged and not written: on the next read it would overwrite them.
+template <typename R>
+void WriteKind(WprProject& p, int kind, std::vector<R>& table, int (*slotCV)(long nummer),
+               std::vector<int> (*slotCVs)(long nummer), void (*fromCVs)(R&), Values (*values)(const R&)) {
   const std::vector<long>& slots = WPR_RecordSlots(kind);
   std::set<long> have;
   for (R& r : table) {
     if (!WPR_HasSlot(kind, r.nummer)) continue;
+    have.insert(r.nummer);
+    bool changed = false;
+    for (int n : slotCVs(r.nummer)) changed = changed || Changed(p, n);
+    if (!changed) continue;
     fromCVs(r);
     UpdateSection(p, kind, r.nummer, values(r));
-    have.insert(r.nummer);
   }
   for (long nummer : slots) {
     if (have.count(nummer) || CV_Value(slotCV(nummer)) == 0) continue;
@@ -157,6 +213,12 @@ void WriteKind(WprProject& p, int kind, std::vector<R>& table, int (*slotCV)(lon
     r.lok = CurrentLok(p);
     r.nummer = nummer;
     fromCVs(r);
+    if (!ReadsBackTheSame(r)) {
+      Log_Line("WPR_WriteFile_WPR: " + std::string(kWprTags[kind]) + " NUMMER " + std::to_string(nummer) + ": CV" +
+               std::to_string(slotCV(nummer)) + " " + CV_Values[size_t(slotCV(nummer))] +
+               " does not read back from a record, none written");
+      continue;
+    }
     InsertSection(p, kind, r.lok, r.nummer, values(r), slots);
     table.push_back(r);
   }
@@ -168,6 +230,15 @@ int FuncCV(long nummer) { return Sound_FuncSlotCV(FuncKey(nummer)); }
 int AblCV(long nummer) { return Sound_WPP_Abl_Nr2CV(nummer); }
 int ZufCV(long nummer) { return Sound_WPP_Zuf_Nr2CV(nummer); }
 int ReedCV(long nummer) { return Sound_ReedSlotCV(int(nummer)); }
+
+// The CVs a record of the slot stands for.
+std::vector<int> FuncCVs(long nummer) { return {FuncCV(nummer), FuncCV(nummer) + 1, FuncCV(nummer) + 2}; }
+std::vector<int> AblCVs(long nummer) { return {AblCV(nummer), AblCV(nummer) + 1}; }
+std::vector<int> ZufCVs(long nummer) {
+  const int c = ZufCV(nummer);
+  return {c, c + 1, c + 2, c - 429, c - 428, c - 427};
+}
+std::vector<int> ReedCVs(long nummer) { return {ReedCV(nummer), ReedCV(nummer) + 1}; }
 
 void WPR_Get_FuncSound(WPR_Func& r) {
   const int c = FuncCV(r.nummer);
@@ -216,26 +287,23 @@ Values ZufValues(const WPR_ZufEntry& r) {
 }
 Values ReedValues(const WPR_ReedEntry& r) { return {{"SAMPLE", r.sample}, {"LAUTST", r.lautst}, {"DAUER", r.dauer}}; }
 
+// A line of a CV the user changed gets the plain decimal value; the others stay.
+void PatchCVLine(const WprProject& p, std::string& line, const char* name) {
+  long n = 0, v = 0;
+  if (!WPR_Parse_CVLine(line, name, &n, &v) || n < 1 || n > kCvMax || !Changed(p, int(n))) return;
+  line = WPR_Format_CVLine(name, n, std::to_string(CV_Value(int(n))));
+}
+
 void WriteCVLines(WprProject& p) {
-  for (std::string& line : p.lines) {
-    long n = 0, v = 0;
-    if (!WPR_Parse_CVLine(line, "CV", &n, &v) || n < 1 || n > kCvMax) continue;
-    const std::string& text = CvText(int(n));
-    if (v != CV_TextValue(text)) line = WPR_Format_CVLine("CV", n, text);
-  }
+  for (std::string& line : p.lines) PatchCVLine(p, line, "CV");
   if (p.sets.empty()) return;
   const WPR_Set& set = p.sets[size_t(p.setCurrent)];
   if (set.blockOpen < 0) return;
-  for (long i = set.blockOpen + 2; i < set.blockClose; ++i) {
-    std::string& line = p.lines[size_t(i)];
-    long n = 0, v = 0;
-    if (!WPR_Parse_CVLine(line, "LokspezCV", &n, &v) || n < 1 || n > kCvMax) continue;
-    const std::string& text = CvText(int(n));
-    if (v != CV_TextValue(text)) line = WPR_Format_CVLine("LokspezCV", n, text);
-  }
+  for (long i = set.blockOpen + 2; i < set.blockClose; ++i) PatchCVLine(p, p.lines[size_t(i)], "LokspezCV");
 }
 
 void WPR_Write_Adresse(WprProject& p) {
+  if (!AnyChanged(p, {1, 17, 18, 29})) return;
   const long address = CV_GetLocoAddress();
   for (std::string& line : p.lines)
     if (WPR_LineKey(line) == "LOKADR") {
@@ -262,7 +330,7 @@ void WPR_Write_Panto(WprProject& p) {
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "Panto");
   for (long nummer = 0; nummer <= 3; ++nummer) {
     const WprSection* s = SectionWithNumber(p, sections, nummer);
-    if (!s) continue;
+    if (!s || !Changed(p, int(186 + nummer))) continue;
     const long v = CV_Value(int(186 + nummer));
     const Values values{{"FUNCTION", v & 31}, {"DIRECTION", (v >> 5) & 3}, {"SOUND", (v >> 7) & 1}};
     for (long i = s->tag + 1; i < s->end; ++i) {
@@ -273,16 +341,14 @@ void WPR_Write_Panto(WprProject& p) {
   }
 }
 
+// The set reads its last HG_SCHALTWERK line: each one follows a changed CV724.
 void WPR_Write_HG_SCHALTWERK(WprProject& p) {
-  if (p.sets.empty()) return;
+  if (p.sets.empty() || !Changed(p, 724)) return;
   const WPR_Set& set = p.sets[size_t(p.setCurrent)];
   if (set.kind != 1) return;
   for (long i = set.tagLine + 1; i < set.endLine; ++i) {
     std::string& line = p.lines[size_t(i)];
-    if (WPR_LineKey(line) != "HG_SCHALTWERK") continue;
-    const std::string patched = "\"HG_SCHALTWERK\"," + CvText(724);
-    if (line != patched && WPR_LineNumber(line) != CV_Value(724)) line = patched;
-    return;
+    if (WPR_LineKey(line) == "HG_SCHALTWERK") line = "\"HG_SCHALTWERK\"," + CvText(724);
   }
 }
 
@@ -300,6 +366,7 @@ void PatchInfoLines(WprProject& p, const WprSection& s, const std::string& text)
 
 void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "FA_Info");
+  const std::vector<std::string>& kept = p.keptTexts.outputNames;
   bool anyFound = false;
   std::vector<int> without;
   for (int i = 0; i < kVehicleOutputs && size_t(i) < names.size(); ++i) {
@@ -309,7 +376,7 @@ void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
       continue;
     }
     anyFound = true;
-    PatchInfoLines(p, *s, names[size_t(i)]);
+    if (size_t(i) >= kept.size() || names[size_t(i)] != kept[size_t(i)]) PatchInfoLines(p, *s, names[size_t(i)]);
   }
   // Without any section every output gets one; otherwise only an output with
   // a name, so that a name typed for it is not dropped.
@@ -321,8 +388,11 @@ void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
 void WPR_Write_ProjektInfo(WprProject& p, const std::string& description) {
   if (p.info.versionFlag != 1) return;
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "Projekt-Info");
-  if (const WprSection* s = SectionWithNumber(p, sections, 0)) PatchInfoLines(p, *s, description);
-  else AppendTextSection(p, "Projekt-Info", 0, description);
+  if (const WprSection* s = SectionWithNumber(p, sections, 0)) {
+    if (description != p.keptTexts.description) PatchInfoLines(p, *s, description);
+  } else {
+    AppendTextSection(p, "Projekt-Info", 0, description);
+  }
 }
 
 }  // namespace
@@ -338,30 +408,45 @@ void WPR_InsertLines(WprProject& p, long at, long count) {
     shift(s.blockOpen);
     shift(s.blockClose);
   }
-  for (auto& entry : p.index) shift(entry.second);
+  // A section that lost its end tag stops before the next tag line: lines put
+  // right there lie after it.
+  const auto shiftSection = [&](WprSection& s) {
+    shift(s.tag);
+    if (s.closed || s.end > at) s.end += s.end >= at ? count : 0;
+  };
+  for (auto& entry : p.index)
+    for (WprSection& s : entry.second) shiftSection(s);
+  for (WprSection& s : p.sections) shiftSection(s);
 }
 
 void WprFile_Patch(WprProject& p, const WprSaveTexts& texts) {
   WriteCVLines(p);
   WPR_Write_Adresse(p);
   BuildIndex(p);
-  WriteKind<WPR_Func>(p, kWprFunc, p.funcs, FuncCV, WPR_Get_FuncSound, FuncValues);
-  WriteKind<WPR_AblEntry>(p, kWprAbl, p.abl, AblCV, WPR_Get_AblSound, AblValues);
-  WriteKind<WPR_ZufEntry>(p, kWprZuf, p.zuf, ZufCV, WPR_Get_ZufSound, ZufValues);
-  WriteKind<WPR_ReedEntry>(p, kWprReed, p.reed, ReedCV, WPR_Get_ReedSound, ReedValues);
+  WriteKind<WPR_Func>(p, kWprFunc, p.funcs, FuncCV, FuncCVs, WPR_Get_FuncSound, FuncValues);
+  WriteKind<WPR_AblEntry>(p, kWprAbl, p.abl, AblCV, AblCVs, WPR_Get_AblSound, AblValues);
+  WriteKind<WPR_ZufEntry>(p, kWprZuf, p.zuf, ZufCV, ZufCVs, WPR_Get_ZufSound, ZufValues);
+  WriteKind<WPR_ReedEntry>(p, kWprReed, p.reed, ReedCV, ReedCVs, WPR_Get_ReedSound, ReedValues);
   WPR_Write_Panto(p);
   WPR_Write_HG_SCHALTWERK(p);
   WPR_Write_FA_Info(p, texts.outputNames);
   WPR_Write_ProjektInfo(p, texts.description);
+  // The lines now stand for the set and texts as they are.
+  p.keptCvs = CV_Values;
+  p.keptTexts = texts;
 }
 
-int WPR_WriteFile_WPR(const std::string& path) {
+WprSaveTexts WPR_SaveTextsNow() {
   WprSaveTexts texts;
   // Line breaks would split a line: a blank in names, "<NL>" in the description.
   for (int i = 0; i < kVehicleOutputs; ++i) texts.outputNames.push_back(Doc_OneLine(FunctionOverview_GetOutputName(i, 1), " "));
   texts.description = Doc_OneLine(VehicleInfo_Description(1), "<NL>");
+  return texts;
+}
+
+int WPR_WriteFile_WPR(const std::string& path) {
   WprProject p = WPR_Project;
-  WprFile_Patch(p, texts);
+  WprFile_Patch(p, WPR_SaveTextsNow());
   if (!Doc_WriteFile(path, WPR_JoinLines(p.lines), "WPR_WriteFile_WPR filename=" + path + " write FAILED !")) return 0;
   WPR_Project = std::move(p);
   // Only what reached the file counts as saved.

@@ -22,6 +22,7 @@ struct WPR_CVSetParts {
 // What a CV-set file holds, read into temporaries before anything is stored.
 struct WvtContent {
   std::vector<std::string> cvs;                       // 1025 texts, "" = no line
+  std::vector<std::string> cvLines;                   // the line each CV came from, "" = none
   int family = 0;
   std::vector<std::pair<int, int>> bank2;             // (CV 257..512, value 0..255)
   std::vector<std::pair<int, std::string>> outputNames;
@@ -32,6 +33,16 @@ struct WvtContent {
   PixelImage picture;
   std::vector<std::string> sampleUserNames;           // 257 texts, index 1..256
 };
+
+// The CV lines of the CV-set file read last, each with the text the CV took from
+// it: a save writes the line of a CV that still holds that text as the file had
+// it ("CV=5:007" stays), the others in the plain form. Reading another document
+// forgets them.
+struct WvtKeptLine {
+  std::string held, line;
+};
+extern std::vector<WvtKeptLine> WVT_KeptCvLines;   // index = CV, empty when none was read
+void WVT_ForgetCvLines();
 
 // Reads the file for the chosen parts; false (logged) when it is not a CV set.
 bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtContent* out);

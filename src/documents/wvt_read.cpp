@@ -16,6 +16,10 @@
 #include "platform/codepage.h"
 #include "station/core/system.h"
 
+std::vector<WvtKeptLine> WVT_KeptCvLines;
+
+void WVT_ForgetCvLines() { WVT_KeptCvLines.clear(); }
+
 namespace {
 
 constexpr int kFamilyCombo = 11085;
@@ -95,6 +99,7 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
   }
   WvtContent c;
   c.cvs.assign(kCvMax + 1, "");
+  c.cvLines.assign(kCvMax + 1, "");
   c.sampleUserNames.assign(kSampleTableSize, "");
   const bool all = parts.All == 1;
   if (all || parts.CVs == 1) {
@@ -110,6 +115,7 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
       const int64_t v = Doc_TextNumber(e.text);
       // Values outside a byte cannot be held by a decoder: stored as 0.
       c.cvs[size_t(e.number)] = (v < 0 || v > 255) ? "0" : std::to_string(v);
+      c.cvLines[size_t(e.number)] = lines[size_t(i)];
     }
     lines.Section("[WVT]", "[/WVT]", "Typ=", [&c](const std::string& line) {
       const int64_t t = Doc_TextNumber(line.substr(line.find('=') + 1));
@@ -166,6 +172,8 @@ void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
   }
   if (all || parts.CVs == 1) {
     for (int n = 1; n <= kCvMax; ++n) CV_Values[n] = c.cvs[n];
+    WVT_KeptCvLines.assign(kCvMax + 1, WvtKeptLine{});
+    for (int n = 1; n <= kCvMax && size_t(n) < c.cvLines.size(); ++n) WVT_KeptCvLines[size_t(n)] = {c.cvs[n], c.cvLines[n]};
     for (int i = 0; i < kBank2Count; ++i) CV_Bank2_Values[i] = 0;
     Decoder_Typ = c.family;
     WPR_AfterLoad();  // after the family: a sound decoder's first access selects its bank

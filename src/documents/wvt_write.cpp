@@ -48,8 +48,11 @@ std::string WvtFile_Build() {
   t.Line("Decoder=WEXA");
   t.Line("Info=01|");
   t.Line(kSeparator);
-  for (int n = 1; n <= kCvMax; ++n)
-    t.Line("CV=" + std::to_string(n) + ":" + (CV_Values[n].empty() ? std::string("0") : CV_Values[n]));
+  for (int n = 1; n <= kCvMax; ++n) {
+    const WvtKeptLine* kept = size_t(n) < WVT_KeptCvLines.size() ? &WVT_KeptCvLines[size_t(n)] : nullptr;
+    if (kept && !kept->line.empty() && kept->held == CV_Values[n]) t.Line(kept->line);
+    else t.Line("CV=" + std::to_string(n) + ":" + (CV_Values[n].empty() ? std::string("0") : CV_Values[n]));
+  }
   t.Line("[/Config]");
   t.Line(kSeparator);
   t.Line("[WVT]");

@@ -2,6 +2,9 @@
 // sets, 254 samples, 20 full scripts, padded to 80,000 lines, and the same padded
 // to 400,000 lines to show how the times grow. Before the save every slot CV of
 // the chosen set is given a sound, so sections are patched and inserted.
+// Then two damaged projects at two sizes each: sections without end tags, and
+// sets without end tags whose empty LokspezCVs blocks the reader fills; four
+// times the size should take about four times as long.
 
 #include "support/test_paths.h"
 #include <chrono>
@@ -96,6 +99,32 @@ void EditEverySlot() {
   for (int n = 0; n <= 3; ++n) CV_SetValue(Sound_ReedSlotCV(n), 203);
 }
 
+// Damaged: `count` Func sections without end tags, cycling through the slots.
+std::string OpenSections(int count) {
+  Lines l{"\"CV\",\"1024\",\"0\""};
+  for (int i = 0; i < count; ++i) {
+    l.push_back("\"Func\"");
+    l.insert(l.end(), {Num("LOK", 0), Num("NUMMER", i % 28), Num("SAMPLE", 0), Num("LAUTST", i % 10), Num("LOOP", 0),
+                       Num("SHORT", 0)});
+  }
+  std::string bytes;
+  for (const std::string& line : l) bytes += line + "\r\n";
+  return bytes;
+}
+
+// Damaged: `count` sound sets without end tags, each with a LokspezCVs block
+// that has a LOK line and nothing else.
+std::string EmptyBlocks(int count) {
+  Lines l{"\"CV\",\"1024\",\"0\""};
+  for (int i = 0; i < count; ++i) {
+    l.insert(l.end(), {"\"DSet\"", Num("NUMMER", i)});
+    Section(l, "LokspezCVs", {"\"LOK\",0," + std::to_string(i)});
+  }
+  std::string bytes;
+  for (const std::string& line : l) bytes += line + "\r\n";
+  return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +158,29 @@ int main(int argc, char** argv) {
     std::printf("project %zu lines: read %.1f ms, store %.1f ms, save with every slot edited %.1f ms (+%zu lines), "
                 "open command %.1f ms, save after it %.1f ms, open + save %.1f ms%s\n",
                 before, read, apply, save, added, open, resave, open + resave, ok ? "" : " (FAILED)");
+  }
+  struct Damaged {
+    const char* what;
+    std::string (*make)(int count);
+    int count;
+  } damaged[] = {{"Func sections without end tags", OpenSections, 20000},
+                 {"Func sections without end tags", OpenSections, 80000},
+                 {"open sets with empty LokspezCVs blocks", EmptyBlocks, 10000},
+                 {"open sets with empty LokspezCVs blocks", EmptyBlocks, 40000}};
+  for (const Damaged& d : damaged) {
+    const std::string path = folder + "/damaged.wpr";
+    const std::string bytes = d.make(d.count);
+    Test_WriteFile(path, bytes);
+    const WprSetChooser first = [](const std::vector<WPR_Set>&, long* chosen) {
+      *chosen = 0;
+      return true;
+    };
+    WprContent content;
+    const double read = Millis([&] { ok &= WprFile_Load(path, first, &content); });
+    WprFile_Apply(std::move(content));
+    const double save = Millis([&] { ok &= WPR_WriteFile_WPR(folder + "/out.wpr"); });
+    std::printf("%d %s (%zu KB): read %.1f ms, save %.1f ms%s\n", d.count, d.what, bytes.size() / 1024, read, save,
+                ok ? "" : " (FAILED)");
   }
   return ok ? 0 : 1;
 }

@@ -56,19 +56,26 @@ TEST_F(WppTest, HandMadeProjectIsImported) {
   EXPECT_EQ(WPP_Scripts.scripts[2].steps[1].command, 13);
 }
 
-TEST_F(WppTest, UnchangedSaveDiffersOnlyInTypeByteAndStaleTriple) {
+// The extra value of CV5 (77) differs from its image byte (55): it stays until
+// the user changes CV5.
+TEST_F(WppTest, UnchangedSaveDiffersOnlyInTheTypeByte) {
   const WppFixture f;
   ASSERT_EQ(Import_WPP(Write("a.wpp", f.bytes)), 1);
   const std::string out = Path("b.wpp");
-  ASSERT_EQ(WPP_Write(out), 1);
-  const std::string written = Test_ReadFile(out);
-  ASSERT_EQ(written.size(), f.bytes.size());
-  std::vector<size_t> diffs;
-  for (size_t i = 0; i < written.size(); ++i)
-    if (written[i] != f.bytes[i]) diffs.push_back(i);
-  EXPECT_EQ(diffs, (std::vector<size_t>{4, WppFixture::kTriples + 2}));
-  EXPECT_EQ(written[4], 6);
-  EXPECT_EQ(written[WppFixture::kTriples + 2], 55);
+  const auto diffs = [&] {
+    EXPECT_EQ(WPP_Write(out), 1);
+    const std::string written = Test_ReadFile(out);
+    EXPECT_EQ(written.size(), f.bytes.size());
+    std::vector<size_t> d;
+    for (size_t i = 0; i < std::min(written.size(), f.bytes.size()); ++i)
+      if (written[i] != f.bytes[i]) d.push_back(i);
+    return d;
+  };
+  EXPECT_EQ(diffs(), (std::vector<size_t>{4}));
+  EXPECT_EQ(Test_ReadFile(out)[4], 6);
+  CV_Values[5] = "9";
+  EXPECT_EQ(diffs(), (std::vector<size_t>{4, size_t(WppFixture::kCvImage + 4), size_t(WppFixture::kTriples + 2)}));
+  EXPECT_EQ(Test_ReadFile(out)[WppFixture::kTriples + 2], 9);
 }
 
 TEST_F(WppTest, TypeByteFollowsTheFamily) {

@@ -683,3 +683,154 @@ TEST_F(WprTest, SetsOfTheLastProjectAreForgotten) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a project puts into the document: the CV set, output names and description.
+struct Held {
+  std::vector<std::string> cvs;
+  WprSaveTexts texts;
+  static Held Now() { return {CV_Values, WPR_SaveTextsNow()}; }
+};
+
+void ExpectSame(const Held& a, const Held& b, const std::string& name) {
+  for (int n = 1; n <= kCvMax; ++n) EXPECT_EQ(a.cvs[size_t(n)], b.cvs[size_t(n)]) << name << ": CV" << n;
+  EXPECT_EQ(a.texts.outputNames, b.texts.outputNames) << name;
+  EXPECT_EQ(a.texts.description, b.texts.description) << name;
+}
+
+// A CV line's text as the file gives it, what the set holds, and whether the log names it.
+struct OddText {
+  const char* text;
+  const char* held;
+};
+constexpr OddText kOddTexts[] = {{"300", "0"}, {"-3", "0"},   {"007", "7"}, {" 42", "42"},
+                                 {"12abc", "12"}, {"$1F", "31"}, {"", "0"}};
+
+}  // namespace
+
+// A line of a CV the user did not change goes back as it came, whatever its
+// text; the set holds what the number reader makes of it, and the log names the
+// line. A changed CV's line gets the plain number.
+TEST_F(WprTest, UntouchedCVLinesGoBackAsTheyCame) {
+  const WprFixture f;
+  Lines in = f.Lines();
+  const int firstCV = 2, firstLokspez = 269;   // CV2.., and the DiSet's block from CV269 on
+  for (size_t i = 0; i < std::size(kOddTexts); ++i) {
+    const std::string cv = std::to_string(firstCV + int(i)), lokspez = std::to_string(firstLokspez + int(i));
+    in[size_t(Find(in, "\"CV\",\"" + cv + "\",\"0\""))] = "\"CV\",\"" + cv + "\",\"" + kOddTexts[i].text + "\"";
+    in[size_t(Find(in, "\"LokspezCV\"," + lokspez + ",2"))] = "\"LokspezCV\"," + lokspez + "," + kOddTexts[i].text;
+  }
+  const std::string bytes = WprFixture::Bytes(in);
+  StartLog();
+  ASSERT_EQ(Read(bytes), 1);
+  const std::string log = StopLog();
+  for (size_t i = 0; i < std::size(kOddTexts); ++i) {
+    const OddText& t = kOddTexts[i];
+    EXPECT_EQ(CV_Values[size_t(firstCV + int(i))], t.held) << t.text;
+    EXPECT_EQ(CV_Values[size_t(firstLokspez + int(i))], t.held) << t.text;
+    const std::string line = "\"CV\",\"" + std::to_string(firstCV + int(i)) + "\",\"" + t.text + "\"";
+    EXPECT_NE(log.find("line " + line + " holds no plain number 0..255, taken as " + t.held), std::string::npos)
+        << t.text;
+  }
+  EXPECT_EQ(log.find("\"CV\",\"1\",\"3\" holds"), std::string::npos) << "a plain line is not named";
+
+  // Unchanged: byte for byte, twice.
+  ASSERT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1);
+  EXPECT_TRUE(Test_ReadFile(Path("same.wpr")) == bytes);
+  ASSERT_EQ(WPR_WriteFile_WPR(Path("same2.wpr")), 1);
+  EXPECT_TRUE(Test_ReadFile(Path("same2.wpr")) == bytes);
+
+  // One CV line and one LokspezCV line changed: only they are rewritten.
+  CV_Values[size_t(firstCV + 2)] = "9";
+  CV_Values[size_t(firstLokspez + 4)] = "8";
+  const Lines out = Utf8(Save());
+  const long cvLine = Find(in, "\"CV\",\"4\",\"007\""), lokspezLine = Find(in, "\"LokspezCV\",273,12abc");
+  EXPECT_EQ(Differing(in, out), (std::vector<long>{cvLine, lokspezLine}));
+  EXPECT_EQ(out[size_t(cvLine)], "\"CV\",\"4\",\"9\"");
+  EXPECT_EQ(out[size_t(lokspezLine)], "\"LokspezCV\",273,8");
+}
+
+// A save followed by a read gives back the document it saved: no section is
+// added whose reading would change a CV, and damaged files change no value.
+TEST_F(WprTest, SaveAndReadAgainGiveTheSameDocument) {
+  const auto join = [](const Lines& l) {
+    std::string s;
+    for (const std::string& line : l) s += line + "\r\n";
+    return s;
+  };
+  const Lines version{"\"Version\"", "\"WSP\",\"01.21.40\"", "\"/Version\""};
+  const auto with = [&](Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int row;   // the set chosen, -1 without a dialog
+  } cases[] = {
+      // CV577 names no sample: an Abl section with SAMPLE 0 would set it to 0.
+      {"sample CV without a record", join({"\"CV\",\"577\",\"5\""}), -1},
+      // A short CV list gives way to a full one; its loco-specific CV stays.
+      {"short CV list", join({"\"CV\",\"5\",\"1\"", "\"CV\",\"271\",\"7\"", "\"CV\",\"6\",\"2\""}), -1},
+      // Without a set, a short block's values are not the project's.
+      {"no set, short block", join({"\"CV\",\"1024\",\"0\"", "\"LokspezCVs\"", "\"LOK\",0,1", "\"LokspezCV\",269,7",
+                                    "\"/LokspezCVs\""}),
+       -1},
+      // A description section without its end tag does not take in the output name after it.
+      {"open description section",
+       join(with(version, {"\"CV\",\"1024\",\"0\"", "\"Projekt-Info\"", "\"NUMMER\",0", "\"INFO\",\"Beschreibung\"",
+                           "\"FA_Info\"", "\"NUMMER\",3", "\"INFO\",\"Licht\"", "\"/FA_Info\""})),
+       -1},
+      // Sections without end tags: each keeps its own lines.
+      {"open Func sections",
+       join({"\"CV\",\"1024\",\"0\"", "\"Func\"", "\"LOK\",0", "\"NUMMER\",0", "\"LAUTST\",3", "\"Func\"", "\"LOK\",0",
+             "\"NUMMER\",1", "\"LAUTST\",5", "\"Abl\"", "\"LOK\",0", "\"NUMMER\",2", "\"LAUTST\",7"}),
+       -1},
+      // Two sections of one slot: the reader takes the last.
+      {"slot twice", join({"\"CV\",\"1024\",\"0\"", "\"Reed\"", "\"LOK\",0", "\"NUMMER\",1", "\"LAUTST\",2", "\"/Reed\"",
+                           "\"Reed\"", "\"LOK\",0", "\"NUMMER\",1", "\"LAUTST\",4", "\"/Reed\""}),
+       -1},
+      // The new schedule section goes before the schedule keys, but not into the output name around them.
+      {"schedule keys inside a section",
+       join({"\"CV\",\"577\",\"5\"", "\"CV\",\"1024\",\"0\"", "\"Sample\"", "\"NUMMER\",12", "\"ART\",3",
+             "\"FNR\",5", "\"/Sample\"", "\"FA_Info\"", "\"NUMMER\",3", "\"Ablauftasten\"", "\"INFO\",\"Licht\"",
+             "\"/FA_Info\""}),
+       -1},
+      {"hand-made project", WprFixture().Bytes(), 1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Read(c.bytes, c.row), 1) << c.name;
+    const Held read = Held::Now();
+    const Lines saved = Save();
+    VehicleInfo_Init();
+    ASSERT_EQ(Read(Test_ReadFile(Path("out.wpr")), c.row), 1) << c.name;
+    ExpectSame(read, Held::Now(), c.name);
+    EXPECT_EQ(Save("again.wpr"), saved) << c.name;
+  }
+  // What the damaged files hold.
+  ASSERT_EQ(Read(cases[0].bytes, -1), 1);
+  EXPECT_EQ(CV_Values[577], "5");
+  ASSERT_EQ(Read(cases[1].bytes, -1), 1);
+  EXPECT_EQ(CV_Values[271], "7");
+  EXPECT_EQ(Find(Save(), "\"Abl\""), -1);
+  ASSERT_EQ(Read(cases[3].bytes, -1), 1);
+  EXPECT_EQ(VehicleInfo_Description(1), "Beschreibung");
+  EXPECT_EQ(FunctionOverview_GetOutputName(3, 1), "Licht");
+  ASSERT_EQ(Read(cases[4].bytes, -1), 1);
+  EXPECT_EQ(CV_Values[size_t(Sound_FuncSlotCV(1) + 1)], std::to_string(Sound_LevelToVolume(3)));
+  EXPECT_EQ(CV_Values[size_t(Sound_FuncSlotCV(2) + 1)], std::to_string(Sound_LevelToVolume(5)));
+  EXPECT_EQ(CV_Values[size_t(Sound_WPP_Abl_Nr2CV(2) + 1)], std::to_string(Sound_LevelToVolume(7)));
+
+  ASSERT_EQ(Read(cases[6].bytes, -1), 1);
+  const Lines added = Save();
+  EXPECT_EQ(FindSection(added, "Abl", 0, 1), Find(added, "\"/FA_Info\"") + 1);
+
+  // An edit of a slot held twice reaches both sections, so it reads back.
+  ASSERT_EQ(Read(cases[5].bytes, -1), 1);
+  CV_Values[size_t(Sound_ReedSlotCV(1) + 1)] = std::to_string(Sound_LevelToVolume(6));
+  const Held edited = Held::Now();
+  Save();
+  ASSERT_EQ(Read(Test_ReadFile(Path("out.wpr")), -1), 1);
+  ExpectSame(edited, Held::Now(), "edited slot held twice");
+}

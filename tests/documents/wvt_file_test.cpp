@@ -220,3 +220,37 @@ TEST(DocNumbers, TheOneConversion) {
 }
 
 }  // namespace
+
+namespace {
+
+// A CV line whose value the user did not change goes back as the file had it;
+// a changed CV gets the plain form. Another document's read forgets the lines.
+TEST_F(WvtTest, UntouchedCVLinesGoBackAsTheyCame) {
+  WPR_CVSetParts parts;
+  ASSERT_TRUE(WPR_ReadFile_WVT(Fixture("handmade.wvt"), parts));
+  const char* kept[] = {"CV=1:3", "CV=5:300", "CV=29:12abc", "CV=30:$1F", "CV=31:-4", "CV=40:%101"};
+  const std::string path = Path("set.wvt");
+  ASSERT_EQ(WPR_WriteFile_WVT(path), 1);
+  std::string text = Test_ReadFile(path);
+  for (const char* line : kept) EXPECT_NE(text.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line;
+  EXPECT_NE(text.find("\r\nCV=2:0\r\n"), std::string::npos);
+
+  CV_Values[29] = "7";
+  ASSERT_EQ(WPR_WriteFile_WVT(path), 1);
+  text = Test_ReadFile(path);
+  EXPECT_NE(text.find("\r\nCV=29:7\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("12abc"), std::string::npos);
+  EXPECT_NE(text.find("\r\nCV=5:300\r\n"), std::string::npos);
+
+  // Read back, the set is the same.
+  const std::vector<std::string> before = CV_Values;
+  ASSERT_TRUE(WPR_ReadFile_WVT(path, parts));
+  EXPECT_EQ(CV_Values, before);
+
+  // A new document forgets them.
+  WPR_ResetDocuments(App_State);
+  ASSERT_EQ(WPR_WriteFile_WVT(path), 1);
+  EXPECT_NE(Test_ReadFile(path).find("\r\nCV=5:0\r\n"), std::string::npos);
+}
+
+}  // namespace
