@@ -171,7 +171,7 @@ int open_com(int type) {
   }
   WPR_AfterLoad();
   Station_Hooks.konfig_get_address();
-  Loco_State.address = int32_t(CV_GetLocoAddress());
+  Loco_TakeAddress(Loco_State, int32_t(CV_GetLocoAddress()));
   System_EnableButtons(type, 1);
   if (!ConnectSystem(type)) {
     App_State.connection_text = "";

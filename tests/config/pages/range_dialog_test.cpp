@@ -8,6 +8,8 @@
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
+#include "station/core/commlog.h"
+#include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "support/fake_station.h"
 
@@ -77,6 +79,24 @@ TEST_F(RangeDialog, EscStopsTheRunWithUserAbort) {
   CV_RangeDialog(0);
   EXPECT_EQ(ReadCVs(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(status, "T1444");  // aborted: not a success
+}
+
+// A loco driven from the station's list takes no CV: the run is refused once,
+// with one line in the communication log, and nothing is sent.
+TEST_F(RangeDialog, AListLocoIsRefusedOncePerRun) {
+  Settings.cv_min = 1;
+  Settings.cv_max = 5;
+  Loco_State.cs_uid = 0x4006;
+  Loco_State.protocol = 2;
+  gui::test::ClickWhenShown(kStart);
+  gui::test::ClickWhenShown(kClose);
+  CV_RangeDialog(0);
+  EXPECT_TRUE(fs->log.empty());
+  int refusals = 0;
+  for (const CommLogRow& r : CommLog_Rows[1]) refusals += r.text == Lang(1268);
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(CommLogLed(2, 0), 0);
+  EXPECT_EQ(status, "T1444");
 }
 
 // The dialog blocks the main window, never itself; closing it gives the main window back.
