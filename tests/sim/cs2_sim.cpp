@@ -246,12 +246,14 @@ std::vector<SimReply> Cs2Sim::Handle(const std::string& bytes) {
     out.push_back({0, all});
     return out;
   }
+  int streamFrames = 0;
   for (const std::string& f : frames) {
+    const int delay = Command(f) == kMcsConfigStream ? stream_packet_ms * ++streamFrames : 0;
     if (split_7_6) {
-      out.push_back({0, f.substr(0, 7)});
-      out.push_back({0, f.substr(7)});
+      out.push_back({delay, f.substr(0, 7)});
+      out.push_back({delay, f.substr(7)});
     } else {
-      out.push_back({0, f});
+      out.push_back({delay, f});
     }
   }
   return out;

@@ -69,6 +69,7 @@ struct Cs2Sim {
   int compressed = 0;         // files in the compressed form
   int truncate_stream = 0;    // send only the first half of the packets
   int stream_last_dlc = 8;    // dlc of the last packet
+  int stream_packet_ms = 0;   // the frames of a stream come this far apart (Cs2FakeTcp)
   // Writes: each reply frame its own write (default), all replies of one request
   // in one write, or each frame in two writes of 7 and 6 bytes.
   int coalesce = 0;

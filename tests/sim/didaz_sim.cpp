@@ -159,7 +159,7 @@ std::vector<std::string> DidazSim::Answer(const std::vector<uint8_t>& req) {
       return {Out(cut({0x10, 0x0B, 0x00, 0x00, uint8_t(status_word >> 8), uint8_t(status_word),
                        uint8_t(power == 2 ? volts10 : 0)}))};
     case 0x08: {
-      std::vector<uint8_t> d = {0x10, 0x08, at(2), at(3), 0, 0, loco_speed, loco_flags, loco_f1, loco_f2, 0, 0};
+      std::vector<uint8_t> d = {uint8_t(loco_crc16 ? 0x90 : 0x10), 0x08, at(2), at(3), 0, 0, loco_speed, loco_flags, loco_f1, loco_f2, 0, 0};
       if (loco_long) d.insert(d.end(), {loco_f3, loco_f4});
       return {Out(cut(d))};
     }

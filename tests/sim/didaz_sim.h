@@ -36,6 +36,7 @@ struct DidazSim {
   // The cab's loco as the device reports it (get loco): data bytes D6..D9, D12, D13.
   uint8_t loco_speed = 0, loco_flags = 0x0C, loco_f1 = 0, loco_f2 = 0, loco_f3 = 0, loco_f4 = 0;
   int loco_long = 1;  // 14 data bytes (F13..F28 included), else 12
+  int loco_crc16 = 0; // the get-loco answer carries a CRC-16 (bit 7 of D0 set)
   // The decoder on the track: CV -> value (absent reads 0).
   std::map<int, int> cvs;
   int cv_error = 0;        // error code of the CV result (0 ok)

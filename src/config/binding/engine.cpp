@@ -128,7 +128,7 @@ void Set_Gadgetes(int takeAddress) {
   Binding_Hooks.cvlist_refresh();
   Binding_Hooks.show_decoder_id_on_page();
   if (takeAddress == 1) {
-    Loco_State.address = int(CV_GetLocoAddress());
+    Loco_TakeAddress(Loco_State, int32_t(CV_GetLocoAddress()));
     Loco_State.display_dirty = 1;
   }
   Sound_Set_SamplesChanged(0);

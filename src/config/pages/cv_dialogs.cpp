@@ -122,7 +122,10 @@ void RunRange(RangeRun& run) {
   run.familyCVsRead = 0;
   System_UserAbort = 0;
   ShowCounters(run);
-  for (int cv = from; cv <= to; cv++) {
+  // A loco driven from a station's list takes no CV: refused once for the run,
+  // not for each CV and try.
+  const bool refused = System_CVAccessBlocked();
+  for (int cv = from; cv <= to && !refused; cv++) {
     if (bank == 1 && CV_Bank2_Present[size_t(cv - kBank2First)] == 0) continue;
     if (run.write && Decoder_Typ == 1 && bank == 0 && (cv == 15 || cv == 16)) continue;
     if (bank == 0 && !CV_IsAllowed(cv)) continue;
@@ -137,7 +140,7 @@ void RunRange(RangeRun& run) {
     }
   }
   // Success only when every CV went through and nobody aborted.
-  gui::SetGadgetText(kStatus, Lang(run.failed == 0 && !run.aborted ? 1445 : 1444));
+  gui::SetGadgetText(kStatus, Lang(run.failed == 0 && !run.aborted && !refused ? 1445 : 1444));
   gui::SetGadgetColor(kStatus, gui::ColorFront, 0x000000);
   gui::HideGadget(kCancel, true);
   gui::HideGadget(kClose, false);

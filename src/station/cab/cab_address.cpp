@@ -45,11 +45,7 @@ int Cab_FieldAddress() {
 }
 
 void SoftCab_SelectLoco(int select, int address) {
-  if (select == 1) {
-    Loco_State.address = address;
-    Loco_State.protocol = 1;
-    Loco_State.cs_uid = 0;
-  }
+  if (select == 1) Loco_TakeAddress(Loco_State, address);
   System_GetLoco();
   Loco_State.display_dirty = 1;
   if (SoftCab_IsOpen) SoftCab_BuildFunctionImages();
@@ -63,7 +59,9 @@ void SoftCab_AddressEntered(int fromShortcut) {
     if (e.gadget != kCabAddressField || e.type != gui::TypeLostFocus) return;
   }
   const int a = Cab_FieldAddress();
-  if (a != Loco_State.address) SoftCab_SelectLoco(1, a);
+  // The address typed is taken when it differs, and also to leave a list loco
+  // that happens to have it.
+  if (a != Loco_State.address || Loco_State.cs_uid != 0) SoftCab_SelectLoco(1, a);
   SoftCab_AddressColour();
 }
 
@@ -86,7 +84,7 @@ void SoftCab_TakeAddress(int item) {
 void SoftCab_AddressToCVs() {
   if (!SoftCab_IsOpen) return;
   const int a = Cab_FieldAddress();
-  Loco_State.address = a;
+  Loco_TakeAddress(Loco_State, a);
   if (a < 128) {
     CV_SetValue(1, a);
     CV_SetBit(29, 5, 0);

@@ -246,7 +246,7 @@ void CVList_ReadFocusedCV() {
   if (System_ReadCVPaged(address, cv, value, bank, 1)) {
     if (gui::IsGadget(g)) gui::SetGadgetText(g, std::to_string(value));
     if (bank == 0 && (cv == 1 || cv == 17 || cv == 18 || cv == 29)) {
-      Loco_State.address = int32_t(CV_GetLocoAddress());
+      Loco_TakeAddress(Loco_State, int32_t(CV_GetLocoAddress()));
       Loco_State.display_dirty = 1;
     }
   }

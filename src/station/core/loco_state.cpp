@@ -22,3 +22,9 @@ void Loco_InitState(LocoStateRecord& rec) {
   rec.railcom_quality = 0;
   rec.cs_uid = 0;
 }
+
+void Loco_TakeAddress(LocoStateRecord& rec, int32_t address) {
+  rec.address = address;
+  rec.protocol = 1;
+  rec.cs_uid = 0;
+}

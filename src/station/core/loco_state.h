@@ -28,3 +28,7 @@ struct LocoStateRecord {
 extern LocoStateRecord Loco_State;
 
 void Loco_InitState(LocoStateRecord& rec);
+// The cab drives the DCC decoder at this address: a loco chosen from a
+// station's list before is left, so that reads, drives and CV transfers reach
+// the decoder and not the list loco.
+void Loco_TakeAddress(LocoStateRecord& rec, int32_t address);

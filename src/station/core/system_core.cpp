@@ -171,7 +171,7 @@ int open_com(int type) {
   }
   WPR_AfterLoad();
   Station_Hooks.konfig_get_address();
-  Loco_State.address = int32_t(CV_GetLocoAddress());
+  Loco_TakeAddress(Loco_State, int32_t(CV_GetLocoAddress()));
   System_EnableButtons(type, 1);
   if (!ConnectSystem(type)) {
     App_State.connection_text = "";
@@ -268,7 +268,13 @@ int System_Poll(int window, int abortable) {
       case 4: System_McsOps.poll(); break;
       default: break;
     }
-    if (abortable == 1 && !System_CheckAbort()) return 0;
+    if (abortable == 1 && !System_CheckAbort()) {
+      // The pause after a transfer: the transfer's own line is finished, so
+      // the abort gets a line of its own.
+      CommLog_Line(2, 2, "user abort !");
+      CommLog_Led(2, 0);
+      return 0;
+    }
     if (w == 0 || Station_NowMs() - start > w) break;
     Station_SleepMs(1);
   } while (true);

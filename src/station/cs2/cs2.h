@@ -118,7 +118,7 @@ int MCS_WriteCV(int address, int cv, int value, int& abort);
 void MCS_Switch(int address, int state);
 uint32_t MCS_LocoId(const LocoStateRecord& loco);
 
-// Loco list.
+// Loco list. Each read gives 1 also for a stream cut short: what arrived is parsed.
 int MCS_Locnames_Get();
 int MCS_Loc_Get_Data(int i);
 int MCS_ReadLocoList();

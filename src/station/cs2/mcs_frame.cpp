@@ -62,9 +62,10 @@ int MCS_ParseFrame(const uint8_t bytes[kMcsWireSize], MCS_Frame& f) {
   f.response = uint16_t(bytes[1] & 1);
   f.hash = uint16_t(bytes[2] << 8 | bytes[3]);
   f.dlc = bytes[4];
-  if (f.dlc > kMcsDataMax) return 0;
-  for (int i = 0; i < f.dlc; i++) f.data[i] = bytes[5 + i];
-  return 1;
+  // The eight data bytes on the wire are kept even for a dlc above 8, so that
+  // the log line of the dropped frame shows what arrived.
+  for (int i = 0; i < f.dlc && i < kMcsDataMax; i++) f.data[i] = bytes[5 + i];
+  return f.dlc <= kMcsDataMax;
 }
 
 std::string MCS_FormatFrame(const MCS_Frame& f) {

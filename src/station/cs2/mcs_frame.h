@@ -69,7 +69,8 @@ MCS_Frame MCS_Request(int command, uint16_t hash, int dlc);
 void MCS_EncodeFrame(const MCS_Frame& f, uint8_t out[kMcsWireSize]);
 std::string MCS_EncodeFrame(const MCS_Frame& f);
 // 13 wire bytes into a frame. 0 when the dlc is above 8 (such a frame is no CAN
-// message and is dropped); the frame then holds the header only.
+// message and is dropped); the frame then holds the header and the eight data
+// bytes of the wire, for the log line of the drop.
 int MCS_ParseFrame(const uint8_t bytes[kMcsWireSize], MCS_Frame& f);
 // "[P=0 C=0x18 R=0 H=0x8312 L=0]", with " : 00,01,..." for the data bytes.
 std::string MCS_FormatFrame(const MCS_Frame& f);

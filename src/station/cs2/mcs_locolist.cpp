@@ -29,7 +29,8 @@ struct StreamQuery {
 
 // Sends the query and receives its stream. kStreamRead with every line; a
 // stream cut short (a packet of another length, or longer than its 4000 ms)
-// gives what arrived and kStreamShort; kStreamFailed without lines.
+// gives what arrived and kStreamShort, which the readers take as read (with the
+// log line saying what was missing); kStreamFailed without lines.
 int ReadStream(const StreamQuery& q, std::vector<std::string>& lines, McsStream& s) {
   lines.clear();
   s = McsStream{};
@@ -49,7 +50,7 @@ int ReadStream(const StreamQuery& q, std::vector<std::string>& lines, McsStream&
   const MCS_Frame streamRequest = MCS_Request(kMcsConfigStream, hash, 0);
   // A station that sends no acknowledgement starts with the stream itself.
   int have = f.command == kMcsConfigStream;
-  int step = kMcsStreamMore;
+  int step = kMcsStreamMore, stale = 0;
   std::string why;
   while (true) {
     if (!have && !MCS_ReadFrameToutHash(kMcsAnswerMs, streamRequest, hash, f, abort)) {
@@ -57,17 +58,24 @@ int ReadStream(const StreamQuery& q, std::vector<std::string>& lines, McsStream&
       return kStreamFailed;
     }
     have = 0;
-    const int header = !s.have_header;
-    step = MCS_StreamFeed(s, f, why);
-    if (header && s.have_header)
-      MCS_LogLine(q.who + " 0x21 len=" + to_string(s.len) + " crc=" + Str_Format("%.4X", {int(s.crc)}));
-    if (step != kMcsStreamMore) break;
+    if (!s.have_header && f.dlc == kMcsDataMax) {
+      // A data packet before any header: the rest of an earlier stream that was
+      // cut short still coming in. It is no part of this one.
+      if (stale++ == 0) MCS_LogLine(q.who + " CMD_CFGDAT_STREAM packets of an earlier stream skipped");
+    } else {
+      const int header = !s.have_header;
+      step = MCS_StreamFeed(s, f, why);
+      if (header && s.have_header)
+        MCS_LogLine(q.who + " 0x21 len=" + to_string(s.len) + " crc=" + Str_Format("%.4X", {int(s.crc)}));
+      if (step != kMcsStreamMore) break;
+    }
     if (Station_NowMs() - start > kMcsStreamMs) {
       why = "longer than " + to_string(kMcsStreamMs) + "ms";
       break;
     }
   }
-  if (step == kMcsStreamBroken && !s.have_header) {
+  if (!s.have_header) {
+    if (step != kMcsStreamBroken) why = "no header within " + to_string(kMcsStreamMs) + "ms";
     MCS_LogLine(q.who + " CMD_CFGDAT_STREAM " + why + " !");
     return kStreamFailed;
   }
@@ -108,7 +116,7 @@ int MCS_Locnames_Get() {
   if (dropped > 0) MCS_LogLine("MCS_Locnames_Get more than " + to_string(kMcsLocoMax) + " locos: " + to_string(dropped) + " dropped !");
   for (size_t i = 0; i < MCS_LocoList.size(); i++)
     MCS_LogLine("Lok i=" + to_string(i) + " nr=" + to_string(MCS_LocoList[i].nr) + " name=" + MCS_LocoList[i].name);
-  return r == kStreamRead ? 1 : 0;
+  return 1;
 }
 
 int MCS_Loc_Get_Data(int i) {
@@ -130,7 +138,7 @@ int MCS_Loc_Get_Data(int i) {
   MCS_LogLine("Lok i=" + to_string(i) + " nr=" + to_string(e.nr) + " name=" + e.name + " adr=" + to_string(e.adresse) +
               " typ=" + to_string(e.typ) + " uid=0x" + Str_Format("%4X", {e.uid}) + " mfxuid=0x" +
               Str_Format("%8X", {int64_t(uint32_t(e.mfxuid))}));
-  return r == kStreamRead ? 1 : 0;
+  return 1;
 }
 
 int MCS_ReadLocoList() {

@@ -34,8 +34,9 @@ int WEXABIN_ParseLoco(const WEXABIN_Answer& a, LocoStateRecord& loco) {
   }
   for (int i = 0; i < 8; i++) loco.fn[1 + i] = (d[8] >> i) & 1;
   for (int i = 0; i < 4; i++) loco.fn[9 + i] = (d[9] >> i) & 1;
-  // A CRC-8 answer with 14 data bytes carries F13..F28.
-  const int more = a.length == 15 && a.Holds(14);
+  // An answer with 14 data bytes carries F13..F28. The bytes received decide:
+  // the length field counts them differently under CRC-8 and CRC-16.
+  const int more = a.Holds(14);
   for (int i = 0; i < 8; i++) {
     loco.fn[13 + i] = more ? (d[12] >> i) & 1 : 0;
     loco.fn[21 + i] = more ? (d[13] >> i) & 1 : 0;

@@ -8,12 +8,15 @@
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
+#include "station/core/commlog.h"
+#include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "support/fake_station.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-constexpr int kRangeWindow = 7, kStart = 11718, kClose = 11720, kCounters = 11850, kStatus = 11851;
+constexpr int kRangeWindow = 7, kStart = 11718, kCancel = 11719, kClose = 11720, kCounters = 11850, kStatus = 11851;
 
 struct RangeDialog : ::testing::Test {
   FakeStation* fs = nullptr;
@@ -77,6 +80,55 @@ TEST_F(RangeDialog, EscStopsTheRunWithUserAbort) {
   CV_RangeDialog(0);
   EXPECT_EQ(ReadCVs(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(status, "T1444");  // aborted: not a success
+}
+
+// Cancel that comes after a CV went through, in the pause before the next one:
+// the run ends with a "user abort !" line of its own, and the line of the CV
+// written is in the log file.
+TEST_F(RangeDialog, CancelBetweenTwoCVsIsLogged) {
+  const std::string folder = Test_MakeTempFolder() + "/";
+  gui::UseGadgetList(0);
+  CommLog_On = 0;
+  CommLog_Create(11097, 11098, 10, 200, 380, 90, 45, "wvt.log", folder, "WVT test");
+  Settings.cv_min = 1;
+  Settings.cv_max = 5;
+  for (int cv = 1; cv <= 5; cv++) CV_Values[size_t(cv)] = "7";
+  fs->during = [](const FakeTransfer& t) {
+    if (t.cv == 2) gui::test::Click(kCancel);
+  };
+  gui::test::ClickWhenShown(kStart);
+  gui::test::ClickWhenShown(kClose);
+  CV_RangeDialog(1);
+  std::vector<int> written;
+  for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);
+  EXPECT_EQ(written, (std::vector<int>{1, 2}));
+  EXPECT_EQ(status, "T1444");
+  EXPECT_EQ(CommLogText(2, 0), "user abort !");
+  EXPECT_EQ(CommLogLed(2, 0), 0);
+  EXPECT_TRUE(CommLogText(2, 1).starts_with("Write CV=  2")) << CommLogText(2, 1);
+  EXPECT_TRUE(CommLogText(2, 1).ends_with("ok")) << CommLogText(2, 1);
+  const std::string file = Test_ReadFile(folder + "wvt.log");
+  EXPECT_NE(file.find("\tWrite CV=  2"), std::string::npos) << file;
+  CommLog_Close();
+  EXPECT_NE(Test_ReadFile(folder + "wvt.log").find("\tuser abort !\r\n"), std::string::npos);
+}
+
+// A loco driven from the station's list takes no CV: the run is refused once,
+// with one line in the communication log, and nothing is sent.
+TEST_F(RangeDialog, AListLocoIsRefusedOncePerRun) {
+  Settings.cv_min = 1;
+  Settings.cv_max = 5;
+  Loco_State.cs_uid = 0x4006;
+  Loco_State.protocol = 2;
+  gui::test::ClickWhenShown(kStart);
+  gui::test::ClickWhenShown(kClose);
+  CV_RangeDialog(0);
+  EXPECT_TRUE(fs->log.empty());
+  int refusals = 0;
+  for (const CommLogRow& r : CommLog_Rows[1]) refusals += r.text == Lang(1268);
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(CommLogLed(2, 0), 0);
+  EXPECT_EQ(status, "T1444");
 }
 
 // The dialog blocks the main window, never itself; closing it gives the main window back.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/lang.h"
+#include "base/log.h"
 #include "base/settings.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
@@ -259,11 +260,14 @@ TEST(McsLink, HandlerKeepsTheStateInStep) {
   EXPECT_EQ(turnouts, (std::vector<std::pair<int, int>>{{1, 1}, {5, 0}}));
 
   // A frame of dlc 9 is dropped whole; the frame after it is read.
-  std::string nine = F(0x04, 0, cs, {0, 0, 0xC0, 3, 0, 7, 0, 0});
+  // Its log line shows the eight data bytes that came.
+  std::string nine = F(0x04, 0, cs, {0, 0, 0xC0, 3, 0, 7, 0xA5, 0x5A});
   nine[4] = 9;
   receive(nine + F(0x04, 0, cs, {0, 0, 0xC0, 3, 0, 8}));
   EXPECT_EQ(Loco_State.speed, 8);
-  EXPECT_TRUE(Has(log.Text(), "MCS_ReadFrame frame of dlc 9 dropped"));
+  EXPECT_TRUE(Has(log.Text(), "MCS_ReadFrame frame of dlc 9 dropped [P=0 C=0x04 R=0 H=0x" +
+                                  Str_Format("%.4X", {int(cs)}) + " L=9 : 00,00,C0,03,00,07,A5,5A]"))
+      << log.Text();
 
   // A measured value of a channel no slot holds is only logged.
   const double amps = c.amps[0];

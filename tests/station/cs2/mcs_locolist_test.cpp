@@ -77,16 +77,16 @@ TEST_F(McsList, EveryFormOfTheStreamGivesTheSameList) {
   }
 }
 
-TEST_F(McsList, ATruncatedOrBrokenStreamIsNoList) {
+TEST_F(McsList, StreamsThatStopOrBreak) {
   Test_DebugLog log;
   st.sim.truncate_stream = 1;
   EXPECT_EQ(MCS_Locnames_Get(), 0);
   EXPECT_TRUE(MCS_LocoList.empty());
   EXPECT_TRUE(Has(log.Text(), "MCS_Locnames_Get CMD_CFGDAT_STREAM 'loknamen' TIMEOUT ! n="));
-  // A last packet of another length ends the stream: what came is parsed, the read failed.
+  // A last packet of another length ends the stream: what came is parsed and stands.
   st.sim.truncate_stream = 0;
   st.sim.stream_last_dlc = 4;
-  EXPECT_EQ(MCS_Locnames_Get(), 0);
+  EXPECT_EQ(MCS_Locnames_Get(), 1);
   EXPECT_EQ(MCS_LocoList.size(), 2u);
   EXPECT_TRUE(Has(log.Text(), "MCS_Locnames_Get CMD_CFGDAT_STREAM short"));
   // A lokinfo that fails leaves that entry's data at 0.
@@ -99,6 +99,28 @@ TEST_F(McsList, ATruncatedOrBrokenStreamIsNoList) {
   st.sim.silent = 1;
   EXPECT_EQ(MCS_Locnames_Get(), 0);
   EXPECT_TRUE(Has(log.Text(), "MCS_Locnames_Get CMD_CONFIG_QUERY 'loknamen' TIMEOUT !"));
+}
+
+// Streams that take longer than their 4000 ms: what came by then is parsed,
+// and the list is read on with the per-loco data of the names that came.
+TEST_F(McsList, AStreamCutShortByItsTimeIsReadAsFarAsItCame) {
+  Test_DebugLog log;
+  // 350 ms apart: the time ends each stream after its eleventh data packet, when
+  // the names (of "loknamen") and address and protocol (of each "lokinfo") have come.
+  st.sim.stream_packet_ms = 350;
+  EXPECT_EQ(MCS_ReadLocoList(), 1) << log.Text();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"BR 86/3/1", "Glaskasten/6/2"}));
+  EXPECT_EQ(MCS_LocoList[1].uid, 0x4006);
+  EXPECT_TRUE(Has(log.Text(), "MCS_Locnames_Get CMD_CFGDAT_STREAM short (longer than 4000ms): 88 of 101 bytes !"))
+      << log.Text();
+  EXPECT_TRUE(Has(log.Text(), "MCS_Loc_Get_Data CMD_CFGDAT_STREAM short (longer than 4000ms)"));
+  // The rest of a stream cut short still comes: no part of the next one.
+  EXPECT_TRUE(Has(log.Text(), "MCS_Loc_Get_Data CMD_CFGDAT_STREAM packets of an earlier stream skipped"));
+  EXPECT_FALSE(Has(log.Text(), "MCS_Locs_Get_Name crc=")) << "logged for a whole stream only";
+  // Taking a loco of that list drives its address.
+  MCS_TakeLoco(0, Loco_State);
+  EXPECT_EQ(Loco_State.address, 3);
+  EXPECT_EQ(Loco_State.protocol, 1);
 }
 
 TEST_F(McsList, LongNamesAreAskedForWithTheirFirstSixteenBytes) {

@@ -5,6 +5,7 @@
 
 #include "base/lang.h"
 #include "config/model/cv_set.h"
+#include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/cs2_sim.h"
 #include "sim/vk40_fixture.h"
@@ -176,6 +177,35 @@ TEST_F(McsOps, AnMfxPickRefusesPagedCvs) {
   EXPECT_EQ(Loco_State.cs_uid, 0);
   EXPECT_EQ(Loco_State.name, "BR 86");
   EXPECT_EQ(MCS_Link.list_row, 0);
+}
+
+// A new connection takes the cab's address from the decoder and leaves the
+// list loco chosen before: the loco read, the drive and the CV transfers reach
+// the decoder again, and no transfer is refused.
+TEST_F(McsOps, AReconnectLeavesTheListLoco) {
+  // The configuration page's address gadgets: short address 3.
+  gui::OpenWindow(0, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
+  gui::UseGadgetList(0);
+  gui::StringGadget(10, 10, 10, 60, 20, "3");
+  gui::OptionGadget(42950, 10, 40, 100, 20, "short");
+  gui::SetGadgetState(42950, 1);
+  MCS_TakeLoco(1, Loco_State);
+  ASSERT_EQ(Loco_State.cs_uid, 0x4006);
+  System_Close();
+  ASSERT_EQ(st.Connect(), 1);
+  EXPECT_EQ(Loco_State.address, 3);
+  EXPECT_EQ(Loco_State.protocol, 1);
+  EXPECT_EQ(Loco_State.cs_uid, 0);
+  System_GetLoco();
+  EXPECT_EQ(st.sim.Hex(kMcsVelocity).back().substr(0, 26), "00 08 83 12 04 00 00 C0 03");
+  Loco_State.speed = 16;
+  MCS_LocoControl(Loco_State);
+  EXPECT_EQ(st.sim.Hex(kMcsVelocity).back().substr(0, 26), "00 08 83 12 06 00 00 C0 03");
+  st.sim.cvs[8] = 151;
+  int adr = Loco_State.address, value = 0;
+  EXPECT_EQ(System_ReadCVPaged(adr, 8, value, 0, 1), 1);
+  EXPECT_EQ(value, 151);
+  EXPECT_NE(CommLogText(2, 0), Lang(1268));
 }
 
 // A list loco of neither DCC nor mfx: no protocol and no station id, so the

@@ -179,11 +179,17 @@ TEST(WexabinCv, ShortAnswersAreWrongAnswers) {
   }
 }
 
+// The upper functions come with the 14-data-byte answer, whichever checksum it carries.
 TEST(WexabinLoco, ReadsTheLocoWithAndWithoutTheUpperFunctions) {
-  for (int longForm : {1, 0}) {
+  struct {
+    int longForm, crc16;
+  } rows[] = {{1, 0}, {0, 0}, {1, 1}, {0, 1}};
+  for (const auto& r : rows) {
+    const int longForm = r.longForm;
     Online on;
     DidazSim& s = on.st.sim;
     s.loco_long = longForm;
+    s.loco_crc16 = r.crc16;
     s.loco_speed = 0x85;                       // stop, step 5
     s.loco_flags = 0x80 | 0x20 | 0x10 | 0x08;  // MAN, backward, F0, 28 steps
     s.loco_f1 = 0x81;
@@ -204,7 +210,8 @@ TEST(WexabinLoco, ReadsTheLocoWithAndWithoutTheUpperFunctions) {
     std::string fn;
     for (int i = 0; i <= 28; i++) fn += char('0' + loco.fn[i]);
     // F0, F1..F8, F9..F12, F13..F20, F21..F28
-    EXPECT_EQ(fn, std::string("1") + "10000001" + "1111" + (longForm ? "10000000" "00000001" : "00000000" "00000000"));
+    EXPECT_EQ(fn, std::string("1") + "10000001" + "1111" + (longForm ? "10000000" "00000001" : "00000000" "00000000"))
+        << "crc16 " << r.crc16;
   }
 }
 
