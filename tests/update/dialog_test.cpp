@@ -224,6 +224,27 @@ TEST_F(UpdateDialog, StartWithoutSoundOpensNothing) {
   EXPECT_TRUE(port->written.empty());
 }
 
+// A software update with no collection entries to choose from: neither the web's
+// collection (none downloaded) nor a file of the user's own (none chosen).
+TEST_F(UpdateDialog, StartWithoutCollectionEntriesOpensNothing) {
+  const struct {
+    int family, source;
+  } cases[] = {{0, 0}, {1, 1}, {0, 1}};
+  for (const auto& c : cases) {
+    Decoder_Typ = c.family;
+    Settings.wsu_mode = c.source;
+    Settings.wsu_user.clear();
+    Settings.wsu_vk = "none_downloaded.wsu";
+    gui::test::StepWhenShown(kUpdateWindow, [] { return gui::GetGadgetItemText(kWsuList, 0, 0) == "T1123"; });
+    gui::test::ClickWhenShown(kStart);
+    AfterJob("T1881");
+    gui::test::ClickWhenShown(kClose);
+    Update_Dialog(1);
+    EXPECT_EQ(port->device, "") << c.family << " " << c.source;
+    EXPECT_TRUE(port->written.empty()) << c.family << " " << c.source;
+  }
+}
+
 TEST_F(UpdateDialog, VersionStatusesAndTheDownload) {
   const std::string fresh = MakeWsu({{5, "VK 5", 4, 1, 2, ItemData(1, 5, 64)}});
   server.Set("/update/VEZ_Version.txt",
