@@ -137,6 +137,12 @@ TEST_F(UpdateDialog, PicturesInTheProgramsLanguage) {
   AfterJob(Lang(1118) + " - " + Lang(1102), [] { Screenshot("update_software"); });
   gui::test::ClickWhenShown(kClose);
   Update_Dialog(1);
+  // Start with no collection to load from.
+  Settings.wsu_vk = "none_downloaded.wsu";
+  gui::test::ClickWhenShown(kStart);
+  AfterJob(Lang(1881), [] { Screenshot("update_software_no_collection"); });
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(1);
 }
 
 TEST_F(UpdateDialog, OnlyTheSoundDialogStoresItsChoice) {
