@@ -237,6 +237,8 @@ TEST_F(CabVk40Test, TrackOptionsWaitWhileATransferDialogIsOpen) {
       seen = true;
       EXPECT_TRUE(gui::IsGadgetDisabled(kProgTrack)) << c.menu;
       EXPECT_TRUE(gui::IsGadgetDisabled(kMainTrack)) << c.menu;
+      if (c.menu == 11831)
+        EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_during_transfer.png"));
       const std::string title = gui::GetWindowTitle(kRangeWindow);
       EXPECT_EQ(title.substr(title.size() - Lang(c.track).size() - 2), "(" + Lang(c.track) + ")") << title;
       return true;
