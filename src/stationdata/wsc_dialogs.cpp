@@ -216,11 +216,10 @@ int VK40_Import_WSC() {
   }
   if (result == 1) {
     Gui_BusyCursor(1);
-    for (VK40_WscRow& row : rows) {
-      if (row.status == 2) continue;
-      if (VK40_LocoImage_NumUsed(row.record)) VK40_LocoImage_FreeNum(row.record);
-      VK40_LocoImage_Append(row.record);
-    }
+    std::vector<VK40_LocoImage> records;
+    for (VK40_WscRow& row : rows)
+      if (row.status != 2) records.push_back(std::move(row.record));
+    VK40_LocoImages_AppendAll(std::move(records));
     VK40_LocoImages_Sort();
     Gui_BusyCursor(0);
   }

@@ -132,6 +132,12 @@ int main(int argc, char** argv) {
   for (VK40_WscRow& row : same) samePictures.Load(row);
   std::printf(".wsc import preview of %zu rows, one file %8.1f ms (%zu decoded, %ld KiB more resident)\n", same.size(),
               Ms(t0), samePictures.FilesDecoded(), ResidentKiB() - rssBefore);
+  std::vector<VK40_LocoImage> records;
+  for (VK40_WscRow& row : same) records.push_back(std::move(row.record));
+  t0 = std::chrono::steady_clock::now();
+  VK40_LocoImages_AppendAll(std::move(records));
+  VK40_LocoImages_Sort();
+  std::printf(".wsc import of those rows into %zu entries %8.1f ms\n", VK40_LocoImages.size() - 1, Ms(t0));
   VK40_UserFile = VK40_UserFileState::NotTried;
   Test_AnswerMessages(false);
   return 0;
