@@ -101,6 +101,7 @@ void App_SetHooks() {
   Pages_Hooks.set_family = Decoder_Set_Family;
   Pages_Hooks.set_family_from_cvs = Decoder_SetFamily_FromCVs;
   Pages_Hooks.update_address_menu = SoftCab_Update_AdrMenu;
+  Pages_Hooks.block_track_choice = SoftCab_BlockTrackChoice;
 
   Documents_Hooks.set_title = MainWin_SetTitle;
   Documents_Hooks.show_page = MainWin_ShowPage;

@@ -85,8 +85,7 @@ int Send(const SupportInput& in) {
   if (in.copy) mail.cc = {in.email};
   mail.subject = kSubject;
   mail.body = Support_Body(in.name, in.email, in.lines);
-  // The logs write each line through to disk; what is still collected goes out first.
-  CommLog_FlushPending();
+  // The logs write each line through to disk: the files are complete as they stand.
   Attach(mail, Log_FilePath().empty() ? "wvtdebug.log" : Log_FilePath(), "wvtdebug.log");
   Attach(mail, CommLog_Path.empty() ? "wvt.log" : CommLog_Path, "wvt.log");
   if (WEXACAN_DebugLogIsOpen()) Attach(mail, "wvtdebug_vk40.log", "wvtdebug_vk40.log");

@@ -1,6 +1,7 @@
 // The PDF form of the data report on an A4 page: label cells 60 mm wide at
 // 25 mm, value blocks 110 mm wide beside them, a new page before a row that
-// would start below 272 mm, the vehicle picture, and CV tables of 60 rows a
+// would start below 272 mm (before the label of a value whose wrapped rows would
+// run past it), the vehicle picture, and CV tables of 60 rows a
 // column on pages of their own.
 
 #include <cmath>
@@ -73,25 +74,34 @@ void ReportPdfForm::BreakPageIfFull(double x) {
 }
 
 void ReportPdfForm::Line(const std::string& label, const std::string& value) {
+  // The value's rows are laid out first: rows of a value break at a character,
+  // a "<NL>" starts a row of its own, closer to the one before.
+  const bool split = value.find(kBreak) != std::string::npos;
+  const double height = split ? kSplitRowHeight : kRowHeight;
+  std::vector<std::string> rows;
+  for (std::string text : split ? SplitParts(value) : std::vector<std::string>{value}) {
+    do {
+      const size_t cut = doc_.FitLength(text, kValueWidth);
+      rows.push_back(text.substr(0, cut));
+      text.erase(0, cut);
+    } while (!text.empty());
+  }
+  // A label and its rows stay on one page: a block that would run past the
+  // page's last row starts on the next page, unless it is taller than a page.
+  const double lastRowTop = rows.empty() ? 0 : double(rows.size() - 1) * height;
+  if (std::round(doc_.GetY() + lastRowTop) > kLastRowY && std::round(kTop + lastRowTop) <= kLastRowY) {
+    doc_.AddPage();
+    doc_.SetXY(kLeft, kTop);
+  }
   BreakPageIfFull(kLeft);
   // What does not fit beside the value is not written.
   doc_.FitCell(label, kLabelWidth, kRowHeight, false, 0, 'L');
   const double valueX = doc_.GetX();
-  bool firstRow = true;
-  // Rows of a value break at a character, each below the one before.
-  auto rows = [&](std::string text, double height) {
-    do {
-      if (!firstRow) BreakPageIfFull(valueX);
-      firstRow = false;
-      text = doc_.FitCell(text, kValueWidth, height, false, 2, 'L');
-    } while (!text.empty());
-  };
-  if (value.find(kBreak) == std::string::npos) {
-    rows(value, kRowHeight);
-  } else {
-    for (const std::string& part : SplitParts(value)) rows(part, kSplitRowHeight);
-    doc_.SetXY(valueX, doc_.GetY() + 0.5);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) BreakPageIfFull(valueX);
+    doc_.Cell(rows[i], kValueWidth, height, false, 2, 'L');
   }
+  if (split) doc_.SetXY(valueX, doc_.GetY() + 0.5);
   doc_.SetX(kLeft);
 }
 

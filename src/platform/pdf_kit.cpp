@@ -85,7 +85,7 @@ void PdfDocument::Cell(const std::string& text, double w, double h, bool border,
   }
 }
 
-std::string PdfDocument::FitCell(const std::string& text, double w, double h, bool border, int next, char align) {
+size_t PdfDocument::FitLength(const std::string& text, double w) const {
   const std::vector<size_t> ends = CharacterEnds(text);
   const double room = w - 2 * kCellMargin;
   // Widths grow with every character: find the longest fitting beginning by halving.
@@ -96,7 +96,11 @@ std::string PdfDocument::FitCell(const std::string& text, double w, double h, bo
     else hi = mid - 1;
   }
   if (lo == 0 && !ends.empty()) lo = 1;
-  const size_t cut = lo == 0 ? 0 : ends[lo - 1];
+  return lo == 0 ? 0 : ends[lo - 1];
+}
+
+std::string PdfDocument::FitCell(const std::string& text, double w, double h, bool border, int next, char align) {
+  const size_t cut = FitLength(text, w);
   Cell(text.substr(0, cut), w, h, border, next, align);
   return text.substr(cut);
 }

@@ -76,6 +76,8 @@ class PdfDocument {
   // character, so a narrow cell never stalls a caller that writes the rest.
   // Returns what did not fit ("" when all of it did).
   std::string FitCell(const std::string& text, double w, double h, bool border, int next, char align);
+  // The length in bytes of the beginning FitCell would write into a cell w wide.
+  size_t FitLength(const std::string& text, double w) const;
   void Picture(const std::string& name, const std::string& png, double x, double y, double w, double h);
 
   double TextWidth(const std::string& text) const { return measure_(font_, text); }

@@ -1,5 +1,6 @@
 // Keys, numbers and order of the loco-image table.
 #include <algorithm>
+#include <set>
 
 #include "base/lang.h"
 #include "frame/messages.h"
@@ -58,6 +59,40 @@ void VK40_LocoImages_Sort() {
   if (VK40_LocoImages.size() < 2) return;
   std::stable_sort(VK40_LocoImages.begin() + 1, VK40_LocoImages.end(),
                    [](const VK40_LocoImage& a, const VK40_LocoImage& b) { return a.Num < b.Num; });
+}
+
+void VK40_LocoImages_AppendAll(std::vector<VK40_LocoImage> records) {
+  // The numbers and keys in use, looked up at once instead of by a walk over
+  // the table for every record.
+  std::vector<char> numTaken(kNumMax + 1, 0);
+  std::set<int> numOutside;
+  const auto taken = [&](int n) { return n >= 0 && n <= kNumMax ? numTaken[size_t(n)] != 0 : numOutside.count(n) > 0; };
+  const auto take = [&](int n) {
+    if (n >= 0 && n <= kNumMax) numTaken[size_t(n)] = 1;
+    else numOutside.insert(n);
+  };
+  std::set<int> keys;
+  for (size_t i = 0; i < VK40_LocoImages.size(); ++i) {
+    if (i > 0) take(VK40_LocoImages[i].Num);
+    keys.insert(VK40_LocoImages[i].key);
+  }
+  int key = 0;
+  VK40_LocoImages.reserve(VK40_LocoImages.size() + records.size());
+  for (VK40_LocoImage& r : records) {
+    if (taken(r.Num)) {
+      for (int n = std::max(r.Num, 0) + 1; n <= kNumMax; ++n) {
+        if (!taken(n)) {
+          r.Num = n;
+          break;
+        }
+      }
+    }
+    take(r.Num);
+    while (keys.count(key)) ++key;
+    r.key = key;
+    keys.insert(key);
+    VK40_LocoImages.push_back(std::move(r));
+  }
 }
 
 int VK40_LocoImage_Append(const VK40_LocoImage& record) {

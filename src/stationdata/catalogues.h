@@ -164,6 +164,9 @@ int VK40_LocoImage_CheckNum(int num);
 // Entries by Num ascending; entry 0 stays first.
 void VK40_LocoImages_Sort();
 // A copy of the record at the end of the table with a new key; returns its index.
+// AppendAll: the records in their order, each given a new key and, when an entry
+// has its Num, the number VK40_LocoImage_FreeNum gives (as one by one, in one pass).
+void VK40_LocoImages_AppendAll(std::vector<VK40_LocoImage> records);
 int VK40_LocoImage_Append(const VK40_LocoImage& record);
 // Removes entry index (never entry 0).
 void VK40_LocoImage_Delete(int index);

@@ -126,8 +126,9 @@ void TakeLine(const std::string& line, VK40_LocoImage& r) {
 
 }  // namespace
 
-std::vector<VK40_WscRow> VK40_WscParse(const std::string& bytes) {
+std::vector<VK40_WscRow> VK40_WscParse(const std::string& bytes, bool* more) {
   std::vector<VK40_WscRow> rows;
+  if (more) *more = false;
   enum { Outside, FileInfo, Image } where = Outside;
   size_t start = 0;
   while (start < bytes.size()) {
@@ -142,6 +143,10 @@ std::vector<VK40_WscRow> VK40_WscParse(const std::string& bytes) {
       if (line.find("[FileInfo]") != std::string::npos) {
         where = FileInfo;
       } else if (line.find("[Image]") != std::string::npos) {
+        if (rows.size() == kVK40WscMaxRows) {
+          if (more) *more = true;
+          break;
+        }
         where = Image;
         rows.emplace_back();
         rows.back().record.user = 1;
@@ -157,26 +162,37 @@ std::vector<VK40_WscRow> VK40_WscParse(const std::string& bytes) {
   return rows;
 }
 
-void VK40_WscRow_LoadPicture(VK40_WscRow& row, const std::string& folder) {
+void VK40_WscPictures::Load(VK40_WscRow& row) {
   VK40_LocoImage& r = row.record;
-  const std::string& file = r.File279x92;
-  const bool bare = !file.empty() && file.find_first_of("/\\") == std::string::npos && file != "." && file != "..";
-  std::string bytes;
-  PixelImage picture;
-  if (!bare || ReadFileUpTo(folder + file, kReadFileMaxBytes, bytes) != FileRead::Ok ||
-      !Image_Decode(bytes, &picture)) {
+  const std::string& name = r.File279x92;
+  const bool bare = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+  File* file = nullptr;
+  if (bare) {
+    auto [it, fresh] = files_.try_emplace(name);
+    file = &it->second;
+    std::string bytes;
+    PixelImage picture;
+    if (fresh && ReadFileUpTo(folder_ + name, kReadFileMaxBytes, bytes) == FileRead::Ok &&
+        Image_Decode(bytes, &picture)) {
+      file->ok = true;
+      file->scaled = picture.width != 279 || picture.height != 92;
+      if (file->scaled) picture = Image_Scale(picture, 279, 92);
+      file->small = Image_Scale(picture, 150, 50);
+      file->large = std::move(picture);
+    }
+  }
+  if (!file || !file->ok) {
     row.status = 2;
     row.status_text = Tools_JoinComma(row.status_text, Lang(995));
     return;
   }
   row.status = 0;
-  if (picture.width != 279 || picture.height != 92) {
-    picture = Image_Scale(picture, 279, 92);
+  if (file->scaled) {
     row.status = 1;
     row.status_text = Tools_JoinComma(row.status_text, Lang(994));
   }
-  r.image_small = Image_Scale(picture, 150, 50);
-  r.image_large = std::move(picture);
+  r.image_small = file->small;
+  r.image_large = file->large;
   if (VK40_LocoImage_NumUsed(r)) {
     row.status = 1;
     row.status_text = Tools_JoinComma(row.status_text, Lang(996));

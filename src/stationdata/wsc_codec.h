@@ -4,6 +4,7 @@
 // are CR LF text lines in the station's code page (CP850); each entry names two
 // BMP files that lie beside the list.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,31 @@ struct VK40_WscRow {
   int status = 2;  // 0 ready, 1 ready with remarks, 2 not importable
   std::string status_text;
 };
-// The sections of a list (pictures not yet loaded; every row status 2).
-std::vector<VK40_WscRow> VK40_WscParse(const std::string& bytes);
-// Loads the row's picture from the list's folder and sets its status and texts.
-// Only bare file names are taken: a name with a folder part stays unloaded.
-void VK40_WscRow_LoadPicture(VK40_WscRow& row, const std::string& folder);
+// The most rows an import takes: the catalogue numbers its entries 1..9999.
+inline constexpr size_t kVK40WscMaxRows = 9999;
+// The sections of a list (pictures not yet loaded; every row status 2), at most
+// kVK40WscMaxRows of them; *more (when given) tells whether the list holds more.
+std::vector<VK40_WscRow> VK40_WscParse(const std::string& bytes, bool* more = nullptr);
+
+// The pictures of one list being imported. Each file is read and decoded once:
+// the rows that name it share its pictures, so what a preview holds grows with
+// the files the list names, not with its rows.
+class VK40_WscPictures {
+ public:
+  explicit VK40_WscPictures(std::string folder) : folder_(std::move(folder)) {}
+  // Loads the row's picture from the list's folder and sets its status and
+  // texts. Only bare file names are taken: a name with a folder part stays
+  // unloaded.
+  void Load(VK40_WscRow& row);
+  size_t FilesDecoded() const { return files_.size(); }
+
+ private:
+  struct File {
+    bool ok = false, scaled = false;
+    CataloguePicture small, large;
+  };
+  std::string folder_;
+  std::map<std::string, File> files_;
+};
 // a + ", " + b, or b when a is empty.
 std::string Tools_JoinComma(const std::string& a, const std::string& b);

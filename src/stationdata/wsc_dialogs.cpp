@@ -22,6 +22,7 @@ constexpr int kExportDriveOption = 12572, kExportDrives = 12569, kExportFolderOp
               kExportMaker = 12577, kExportSelected = 12578, kExportProgress = 12574;
 constexpr int kImportGrid = 12579;
 constexpr int kOk = 11800, kCancel = 11801;
+constexpr int kTextTooManyRows = 1882;  // the list holds more rows than an import takes
 
 std::string Gigabytes(uint64_t bytes) {
   char text[32];
@@ -192,16 +193,20 @@ int VK40_Import_WSC() {
 
   std::string bytes;
   std::vector<VK40_WscRow> rows;
-  if (ReadFileUpTo(file, kReadFileMaxBytes, bytes) == FileRead::Ok) rows = VK40_WscParse(bytes);
+  bool more = false;
+  if (ReadFileUpTo(file, kReadFileMaxBytes, bytes) == FileRead::Ok) rows = VK40_WscParse(bytes, &more);
+  bytes.clear();
   LocoImages images;
+  VK40_WscPictures pictures(Settings.vk40_wsc_path);
   for (VK40_WscRow& row : rows) {
-    VK40_WscRow_LoadPicture(row, Settings.vk40_wsc_path);
+    pictures.Load(row);
     const int r = gui::AddGridRowCells(kImportGrid, {"", row.record.Name, std::to_string(row.record.Num), row.status_text});
     gui::SetGridCellImage(kImportGrid, r, 0, images.Of(row.record.image_small));
     const int colour = row.status == 0 ? 0xB7FF88 : row.status == 1 ? 0xFFB857 : 0xFFC9C9;
     gui::SetGadgetItemColor(kImportGrid, r, gui::ColorBack, colour, -1);
   }
   Gui_BusyCursor(0);
+  if (more) Gui_MessageRequester("", Lang(kTextTooManyRows), 0);
 
   int result = -1;
   while (result < 0) {
@@ -211,11 +216,10 @@ int VK40_Import_WSC() {
   }
   if (result == 1) {
     Gui_BusyCursor(1);
-    for (VK40_WscRow& row : rows) {
-      if (row.status == 2) continue;
-      if (VK40_LocoImage_NumUsed(row.record)) VK40_LocoImage_FreeNum(row.record);
-      VK40_LocoImage_Append(row.record);
-    }
+    std::vector<VK40_LocoImage> records;
+    for (VK40_WscRow& row : rows)
+      if (row.status != 2) records.push_back(std::move(row.record));
+    VK40_LocoImages_AppendAll(std::move(records));
     VK40_LocoImages_Sort();
     Gui_BusyCursor(0);
   }

@@ -15,11 +15,13 @@
 #include "update/update_link.h"
 #include "update/update_state.h"
 #include "update/update_steps.h"
+#include "update/wsu_file.h"
 
 namespace {
 
 constexpr int kSoundBlock = 256;
 constexpr int kNoProgressLimit = 30;
+constexpr int kTextNoCollection = 1881;  // Start of a software job without collection items
 
 UpdateHost& Host() { return *Update_Host; }
 
@@ -200,6 +202,12 @@ int Update_CheckJob(int type) {
   int64_t start = 0, length = 0;
   if ((type == 2 || type == 4) && !Update_SoundRegion(&start, &length)) {
     Update_Host->LogAdd(Lang(1175), 2);
+    return 0;
+  }
+  // Software comes from the collection's items: without any there is nothing
+  // to load, and the device is neither opened nor woken.
+  if ((type == 0 || type == 1) && Update_Items.empty()) {
+    Update_Host->LogAdd(Lang(kTextNoCollection), 2);
     return 0;
   }
   return 1;

@@ -38,8 +38,8 @@ int64_t Update_FlashSize(int memoryClass);
 
 // The sound region of the open sound project: 1 when it lies inside the data.
 int Update_SoundRegion(int64_t* start, int64_t* length);
-// The job may start: for the sound types a sound region must be there (else a
-// red line is logged and 0 given).
+// The job may start: for the sound types a sound region must be there, for the
+// software types a collection with items (else a red line is logged and 0 given).
 int Update_CheckJob(int type);
 
 // Whole time since the start, and from block k > 10 on the estimated duration

@@ -223,6 +223,41 @@ TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 <- go");
 }
 
+// A transfer dialog names the track its transfers use: while it is open the
+// cab's track options wait, and the next dialog names the track chosen after it.
+TEST_F(CabVk40Test, TrackOptionsWaitWhileATransferDialogIsOpen) {
+  constexpr int kRangeWindow = 7, kRangeCancel = 11719, kProgTrack = 11872, kMainTrack = 11873;
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  const struct {
+    int menu, track;
+  } cases[] = {{11831, 684}, {11832, 685}};
+  for (const auto& c : cases) {
+    bool seen = false;
+    gui::test::StepWhenShown(kRangeWindow, [&] {
+      seen = true;
+      EXPECT_TRUE(gui::IsGadgetDisabled(kProgTrack)) << c.menu;
+      EXPECT_TRUE(gui::IsGadgetDisabled(kMainTrack)) << c.menu;
+      if (c.menu == 11831)
+        EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_during_transfer.png"));
+      const std::string title = gui::GetWindowTitle(kRangeWindow);
+      EXPECT_EQ(title.substr(title.size() - Lang(c.track).size() - 2), "(" + Lang(c.track) + ")") << title;
+      return true;
+    });
+    gui::test::ClickWhenShown(kRangeCancel);
+    ASSERT_TRUE(gui::test::ChooseMenuItem(0, c.menu));
+    for (int i = 0; i < 400 && (!seen || gui::IsWindow(kRangeWindow)); ++i) Turns(1);
+    EXPECT_TRUE(seen) << c.menu;
+    EXPECT_FALSE(gui::IsWindow(kRangeWindow));
+    EXPECT_FALSE(gui::IsGadgetDisabled(kProgTrack));
+    EXPECT_FALSE(gui::IsGadgetDisabled(kMainTrack));
+    // A little later the user switches the cab to the main track.
+    Turns(5);
+    ASSERT_TRUE(gui::test::Click(kMainTrack));
+    for (int i = 0; i < 400 && CS_PoM != 1; ++i) Turns(1);
+    EXPECT_EQ(CS_PoM, 1);
+  }
+}
+
 TEST_F(CabVk40Test, AddressFieldClampsAndAddressCvsAreWrittenToTheDecoder) {
   ASSERT_NO_FATAL_FAILURE(Connect());
   struct Case {

@@ -7,6 +7,7 @@
 
 #include "support/test_paths.h"
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -31,6 +32,15 @@
 namespace {
 double Ms(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+// The process's resident memory in KiB (the second field of /proc/self/statm, in pages).
+long ResidentKiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 }  // namespace
 
@@ -107,8 +117,27 @@ int main(int argc, char** argv) {
   std::printf(".wsc export of 500 entries (1001 files)  %8.1f ms (%d failed)\n", Ms(t0), r.failed);
   t0 = std::chrono::steady_clock::now();
   std::vector<VK40_WscRow> rows = VK40_WscParse(Test_ReadFile(out + "bench.wsc"));
-  for (VK40_WscRow& row : rows) VK40_WscRow_LoadPicture(row, out);
+  VK40_WscPictures pictures(out);
+  for (VK40_WscRow& row : rows) pictures.Load(row);
   std::printf(".wsc import preview of %zu entries      %8.1f ms\n", rows.size(), Ms(t0));
+  // A list whose 5000 rows name one picture: the preview holds that picture once.
+  std::string sameFile;
+  for (int i = 0; i < 5000; ++i)
+    sameFile += "[Image]\r\nId=" + std::to_string(i + 1) + "\r\nFile=2|" + rows[0].record.File279x92 +
+                "\r\n[/Image]\r\n";
+  const long rssBefore = ResidentKiB();
+  t0 = std::chrono::steady_clock::now();
+  std::vector<VK40_WscRow> same = VK40_WscParse(sameFile);
+  VK40_WscPictures samePictures(out);
+  for (VK40_WscRow& row : same) samePictures.Load(row);
+  std::printf(".wsc import preview of %zu rows, one file %8.1f ms (%zu decoded, %ld KiB more resident)\n", same.size(),
+              Ms(t0), samePictures.FilesDecoded(), ResidentKiB() - rssBefore);
+  std::vector<VK40_LocoImage> records;
+  for (VK40_WscRow& row : same) records.push_back(std::move(row.record));
+  t0 = std::chrono::steady_clock::now();
+  VK40_LocoImages_AppendAll(std::move(records));
+  VK40_LocoImages_Sort();
+  std::printf(".wsc import of those rows into %zu entries %8.1f ms\n", VK40_LocoImages.size() - 1, Ms(t0));
   VK40_UserFile = VK40_UserFileState::NotTried;
   Test_AnswerMessages(false);
   return 0;

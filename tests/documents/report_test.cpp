@@ -284,6 +284,29 @@ TEST_F(ReportTest, APageBreaksBeforeARowThatWouldStartBelow272Millimetres) {
   }
 }
 
+TEST_F(ReportTest, AWrappedValueStaysOnThePageOfItsLabel) {
+  Configure(0);
+  FunctionOverview_SetKeyName(5, std::string(130, 'x'), 0);   // three rows
+  // Descriptions of more and more lines move the key's rows across the page end.
+  int nextPage = 0;   // layouts that start the key at the top of a page
+  for (int n = 20; n <= 60; ++n) {
+    std::string lines;
+    for (int i = 1; i <= n; ++i) lines += "Zeile " + std::to_string(i) + "<NL>";
+    WPR_SetDescription(lines, 0);
+    Refresh();
+    PdfDocument doc(Pdf_FixedMeasure());
+    LayOut(doc);
+    const PdfItem* label = CellOf(doc, "T1273" "5");
+    ASSERT_NE(label, nullptr) << n;
+    for (int r = 1; r <= 3; ++r) {
+      EXPECT_EQ(label[r].page, label->page) << n << " row " << r;
+      EXPECT_DOUBLE_EQ(label[r].y, label->y + 5 * (r - 1)) << n << " row " << r;
+    }
+    if (label->page > 1 && label->y == 20) ++nextPage;
+  }
+  EXPECT_GE(nextPage, 2);   // the label went to the next page with its rows
+}
+
 TEST_F(ReportTest, FamilySectionsFollowTheFamily) {
   const struct {
     int family;

@@ -15,11 +15,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<VK40_WscRow> rows = VK40_WscParse(std::string(reinterpret_cast<const char*>(data), size));
+  bool more = false;
+  std::vector<VK40_WscRow> rows = VK40_WscParse(std::string(reinterpret_cast<const char*>(data), size), &more);
+  if (rows.size() > kVK40WscMaxRows || (more && rows.size() != kVK40WscMaxRows)) Fuzz_Fail("rows beyond the bound");
+  VK40_WscPictures pictures("/nonexistent-wvt-fuzz/");
   for (VK40_WscRow& row : rows) {
     if (row.record.user != 1) Fuzz_Fail("an imported row that is no user entry");
     if (row.record.Engine.size() > 4) Fuzz_Fail("an engine of more than one character");
-    VK40_WscRow_LoadPicture(row, "/nonexistent-wvt-fuzz/");
+    pictures.Load(row);
     if (row.status != 2) Fuzz_Fail("a picture loaded from nowhere");
   }
   return 0;

@@ -278,6 +278,45 @@ TEST(CatalogueFiles, NumbersAndKeysOfTheLocoImageTable) {
   VK40_Catalogues_Reset();
 }
 
+// An import appends many records in one pass: numbers and keys as one by one.
+TEST(CatalogueFiles, AppendingAllAtOnceNumbersAsOneByOne) {
+  const std::vector<std::vector<int>> cases = {
+      {}, {5, 5, 5, 6}, {0, -3, 0, 12000, 12000}, {9998, 9999, 9999, 9999, 7}, {2, 7, 6, 3, 3, 1}};
+  const auto start = [] {
+    VK40_Catalogues_Reset();
+    for (int n : {6, 7, 2, 9999}) {
+      VK40_LocoImage e;
+      e.Num = n;
+      VK40_LocoImage_Append(e);
+    }
+    VK40_LocoImage_Delete(2);   // key 1 becomes free
+  };
+  for (const std::vector<int>& nums : cases) {
+    std::vector<VK40_LocoImage> records;
+    for (int n : nums) {
+      VK40_LocoImage r;
+      r.Num = n;
+      r.Name = "n" + std::to_string(records.size());
+      records.push_back(r);
+    }
+    start();
+    for (VK40_LocoImage r : records) {
+      if (VK40_LocoImage_NumUsed(r)) VK40_LocoImage_FreeNum(r);
+      VK40_LocoImage_Append(r);
+    }
+    const std::vector<VK40_LocoImage> oneByOne = VK40_LocoImages;
+    start();
+    VK40_LocoImages_AppendAll(records);
+    ASSERT_EQ(VK40_LocoImages.size(), oneByOne.size());
+    for (size_t i = 0; i < oneByOne.size(); ++i) {
+      EXPECT_EQ(VK40_LocoImages[i].Num, oneByOne[i].Num) << i;
+      EXPECT_EQ(VK40_LocoImages[i].key, oneByOne[i].key) << i;
+      EXPECT_EQ(VK40_LocoImages[i].Name, oneByOne[i].Name) << i;
+    }
+  }
+  VK40_Catalogues_Reset();
+}
+
 TEST(CatalogueFiles, ShippedCataloguesLoadAndTheCabDrawsTheirSymbols) {
   App_State.program_folder = std::string(WVT_BUILD_DIR) + "/";
   Settings.vk40_use = 1;

@@ -15,6 +15,7 @@
 #include "stationdata/catalogue_files.h"
 #include "stationdata/locoimage_window.h"
 #include "stationdata/loco_objects.h"
+#include "stationdata/wsc_codec.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -180,6 +181,37 @@ TEST(LocoImageWindow, ExportToAFolderAndImportItBack) {
   EXPECT_EQ(VK40_LocoImages.back().user, 1);
   EXPECT_GT(VK40_LocoImages.back().Num, 6);  // renumbered
   EXPECT_EQ(Settings.vk40_export_path, drive);
+}
+
+TEST(LocoImageWindow, ImportOfAListLongerThanACatalogueNumbersSaysSo) {
+  Shipped s;
+  const std::string folder = Test_MakeTempFolder() + "/";
+  Test_WriteFile(folder + "lok.bmp", Image_EncodeBmp24(Image_Filled(279, 92, 0x3366CC)));
+  std::string list;
+  for (size_t i = 0; i <= kVK40WscMaxRows; ++i)
+    list += "[Image]\r\nId=" + std::to_string(i + 1) + "\r\nName=Lok " + std::to_string(i + 1) +
+            "\r\nFile=2|lok.bmp\r\n[/Image]\r\n";
+  Test_WriteFile(folder + "lang.wsc", list);
+  const size_t before = VK40_LocoImages.size();
+  int previewRows = 0;
+  Step(kLocoImageWindow, [&] {
+    gui::test::QueueRequesterAnswer(0, folder + "lang.wsc");
+    return gui::test::Click(kLocoImageImport);
+  });
+  Step(kEntryWindow, [&] {
+    if (!gui::IsGadget(12579) || Test_LastMessage.empty() || gui::IsWindow(kMessageWindow)) return false;
+    previewRows = gui::CountGadgetItems(12579);
+    gui::test::GrabWindow(kEntryWindow, Shot("locoimage_import_long"));
+    return gui::test::Click(kEntryCancel);
+  });
+  Step(kLocoImageWindow, [&] {
+    if (gui::IsWindow(kEntryWindow)) return false;
+    return gui::test::Click(kLocoImageOk);
+  });
+  VK40_LocoImage_Manager();
+  EXPECT_EQ(Test_LastMessage, "T1882");
+  EXPECT_EQ(previewRows, int(kVK40WscMaxRows));
+  EXPECT_EQ(VK40_LocoImages.size(), before);
 }
 
 }  // namespace

@@ -147,7 +147,8 @@ TEST(WscImport, SectionsKeysAndStatuses) {
       "[Image]\nId=10\nName=Letzte\nFile=2|ok.bmp";  // no line end at the end of the file
   std::vector<VK40_WscRow> rows = VK40_WscParse(list);
   ASSERT_EQ(rows.size(), 5u);
-  for (VK40_WscRow& row : rows) VK40_WscRow_LoadPicture(row, folder);
+  VK40_WscPictures pictures(folder);
+  for (VK40_WscRow& row : rows) pictures.Load(row);
   const VK40_LocoImage& good = rows[0].record;
   EXPECT_EQ(good.Num, 31);
   EXPECT_EQ(good.Engine, "E");
@@ -170,6 +171,42 @@ TEST(WscImport, SectionsKeysAndStatuses) {
   EXPECT_EQ(rows[4].record.Name, "Letzte");
   EXPECT_EQ(rows[4].status, 0);
   EXPECT_EQ(VK40_WscParse("").size(), 0u);
+}
+
+// What a preview holds grows with the files a list names, not with its rows, and
+// a list longer than a catalogue numbers is cut at that bound and says so.
+TEST(WscImport, RowsShareTheirFilesPicturesAndTheListIsBounded) {
+  Catalogue c;
+  const std::string folder = Test_MakeTempFolder() + "/";
+  Test_WriteFile(folder + "a.bmp", Image_EncodeBmp24(Image_Filled(279, 92, 0x00FF00)));
+  Test_WriteFile(folder + "b.bmp", Image_EncodeBmp24(Image_Filled(300, 100, 0x0000FF)));
+  const auto list = [](size_t rows) {
+    std::string text;
+    for (size_t i = 0; i < rows; ++i)
+      text += "[Image]\r\nId=" + std::to_string(100 + i) + "\r\nFile=2|" + (i % 2 ? "b" : "a") + ".bmp\r\n[/Image]\r\n";
+    return text;
+  };
+  const struct {
+    size_t sections, rows;
+    bool more;
+  } cases[] = {{5000, 5000, false}, {kVK40WscMaxRows, kVK40WscMaxRows, false}, {kVK40WscMaxRows + 2, kVK40WscMaxRows, true}};
+  for (const auto& k : cases) {
+    bool more = !k.more;
+    std::vector<VK40_WscRow> rows = VK40_WscParse(list(k.sections), &more);
+    ASSERT_EQ(rows.size(), k.rows) << k.sections;
+    EXPECT_EQ(more, k.more) << k.sections;
+    VK40_WscPictures pictures(folder);
+    for (VK40_WscRow& row : rows) pictures.Load(row);
+    EXPECT_EQ(pictures.FilesDecoded(), 2u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const VK40_WscRow& first = rows[i % 2];
+      ASSERT_EQ(rows[i].status, i % 2 ? 1 : 0) << i;   // b.bmp is scaled
+      ASSERT_EQ(&rows[i].record.image_large.get(), &first.record.image_large.get()) << i;
+      ASSERT_EQ(&rows[i].record.image_small.get(), &first.record.image_small.get()) << i;
+    }
+    EXPECT_EQ(rows[1].record.image_large.get().width, 279);
+    EXPECT_EQ(rows.back().record.Num, int(100 + k.rows - 1));
+  }
 }
 
 }  // namespace

@@ -137,6 +137,12 @@ TEST_F(UpdateDialog, PicturesInTheProgramsLanguage) {
   AfterJob(Lang(1118) + " - " + Lang(1102), [] { Screenshot("update_software"); });
   gui::test::ClickWhenShown(kClose);
   Update_Dialog(1);
+  // Start with no collection to load from.
+  Settings.wsu_vk = "none_downloaded.wsu";
+  gui::test::ClickWhenShown(kStart);
+  AfterJob(Lang(1881), [] { Screenshot("update_software_no_collection"); });
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(1);
 }
 
 TEST_F(UpdateDialog, OnlyTheSoundDialogStoresItsChoice) {
@@ -222,6 +228,27 @@ TEST_F(UpdateDialog, StartWithoutSoundOpensNothing) {
   gui::test::ClickWhenShown(kClose);
   Update_Dialog(0);
   EXPECT_TRUE(port->written.empty());
+}
+
+// A software update with no collection entries to choose from: neither the web's
+// collection (none downloaded) nor a file of the user's own (none chosen).
+TEST_F(UpdateDialog, StartWithoutCollectionEntriesOpensNothing) {
+  const struct {
+    int family, source;
+  } cases[] = {{0, 0}, {1, 1}, {0, 1}};
+  for (const auto& c : cases) {
+    Decoder_Typ = c.family;
+    Settings.wsu_mode = c.source;
+    Settings.wsu_user.clear();
+    Settings.wsu_vk = "none_downloaded.wsu";
+    gui::test::StepWhenShown(kUpdateWindow, [] { return gui::GetGadgetItemText(kWsuList, 0, 0) == "T1123"; });
+    gui::test::ClickWhenShown(kStart);
+    AfterJob("T1881");
+    gui::test::ClickWhenShown(kClose);
+    Update_Dialog(1);
+    EXPECT_EQ(port->device, "") << c.family << " " << c.source;
+    EXPECT_TRUE(port->written.empty()) << c.family << " " << c.source;
+  }
 }
 
 TEST_F(UpdateDialog, VersionStatusesAndTheDownload) {

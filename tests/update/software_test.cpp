@@ -38,6 +38,7 @@ TEST_F(SoftwareUpload, UpdateModeReplies) {
       {{"NO\r"}, 6, "DIDAZ T1102"},
       {{std::string(300, 'x')}, 6, "DIDAZ T1102"},
   };
+  UseCollection({{3, "VK", 1, 0, 2, ItemData(1, 3, 64)}});
   for (const auto& c : cases) {
     host.log.clear();
     device.update_mode = [&](const std::string& bytes) {
@@ -57,6 +58,7 @@ TEST_F(SoftwareUpload, UpdateModeReplies) {
 
 TEST_F(SoftwareUpload, PortThatCannotBeOpenedEndsAtOnce) {
   port->fail_open = 1;
+  UseCollection({{3, "VK", 1, 0, 2, ItemData(1, 3, 64)}});
   Run(0);
   EXPECT_EQ(host.Last(), "DIDAZ COM1 T1101");
   EXPECT_EQ(host.log.back().second, 2);
@@ -144,7 +146,7 @@ TEST_F(SoftwareUpload, SelectionAndItemFailures) {
     std::vector<TestItem> items;
     const char* line;
   } cases[] = {
-      {{}, "T1120 - T1102"},
+      {{}, "T1881"},   // nothing to load: the device is not even woken
       {{{4, "VK4", 1, 0, 2, ItemData(1, 4, 64)}}, "T1120 - T1102"},
       {{{3, "VK", 1, 0, 2, ItemData(1, 4, 64)}}, "T1120 - T1124"},
       // Payloads that fill no whole block are refused before any block goes out.
@@ -160,7 +162,8 @@ TEST_F(SoftwareUpload, SelectionAndItemFailures) {
     Run(0);
     EXPECT_EQ(host.Last(), c.line);
     EXPECT_TRUE(sim.blocks_sent.empty()) << c.line;
-    EXPECT_TRUE(LeftUpdateMode(0)) << c.line;
+    if (c.items.empty()) EXPECT_TRUE(port->written.empty());
+    else EXPECT_TRUE(LeftUpdateMode(0)) << c.line;
   }
 }
 
@@ -232,6 +235,7 @@ TEST_F(SoftwareUpload, GltAnswers) {
 
 TEST_F(SoftwareUpload, InterfaceTwoEndsTheJobAtOnce) {
   Update_State.interface_ = 2;
+  UseCollection({{3, "VK", 1, 0, 2, ItemData(1, 3, 64)}});
   Run(0);
   EXPECT_TRUE(port->written.empty());
   EXPECT_TRUE(host.log.empty());

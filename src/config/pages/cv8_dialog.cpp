@@ -95,7 +95,7 @@ int WriteChosen() {
 
 int Decoder_CV8_Dialog() {
   Build();
-  if (gui::IsWindow(kMainWindow)) gui::DisableWindow(kMainWindow, true);
+  Pages_BlockForTransfer(1);
   int result = 0;
   for (bool done = false; !done;) {
     const gui::Event e = gui::WaitWindowEvent(1);
@@ -111,7 +111,7 @@ int Decoder_CV8_Dialog() {
     }
     System_Poll(0, 0);
   }
-  if (gui::IsWindow(kMainWindow)) gui::DisableWindow(kMainWindow, false);
+  Pages_BlockForTransfer(0);
   gui::CloseWindow(kResetWindow);
   return result;
 }

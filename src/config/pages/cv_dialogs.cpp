@@ -211,10 +211,15 @@ void Preset(int gadget) {
 
 }  // namespace
 
+void Pages_BlockForTransfer(int block) {
+  gui::DisableWindow(kMainWindow, block != 0);
+  if (Pages_Hooks.block_track_choice) Pages_Hooks.block_track_choice(block);
+}
+
 void CV_RangeDialog(int write) {
   if (CS_Interface.online != 1) return;
   BuildRangeWindow(write);
-  gui::DisableWindow(kMainWindow, true);
+  Pages_BlockForTransfer(1);
   RangeRun run;
   run.write = write;
   run.from = FieldNumber(kFrom);
@@ -243,7 +248,7 @@ void CV_RangeDialog(int write) {
   Settings.cv_max = run.to;
   gui::RemoveKeyboardShortcut(kRangeWindow, -1);
   gui::CloseWindow(kRangeWindow);
-  gui::DisableWindow(kMainWindow, false);
+  Pages_BlockForTransfer(0);
   if (write) {
     CVList_Refresh();
   } else if (ran) {
@@ -273,7 +278,7 @@ int CV_GroupReadWrite(int gadget) {
   gui::SetGadgetColor(kGroupProgress, gui::ColorBack, kProgressBack);
   gui::ButtonGadget(kCancel, 110, 60, 80, 24, Lang(558));
   gui::AddKeyboardShortcut(kGroupWindow, gui::KeyEscape, kShortcutEscRange);
-  gui::DisableWindow(kMainWindow, true);
+  Pages_BlockForTransfer(1);
   Page_GetCVs();
   int ok = 1, addressCVs = 0;
   System_UserAbort = 0;
@@ -292,7 +297,7 @@ int CV_GroupReadWrite(int gadget) {
   }
   gui::RemoveKeyboardShortcut(kGroupWindow, -1);
   gui::CloseWindow(kGroupWindow);
-  gui::DisableWindow(kMainWindow, false);
+  Pages_BlockForTransfer(0);
   if (!write) {
     Gui_WaitWindow_Open(Lang(3));
     Set_Gadgetes(addressCVs == 0x0F ? 1 : 0);

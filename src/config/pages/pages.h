@@ -73,3 +73,7 @@ int Decoder_CV8_Dialog();
 // dialog (write 0 reads, 1 writes).
 int CV_GroupReadWrite(int button);
 void CV_RangeDialog(int write);
+// Blocks (1) or gives back (0) the main window and the cab's track options for a
+// transfer dialog: its loop serves only its own gadgets, and every transfer it
+// makes goes to the track that was chosen when it opened, as its title says.
+void Pages_BlockForTransfer(int block);

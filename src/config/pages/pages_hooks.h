@@ -11,6 +11,8 @@ struct PagesHooksRecord {
   std::function<void()> set_family_from_cvs;
   // The cab's address menu follows the address on the general page.
   std::function<void()> update_address_menu;
+  // The cab's track options blocked (1) or given back (0) around a transfer dialog.
+  std::function<void(int block)> block_track_choice;
 };
 
 extern PagesHooksRecord Pages_Hooks;

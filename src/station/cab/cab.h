@@ -76,6 +76,8 @@ std::string SoftCab_PowerStateText(int state);
 // The page's address gadgets coupled to the cab (open 1) or back to plain fields.
 void SoftCab_Set_AdrGadgets(int open);
 void SoftCab_AddressColour();
+// The track options (programming track / main) blocked (1) or given back (0).
+void SoftCab_BlockTrackChoice(int block);
 
 // The next speed step (0..126) from step s for one key press or wheel notch.
 int SoftCab_NextSpeedStep(int s, int up, int step);

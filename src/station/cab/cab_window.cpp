@@ -203,3 +203,8 @@ void SoftCab_Close() {
   Fahr_Enable_OnlineGadgets(0);
   SoftCab_Set_AdrGadgets(0);
 }
+
+void SoftCab_BlockTrackChoice(int block) {
+  for (int option : {11872, 11873})
+    if (gui::IsGadget(option)) gui::DisableGadget(option, block != 0);
+}

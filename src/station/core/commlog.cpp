@@ -28,14 +28,27 @@ constexpr int kBack = 0xCCCCCC, kFront = 0x333333, kGreen = 0x00FF00, kRed = 0xF
 int ViewIndex(int view) { return view == 1 ? 0 : 1; }
 int ViewGadget(int view) { return view == 1 ? CommLog_List1 : CommLog_List2; }
 
-// One line appended to the file, which is closed again at once.
-void FileLine(const std::string& text, const char* mode = "ab") {
-  if (!g_fileOk) return;
-  FILE* f = std::fopen(CommLog_Path.c_str(), mode);
-  if (!f) return;
-  std::string bytes = CodePage_FromUtf8(CodePage::Windows1252, text) + "\r\n";
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+// The newest line is on disk from the moment it is opened: it starts at this
+// offset, and text appended to it writes it again there, so that its result
+// words stand on the same file line and no line waits for the next one.
+long g_newestAt = -1;
+
+// Writes a line over the newest one (at >= 0) or at the file's end; create makes
+// the file anew first. The file is closed again at once. Returns where the line
+// starts, -1 when the file could not be written.
+long FileLine(const std::string& text, bool create = false, long at = -1) {
+  if (!g_fileOk) return -1;
+  FILE* f = create ? nullptr : std::fopen(CommLog_Path.c_str(), "r+b");
+  if (!f) f = std::fopen(CommLog_Path.c_str(), "w+b");
+  if (!f) return -1;
+  std::fseek(f, 0, SEEK_END);
+  const long end = std::ftell(f);
+  // A file shortened behind the log's back gets the line at its end.
+  const long start = at >= 0 && at <= end ? at : end;
+  std::fseek(f, start, SEEK_SET);
+  const std::string bytes = CodePage_FromUtf8(CodePage::Windows1252, text) + "\r\n";
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok ? start : -1;
 }
 
 void ShowRowColours(int view, int row) {
@@ -71,8 +84,9 @@ void CommLog_Create(int gadget1, int gadget2, int x, int y, int width, int heigh
   CommLog_Path = folder + fileName;
   // A viewer instance leaves the first instance's log alone.
   g_fileOk = App_State.viewer ? 0 : 1;
-  FileLine(title + CommLog_DateStamp(), "wb");
+  FileLine(title + CommLog_DateStamp(), true);
   CommLog_Pending.clear();
+  g_newestAt = -1;
   CommLog_On = 1;
 }
 
@@ -83,8 +97,8 @@ void CommLog_Line(int view, int level, const std::string& text) {
   rows.push_front(CommLogRow{t, text, -1});
   int g = ViewGadget(view);
   if (gui::IsGadget(g)) gui::AddGadgetItem(g, 0, t + "\n" + text);
-  CommLog_FlushPending();
   CommLog_Pending = t + "\t" + text;
+  g_newestAt = FileLine(CommLog_Pending);
   while (rows.size() > size_t(kCommLogMaxRows)) {
     rows.pop_back();
     if (gui::IsGadget(g)) gui::RemoveGadgetItem(g, kCommLogMaxRows);
@@ -103,6 +117,7 @@ void CommLog_Append(int view, int level, const std::string& text) {
   }
   CommLog_Refresh();
   CommLog_Pending += text;
+  g_newestAt = FileLine(CommLog_Pending, false, g_newestAt);
 }
 
 void CommLog_Led(int view, int ok) {
@@ -129,17 +144,6 @@ void CommLog_Resize(int height) {
     if (gui::IsGadget(g)) gui::ResizeGadget(g, -1, -1, -1, height);
 }
 
-// Every line is appended by opening and closing the file, so the file on disk
-// is always complete up to the previous line.
-void CommLog_Flush() {}
-
-void CommLog_FlushPending() {
-  if (CommLog_Pending.empty()) return;
-  FileLine(CommLog_Pending);
-  CommLog_Pending.clear();
-  CommLog_Flush();
-}
-
 std::string CommLog_DateStamp() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -152,7 +156,7 @@ std::string CommLog_DateStamp() {
 
 void CommLog_Close() {
   if (!CommLog_On) return;
-  CommLog_FlushPending();
+  CommLog_Pending.clear();
   FileLine("End " + CommLog_DateStamp());
   CommLog_On = 0;
 }

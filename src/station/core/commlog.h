@@ -1,7 +1,9 @@
 #pragma once
 // The communication log: two lists in the main window (view 1 connection and
 // loco lines, view 2 CV transfers), newest line on top, at most 100 lines each,
-// mirrored into the file wvt.log in the program folder.
+// mirrored into the file wvt.log in the program folder. Every line is in the file
+// as soon as it is opened; text appended to the newest line is written into its
+// file line at once.
 
 #include <deque>
 #include <string>
@@ -20,7 +22,7 @@ extern int CommLog_List1, CommLog_List2;
 extern int CommLog_On;     // 1 between CommLog_Create and CommLog_Close
 extern int CommLog_Level;  // lines of a higher level are dropped
 extern std::string CommLog_Path;
-extern std::string CommLog_Pending;
+extern std::string CommLog_Pending;  // the newest file line, as written
 
 void CommLog_Create(int gadget1, int gadget2, int x, int y, int width, int height, int split,
                     const std::string& fileName, const std::string& folder, const std::string& title);
@@ -30,8 +32,6 @@ void CommLog_Led(int view, int ok);
 void CommLog_Result(int ok, int aborted);
 void CommLog_Refresh();
 void CommLog_Resize(int height);
-void CommLog_Flush();
-void CommLog_FlushPending();
 void CommLog_Close();
 
 // " [yyyy.mm.dd (hh:ii:ss)]" of the local time, as the logs stamp their start and end.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/app_state.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
@@ -63,6 +65,36 @@ TEST_F(CommLog, ResultWordsGoToTheLineTheyBelongToAndToTheFile) {
   EXPECT_EQ(lines[3], "   1.500\tWrite CV= 29 ... user abort !");
   EXPECT_EQ(lines[4], "   1.500\theadline");
   EXPECT_EQ(lines[5].substr(0, 6), "End  [");
+}
+
+// A reader of the file (a user tailing it, a support mail) finds every line the
+// moment it is opened, and its result words as soon as they are appended.
+TEST_F(CommLog, EveryLineIsInTheFileAtOnce) {
+  const struct {
+    std::function<void()> step;
+    std::string lastLine;
+  } steps[] = {
+      {[] { CommLog_Line(1, 2, "VK40 LAN open ... "); }, "   0.000\tVK40 LAN open ... "},
+      {[] { CommLog_Append(1, 2, "ok"); }, "   0.000\tVK40 LAN open ... ok"},
+      {[] { CommLog_Line(2, 2, "Read  CV=  8 ... "); }, "   0.000\tRead  CV=  8 ... "},
+      {[] { CommLog_Append(2, 2, "V=145 (3ms) "); }, "   0.000\tRead  CV=  8 ... V=145 (3ms) "},
+      {[] { CommLog_Result(1, 0); }, "   0.000\tRead  CV=  8 ... V=145 (3ms) ok"},
+      {[] { CommLog_Line(1, 1, "VK40  ONLINE"); }, "   0.000\tVK40  ONLINE"},
+  };
+  size_t lines = 1;  // the title line
+  for (const auto& s : steps) {
+    const size_t before = lines;
+    s.step();
+    const std::string file = Test_ReadFile(folder + "wvt.log");
+    std::vector<std::string> got;
+    for (size_t p = 0, e; (e = file.find("\r\n", p)) != std::string::npos; p = e + 2) got.push_back(file.substr(p, e - p));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), s.lastLine);
+    EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
+    lines = got.size();
+    EXPECT_LE(lines, before + 1) << s.lastLine;
+  }
+  EXPECT_EQ(lines, 4u);
 }
 
 TEST_F(CommLog, ViewerInstanceLeavesTheFileAlone) {
