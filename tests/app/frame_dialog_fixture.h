@@ -57,15 +57,15 @@ class FrameDialogTest : public ::testing::Test {
 
   // What a user does in a modal window, queued to run once `gadget` is shown: typing into
   // fields, choosing entries, ticking boxes and dragging bars through the test driver, as a
-  // user would. Gadgets the driver has no typing for (the address field, the editor) take
-  // the value set and the gadget's event.
+  // user would. Gadgets the driver has no typing for (the editor) take the value set and
+  // the gadget's event.
   static void WhenShown(int window, int gadget, std::function<void()> action) {
     Test_WhenShown(window, gadget, std::move(action));
   }
   static void Type(int window, int gadget, const std::string& text) {
-    WhenShown(window, gadget, [=] {
+    gui::test::InputWhenShown(gadget, [=] {
       const int kind = gui::GadgetKind(gadget);
-      if (kind == gui::KindString || kind == gui::KindSpin) {
+      if (kind == gui::KindString || kind == gui::KindSpin || kind == gui::KindIPAddress) {
         EXPECT_TRUE(gui::test::ReplaceText(gadget, text)) << gadget;
         EXPECT_TRUE(gui::test::Leave(gadget)) << gadget;
         return;
@@ -75,7 +75,7 @@ class FrameDialogTest : public ::testing::Test {
     });
   }
   static void Choose(int window, int gadget, int state) {
-    WhenShown(window, gadget, [=] {
+    gui::test::InputWhenShown(gadget, [=] {
       switch (gui::GadgetKind(gadget)) {
         case gui::KindComboBox: EXPECT_TRUE(gui::test::ChooseComboEntry(gadget, state)) << gadget; return;
         case gui::KindTrackBar: EXPECT_TRUE(gui::test::DragTrackBar(gadget, state)) << gadget; return;
