@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "base/app_state.h"
@@ -18,6 +19,7 @@
 #include "base/settings.h"
 #include "base/version.h"
 #include "gui/gui.h"
+#include "gui/layout_query.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "support/temp_folder.h"
@@ -53,6 +55,24 @@ class FrameDialogTest : public ::testing::Test {
     ::mkdir(dir.c_str(), 0755);
     gui::test::Pump(50);
     EXPECT_TRUE(gui::test::GrabWindow(window, dir + "/" + name + ".png")) << name;
+  }
+
+  // What a screenshot pictures: the window shown, the gadgets named present and shown, and
+  // every gadget it shows lying whole inside the window and the tab or frame that holds it.
+  static void ExpectShownWhole(int window, std::initializer_list<int> gadgets, const std::string& name) {
+    ASSERT_TRUE(gui::IsWindow(window)) << name;
+    EXPECT_TRUE(gui::IsWindowVisible(window)) << name;
+    for (int g : gadgets) EXPECT_TRUE(gui::IsGadget(g) && gui::IsGadgetVisible(g)) << name << ": gadget " << g;
+    const int width = gui::WindowWidth(window), height = gui::WindowHeight(window);
+    for (int g : gui::test::GadgetsOfWindow(window)) {
+      gui::test::Area r, seen;
+      if (!gui::IsGadgetVisible(g) || !gui::test::GadgetArea(g, &r, &seen)) continue;
+      const bool inside = r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= height &&
+                          r.x >= seen.x && r.y >= seen.y && r.x + r.width <= seen.x + seen.width &&
+                          r.y + r.height <= seen.y + seen.height;
+      EXPECT_TRUE(inside) << name << ": gadget " << g << " at " << r.x << ", " << r.y << " (" << r.width << " x "
+                          << r.height << ") outside the window (" << width << " x " << height << ")";
+    }
   }
 
   // What a user does in a modal window, queued to run once `gadget` is shown: typing into

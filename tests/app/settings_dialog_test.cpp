@@ -271,11 +271,20 @@ TEST_F(SettingsDialog, Screenshot) {
   Settings.smtp_server = "mail.example.org";
   Settings.smtp_user = "ann@example.org";
   Settings.smtp_password = "secret";
-  WhenShown(W, kSetOk, [] { Screenshot(W, "settings_en"); });
+  const auto look = [](const std::string& name) {
+    ExpectShownWhole(W, {kSetOk, kSetCancel, kSetHelp, kSetLanguage, kSetFolder, kSetPageCombo, kSetFamily,
+                         kSetComPort, kSetVk40Ip, kSetPortSend, kSetPortRecv, kSetZ21Ip, kSetZ21Track,
+                         kSetMailServer, kSetMailPort, kSetMailUser, kSetMailPassword}, name);
+    EXPECT_TRUE(gui::IsGadgetHidden(kSetMcsFrame)) << name;
+    EXPECT_EQ(gui::GetGadgetText(kSetMailServer), "mail.example.org") << name;
+    EXPECT_EQ(gui::GetGadgetText(kSetVk40Ip), "192.168.1.145") << name;
+    Screenshot(W, name);
+  };
+  WhenShown(W, kSetOk, [&] { look("settings_en"); });
   Press(W, kSetCancel);
   Settings_Dialog();
   UseRealLanguage(0);
-  WhenShown(W, kSetOk, [] { Screenshot(W, "settings_de"); });
+  WhenShown(W, kSetOk, [&] { look("settings_de"); });
   Press(W, kSetCancel);
   Settings_Dialog();
 }
