@@ -25,6 +25,11 @@ constexpr int kComEntries = 16;
 constexpr int kTextPortRange = 1992;
 constexpr int kTextMailFrame = 1993, kTextServer = 1994, kTextPort = 1995, kTextUser = 1996, kTextPassword = 1997;
 constexpr int kTextStationSends = 1988, kTextStationReceives = 1989;
+constexpr int kTextWholeAddress = 1955;
+const char* const kVk40IpLabel = "VK40 IP:";
+const char* const kVk40SendLabel = "VK40 -> PC Port:";
+const char* const kVk40RecvLabel = "PC -> VK40 Port:";
+const char* const kZ21IpLabel = "Z21 IP:";
 const char* const kSupportedHardwarePage = "2_UntersttzteHardware.htm";
 
 const int kPageTexts[7] = {22, 172, 46, 11, 47, 48, 616};
@@ -135,16 +140,16 @@ void BuildRightColumn(DialogState& st) {
   gui::StringGadget(kSetNid, 865, 140, 45, 20, std::to_string(Settings.vk40_nid), gui::StringNumeric | gui::StringCenter);
   gui::DisableGadget(kSetNid, Settings.vk40_nid_auto == 1);
   Label(kSetAdapter, 480, 165, 430, Lang(1003) + ": " + Net_GetAdapterIP(0));
-  Label(12001, 480, 190, 110, "VK40 IP:");
+  Label(12001, 480, 190, 110, kVk40IpLabel);
   gui::IPAddressGadget(kSetVk40Ip, 600, 190, 150, 20);
-  gui::SetGadgetState(kSetVk40Ip, int(Net_ParseIPv4(Settings.vk40_lan)));
+  gui::SetGadgetText(kSetVk40Ip, Settings.vk40_lan);   // empty when the record holds no address
   gui::ButtonGadget(kSetVk40Test, 760, 190, 70, 20, "Test");
-  Label(12003, 480, 215, 110, "VK40 -> PC Port:");
+  Label(12003, 480, 215, 110, kVk40SendLabel);
   gui::StringGadget(kSetPortSend, 600, 215, 60, 20, std::to_string(Settings.vk40_port_send),
                     gui::StringNumeric | gui::StringCenter);
   Label(12004, 670, 215, 165, Lang(kTextStationSends));
   gui::ButtonGadget(kSetVk40Default, 840, 215, 70, 20, "Default");
-  Label(12006, 480, 240, 110, "PC -> VK40 Port:");
+  Label(12006, 480, 240, 110, kVk40RecvLabel);
   gui::StringGadget(kSetPortRecv, 600, 240, 60, 20, std::to_string(Settings.vk40_port_recv),
                     gui::StringNumeric | gui::StringCenter);
   Label(12007, 670, 240, 165, Lang(kTextStationReceives));
@@ -154,9 +159,9 @@ void BuildRightColumn(DialogState& st) {
   gui::SetGadgetState(kSetZ21Use, Settings.z21_use);
   gui::CheckBoxGadget(kSetZ21Verify, 610, 300, 300, 20, Lang(1272));
   gui::SetGadgetState(kSetZ21Verify, Settings.z21_pom_write_verify);
-  Label(12016, 480, 325, 110, "Z21 IP:");
+  Label(12016, 480, 325, 110, kZ21IpLabel);
   gui::IPAddressGadget(kSetZ21Ip, 600, 325, 150, 20);
-  gui::SetGadgetState(kSetZ21Ip, int(Net_ParseIPv4(Settings.z21_lan)));
+  gui::SetGadgetText(kSetZ21Ip, Settings.z21_lan);   // empty when the record holds no address
   gui::ButtonGadget(kSetZ21Test, 760, 325, 70, 20, "Test");
   Label(12022, 480, 355, 110, Lang(1215));
   gui::TrackBarGadget(kSetZ21Track, 600, 352, 150, 26, 3, 10, gui::TrackBarTicks);
@@ -172,7 +177,7 @@ void BuildRightColumn(DialogState& st) {
   gui::SetGadgetState(kSetMcsUse, Settings.mcs_use);
   Label(12025, 480, 445, 110, "CS2/3 IP:");
   gui::IPAddressGadget(kSetMcsIp, 600, 445, 150, 20);
-  gui::SetGadgetState(kSetMcsIp, int(Net_ParseIPv4(Settings.mcs_lan)));
+  gui::SetGadgetText(kSetMcsIp, Settings.mcs_lan);   // empty when the record holds no address
   gui::ButtonGadget(12027, 760, 445, 70, 20, "Test");
   gui::ButtonGadget(12028, 840, 445, 70, 20, "Default");
   for (int g : {int(kSetMcsFrame), int(kSetMcsUse), 12025, int(kSetMcsIp), 12027, 12028}) gui::HideGadget(g, true);
@@ -187,6 +192,55 @@ void BuildRightColumn(DialogState& st) {
   gui::StringGadget(kSetMailUser, 555, 450, 150, 20, Settings.smtp_user);
   Label(12037, 715, 450, 65, Lang(kTextPassword));
   gui::StringGadget(kSetMailPassword, 785, 450, 125, 20, Settings.smtp_password, gui::StringPassword);
+}
+
+// The address in an IP field; "" when the field holds no usable one (not four
+// numbers 0..255, or 0.0.0.0, which names no station).
+std::string TypedAddress(int gadget) {
+  const std::string text = gui::GetGadgetText(gadget);
+  return text == "0.0.0.0" ? "" : text;
+}
+
+// The port in a port field; 0 when it lies outside 1..65535 or the field is empty.
+int TypedPort(int gadget) {
+  const std::string text = gui::GetGadgetText(gadget);
+  if (text.empty() || text.size() > 5) return 0;
+  const int port = Number(gadget);
+  return port >= 1 && port <= 65535 ? port : 0;
+}
+
+// A refused field: the message names it by its label.
+bool Refuse(const std::string& label, int text) {
+  Gui_MessageRequester("", label + " " + Lang(text), 0);
+  return false;
+}
+
+bool AddressUsable(int gadget, const std::string& label) {
+  return !TypedAddress(gadget).empty() || Refuse(label, kTextWholeAddress);
+}
+bool PortUsable(int gadget, const std::string& label) { return TypedPort(gadget) != 0 || Refuse(label, kTextPortRange); }
+
+// The fields an interface in use (or under test) needs; the first that is not usable
+// is named in a message.
+bool Vk40FieldsUsable() {
+  return AddressUsable(kSetVk40Ip, kVk40IpLabel) &&
+         Net_CheckIPThirdByte(Net_ParseIPv4(TypedAddress(kSetVk40Ip))) &&
+         PortUsable(kSetPortSend, kVk40SendLabel) && PortUsable(kSetPortRecv, kVk40RecvLabel);
+}
+bool Z21FieldsUsable() { return AddressUsable(kSetZ21Ip, kZ21IpLabel); }
+// The mail account is in use once a server is entered.
+bool MailFieldsUsable() {
+  return Tools_TrimBlanks(gui::GetGadgetText(kSetMailServer)).empty() || PortUsable(kSetMailPort, Lang(kTextPort));
+}
+
+// A field's value goes into the record when it is usable; otherwise the record
+// keeps what it held (an interface not in use never blocks OK).
+void KeepAddress(std::string& into, int gadget) {
+  const std::string address = TypedAddress(gadget);
+  if (!address.empty()) into = address;
+}
+void KeepPort(int32_t& into, int gadget) {
+  if (const int port = TypedPort(gadget)) into = port;
 }
 
 // OK: every gadget into the record; 1 when the dialog may close.
@@ -212,32 +266,26 @@ int TakeValues(DialogState& st) {
   Settings.speed_steps = Clamp(Number(kSetSpeedSteps), 1, 10);
   Settings.vk40_lpic_wexa = gui::GetGadgetState(kSetCatalogue);
   Settings.vk40_use = gui::GetGadgetState(kSetVk40Use);
-  Settings.vk40_lan = gui::GetGadgetText(kSetVk40Ip);
-  Settings.vk40_port_send = Number(kSetPortSend);
-  Settings.vk40_port_recv = Number(kSetPortRecv);
+  KeepAddress(Settings.vk40_lan, kSetVk40Ip);
+  KeepPort(Settings.vk40_port_send, kSetPortSend);
+  KeepPort(Settings.vk40_port_recv, kSetPortRecv);
   Settings.vk40_nid_auto = gui::GetGadgetState(kSetNidAuto);
   const int nid = Number(kSetNid);
   Settings.vk40_nid = nid >= 1 && nid <= 254 ? nid : 1;
   Settings.z21_use = gui::GetGadgetState(kSetZ21Use);
-  Settings.z21_lan = gui::GetGadgetText(kSetZ21Ip);
+  KeepAddress(Settings.z21_lan, kSetZ21Ip);
   Settings.z21_prog_read = gui::GetGadgetState(kSetZ21Track) * 1000;
   Settings.z21_pom_write_verify = gui::GetGadgetState(kSetZ21Verify);
   Settings.mcs_use = gui::GetGadgetState(kSetMcsUse);
-  Settings.mcs_lan = gui::GetGadgetText(kSetMcsIp);
+  KeepAddress(Settings.mcs_lan, kSetMcsIp);
   Settings.smtp_server = Tools_TrimBlanks(gui::GetGadgetText(kSetMailServer));
-  Settings.smtp_port = Number(kSetMailPort);
+  KeepPort(Settings.smtp_port, kSetMailPort);
   Settings.smtp_user = Tools_TrimBlanks(gui::GetGadgetText(kSetMailUser));
   Settings.smtp_password = gui::GetGadgetText(kSetMailPassword);
 
-  int done = 1;
-  if (Settings.vk40_use == 1 && !Net_CheckIPThirdByte(uint32_t(gui::GetGadgetState(kSetVk40Ip)))) done = 0;
-  const bool portsOk = Settings.vk40_port_send >= 1 && Settings.vk40_port_send <= 65535 &&
-                       Settings.vk40_port_recv >= 1 && Settings.vk40_port_recv <= 65535 &&
-                       Settings.smtp_port >= 1 && Settings.smtp_port <= 65535;
-  if (done && !portsOk) {
-    Gui_MessageRequester("", Lang(kTextPortRange), 0);
-    done = 0;
-  }
+  // Only what is in use is checked; the CS2/3's fields are not shown, so they never block.
+  const int done = (Settings.vk40_use != 1 || Vk40FieldsUsable()) && (Settings.z21_use != 1 || Z21FieldsUsable()) &&
+                   MailFieldsUsable();
   const SettingsRecord& c = st.copy;
   if (Settings.language != c.language || Settings.com_use != c.com_use || Settings.vk40_use != c.vk40_use ||
       Settings.z21_use != c.z21_use || Settings.mcs_use != c.mcs_use)
@@ -252,14 +300,21 @@ void Cancel(const DialogState& st) {
   Settings.vk40_nid = nid;
 }
 
+// The tests run on what the fields hold, checked as OK checks an interface in use.
 void Vk40Test() {
-  Settings.vk40_lan = gui::GetGadgetText(kSetVk40Ip);
-  if (!Net_CheckIPThirdByte(uint32_t(gui::GetGadgetState(kSetVk40Ip)))) return;
-  Settings.vk40_port_send = Number(kSetPortSend);
-  Settings.vk40_port_recv = Number(kSetPortRecv);
+  if (!Vk40FieldsUsable()) return;
+  Settings.vk40_lan = TypedAddress(kSetVk40Ip);
+  Settings.vk40_port_send = TypedPort(kSetPortSend);
+  Settings.vk40_port_recv = TypedPort(kSetPortRecv);
   WEXACAN_TestDialog();
   // The test may have chosen a node id.
   SetNumber(kSetNid, Settings.vk40_nid);
+}
+
+void Z21Test() {
+  if (!Z21FieldsUsable()) return;
+  Settings.z21_lan = TypedAddress(kSetZ21Ip);
+  RocoZ21_TestDialog();
 }
 
 }  // namespace
@@ -309,10 +364,7 @@ int Settings_Dialog() {
         gui::SetGadgetText(kSetZ21Seconds, "4s");
         gui::SetGadgetState(kSetZ21Verify, 0);
         break;
-      case kSetZ21Test:
-        Settings.z21_lan = gui::GetGadgetText(kSetZ21Ip);
-        RocoZ21_TestDialog();
-        break;
+      case kSetZ21Test: Z21Test(); break;
       case kSetZ21Track:
         gui::SetGadgetText(kSetZ21Seconds, std::to_string(gui::GetGadgetState(kSetZ21Track)) + "s");
         break;

@@ -30,16 +30,21 @@ QString Dotted(uint32_t v) {
 
 struct IPAddressG : Gadget {
   QLineEdit* e = nullptr;
+  bool Whole(uint32_t* v) { return ParseDotted(e->text().trimmed(), v); }
   uint32_t Value() {
     uint32_t v = 0;
-    return ParseDotted(e->text().trimmed(), &v) ? v : 0;
+    return Whole(&v) ? v : 0;
   }
-  // Text: the dotted form of the value ("0.0.0.0" while the field holds no whole address).
+  // Text: the dotted form of the address; "" while the field holds no whole address, so
+  // that a part typed ("127.0.0") never reads as an address.
   void SetText(const std::string& t) override {
     uint32_t v = 0;
     e->setText(ParseDotted(Q(t).trimmed(), &v) ? Dotted(v) : QString());
   }
-  std::string GetText() override { return S(Dotted(Value())); }
+  std::string GetText() override {
+    uint32_t v = 0;
+    return Whole(&v) ? S(Dotted(v)) : std::string();
+  }
   void SetState(int v) override { e->setText(Dotted(uint32_t(v))); }
   int GetState() override { return int(Value()); }
 };

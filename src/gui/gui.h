@@ -452,7 +452,7 @@ int HyperLinkGadget(int gadget, int x, int y, int w, int h, const std::string& t
                     int hoverColour, int flags = 0);
 
 // IP-address field. State = the address with the first field in the lowest byte (0 while
-// the field holds no whole address); text = its dotted form ("0.0.0.0" then). SetGadgetText
+// the field holds no whole address); text = its dotted form ("" then). SetGadgetText
 // takes a dotted text (anything else empties the field). TypeChange on user edits.
 int IPAddressGadget(int gadget, int x, int y, int w, int h);
 

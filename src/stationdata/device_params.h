@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -32,7 +33,8 @@ extern std::vector<VK40_ParaGroup> VK40_ParaGroups;
 struct VK40_Param {
   int32_t group = -1;  // index of the group read last before it (-1: none)
   int32_t tag = 0;
-  int32_t value = 0;
+  int32_t value = 0;                // what the device holds (read, or written and acknowledged)
+  std::optional<int32_t> edited;     // what the user entered and has not written yet
   int32_t min = 0;
   int32_t max = 0;
   std::string unit;

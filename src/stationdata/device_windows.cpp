@@ -76,6 +76,9 @@ int FillList(int group) {
 
 bool ValidParam(int i) { return i >= 0 && i < int(VK40_Params.size()); }
 
+// The value the value gadget shows: the one being edited, else the device's.
+int32_t EditedValue(const VK40_Param& p) { return p.edited.value_or(p.value); }
+
 // The list row of parameter i, cell by cell.
 void RenewRow(int row, int i) {
   const std::string text = VK40_Para_RowText(i);
@@ -104,9 +107,10 @@ void ShowDetail(int first, int row) {
   } else if (!p.options.empty()) {
     gui::ComboBoxGadget(kParamValue, 670, 55, 100, 20);
     for (const std::string& o : p.options) gui::AddGadgetItem(kParamValue, -1, o);
-    gui::SetGadgetState(kParamValue, p.value >= 0 && size_t(p.value) < p.options.size() ? p.value : -1);
+    const int32_t v = EditedValue(p);
+    gui::SetGadgetState(kParamValue, v >= 0 && size_t(v) < p.options.size() ? v : -1);
   } else {
-    gui::StringGadget(kParamValue, 670, 55, 100, 20, std::to_string(p.value), gui::StringNumeric);
+    gui::StringGadget(kParamValue, 670, 55, 100, 20, std::to_string(EditedValue(p)), gui::StringNumeric);
   }
   gui::HideGadget(kParamValue, p.inactive != 0);
   gui::TextGadget(kParamUnitLabel, 590, 80, 70, 20, Lang(898));
@@ -127,24 +131,32 @@ void ShowDetail(int first, int row) {
   }
 }
 
-// direction 1 shows the value in the value gadget, 0 takes it back; then the row is renewed.
+// direction 1 shows the value in the value gadget, 0 takes what the user entered as the
+// edited value (the device's value changes only when a write is acknowledged); then the
+// row, which shows the device's value, is renewed.
 void Edit(int direction, int first, int row) {
   const int i = first + row;
   if (!ValidParam(i)) return;
   VK40_Param& p = VK40_Params[size_t(i)];
   if (p.read_only || p.inactive) return;
+  const int32_t shown = EditedValue(p);
   if (direction == 1) {
     if (!p.options.empty())
-      gui::SetGadgetState(kParamValue, p.value >= 0 && size_t(p.value) < p.options.size() ? p.value : -1);
+      gui::SetGadgetState(kParamValue, shown >= 0 && size_t(shown) < p.options.size() ? shown : -1);
     else
-      gui::SetGadgetText(kParamValue, std::to_string(p.value));
-  } else if (!p.options.empty()) {
-    // An entry the box cannot show keeps the value until the user picks one.
-    const int chosen = gui::GetGadgetState(kParamValue);
-    if (chosen >= 0) p.value = chosen;
+      gui::SetGadgetText(kParamValue, std::to_string(shown));
   } else {
-    const int64_t v = LeadingNumber(gui::GetGadgetText(kParamValue));
-    p.value = int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, v)));
+    int32_t entered = shown;
+    if (!p.options.empty()) {
+      // An entry the box cannot show keeps the value until the user picks one.
+      const int chosen = gui::GetGadgetState(kParamValue);
+      if (chosen >= 0) entered = chosen;
+    } else {
+      const int64_t v = LeadingNumber(gui::GetGadgetText(kParamValue));
+      entered = int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, v)));
+    }
+    if (entered == p.value) p.edited.reset();
+    else p.edited = entered;
   }
   RenewRow(row, i);
 }
@@ -153,17 +165,23 @@ void Write(int nid, int first, int row) {
   const int i = first + row;
   if (!ValidParam(i) || VK40_Params[size_t(i)].read_only || VK40_Params[size_t(i)].inactive) return;
   Edit(0, first, row);
-  const VK40_Param& p = VK40_Params[size_t(i)];
-  if (p.value < p.min || p.value > p.max) {
+  VK40_Param& p = VK40_Params[size_t(i)];
+  const int32_t v = EditedValue(p);
+  if (v < p.min || v > p.max) {
     gui::SetGadgetText(kParamStatusLine, Lang(925));
     return;
   }
-  WEXACAN_WriteParameter(nid, uint32_t(p.tag), p.value, 1);
+  if (WEXACAN_WriteParameter(nid, uint32_t(p.tag), v, 1)) {
+    p.value = v;
+    p.edited.reset();
+    RenewRow(row, i);
+  }
 }
 
 void ReadValue(int nid, int first, int row) {
   const int i = first + row;
   if (!ValidParam(i) || VK40_Params[size_t(i)].inactive) return;
+  VK40_Params[size_t(i)].edited.reset();
   VK40_Params[size_t(i)].value = WEXACAN_ReadParameter(nid, uint32_t(VK40_Params[size_t(i)].tag), 1);
   if (VK40_Params[size_t(i)].read_only) {
     gui::SetGadgetText(kParamValue, ValueText(VK40_Params[size_t(i)]));

@@ -146,6 +146,45 @@ TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
   EXPECT_EQ(Settings.turnout_placement.left, panelX);
 }
 
+// The caption an image button shows now: its pressed text while pressed.
+std::string ShownCaption(int gadget) {
+  const auto it = ImageButton_Map.find(gadget);
+  if (it == ImageButton_Map.end()) return "(no button)";
+  const ImageButtonRecord& b = ImageButton_Table[size_t(it->second)];
+  return (b.flags & 1) ? b.pressed_text : b.text;
+}
+
+// Right after connecting, each power button names the state the station reported, and
+// keeps doing so as the user switches the main track off and on.
+TEST_F(CabVk40Test, PowerButtonsNameTheReportedStateFromTheStart) {
+  // The station reports both outputs on (no error bits) while the link opens.
+  std::vector<uint8_t> status(14, 0);
+  status[4] = 0x98, status[5] = 0x3A, status[10] = 0xE0, status[11] = 0x2E;   // 15.0 V and 12.0 V
+  {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    sim.also_send = {sim.Datagram(0x18, 0x00, 0, sim.nid, status)};
+  }
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    sim.also_send.clear();
+  }
+  ASSERT_EQ(CS_Interface.output_on[0], 1);
+  const int kMainPower = 11932, kProgPower = 11935;
+  for (int step = 0; step < 3; step++) {
+    if (step > 0) {
+      ASSERT_TRUE(gui::test::Click(kMainPower));
+      Turns(40);
+    }
+    for (int t : {0, 1}) {
+      const int button = t == 0 ? kMainPower : kProgPower;
+      EXPECT_EQ(ShownCaption(button), SoftCab_PowerStateText(CS_Interface.output_on[t])) << "step " << step << " track " << t;
+      EXPECT_EQ(ImageButton_IsOn(button), CS_Interface.output_on[t] == 1 ? 1 : 0) << "step " << step << " track " << t;
+    }
+    EXPECT_EQ(CS_Interface.output_on[0], step == 1 ? 0 : 1) << "step " << step;
+  }
+}
+
 TEST_F(CabVk40Test, DockModesMoveTheWindowsAndFreeOnesStay) {
   ASSERT_NO_FATAL_FAILURE(Connect());
   // Room on the left of the main window for both.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "base/app_state.h"
@@ -18,6 +19,7 @@
 #include "base/settings.h"
 #include "base/version.h"
 #include "gui/gui.h"
+#include "gui/layout_query.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "support/temp_folder.h"
@@ -55,17 +57,35 @@ class FrameDialogTest : public ::testing::Test {
     EXPECT_TRUE(gui::test::GrabWindow(window, dir + "/" + name + ".png")) << name;
   }
 
+  // What a screenshot pictures: the window shown, the gadgets named present and shown, and
+  // every gadget it shows lying whole inside the window and the tab or frame that holds it.
+  static void ExpectShownWhole(int window, std::initializer_list<int> gadgets, const std::string& name) {
+    ASSERT_TRUE(gui::IsWindow(window)) << name;
+    EXPECT_TRUE(gui::IsWindowVisible(window)) << name;
+    for (int g : gadgets) EXPECT_TRUE(gui::IsGadget(g) && gui::IsGadgetVisible(g)) << name << ": gadget " << g;
+    const int width = gui::WindowWidth(window), height = gui::WindowHeight(window);
+    for (int g : gui::test::GadgetsOfWindow(window)) {
+      gui::test::Area r, seen;
+      if (!gui::IsGadgetVisible(g) || !gui::test::GadgetArea(g, &r, &seen)) continue;
+      const bool inside = r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= height &&
+                          r.x >= seen.x && r.y >= seen.y && r.x + r.width <= seen.x + seen.width &&
+                          r.y + r.height <= seen.y + seen.height;
+      EXPECT_TRUE(inside) << name << ": gadget " << g << " at " << r.x << ", " << r.y << " (" << r.width << " x "
+                          << r.height << ") outside the window (" << width << " x " << height << ")";
+    }
+  }
+
   // What a user does in a modal window, queued to run once `gadget` is shown: typing into
   // fields, choosing entries, ticking boxes and dragging bars through the test driver, as a
-  // user would. Gadgets the driver has no typing for (the address field, the editor) take
-  // the value set and the gadget's event.
+  // user would. Gadgets the driver has no typing for (the editor) take the value set and
+  // the gadget's event.
   static void WhenShown(int window, int gadget, std::function<void()> action) {
     Test_WhenShown(window, gadget, std::move(action));
   }
   static void Type(int window, int gadget, const std::string& text) {
-    WhenShown(window, gadget, [=] {
+    gui::test::InputWhenShown(gadget, [=] {
       const int kind = gui::GadgetKind(gadget);
-      if (kind == gui::KindString || kind == gui::KindSpin) {
+      if (kind == gui::KindString || kind == gui::KindSpin || kind == gui::KindIPAddress) {
         EXPECT_TRUE(gui::test::ReplaceText(gadget, text)) << gadget;
         EXPECT_TRUE(gui::test::Leave(gadget)) << gadget;
         return;
@@ -75,7 +95,7 @@ class FrameDialogTest : public ::testing::Test {
     });
   }
   static void Choose(int window, int gadget, int state) {
-    WhenShown(window, gadget, [=] {
+    gui::test::InputWhenShown(gadget, [=] {
       switch (gui::GadgetKind(gadget)) {
         case gui::KindComboBox: EXPECT_TRUE(gui::test::ChooseComboEntry(gadget, state)) << gadget; return;
         case gui::KindTrackBar: EXPECT_TRUE(gui::test::DragTrackBar(gadget, state)) << gadget; return;

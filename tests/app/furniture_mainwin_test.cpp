@@ -3,6 +3,7 @@
 #include "support/test_paths.h"
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/buttons.h"
@@ -198,6 +199,23 @@ TEST_F(FurnitureTest, MissingIconsAreLoggedAndShowThePlaceholder) {
   ASSERT_TRUE(gui::GetImagePixels(Tools_Icons[1], &px));
   EXPECT_EQ(px[0] & 0xFFFFFF, 0xF0F0F0u);
   EXPECT_EQ(gui::ImageWidth(Tools_Icons[11]), 16);
+}
+
+// The install folder holds every menu icon: those of the icon set and those drawn for the
+// program (the homepage's and the cab address menu's).
+TEST_F(FurnitureTest, EveryMenuIconOfTheInstallFolderLoads) {
+  namespace fs = std::filesystem;
+  fs::copy(fs::path(WVT_BUILD_DIR) / "icons", fs::path(folder) / "icons", fs::copy_options::recursive);
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(App_HasLineWith(DebugLog(), "LoadImage failed"));
+  for (int icon : {6, 18, 19, 20}) {
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(gui::GetImagePixels(Tools_Icons[size_t(icon)], &px)) << icon;
+    EXPECT_EQ(px.size(), 16u * 16u) << icon;
+    int drawn = 0;
+    for (uint32_t p : px) drawn += (p >> 24) != 0 && (p & 0xFFFFFF) != 0xF0F0F0;
+    EXPECT_GT(drawn, 40) << Tools_IconName(icon) << ": a picture, not the placeholder";
+  }
 }
 
 // Which interfaces the settings offer decides the buttons at the bottom of the column.

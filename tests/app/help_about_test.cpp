@@ -106,9 +106,16 @@ TEST_F(Help, Screenshots) {
     UseRealLanguage(language);
     Settings.language = language;
     App_OpenHelp("2_UntersttzteHardware.htm");
-    Screenshot(kHelpWindow, language == 1 ? "help_en" : "help_de");
+    const std::string name = language == 1 ? "help_en" : "help_de";
+    EXPECT_TRUE(ShowsPage(std::string("/help/") + (language == 1 ? "en" : "de") + "/2_UntersttzteHardware.htm")) << name;
+    gui::test::Pump(20);
+    ExpectShownWhole(kHelpWindow, {kHelpView}, name);
+    Screenshot(kHelpWindow, name);
   }
   App_OpenHelp("missing.htm");
+  EXPECT_EQ(gui::GetGadgetText(kHelpView), "") << "the note, not a page";
+  gui::test::Pump(20);
+  ExpectShownWhole(kHelpWindow, {kHelpView}, "help_missing_page");
   Screenshot(kHelpWindow, "help_missing_page");
 }
 

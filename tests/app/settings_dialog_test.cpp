@@ -58,6 +58,20 @@ TEST_F(SettingsDialog, EditsAndTheirStoredValues) {
        [] { return Settings.com == "/dev/ttyUSB7"; }, 0},
       {"another entry replaces a device path", [] { Settings.com = "/dev/ttyUSB7"; },
        [] { Choose(W, kSetComPort, 2); }, [] { return Settings.com == "3"; }, 0},
+      // What an interface not in use holds is kept when usable, else left as it was.
+      {"a switched-off VK40 keeps a part typed out", [] { Settings.vk40_use = 0; },
+       [] { Type(W, kSetVk40Ip, "127.0.0"); Type(W, kSetPortSend, ""); Type(W, kSetPortRecv, "15000"); },
+       [] { return Settings.vk40_lan == "192.168.1.145" && Settings.vk40_port_send == 14521 &&
+                   Settings.vk40_port_recv == 15000; }, 0},
+      {"a switched-off VK40 keeps an out-of-range port out", [] { Settings.vk40_use = 0; },
+       [] { Type(W, kSetPortRecv, "70000"); Type(W, kSetVk40Ip, "10.0.0.7"); },
+       [] { return Settings.vk40_port_recv == 14520 && Settings.vk40_lan == "10.0.0.7"; }, 0},
+      {"a switched-off Z21 keeps 0.0.0.0 out", [] {}, [] { Type(W, kSetZ21Ip, "0.0.0.0"); },
+       [] { return Settings.z21_lan == "192.168.0.111"; }, 0},
+      {"no mail server: an empty mail port is left as it was", [] {}, [] { Type(W, kSetMailPort, ""); },
+       [] { return Settings.smtp_port == 465; }, 0},
+      {"an unreadable address in the file stays until replaced", [] { Settings.z21_lan = "z21.local"; }, [] {},
+       [] { return Settings.z21_lan == "z21.local"; }, 0},
       {"the VK40 defaults", [] { Settings.vk40_lan = "10.0.0.9"; Settings.vk40_port_send = 1; },
        [] { Press(W, kSetVk40Default); },
        [] { return Settings.vk40_lan == "192.168.1.145" && Settings.vk40_port_send == 14521 &&
@@ -83,9 +97,13 @@ TEST_F(SettingsDialog, RefusedValuesKeepTheDialogOpen) {
     const char* message;
   } cases[] = {
       {"third byte 200 with the VK40 on", [] { Type(W, kSetVk40Ip, "192.168.200.5"); }, "T1164"},
-      {"port 0", [] { Type(W, kSetPortSend, "0"); }, "T1992"},
-      {"port 70000", [] { Type(W, kSetPortRecv, "70000"); }, "T1992"},
-      {"mail port 0", [] { Type(W, kSetMailPort, ""); }, "T1992"},
+      {"port 0", [] { Type(W, kSetPortSend, "0"); }, "VK40 -> PC Port: T1992"},
+      {"port 70000", [] { Type(W, kSetPortRecv, "70000"); }, "PC -> VK40 Port: T1992"},
+      {"mail port 0", [] { Settings.smtp_server = "mail.example.org"; Type(W, kSetMailPort, ""); }, "T1995 T1992"},
+      {"address typed in part", [] { Type(W, kSetVk40Ip, "127.0.0"); }, "VK40 IP: T1955"},
+      {"address 0.0.0.0", [] { Type(W, kSetVk40Ip, "0.0.0.0"); }, "VK40 IP: T1955"},
+      {"Z21 in use, its address typed in part", [] { Settings.z21_use = 1; Type(W, kSetZ21Ip, "10.1"); },
+       "Z21 IP: T1955"},
   };
   for (const auto& c : cases) {
     Settings = SettingsRecord{};
@@ -126,6 +144,49 @@ TEST_F(SettingsDialog, TestButtonsTakeTheAddressesFirst) {
   EXPECT_EQ(z21InWindow, "10.1.2.3");
   EXPECT_EQ(Settings.vk40_lan, "192.168.1.145");
   EXPECT_EQ(Settings.z21_lan, "192.168.0.111");
+}
+
+// A test button checks the fields it uses as OK does; refused, no test window opens and
+// the record is untouched.
+TEST_F(SettingsDialog, TestButtonsRefuseWhatOkRefuses) {
+  const struct {
+    const char* what;
+    int field;
+    const char* text;
+    int button;
+    const char* message;
+  } cases[] = {
+      {"VK40 address typed in part", kSetVk40Ip, "127.0.0", kSetVk40Test, "VK40 IP: T1955"},
+      {"VK40 address 0.0.0.0", kSetVk40Ip, "0.0.0.0", kSetVk40Test, "VK40 IP: T1955"},
+      {"VK40 port empty", kSetPortRecv, "", kSetVk40Test, "PC -> VK40 Port: T1992"},
+      {"VK40 port 70000, VK40 off", kSetPortSend, "70000", kSetVk40Test, "VK40 -> PC Port: T1992"},
+      {"Z21 address typed in part", kSetZ21Ip, "127.0.0", kSetZ21Test, "Z21 IP: T1955"},
+  };
+  for (const auto& c : cases) {
+    Settings = SettingsRecord{};
+    Settings.vk40_use = c.field == kSetPortSend ? 0 : 1;
+    Test_LastMessage.clear();
+    Type(W, c.field, c.text);
+    Press(W, c.button);
+    // A test window that opens anyway is noted and closed by its close box (message
+    // windows are answered by the fixture).
+    bool testWindowOpened = false;
+    gui::test::StepWhenShown(W, [&] {
+      const int active = gui::GetActiveWindow();
+      if (active != W && active != kMessageWindow && active >= 0 && gui::IsWindow(active)) {
+        testWindowOpened = true;
+        return gui::test::CloseBox(active);
+      }
+      return !Test_LastMessage.empty();
+    });
+    Press(W, kSetCancel);
+    EXPECT_EQ(Settings_Dialog(), 0) << c.what;
+    EXPECT_FALSE(testWindowOpened) << c.what;
+    EXPECT_EQ(Test_LastMessage, c.message) << c.what;
+    EXPECT_EQ(Settings.vk40_lan, "192.168.1.145") << c.what;
+    EXPECT_EQ(Settings.vk40_port_recv, 14520) << c.what;
+    EXPECT_EQ(Settings.z21_lan, "192.168.0.111") << c.what;
+  }
 }
 
 TEST_F(SettingsDialog, CancelRestoresAllButTheNodeIdOfATest) {
@@ -210,11 +271,20 @@ TEST_F(SettingsDialog, Screenshot) {
   Settings.smtp_server = "mail.example.org";
   Settings.smtp_user = "ann@example.org";
   Settings.smtp_password = "secret";
-  WhenShown(W, kSetOk, [] { Screenshot(W, "settings_en"); });
+  const auto look = [](const std::string& name) {
+    ExpectShownWhole(W, {kSetOk, kSetCancel, kSetHelp, kSetLanguage, kSetFolder, kSetPageCombo, kSetFamily,
+                         kSetComPort, kSetVk40Ip, kSetPortSend, kSetPortRecv, kSetZ21Ip, kSetZ21Track,
+                         kSetMailServer, kSetMailPort, kSetMailUser, kSetMailPassword}, name);
+    EXPECT_TRUE(gui::IsGadgetHidden(kSetMcsFrame)) << name;
+    EXPECT_EQ(gui::GetGadgetText(kSetMailServer), "mail.example.org") << name;
+    EXPECT_EQ(gui::GetGadgetText(kSetVk40Ip), "192.168.1.145") << name;
+    Screenshot(W, name);
+  };
+  WhenShown(W, kSetOk, [&] { look("settings_en"); });
   Press(W, kSetCancel);
   Settings_Dialog();
   UseRealLanguage(0);
-  WhenShown(W, kSetOk, [] { Screenshot(W, "settings_de"); });
+  WhenShown(W, kSetOk, [&] { look("settings_de"); });
   Press(W, kSetCancel);
   Settings_Dialog();
 }

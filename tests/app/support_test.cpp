@@ -211,7 +211,12 @@ TEST_F(SupportMessage, Screenshot) {
   Settings.support_name = "Ann Example";
   Settings.support_email = "ann@example.org";
   Type(W, kEditor, "Reading CV 8 fails on my VK40.");
-  WhenShown(W, kSend, [] { Screenshot(W, "support_en"); });
+  WhenShown(W, kSend, [] {
+    ExpectShownWhole(W, {kSend, kCancel, kName, kEmail, kEditor, kCopy}, "support_en");
+    EXPECT_EQ(gui::GetGadgetText(kName), "Ann Example");
+    EXPECT_EQ(gui::GetGadgetText(kEmail), "ann@example.org");
+    Screenshot(W, "support_en");
+  });
   Press(W, kCancel);
   Support_SendMessage();
 }

@@ -13,10 +13,10 @@ TEST_F(GuiTest, AddressFieldHoldsAValueAndItsDottedText) {
   } cases[] = {
       {"10.0.255.7", "10.0.255.7"},
       {" 010.0.0.1 ", "10.0.0.1"},
-      {"1.2.3", "0.0.0.0"},
-      {"1.2.3.256", "0.0.0.0"},
-      {"a.b.c.d", "0.0.0.0"},
-      {"1.2.3.4.5", "0.0.0.0"},
+      {"1.2.3", ""},
+      {"1.2.3.256", ""},
+      {"a.b.c.d", ""},
+      {"1.2.3.4.5", ""},
   };
   for (const auto& c : cases) {
     gui::SetGadgetText(1, c.text);
@@ -29,6 +29,9 @@ TEST_F(GuiTest, AddressFieldHoldsAValueAndItsDottedText) {
   EXPECT_EQ(gui::GetGadgetText(1), "12.34.5.67") << "typing keeps to four fields of digits";
   EXPECT_EQ(uint32_t(gui::GetGadgetState(1)), 12u | 34u << 8 | 5u << 16 | 67u << 24);
   EXPECT_FALSE(TypesOf(1).empty());
+  ASSERT_TRUE(gui::test::ReplaceText(1, "127.0.0"));
+  EXPECT_EQ(gui::GetGadgetText(1), "") << "a part typed reads as no address";
+  EXPECT_EQ(gui::GetGadgetState(1), 0);
 }
 
 TEST_F(GuiTest, HtmlViewFollowsNoLinkItselfButJumpsInsideThePage) {

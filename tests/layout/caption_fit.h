@@ -1,8 +1,9 @@
 // The caption check's fixture: the whole program started with its own language files and CV
 // texts in the language of the parameter (0 German, 1 English); views are checked (every
 // caption fits its gadget in the font it is drawn in, every gadget lies inside its tab or
-// window) and pictured into the build folder as layout_<language>_<name>.png. The offenders
-// are gathered and listed at the end of each test.
+// window, a row of column heads names each column once, the English UI shows no word that
+// only the German texts use) and pictured into the build folder as
+// layout_<language>_<name>.png. The offenders are gathered and listed at the end of each test.
 #pragma once
 
 #include "support/test_paths.h"
@@ -33,6 +34,13 @@ inline const std::map<int, const char*> kCaptionExceptions = {
     // The removable drives as the system names them (here the test's long temporary folder).
     {12569, "drive combo of the loco-picture export"},
 };
+
+// Gadgets that show the station's own data (names from its catalogues, loco list and
+// device parameters), not the program's texts: they stay in the language they came in.
+inline const std::set<int> kStationDataGadgets = {12102, 12364, 12365, 12558};
+
+// Words the German texts use that are English as well.
+inline const std::set<std::string> kWordsOfBothLanguages = {"Volt"};
 
 // Gadgets whose fixed place reaches a little beyond what holds them: gadget -> why.
 inline const std::map<int, const char*> kAreaExceptions = {
@@ -71,6 +79,7 @@ class CaptionFitTest : public AppTest, public ::testing::WithParamInterface<int>
     for (const char* sub : {"img", "xml", "countries", "icons"})
       if (fs::exists(build / sub)) fs::copy(build / sub, fs::path(folder) / sub, fs::copy_options::recursive);
     Test_WriteFile(folder + "/wvt.ini", std::string(kQuietIni) + "language = " + std::to_string(GetParam()) + "\r\n");
+    if (GetParam() == 1) germanOnly_ = GermanOnlyWords();
     ASSERT_TRUE(Start());
     helper_ = gui::OpenWindow(gui::Any, 0, 0, 10, 10, "", gui::WindowInvisible);
     gui::AddWindowTimer(helper_, 1, 20);
@@ -88,16 +97,60 @@ class CaptionFitTest : public AppTest, public ::testing::WithParamInterface<int>
 
   std::string Lang() const { return GetParam() == 1 ? "en" : "de"; }
 
+  // The words of a caption: split at blanks, line breaks and the marks around words.
+  static std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char ch : text + " ") {
+      if (std::string(" \t\r\n,:;()[]\"'/=").find(ch) != std::string::npos) {
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+      } else {
+        word += ch;
+      }
+    }
+    return words;
+  }
+
+  // The words of the German language file that no English text uses.
+  std::set<std::string> GermanOnlyWords() const {
+    std::set<std::string> german, english;
+    for (const auto& [file, words] : {std::pair{"/lang.de", &german}, std::pair{"/lang.en", &english}}) {
+      std::istringstream in(Test_ReadFile(folder + file));
+      for (std::string line; std::getline(in, line);)
+        for (const std::string& w : Words(line)) words->insert(w);
+    }
+    std::set<std::string> only;
+    for (const std::string& w : german) {
+      // Numbers and CV names read alike in both languages.
+      const bool cvName = w.size() > 2 && w.rfind("CV", 0) == 0 && w.find_first_not_of("0123456789", 2) == std::string::npos;
+      const bool hasLetter = w.find_first_not_of("0123456789.,%+-<>") != std::string::npos;
+      if (!english.count(w) && hasLetter && !cvName && !kWordsOfBothLanguages.count(w)) only.insert(w);
+    }
+    return only;
+  }
+
   // Checks every visible gadget of the window; `where` names the view in the list.
   void CheckWindow(int window, const std::string& where) {
     gui::test::Pump();
+    // Column heads: short labels side by side; a row that shows a text twice has cut the
+    // names it stands for ("A12", "A11" both shown as "A").
+    std::map<std::pair<int, int>, std::map<std::string, int>> headRows;
     for (int g : gui::test::GadgetsOfWindow(window)) {
       if (!gui::IsGadgetVisible(g)) continue;
       if (!kCaptionExceptions.count(g))
-        for (const auto& c : gui::test::CaptionsOf(g))
+        for (const auto& c : gui::test::CaptionsOf(g)) {
           if (c.needWidth > c.width || c.needHeight > c.height)
             Note(g, where + ": gadget " + std::to_string(g) + " " + Describe(c));
+          for (const std::string& w : Words(c.text))
+            if (germanOnly_.count(w) && !kStationDataGadgets.count(g)) Note(g, where + ": gadget " + std::to_string(g) + " shows the German \"" + w + "\"");
+        }
       gui::test::Area rect, seen;
+      if (gui::GadgetKind(g) == gui::KindText && gui::test::GadgetArea(g, &rect, &seen) && rect.width <= kHeadWidth &&
+          !gui::GetGadgetText(g).empty()) {
+        const int n = ++headRows[{seen.x * 10000 + seen.y, rect.y}][gui::GetGadgetText(g)];
+        if (n == 2) Note(g, where + ": column heads at y " + std::to_string(rect.y) + " show \"" + gui::GetGadgetText(g) + "\" twice");
+      }
       if (gui::GadgetKind(g) == gui::KindContainer || kAreaExceptions.count(g) ||
           !gui::test::GadgetArea(g, &rect, &seen))
         continue;
@@ -167,6 +220,8 @@ class CaptionFitTest : public AppTest, public ::testing::WithParamInterface<int>
     EXPECT_TRUE(offenders_.empty()) << offenders_.size() << " offenders:\n" << list;
   }
 
+  static constexpr int kHeadWidth = 40;   // a column head is at most this wide
+  std::set<std::string> germanOnly_;       // the English views only
   std::vector<std::string> offenders_;
   std::set<int> noted_;
   std::set<std::string> seen_;

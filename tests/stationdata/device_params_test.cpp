@@ -223,4 +223,59 @@ TEST(DeviceParamsUdp, StationParametersReadWrittenAndDumped) {
             "VK40 Parameter nid=0x0000\r\nAllgemein\r\n  Takt;42;ms\r\n  Modus;1;\r\n  Reserve;0;V\r\nBus\r\n  Tempo;2;\r\n");
 }
 
+// The list shows what the device holds: a value refused before sending, or sent and not
+// acknowledged, stays in the value field as typed, never in the list.
+TEST(DeviceParamsUdp, TheListShowsWhatTheDeviceHolds) {
+  UdpStation s;
+  auto& t = s.sim.params[0xC001];
+  t.push_back({0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"});
+  t.push_back({0x101, 0, 0, 255, 42, "ms", "Takt"});
+  t.push_back({0x102, 0, 0, 255, 7, "", "Tempo"});
+  t.push_back({0xFFFFFFFF, 0, 0, 0, 0, "", ""});
+  std::vector<std::string> seen;   // per step: list value of row 0, value field, status line
+  auto note = [&] {
+    seen.push_back(gui::GetGadgetItemText(kParamList, 0, 1) + " | " + gui::GetGadgetText(kParamValue) + " | " +
+                   gui::GetGadgetText(kParamStatusLine));
+  };
+  auto step = [&](std::function<bool()> f) { gui::test::StepWhenShown(kParamWindow, f); };
+  step([&] {
+    if (!gui::IsGadget(kParamClose)) return false;
+    return gui::test::ReplaceText(kParamValue, "300") && gui::test::Click(kParamWrite);
+  });
+  step([&] {
+    note();   // refused before sending
+    return gui::test::ClickListLine(kParamList, 1);
+  });
+  step([&] {
+    if (gui::GetGadgetText(kParamName) != "Tempo") return false;
+    return gui::test::ClickListLine(kParamList, 0);
+  });
+  step([&] {
+    if (gui::GetGadgetText(kParamName) != "Takt") return false;
+    note();   // back on the row: the edit is still in the field
+    {
+      std::lock_guard<std::mutex> lock(s.sim.mu);
+      s.sim.drop_next[0x180A] = 1;
+    }
+    return gui::test::ReplaceText(kParamValue, "77") && gui::test::Click(kParamWrite);
+  });
+  step([&] {
+    if (gui::GetGadgetText(kParamStatusLine).find("Timeout") == std::string::npos) return false;
+    note();   // sent, not acknowledged
+    return gui::test::Click(kParamWrite);
+  });
+  step([&] {
+    if (gui::GetGadgetText(kParamStatusLine).find("ok !") == std::string::npos) return false;
+    note();
+    return gui::test::Click(kParamClose);
+  });
+  VK40_ParameterWindow(0, 0);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], "42 | 300 | T925");
+  EXPECT_EQ(seen[1], "42 | 300 | ");
+  EXPECT_EQ(seen[2], "42 | 77 | T924 (tag=257,v=77) ... Timeout !");
+  EXPECT_EQ(seen[3], "77 | 77 | T924 (tag=257,v=77) ... ok !");
+  EXPECT_EQ(VK40_Params[0].value, 77);
+}
+
 }  // namespace

@@ -1,8 +1,9 @@
 // Build tool: draws the pictures of the img folder that the left column and the
 // turnout panel show: for each of the eight pages a released and a pressed picture
-// (104 x 66), and the four turnout pictures (13 x 28), written as 24-bit BMP files.
+// (104 x 66), and the four turnout pictures (13 x 28), written as 24-bit BMP files; and the
+// menu icons that no icon set holds (16 x 16 PNG with a transparent ground).
 //
-// Usage: artwork_gen <output folder>   (runs under any Qt platform, offscreen too)
+// Usage: artwork_gen <picture folder> <icon folder>   (runs under any Qt platform, offscreen too)
 
 #include <cmath>
 #include <cstdint>
@@ -190,14 +191,91 @@ bool TurnoutPicture(const char* file, bool diverging, bool set, const std::strin
   return ok;
 }
 
+// ---------------------------------------------------------------- menu icons (16 x 16)
+
+constexpr int kIcon = 16;
+constexpr int kIconInk = 0xFF24425E, kIconBlue = 0xFF2F7FD0, kIconSky = 0xFFBFDDF7, kIconRed = 0xFFC8372D,
+              kIconBody = 0xFF3C8D3F, kIconBody2 = 0xFFD08A1E, kIconWindow = 0xFFE8F4FF;
+
+std::vector<std::pair<double, double>> Rect(double x, double y, double w, double h) {
+  return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+}
+
+void Disc(double cx, double cy, double r, int argb) {
+  std::vector<std::pair<double, double>> pts;
+  for (int i = 0; i < 32; ++i) pts.emplace_back(cx + r * std::cos(2 * kPi * i / 32), cy + r * std::sin(2 * kPi * i / 32));
+  gui::FillPolygon(pts, argb, 0);
+}
+
+// The web: a globe with its meridians and parallels.
+void WebIcon() {
+  Disc(8, 8, 6.8, kIconSky);
+  Arc(8, 8, 6.8, 0, 2 * kPi, 1.2, kIconBlue);
+  for (double k : {0.45, 0.0}) {   // the meridians as flattened circles
+    const int steps = 24;
+    for (int i = 0; i < steps; ++i) {
+      const double a1 = 2 * kPi * i / steps, a2 = 2 * kPi * (i + 1) / steps;
+      gui::ThickLine(8 + 6.8 * k * std::cos(a1), 8 + 6.8 * std::sin(a1), 8 + 6.8 * k * std::cos(a2),
+                     8 + 6.8 * std::sin(a2), 0.8, kIconBlue);
+    }
+  }
+  gui::ThickLine(1.4, 8, 14.6, 8, 0.8, kIconBlue);
+  gui::ThickLine(3, 4.2, 13, 4.2, 0.8, kIconBlue);
+  gui::ThickLine(3, 11.8, 13, 11.8, 0.8, kIconBlue);
+}
+
+// A locomotive seen from the side, cab at the right, on its rail; `x` its left end, `w` its length.
+void Loco(double x, double w, int body) {
+  gui::FillPolygon({{x, 5.5}, {x + w - 1, 5.5}, {x + w, 6.5}, {x + w, 12}, {x, 12}}, body, 0.6);
+  gui::FillPolygon(Rect(x + w - 4.2, 7, 2.6, 2.2), kIconWindow, 0);
+  gui::FillPolygon(Rect(x + 1.2, 7, 2.2, 2.2), kIconWindow, 0);
+  Disc(x + 2.6, 13, 1.6, kIconInk);
+  Disc(x + w - 2.6, 13, 1.6, kIconInk);
+}
+
+void LocoIcon() {
+  gui::ThickLine(0.5, 15, 15.5, 15, 1, kIconInk);
+  Loco(1.5, 13, kIconBody);
+  gui::FillPolygon(Rect(4.5, 3, 2, 2.5), kIconInk, 0);   // the exhaust
+}
+
+// A consist: two locomotives coupled.
+void ConsistIcon() {
+  gui::ThickLine(0.5, 15, 15.5, 15, 1, kIconInk);
+  Loco(0.5, 6.8, kIconBody);
+  Loco(8.7, 6.8, kIconBody2);
+  gui::ThickLine(7.3, 10.5, 8.7, 10.5, 1.2, kIconInk);
+}
+
+// An accessory: a turnout with its diverging track set, and a signal beside it.
+void AccessoryIcon() {
+  gui::ThickLine(3, 15.5, 3, 0.5, 1.2, 0xFFA0A0A0);
+  gui::ThickLine(3, 15.5, 3, 9, 2, kIconInk);
+  gui::ThickLine(3, 9, 9.5, 1, 2, kIconInk);
+  gui::ThickLine(13, 15.5, 13, 7, 1.2, kIconInk);
+  gui::FillPolygon(Rect(10.8, 1.2, 4.4, 7.2), kIconInk, 0);
+  Disc(13, 3.2, 1.3, kIconRed);
+  Disc(13, 6.4, 1.3, 0xFF5A5A5A);
+}
+
+bool MenuIcon(const char* name, void (*draw)(), const std::string& folder) {
+  const int image = gui::CreateImage(gui::Any, kIcon, kIcon, 32, -1);
+  if (image < 0 || !gui::StartDrawing(gui::ImageOutput(image))) return false;
+  draw();
+  gui::StopDrawing();
+  const bool ok = gui::SaveImage(image, folder + "/" + name + ".png");
+  gui::FreeImage(image);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: artwork_gen <output folder>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: artwork_gen <picture folder> <icon folder>\n");
     return 2;
   }
-  const std::string folder = argv[1];
+  const std::string folder = argv[1], icons = argv[2];
   gui::Init(argc, argv);
   const Page pages[] = {{"konfig", Gear}, {"fahr", Speedometer}, {"mapping", Matrix}, {"effekt", Bulb},
                         {"servo", Servo}, {"sound", Speaker},    {"cvlist", Table},   {"cvinfo", Info}};
@@ -207,7 +285,9 @@ int main(int argc, char** argv) {
   ok = TurnoutPicture("wg1.bmp", false, true, folder) && ok;
   ok = TurnoutPicture("wa2.bmp", true, false, folder) && ok;
   ok = TurnoutPicture("wa1.bmp", true, true, folder) && ok;
+  ok = MenuIcon("www", WebIcon, icons) && MenuIcon("thloco", LocoIcon, icons) &&
+       MenuIcon("thcons", ConsistIcon, icons) && MenuIcon("thsec", AccessoryIcon, icons) && ok;
   gui::Shutdown();
-  if (!ok) std::fprintf(stderr, "artwork_gen: could not write the pictures into %s\n", folder.c_str());
+  if (!ok) std::fprintf(stderr, "artwork_gen: could not write the pictures into %s and %s\n", folder.c_str(), icons.c_str());
   return ok ? 0 : 1;
 }

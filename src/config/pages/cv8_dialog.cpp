@@ -47,10 +47,13 @@ void Build() {
   option(11786, "CV8 = 8 : " + Lang(719));
   option(11787, "CV8 = 0 : " + Lang(720));
   if (Decoder_Typ == 1) {
-    option(11782, "CV8 = 3 : 21MTC-Decoder FA3, FA4 " + Lang(1044));
-    option(11783, "CV8 = 4 : 21MTC-Decoder FA3, FA4 " + Lang(1045));
-    option(11784, "CV8 = 5 : 21MTC-Decoder FA5, FA6 " + Lang(1044));
-    option(11785, "CV8 = 6 : 21MTC-Decoder FA5, FA6 " + Lang(1045));
+    // Function outputs by their short name in the user's language ("FA3" / "O3").
+    const std::string fa = Lang(1946);
+    const std::string outputs34 = fa + "3, " + fa + "4 ", outputs56 = fa + "5, " + fa + "6 ";
+    option(11782, "CV8 = 3 : 21MTC-Decoder " + outputs34 + Lang(1044));
+    option(11783, "CV8 = 4 : 21MTC-Decoder " + outputs34 + Lang(1045));
+    option(11784, "CV8 = 5 : 21MTC-Decoder " + outputs56 + Lang(1044));
+    option(11785, "CV8 = 6 : 21MTC-Decoder " + outputs56 + Lang(1045));
   }
   if (Decoder_Typ == 0) {
     option(11788, "CV8 = 254 : " + Lang(1148) + " (VK>=40.04)");

@@ -127,8 +127,8 @@ void BuildBitGrid() {
 
   y += 20;
   Page_Text(1189, 250, y, 110, 15, L(52));
-  Box(1187, OutputColumn(13), y, 68, "FA4 inv.", Bit(118, 7) + "\n" + L(53) + " - " + L(971));
-  Box(1186, OutputColumn(11), y, 68, "FA2 inv.", Bit(118, 6) + "\n" + L(54) + " - " + L(971));
+  Box(1187, OutputColumn(13), y, 68, L(1958), Bit(118, 7) + "\n" + L(53) + " - " + L(971));
+  Box(1186, OutputColumn(11), y, 68, L(1959), Bit(118, 6) + "\n" + L(54) + " - " + L(971));
   for (int b = 5; b >= 0; --b) Box(1180 + b, OutputColumn(b), y, 16, "", Bit(118, b) + "\n" + L(55) + " - " + L(971));
   Page_ValueField(1188, fieldB, y, 30, 15, CV_Label(118) + "\n" + L(971));
 

@@ -1,7 +1,6 @@
 // Building the function-mapping page: three tabs, each with its own CV register.
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -35,32 +34,9 @@ void Header(int gadget, int x, int y, int w, const string& text) {
 // The column of output k in both matrices.
 int OutputColumn(int k) { return 827 - 30 * k; }
 
-// A label short enough for a 30-pixel column: the first letter of every word,
-// numbers and words of two letters whole ("Ausgang 12" -> "A12", "LV" -> "LV",
-// "Front light" -> "FL").
-string ShortLabel(const string& label) {
-  string out;
-  size_t i = 0;
-  while (i < label.size()) {
-    while (i < label.size() && label[i] == ' ') ++i;
-    if (i >= label.size()) break;
-    const size_t end = std::min(label.find(' ', i), label.size());
-    if ((label[i] >= '0' && label[i] <= '9') || end - i <= 2) {
-      out += label.substr(i, end - i);   // numbers and short words ("LV") stay whole
-    } else {
-      size_t n = 1;   // one whole UTF-8 character
-      while (i + n < end && (static_cast<unsigned char>(label[i + n]) & 0xC0) == 0x80) ++n;
-      string first = label.substr(i, n);
-      if (n == 1) first[0] = char(std::toupper(static_cast<unsigned char>(first[0])));
-      out += first;
-    }
-    i = end;
-  }
-  return out;
-}
-
-// A column head over a 30-pixel column: a short text, centred, whose tooltip
-// is the output's or key's whole caption (renewed with the user's names).
+// A column head over a 30-pixel column: the output's or key's short name whole
+// ("A12", "Front"), centred; its tooltip is the whole caption (renewed with the
+// user's names).
 void ColumnHead(int gadget, int x, int y, const string& text, std::vector<NameGadget>& list, int index,
                 const string& tip) {
   const int made = Page_Text(gadget, x - 6, y, 28, 15, text, gui::TextCenter);
@@ -73,7 +49,7 @@ void ColumnHead(int gadget, int x, int y, const string& text, std::vector<NameGa
 void OutputHeader(int first, int y) {
   for (int i = 0; i < 14; ++i) {
     const int k = 13 - i;
-    ColumnHead(first + i, OutputColumn(k), y, ShortLabel(VehicleInfo_OutputLabel(k)), VehicleInfo_OutputGadgets, k,
+    ColumnHead(first + i, OutputColumn(k), y, VehicleInfo_OutputLabel(k), VehicleInfo_OutputGadgets, k,
                VehicleInfo_OutputCaption(k));
   }
 }
@@ -170,7 +146,7 @@ void BitRow(int high, int low, int y) {
 void BuildConsist() {
   gui::ContainerGadget(11459, 310, 344, 619, 129);
   gui::FrameGadget(11195, 0, 0, 619, 129, L(170));
-  Page_Text(gui::Any, 62, 30, 64, 15, "Fu28-Fu13");
+  Page_Text(gui::Any, 62, 30, 64, 15, L(1957));
   BitHeader(30);
   Box(227, 67, 50, 15, "", CV_BitCaption(22, 7) + "\r" + L(891));
   BitRow(22, 21, 50);
@@ -185,7 +161,7 @@ void BuildConsist() {
 void BuildAnalog() {
   gui::ContainerGadget(11460, 310, 473, 619, 128);
   gui::FrameGadget(11194, 0, 0, 619, 128, L(171));
-  Page_Text(gui::Any, 15, 20, 50, 15, "Motorrg.");
+  Page_Text(gui::Any, 15, 20, 50, 15, L(1956));
   Page_Text(gui::Any, 67, 20, 50, 15, "CV3/4 ");
   BitHeader(20);
   Box(147, 15, 37, 15, "", CV_BitCaption(14, 7));

@@ -678,6 +678,9 @@ void PressKeyWhenShown(int window, int key) {
 void CloseBoxWhenShown(int window) {
   AddStep({window, -1, [window] { CloseBox(window); return true; }, true});
 }
+void InputWhenShown(int gadget, std::function<void()> act) {
+  AddStep({-1, gadget, [act] { act(); return true; }, true});
+}
 void StepWhenShown(int window, std::function<bool()> step) { AddStep({window, -1, std::move(step)}); }
 int PendingSteps() { return int(g_steps.size()); }
 void ClearSteps() { g_steps.clear(); }

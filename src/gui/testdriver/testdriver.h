@@ -80,6 +80,9 @@ bool UserMoveWindow(int window, int x, int y);
 void ClickWhenShown(int gadget);
 void PressKeyWhenShown(int window, int key);
 void CloseBoxWhenShown(int window);
+// A user's own input on a gadget (typing, choosing) once it is shown; like clicks, it waits
+// while a dialog blocks the gadget's window.
+void InputWhenShown(int gadget, std::function<void()> act);
 // A step of the test's own (a check, a change of a peer), tried on every tick once the window
 // is shown until it returns true; later steps wait for it.
 void StepWhenShown(int window, std::function<bool()> step);

@@ -339,8 +339,9 @@ void System_PowerButtons(int track) {
     return;
   }
   Station_Hooks.button_state(button, 1);
-  if (!carriesProg) return;
-  if (CS_Interface.prog_state == 1 || CS_Interface.prog_track_active == 1) {
+  // The caption is set on every path: a button made while the track was off still
+  // carries that caption when the first report finds it on.
+  if (carriesProg && (CS_Interface.prog_state == 1 || CS_Interface.prog_track_active == 1)) {
     Station_Hooks.button_colors(button, 0xE0E0E0, 0xE0E0E0, 0xFF00FF, 0xFF00FF);
     Station_Hooks.button_text(button, Station_Hooks.power_state_text(flag), Lang(684));
   } else {

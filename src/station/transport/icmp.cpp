@@ -123,7 +123,8 @@ NetPingFunction Net_PingOverride = nullptr;
 int Net_Ping(const std::string& ip, NetEchoReply* reply, const std::string* data, int timeoutMs) {
   if (Net_PingOverride) return Net_PingOverride(ip, reply, data, timeoutMs);
   NetEchoReply r;
-  if (!Net_IsValidIPv4(ip)) {
+  // 0.0.0.0 names no station: on many systems it reaches this machine and would answer.
+  if (!Net_IsValidIPv4(ip) || Net_ParseIPv4(ip) == 0) {
     r.status = 11018;
     if (reply) *reply = r;
     return 0;

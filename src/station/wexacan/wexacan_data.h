@@ -89,7 +89,8 @@ int WEXACAN_ObjectWrite(int mode, VK40_LocoObject& o);
 int WEXACAN_GetFunction(int address, int f);
 void WEXACAN_SetFunction(int address, int f, int value);
 int WEXACAN_ReadParameter(int nid, uint32_t tag, int show);
-void WEXACAN_WriteParameter(int nid, uint32_t tag, int value, int show);
+// 1 when the device acknowledged the value.
+int WEXACAN_WriteParameter(int nid, uint32_t tag, int value, int show);
 // The entry after the one tagged `previousTag` (0: the first); 1 when one came.
 int WEXACAN_ParameterWalk(int nid, uint32_t previousTag, WEXACAN_ParamEntry& e);
 std::string WEXACAN_DeviceTypeName(int objectClass);

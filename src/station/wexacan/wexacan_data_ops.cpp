@@ -174,7 +174,7 @@ int WEXACAN_ReadParameter(int nid, uint32_t tag, int show) {
   return value;
 }
 
-void WEXACAN_WriteParameter(int nid, uint32_t tag, int value, int show) {
+int WEXACAN_WriteParameter(int nid, uint32_t tag, int value, int show) {
   std::string text = Lang(924) + " (tag=" + to_string(tag) + ",v=" + to_string(value) + ") ... ";
   ShowParamStatus(show, text);
   WEXACAN_Message m, a;
@@ -182,8 +182,10 @@ void WEXACAN_WriteParameter(int nid, uint32_t tag, int value, int show) {
   WEXACAN_PutU16(m, 0, DeviceNid(nid));
   WEXACAN_PutU32(m, 2, tag);
   WEXACAN_PutU16(m, 6, uint32_t(value));
-  text += Exchange(m, kDataWaitMs, 0, a) ? "ok !" : "Timeout !";
+  const int ok = Exchange(m, kDataWaitMs, 0, a) ? 1 : 0;
+  text += ok ? "ok !" : "Timeout !";
   ShowParamStatus(show, text);
+  return ok;
 }
 
 int WEXACAN_ParameterWalk(int nid, uint32_t previousTag, WEXACAN_ParamEntry& e) {

@@ -45,6 +45,15 @@ TEST(Net, IcmpStatusTexts) {
   EXPECT_EQ(Net_IcmpStatusText(12345), "unknown");
 }
 
+// Not a station's address: refused before anything is sent, whatever the machine would answer.
+TEST(Net, PingRefusesWhatNamesNoStation) {
+  for (const char* ip : {"0.0.0.0", "127.0.0", "", "1.2.3.256"}) {
+    NetEchoReply r;
+    EXPECT_EQ(Net_Ping(ip, &r, nullptr, 100), 0) << ip;
+    EXPECT_EQ(r.status, 11018u) << ip;
+  }
+}
+
 TEST(Net, PingOfLoopbackAnswers) {
   NetEchoReply r;
   // Where neither a ping socket nor the system's ping can run, the echo fails
