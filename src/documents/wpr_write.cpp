@@ -317,20 +317,26 @@ void WPR_Write_Adresse(WprProject& p) {
     if (WPR_LineKey(p.lines[size_t(i)]) == "LOKADR") PatchNumber(p.lines[size_t(i)], "LOKADR", address);
 }
 
-// The first section of the word holding a NUMMER line with that number, or none.
-const WprSection* SectionWithNumber(const WprProject& p, const std::vector<WprSection>& sections, long nummer) {
+// The sections of the word holding a NUMMER line with that number, in file order.
+std::vector<const WprSection*> SectionsWithNumber(const WprProject& p, const std::vector<WprSection>& sections,
+                                                  long nummer) {
+  std::vector<const WprSection*> out;
   for (const WprSection& s : sections)
     for (long i = s.tag + 1; i < s.end; ++i)
-      if (WPR_LineKey(p.lines[size_t(i)]) == "NUMMER" && WPR_LineNumber(p.lines[size_t(i)]) == nummer) return &s;
-  return nullptr;
+      if (WPR_LineKey(p.lines[size_t(i)]) == "NUMMER" && WPR_LineNumber(p.lines[size_t(i)]) == nummer) {
+        out.push_back(&s);
+        break;
+      }
+  return out;
 }
 
 // Pantograph sections are patched where the file has them, never created.
 void WPR_Write_Panto(WprProject& p) {
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "Panto");
   for (long nummer = 0; nummer <= 3; ++nummer) {
-    const WprSection* s = SectionWithNumber(p, sections, nummer);
-    if (!s || !Changed(p, int(186 + nummer))) continue;
+    const std::vector<const WprSection*> found = SectionsWithNumber(p, sections, nummer);
+    if (found.empty() || !Changed(p, int(186 + nummer))) continue;
+    const WprSection* s = found.front();
     const long v = CV_Value(int(186 + nummer));
     const Values values{{"FUNCTION", v & 31}, {"DIRECTION", (v >> 5) & 3}, {"SOUND", (v >> 7) & 1}};
     for (long i = s->tag + 1; i < s->end; ++i) {
@@ -370,13 +376,15 @@ void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
   bool anyFound = false;
   std::vector<int> without;
   for (int i = 0; i < kVehicleOutputs && size_t(i) < names.size(); ++i) {
-    const WprSection* s = SectionWithNumber(p, sections, VehicleInfo_OutputNumber(i));
-    if (!s) {
+    const std::vector<const WprSection*> found = SectionsWithNumber(p, sections, VehicleInfo_OutputNumber(i));
+    if (found.empty()) {
       without.push_back(i);
       continue;
     }
     anyFound = true;
-    if (size_t(i) >= kept.size() || names[size_t(i)] != kept[size_t(i)]) PatchInfoLines(p, *s, names[size_t(i)]);
+    // The reader takes the output's last section: a changed name goes into each.
+    if (size_t(i) < kept.size() && names[size_t(i)] == kept[size_t(i)]) continue;
+    for (const WprSection* s : found) PatchInfoLines(p, *s, names[size_t(i)]);
   }
   // Without any section every output gets one; otherwise only an output with
   // a name, so that a name typed for it is not dropped.
@@ -388,10 +396,11 @@ void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
 void WPR_Write_ProjektInfo(WprProject& p, const std::string& description) {
   if (p.info.versionFlag != 1) return;
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "Projekt-Info");
-  if (const WprSection* s = SectionWithNumber(p, sections, 0)) {
-    if (description != p.keptTexts.description) PatchInfoLines(p, *s, description);
-  } else {
+  if (SectionsWithNumber(p, sections, 0).empty()) {
     AppendTextSection(p, "Projekt-Info", 0, description);
+  } else if (description != p.keptTexts.description) {
+    // The reader takes the last INFO line of them all.
+    for (const WprSection& s : sections) PatchInfoLines(p, s, description);
   }
 }
 

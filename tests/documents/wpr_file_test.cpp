@@ -826,6 +826,22 @@ TEST_F(WprTest, SaveAndReadAgainGiveTheSameDocument) {
   const Lines added = Save();
   EXPECT_EQ(FindSection(added, "Abl", 0, 1), Find(added, "\"/FA_Info\"") + 1);
 
+  // Edited names and description reach every section the reader takes.
+  WprFixture twice;
+  twice.faInfo = {0, 1, 0};
+  Lines twiceLines = twice.Lines();
+  const long info = Find(twiceLines, "\"/Projekt-Info\"") + 1;
+  twiceLines.insert(twiceLines.begin() + info, {"\"Projekt-Info\"", "\"NUMMER\",1", "\"INFO\",\"alt\"", "\"/Projekt-Info\""});
+  ASSERT_EQ(Read(WprFixture::Bytes(twiceLines)), 1);
+  EXPECT_EQ(VehicleInfo_Description(1), "alt");
+  VehicleInfo_SetOutputName(0, "Spitzenlicht", 1);
+  WPR_SetDescription("neu", 1);
+  const Held named = Held::Now();
+  Save();
+  VehicleInfo_Init();
+  ASSERT_EQ(Read(Test_ReadFile(Path("out.wpr"))), 1);
+  ExpectSame(named, Held::Now(), "edited texts held twice");
+
   // An edit of a slot held twice reaches both sections, so it reads back.
   ASSERT_EQ(Read(cases[5].bytes, -1), 1);
   CV_Values[size_t(Sound_ReedSlotCV(1) + 1)] = std::to_string(Sound_LevelToVolume(6));
