@@ -156,8 +156,10 @@ TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
   const int w = NumberAfter(info, "Width:"), h = NumberAfter(info, "Height:");
   EXPECT_EQ(x - left, 100) << info << extents;
   EXPECT_EQ(y - top, 10) << info << extents;
-  EXPECT_EQ(w + left + right, 1158) << info << extents;
-  EXPECT_EQ(h + top + bottom, 735) << info << extents;
+  // The window cannot be sized by the user: it keeps its own size (the used 1158 x 735 inside
+  // the frame), so the frame's margins never cut its content.
+  EXPECT_EQ(w, 1158) << info << extents;
+  EXPECT_EQ(h, 735) << info << extents;
 }
 
 }  // namespace
