@@ -110,7 +110,8 @@ void App_SetHooks() {
   Documents_Hooks.recent_wpr = Menu_Recent_WPR;
   Documents_Hooks.recent_wpp = Menu_Recent_WPP;
 
-  // The captions of the buttons that cancel a dialog (Cancel, Close): its close box and Esc
-  // click them.
-  gui::SetCancelCaptions([] { return std::vector<std::string>{Lang(558), Lang(618), Lang(532)}; });
+  // The captions of the buttons that cancel a dialog: its close box and Esc click them. A
+  // "Close" button is not among them: some give a result of their own (the loco editor's), and
+  // the dialogs that have one take their close request as it.
+  gui::SetCancelCaptions([] { return std::vector<std::string>{Lang(558), Lang(618)}; });
 }
