@@ -642,8 +642,8 @@ class DesktopLargeScreen : public Desktop {
 
 // At its own size the main window shows its whole content: no scroll bars (their arrows would be
 // dark marks at the right end of its page area and at the left end of its bottom), and the
-// interface buttons' captions "Offline" in red, on the first start and after restarts with the
-// placement it kept itself.
+// interface button's caption "Offline" in red (both halves of the button column), on the first
+// start and after restarts with the placement it kept itself.
 TEST_F(DesktopLargeScreen, MainWindowShowsItsWholeContentAtEveryStart) {
   for (int start = 1; start <= 3; ++start) {
     if (start > 1) {
@@ -665,17 +665,17 @@ TEST_F(DesktopLargeScreen, MainWindowShowsItsWholeContentAtEveryStart) {
         }
       return n;
     };
-    // The buttons at the bottom left (x 0..115) show their captions once drawn.
-    int didaz = 0, vk40 = 0;
+    // The button column at the bottom left (x 0..115) shows the caption once drawn.
+    int left = 0, right = 0;
     WaitFor([&] {
       pic = WindowPicture(main);
-      didaz = count(0, h - 100, 57, h, true);
-      vk40 = count(57, h - 100, 115, h, true);
-      return didaz > 20 && vk40 > 20;
+      left = count(0, h - 100, 57, h, true);
+      right = count(57, h - 100, 115, h, true);
+      return left > 20 && right > 20;
     }, 20s);
     Screenshot("desktop_main_start" + std::to_string(start) + ".png");
-    EXPECT_GT(didaz, 20) << "start " << start << ": the first button's caption is hidden";
-    EXPECT_GT(vk40, 20) << "start " << start << ": the second button's caption is hidden";
+    EXPECT_GT(left, 20) << "start " << start << ": the caption's left half is hidden";
+    EXPECT_GT(right, 20) << "start " << start << ": the caption's right half is hidden";
     EXPECT_EQ(count(w - 16, top, w, top + 16, false), 0) << "start " << start << ": a vertical scroll bar";
     EXPECT_EQ(count(0, h - 60, 16, h - 20, false), 0) << "start " << start << ": a horizontal scroll bar";
   }

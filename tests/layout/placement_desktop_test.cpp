@@ -1,6 +1,7 @@
 // The kept window placement describes the outer frame: the real program, started under an
 // X server with a window manager, puts its frame (title bar included) where the settings
-// say, so a window kept at the top of the screen keeps its title bar on the screen.
+// say, so a window kept at the top of the screen keeps its title bar on the screen; a main
+// window the user cannot size keeps its own size inside that frame.
 // Skipped, saying so, when Xvfb or openbox is missing.
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
