@@ -6,6 +6,7 @@
 #include "app/mainwin.h"
 #include "app/menu.h"
 #include "base/base_hooks.h"
+#include "base/lang.h"
 #include "config/binding/binding_hooks.h"
 #include "config/model/neighbours.h"
 #include "config/pages/cvlist.h"
@@ -22,6 +23,7 @@
 #include "documents/documents.h"
 #include "documents/documents_hooks.h"
 #include "frame/frame_hooks.h"
+#include "gui/gui.h"
 #include "station/cab/cab.h"
 #include "station/core/loco_state.h"
 #include "station/core/station_hooks.h"
@@ -108,4 +110,9 @@ void App_SetHooks() {
   Documents_Hooks.recent_wvt = Menu_Recent_WVT;
   Documents_Hooks.recent_wpr = Menu_Recent_WPR;
   Documents_Hooks.recent_wpp = Menu_Recent_WPP;
+
+  // The captions of the buttons that cancel a dialog: its close box and Esc click them. A
+  // "Close" button is not among them: some give a result of their own (the loco editor's), and
+  // the dialogs that have one take their close request as it.
+  gui::SetCancelCaptions([] { return std::vector<std::string>{Lang(558), Lang(618)}; });
 }

@@ -178,8 +178,10 @@ void Dispatch_Event(const Event& event) {
       Dispatch_Custom(event);
       break;
     case gui::EventKind::CloseWindow:
-      // The cab and the turnout panel close only with the connection.
-      if (event.window == kCabWindow || event.window == kTurnoutWindow) break;
+      // Only the main window's close box ends the program. Any other window closes by its own
+      // handler (the help viewer binds one; the cab and the turnout panel close only with the
+      // connection, so their close request is ignored).
+      if (event.window != kMainWindow) break;
       if (WPR_SaveChanges(0, 0, 0) == 1) App_Quit = 1;
       break;
     case gui::EventKind::MouseWheel:

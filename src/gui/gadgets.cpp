@@ -164,6 +164,13 @@ void FreeAllGadgets() {
   g_lastInParent.clear();
 }
 
+std::vector<Gadget*> GadgetsOfWindow(int window) {
+  std::vector<Gadget*> out;
+  for (auto& [n, g] : g_gadgets)
+    if (g->window == window) out.push_back(g);
+  return out;
+}
+
 void FreeGadgetsOfWindow(int window) {
   std::vector<int> numbers;
   for (auto& [n, g] : g_gadgets)

@@ -227,12 +227,19 @@ G* MakeTree(int kind, int flags) {
 }
 
 // Grid lines under and right of every cell, drawn over the cell's own background (a style sheet
-// rule for the items would replace the cells' colours).
+// rule for the items would replace the cells' colours). The lines lie outside the room the
+// cell's text takes, and a line is that much higher: they never cover the text's lowest pixels
+// (an underscore).
 class GridDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(1, 1);
+  }
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(p, option, index);
+    QStyleOptionViewItem text(option);
+    text.rect.adjust(0, 0, -1, -1);
+    QStyledItemDelegate::paint(p, text, index);
     p->save();
     p->setPen(QColor(0xE0, 0xE0, 0xE0));
     const QRect& r = option.rect;

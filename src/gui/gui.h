@@ -173,6 +173,12 @@ int WindowButtons(int window);
 // The title shown for windows opened or titled with an empty text (the program's name), so the
 // window manager never falls back to the executable's name.
 void SetUntitledWindowTitle(const std::string& title);
+// A dialog's close request - its close box (or the window manager's close) and Esc pressed in
+// it that no shortcut or gadget takes - does what its cancel button does: it clicks the first
+// shown, enabled button whose caption is one of these captions (in their order; asked anew at
+// each request, so they follow the language), else its only button. A dialog without such a
+// button reports the request as a CloseWindow event; so does every other window's close box.
+void SetCancelCaptions(std::function<std::vector<std::string>()> captions);
 void CloseWindow(int window);
 bool IsWindow(int window);
 void UseGadgetList(int window);
@@ -204,6 +210,8 @@ int GetWindowState(int window);
 void SetWindowState(int window, int state);
 struct Placement { int left = 0, top = 0, right = 0, bottom = 0, state = StateNormal; };
 bool GetWindowPlacement(int window, Placement* out);
+// Puts the outer frame on the rectangle; a window without a sizing border (WindowSizeGadget)
+// keeps its size and takes only the place.
 void SetWindowPlacement(int window, const Placement& p);
 
 // Window timers: Timer events with gadget = timer number every intervalMs.

@@ -73,6 +73,7 @@ struct WindowRec {
   int owner = -1;                 // window whose dialog this is (-1: top level)
   long opened = 0;                // order of opening (newest dialog of an owner)
   bool blocked = false;           // input blocked by DisableWindow (its dialogs stay usable)
+  bool sizable = false;           // opened with a sizing border (WindowSizeGadget)
   std::string title;              // the title as the program set it
 };
 WindowRec* FindWindow(int window);
@@ -159,6 +160,7 @@ void PushGadgetList(Gadget* g, int tab);
 int LastGadgetInList(QWidget* parent);
 void FreeAllGadgets();
 void FreeGadgetsOfWindow(int window);
+std::vector<Gadget*> GadgetsOfWindow(int window);   // in the order of their numbers
 void ApplyPalette(QWidget* w, int which, int colour);
 
 // ---------------------------------------------------------------- fonts, images

@@ -1,6 +1,8 @@
 // Numbered windows: frame, inner area, placement, timers and the desktop.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
@@ -37,25 +39,44 @@ void PlaceFrame(WindowRec* w, const QRect& r) {
   const QRect inner = f->geometry(), outer = f->frameGeometry();
   const int dw = outer.width() - inner.width(), dh = outer.height() - inner.height();
   const QSize size(std::max(1, r.width() - dw), std::max(1, r.height() - dh));
-  // A window of fixed size keeps it: a placement kept under another window manager (other
-  // title-bar heights) would otherwise cut its content.
-  if (f->minimumSize() != f->maximumSize()) f->resize(size);
+  // A window the user cannot size keeps its size, and only takes the place: a placement kept
+  // under another window manager (other title-bar heights), or one that counts the frame in
+  // although the window's size was meant without it, would otherwise cut its content.
+  const bool keepSize = !w->sizable || f->minimumSize() == f->maximumSize();
+  if (!keepSize) f->resize(size);
   // With the margins known (or before the window is shown) Qt places the frame itself; a window
   // shown a moment ago asks the window manager to put its frame there.
   QWindow* handle = f->windowHandle();
   if (dw || dh || !f->isVisible() || !handle) f->move(r.topLeft());
   else handle->setFramePosition(r.topLeft());
-  w->normalRect = r;
+  w->normalRect = keepSize ? QRect(r.topLeft(), QSize(f->width() + dw, f->height() + dh)) : r;
   // Not framed yet (shown a moment ago): the margins come later, and with them the size.
   if (dw == 0 && dh == 0 && f->isVisible() && !(f->windowFlags() & Qt::FramelessWindowHint) &&
       QGuiApplication::platformName() != "offscreen")
-    w->pendingFrame = r;
+    w->pendingFrame = w->normalRect;
 }
 
 // Where the window's outer frame is going: a placement asked for before the window manager
 // framed the window is met only later, and until then the frame still shows the old place.
 QRect PlannedFrame(const WindowRec* w) {
   return w->pendingFrame.isValid() ? w->pendingFrame : w->frame->frameGeometry();
+}
+
+std::function<std::vector<std::string>()> g_cancelCaptions;
+
+// The button a dialog's close request clicks (nullptr: none).
+QAbstractButton* CancelButtonOf(int window) {
+  const std::vector<Gadget*> gadgets = GadgetsOfWindow(window);
+  std::vector<Gadget*> buttons;
+  for (Gadget* g : gadgets)
+    if (g->kind == KindButton) buttons.push_back(g);
+  auto usable = [](Gadget* g) { return g->widget->isVisible() && g->widget->isEnabled(); };
+  if (g_cancelCaptions)
+    for (const std::string& caption : g_cancelCaptions())
+      for (Gadget* g : buttons)
+        if (!caption.empty() && usable(g) && g->GetText() == caption) return qobject_cast<QAbstractButton*>(g->widget);
+  if (buttons.size() == 1 && usable(buttons[0])) return qobject_cast<QAbstractButton*>(buttons[0]->widget);
+  return nullptr;
 }
 
 // The frame of a numbered window: reports close, size, move and activation to the queue.
@@ -67,6 +88,26 @@ class Frame : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* ev) override {
     ev->ignore();   // the program decides
+    CloseRequest();
+  }
+  // Esc that nothing inside the window took: a dialog with a close box takes it as its close.
+  void keyPressEvent(QKeyEvent* ev) override {
+    const WindowRec* w = FindWindow(number_);
+    if (ev->key() == Qt::Key_Escape && ev->modifiers() == Qt::NoModifier && w && w->owner >= 0 &&
+        (windowFlags() & Qt::WindowCloseButtonHint) && !w->blocked) {
+      ev->accept();
+      CloseRequest();
+      return;
+    }
+    QMainWindow::keyPressEvent(ev);
+  }
+  void CloseRequest() {
+    const WindowRec* w = FindWindow(number_);
+    if (w && w->owner >= 0 && !w->blocked)
+      if (QAbstractButton* cancel = CancelButtonOf(number_)) {
+        cancel->click();
+        return;
+      }
     Event e;
     e.kind = EventKind::CloseWindow;
     e.window = number_;
@@ -196,6 +237,7 @@ int OpenWindow(int window, int x, int y, int width, int height, const std::strin
   auto rec = std::make_unique<WindowRec>();
   rec->number = window;
   rec->owner = p ? parent : -1;
+  rec->sizable = flags & WindowSizeGadget;
   static long opened = 0;
   rec->opened = ++opened;
   rec->title = title;
@@ -287,6 +329,8 @@ void SetUntitledWindowTitle(const std::string& title) {
   for (auto& [n, rec] : g_windows)
     if (rec->title.empty()) rec->frame->setWindowTitle(ShownTitle(rec->title));
 }
+
+void SetCancelCaptions(std::function<std::vector<std::string>()> captions) { g_cancelCaptions = std::move(captions); }
 
 bool IsWindow(int window) { return FindWindow(window) != nullptr; }
 

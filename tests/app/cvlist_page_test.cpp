@@ -78,6 +78,21 @@ TEST_F(CVListPageTest, KeysInAFieldReadWriteAndOpenTheBitEditor) {
   EXPECT_EQ(Writes().size(), 1u) << "the bit editor writes nothing";
 }
 
+TEST_F(CVListPageTest, EscAndTheCloseBoxLeaveTheBitEditorAsCancelDoes) {
+  FakeStation::Install();
+  ShowPage(6);
+  TypeInto(29, "6");
+  for (bool esc : {true, false}) {
+    gui::test::ClickWhenShown(11732 + 0);   // a bit ticked, then left by Esc or the close box
+    if (esc) gui::test::PressKeyWhenShown(35, gui::KeyEscape);
+    else gui::test::CloseBoxWhenShown(35);
+    Key(29, 'B');
+    EXPECT_FALSE(gui::IsWindow(35)) << (esc ? "Esc" : "close box");
+    EXPECT_EQ(gui::GetGadgetText(Field(29)), "6") << (esc ? "Esc" : "close box");
+    EXPECT_EQ(gui::test::PendingSteps(), 0);
+  }
+}
+
 TEST_F(CVListPageTest, ThePopUpOfAFieldActsOnThatField) {
   FakeStation::Install();
   ShowPage(6);

@@ -162,4 +162,14 @@ TEST_F(About, SizeFollowsThePictureAndTheLinkOpensOurHomePage) {
   EXPECT_EQ(width, 460 + 40);
 }
 
+TEST_F(About, CloseBoxAndEscCloseItAsItsButtonDoes) {
+  for (bool esc : {false, true}) {
+    if (esc) gui::test::PressKeyWhenShown(kAboutWindow, gui::KeyEscape);
+    else gui::test::CloseBoxWhenShown(kAboutWindow);
+    App_About();   // returns only when the window ends
+    EXPECT_FALSE(gui::IsWindow(kAboutWindow)) << (esc ? "Esc" : "close box");
+    EXPECT_FALSE(gui::IsWindowDisabled(0)) << (esc ? "Esc" : "close box");
+  }
+}
+
 }  // namespace

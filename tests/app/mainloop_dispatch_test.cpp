@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/dispatch.h"
+#include "app/help.h"
 #include "config/binding/binding.h"
 #include "base/settings.h"
 #include "frame/messages.h"
@@ -115,6 +116,23 @@ TEST_F(MainLoopTest, CloseRequestEndsOnlyAfterTheSaveStep) {
   ASSERT_TRUE(gui::test::CloseBox(0));
   Turns();
   EXPECT_EQ(App_Quit, 1);
+}
+
+TEST_F(MainLoopTest, AnotherWindowsCloseBoxLeavesTheProgramRunning) {
+  // Nothing unsaved: the main window's close would end the program at once.
+  App_OpenHelp("");
+  ASSERT_TRUE(App_HelpIsOpen());
+  ASSERT_TRUE(gui::test::CloseBox(40));
+  Turns();
+  EXPECT_FALSE(App_HelpIsOpen()) << "the help viewer closes by its close box";
+  EXPECT_EQ(App_Quit, 0) << "the help viewer's close box ended the program";
+  EXPECT_TRUE(gui::IsWindowVisible(0));
+  // A window the main loop knows nothing of: its close request is not the main window's.
+  gui::OpenWindow(50, 10, 10, 200, 100, "other", gui::WindowSystemMenu | gui::WindowTitleBar);
+  ASSERT_TRUE(gui::test::CloseBox(50));
+  Turns();
+  EXPECT_EQ(App_Quit, 0);
+  gui::CloseWindow(50);
 }
 
 TEST_F(MainLoopTest, CsvExportKeepsThePathAndAddsTheExtension) {

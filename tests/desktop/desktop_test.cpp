@@ -104,9 +104,9 @@ bool WaitFor(const std::function<bool()>& ok, std::chrono::milliseconds limit = 
   return ok();
 }
 
-// Starts Xvfb on a display number it chooses itself (other test runs may hold others) and
-// openbox on it.
-void StartDesktop() {
+// Starts Xvfb with a screen of that size on a display number it chooses itself (other test
+// runs may hold others) and openbox on it.
+void StartDesktop(const char* screen = "1280x1024x24") {
   for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xwd", "xwdtopnm", "pngtopnm", "scrot"})
     if (Shell(std::string("command -v ") + tool).empty()) {
       g_skip = std::string("desktop tests skipped: ") + tool + " is not installed (tools/setup.sh installs it)";
@@ -125,7 +125,7 @@ void StartDesktop() {
     ::dup2(devnull, 1);
     ::dup2(devnull, 2);
     const std::string fd = std::to_string(fds[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten",
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-dpi", "96", "-nolisten",
              "tcp", "-noreset", (char*)nullptr);
     ::_exit(127);
   }
@@ -307,11 +307,15 @@ class Desktop : public ::testing::Test {
         << "mcs_use = 0\r\nvk40_lan = 127.0.0.1\r\nvk40_nid_auto = 0\r\nvk40_port_recv = " << udp->port()
         << "\r\nvk40_port_send = " << FreeUdpPort() << "\r\n";
     ini.close();
-    std::vector<std::string> command = {build + "/wvt"};
-    if (!startFile.empty()) {
-      Shell("cp " + startFile + " " + folder + "/");
-      command.push_back(folder + "/" + startFile.substr(startFile.rfind('/') + 1));
-    }
+    if (!startFile.empty()) Shell("cp " + startFile + " " + folder + "/");
+    StartProgram();
+  }
+
+  // Starts the program in the install folder and waits for its main window.
+  void StartProgram() {
+    std::vector<std::string> command = {std::string(WVT_BUILD_DIR) + "/wvt"};
+    if (!startFile.empty()) command.push_back(folder + "/" + startFile.substr(startFile.rfind('/') + 1));
+    main.clear();
     wvt = Spawn(command, {"DISPLAY=" + g_display, "WVT_INSTALL_PATH=" + folder,
                                   "WVT_LOCK_FILE=" + folder + "/wvt.lock"});
     ASSERT_GT(wvt, 0);
@@ -330,6 +334,38 @@ class Desktop : public ::testing::Test {
   void TearDown() override {
     Stop(wvt);
     udp.reset();
+  }
+
+  // The window manager's close of a window (openbox's Close, as its close box does).
+  void CloseByWindowManager(const std::string& id) {
+    X("xdotool windowactivate --sync " + id);
+    std::this_thread::sleep_for(200ms);
+    X("xdotool key alt+F4");
+    std::this_thread::sleep_for(200ms);
+  }
+  bool Running() { return wvt > 0 && ::waitpid(wvt, nullptr, WNOHANG) == 0; }
+  // Waits until the program has ended by itself.
+  bool Ended(std::chrono::milliseconds limit = 30s) {
+    return WaitFor([this] {
+      if (::waitpid(wvt, nullptr, WNOHANG) != wvt) return false;
+      wvt = -1;
+      return true;
+    }, limit);
+  }
+  bool Viewable(const std::string& id) { return X("xwininfo -id " + id).find("IsViewable") != std::string::npos; }
+  // A visible window of the program by a part of its title.
+  std::string WindowTitled(const std::string& part) {
+    for (const std::string& id : Lines(X("xdotool search --onlyvisible --name '" + part + "'"))) return id;
+    return "";
+  }
+  // Item `downs` (0: the first) of the last menu-bar title (Extras), by keyboard: Left from the
+  // first title wraps to it (Right would open a sub-menu on the way).
+  void ExtrasItem(int downs) {
+    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
+    std::this_thread::sleep_for(300ms);
+    std::string keys = "Left";
+    for (int i = 0; i < downs; ++i) keys += " Down";
+    Keys(keys + " Return");
   }
 
   // The main window's inner area starts below its menu bar: the family combo's top border
@@ -455,6 +491,55 @@ TEST_F(Desktop, ConnectingShowsOnlineInTheTitle) {
   X("sh -c 'xwd -root -silent | xwdtopnm | pnmtopng > " + std::string(WVT_BUILD_DIR) + "/desktop_cab_docked.png'");
 }
 
+// A close box closes its own window: only the main window's ends the program. The help viewer
+// closes; the cab and the turnout panel stay (they close with the connection); the dialogs end
+// as their cancel or only button does. The program runs on and its main window is as it was.
+TEST_F(Desktop, CloseBoxesOfOtherWindowsLeaveTheProgramRunning) {
+  std::string title = Title(main);
+  std::vector<int> place = ScreenRect(main);
+  auto unchanged = [&](const std::string& what) {
+    EXPECT_TRUE(Running()) << what << ": the program ended";
+    if (!Running()) return false;
+    EXPECT_TRUE(Viewable(main)) << what;
+    EXPECT_EQ(Title(main), title) << what;
+    EXPECT_EQ(ScreenRect(main), place) << what;
+    return true;
+  };
+
+  ExtrasItem(1);   // Help
+  std::string help;
+  ASSERT_TRUE(WaitFor([&] { return !(help = WindowTitled("Hilfe")).empty(); })) << "the help viewer did not open";
+  Screenshot("desktop_help_open.png");
+  CloseByWindowManager(help);
+  EXPECT_TRUE(Gone(help)) << "the help viewer stays open";
+  if (!unchanged("help viewer")) return;
+
+  // Dialogs: Extras > Support message (Cancel) and Extras > About (its only button).
+  for (int item : {4, 5}) {
+    ExtrasItem(item);
+    const std::string dialog = WaitDialog("", 20s);
+    if (dialog.empty()) Screenshot("desktop_no_dialog.png");
+    ASSERT_FALSE(dialog.empty()) << "item " << item << ": no dialog";
+    ASSERT_TRUE(WaitFor([&] { return Viewable(dialog); }));
+    CloseByWindowManager(dialog);
+    EXPECT_TRUE(Gone(dialog)) << "item " << item << ": the dialog stays open";
+    if (!unchanged("dialog of item " + std::to_string(item))) return;
+  }
+
+  Connect();
+  title = Title(main);
+  place = ScreenRect(main);
+  for (const char* panel : {"Fahrpult", "Weichenstellpult"}) {
+    const std::string id = WindowTitled(panel);
+    ASSERT_FALSE(id.empty()) << panel;
+    CloseByWindowManager(id);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(Viewable(id)) << panel << " closes only with the connection";
+    if (!unchanged(panel)) return;
+  }
+  Screenshot("desktop_after_close_boxes.png");
+}
+
 TEST_F(Desktop, RangeDialogFromTheMenuReadsAndWritesThroughTheSimulator) {
   Connect();
   sim.cv_answer_delay_ms = 60;
@@ -547,6 +632,53 @@ TEST_F(Desktop, PictureIsChosenByClickingIt) {
     return shown >= 0 && (shown >> 16) > 200 && ((shown >> 8) & 255) < 80 && (shown & 255) < 80;
   }, 5s)) << std::hex << shown;
   Screenshot("desktop_picture.png");
+}
+
+// A screen large enough for the main window at its own size.
+class DesktopLargeScreen : public Desktop {
+ protected:
+  static void SetUpTestSuite() { StartDesktop("1600x1000x24"); }
+};
+
+// At its own size the main window shows its whole content: no scroll bars (their arrows would be
+// dark marks at the right end of its page area and at the left end of its bottom), and the
+// interface button's caption "Offline" in red (both halves of the button column), on the first
+// start and after restarts with the placement it kept itself.
+TEST_F(DesktopLargeScreen, MainWindowShowsItsWholeContentAtEveryStart) {
+  for (int start = 1; start <= 3; ++start) {
+    if (start > 1) {
+      CloseByWindowManager(main);
+      ASSERT_TRUE(Ended()) << "start " << start - 1 << ": the program did not end";
+      StartProgram();
+      if (HasFatalFailure()) return;
+    }
+    Picture pic;
+    const std::vector<int> r = ScreenRect(main);
+    ASSERT_EQ(r.size(), 4u);
+    const int w = r[2], h = r[3];
+    auto count = [&](int x0, int y0, int x1, int y1, bool red) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          const int c = pic.At(x, y), cr = (c >> 16) & 255, cg = (c >> 8) & 255, cb = c & 255;
+          if (c >= 0 && (red ? cr > 200 && cg < 90 && cb < 90 : cr < 0x80 && cg < 0x80 && cb < 0x80)) ++n;
+        }
+      return n;
+    };
+    // The button column at the bottom left (x 0..115) shows the caption once drawn.
+    int left = 0, right = 0;
+    WaitFor([&] {
+      pic = WindowPicture(main);
+      left = count(0, h - 100, 57, h, true);
+      right = count(57, h - 100, 115, h, true);
+      return left > 20 && right > 20;
+    }, 20s);
+    Screenshot("desktop_main_start" + std::to_string(start) + ".png");
+    EXPECT_GT(left, 20) << "start " << start << ": the caption's left half is hidden";
+    EXPECT_GT(right, 20) << "start " << start << ": the caption's right half is hidden";
+    EXPECT_EQ(count(w - 16, top, w, top + 16, false), 0) << "start " << start << ": a vertical scroll bar";
+    EXPECT_EQ(count(0, h - 60, 16, h - 20, false), 0) << "start " << start << ": a horizontal scroll bar";
+  }
 }
 
 // A user who never turned the notice at start off: it shows over the main window.

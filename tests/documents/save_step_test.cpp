@@ -132,6 +132,48 @@ TEST_F(MatrixTest, LostPartsAndColours) {
   EXPECT_TRUE(gui::IsGadgetHidden(kUnsavedSaveAsCVSet));
 }
 
+// Esc in the unsaved-changes dialog cancels as its Cancel button does; in the file-content
+// window it closes as its OK button does.
+TEST_F(MatrixTest, EscAnswersTheUnsavedChangesAndFileContentWindows) {
+  gui::OpenWindow(0, 0, 0, 1045, 700, "main", gui::WindowSystemMenu);
+  gui::test::PressKeyWhenShown(28, gui::KeyEscape);
+  int named = 0;
+  EXPECT_EQ(WPR_UnsavedChanges_Dialog(Flags("k"), &named), 2);
+  EXPECT_FALSE(gui::IsWindow(28));
+  gui::test::PressKeyWhenShown(27, gui::KeyEscape);
+  WPR_FileTypes_Window();
+  EXPECT_FALSE(gui::IsWindow(27));
+  EXPECT_EQ(gui::test::PendingSteps(), 0);
+  EXPECT_FALSE(gui::IsWindowDisabled(0));
+}
+
+// A document name with an underscore shows it whole: the lines of the matrix leave the text
+// room above their grid line. The name with underscores at its end has to look different from
+// the name without them.
+TEST_F(MatrixTest, AnUnderscoreInTheDocumentNameShows) {
+  App_LoadFonts();
+  App_State.project_open = 1;
+  gui::OpenWindow(0, 0, 0, 1045, 700, "main", gui::WindowSystemMenu);
+  std::vector<int> dark;
+  for (const char* name : {"C_resaved.wpr__", "C_resaved.wpr"}) {
+    App_State.project_path = std::string("/data/") + name;
+    const std::string shot = std::string(WVT_BUILD_DIR) + "/unsaved_dialog_" + (std::string(name).size() > 13 ? "underscore" : "plain") + ".png";
+    gui::test::StepWhenShown(28, [&] { return gui::test::GrabWindow(28, shot); });
+    gui::test::ClickWhenShown(11774);
+    int named = 0;
+    WPR_UnsavedChanges_Dialog(Flags("k"), &named);
+    const int image = gui::LoadImage(gui::Any, shot);
+    ASSERT_GE(image, 0) << shot;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(gui::GetImagePixels(image, &pixels));
+    gui::FreeImage(image);
+    int n = 0;
+    for (uint32_t p : pixels) n += ((p >> 16) & 255) < 0x60 && ((p >> 8) & 255) < 0x60 && (p & 255) < 0x60;
+    dark.push_back(n);
+  }
+  EXPECT_GT(dark[0], dark[1]) << "the underscore is not seen";
+}
+
 // What the user sees of the matrix in the real dialog, in both languages: the colours drawn and
 // every column title whole. The dialog is written to the build folder.
 TEST_F(MatrixTest, UnsavedDialogDrawsTheColoursAndWholeTitles) {

@@ -14,6 +14,73 @@ TEST_F(GuiTest, CloseBoxReportsAndLeavesTheWindowOpen) {
   EXPECT_FALSE(gui::IsWindow(0));
 }
 
+// A dialog's close box and Esc do what its cancel button does: the first shown, enabled button
+// whose caption names a cancel, else its only button; without one they report the close.
+TEST_F(GuiTest, DialogCloseBoxAndEscClickItsCancelButton) {
+  gui::SetCancelCaptions([] { return std::vector<std::string>{"Cancel", "Close"}; });
+  constexpr int kClose = -2;   // a CloseWindow event of the dialog
+  struct Case {
+    const char* name;
+    std::vector<std::string> captions;   // buttons 11..; "-" a hidden one
+    int expected;                        // the button clicked, or kClose
+  } cases[] = {
+      {"OK and Cancel", {"OK", "Cancel"}, 12},
+      {"only OK", {"OK"}, 11},
+      {"Cancel before Close", {"Start", "Close", "Cancel"}, 13},
+      {"Cancel hidden: Close", {"Start", "-Cancel", "Close"}, 13},
+      {"Yes and No", {"Yes", "No"}, kClose},
+      {"only button hidden", {"-OK"}, kClose},
+  };
+  for (const Case& c : cases)
+    for (bool esc : {false, true}) {
+      ASSERT_EQ(gui::OpenWindow(5, 150, 150, 400, 100, "dialog", gui::WindowSystemMenu | gui::WindowTitleBar, 0), 5);
+      for (size_t i = 0; i < c.captions.size(); ++i) {
+        const bool hidden = c.captions[i][0] == '-';
+        gui::ButtonGadget(11 + int(i), 10 + 90 * int(i), 60, 80, 20, c.captions[i].substr(hidden ? 1 : 0));
+        gui::HideGadget(11 + int(i), hidden);
+      }
+      gui::StringGadget(20, 10, 10, 100, 20, "typed");
+      gui::test::Pump();
+      Drain();
+      ASSERT_TRUE(esc ? gui::test::PressKeyInGadget(20, gui::KeyEscape) : gui::test::CloseBox(5)) << c.name;
+      int got = -1;
+      for (const gui::Event& e : Drain()) {
+        if (e.kind == gui::EventKind::Gadget && e.gadget >= 11 && e.gadget < 20) got = e.gadget;
+        if (e.kind == gui::EventKind::CloseWindow && e.window == 5) got = kClose;
+      }
+      EXPECT_EQ(got, c.expected) << c.name << (esc ? ", Esc" : ", close box");
+      EXPECT_TRUE(gui::IsWindowVisible(5)) << "the program closes the dialog";
+      gui::CloseWindow(5);
+    }
+
+  // A window of its own (no owner) keeps Esc; its close box reports the close.
+  gui::ButtonGadget(11, 10, 60, 80, 20, "Cancel");
+  Drain();
+  ASSERT_TRUE(gui::test::PressKey(0, gui::KeyEscape));
+  for (const gui::Event& e : Drain())
+    EXPECT_TRUE(e.kind != gui::EventKind::CloseWindow && e.kind != gui::EventKind::Gadget) << int(e.kind);
+  ASSERT_TRUE(gui::test::CloseBox(0));
+  const std::vector<gui::Event> events = Drain();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, gui::EventKind::CloseWindow);
+
+  // A dialog's own Esc shortcut goes first.
+  gui::OpenWindow(5, 150, 150, 400, 100, "dialog", gui::WindowSystemMenu | gui::WindowTitleBar, 0);
+  gui::ButtonGadget(12, 10, 60, 80, 20, "Cancel");
+  gui::AddKeyboardShortcut(5, gui::KeyEscape, 11102);
+  gui::test::Pump();
+  Drain();
+  ASSERT_TRUE(gui::test::PressKey(5, gui::KeyEscape));
+  bool menu = false, cancel = false;
+  for (const gui::Event& e : Drain()) {
+    menu |= e.kind == gui::EventKind::Menu && e.gadget == 11102;
+    cancel |= e.kind == gui::EventKind::Gadget && e.gadget == 12;
+  }
+  EXPECT_TRUE(menu);
+  EXPECT_FALSE(cancel);
+  gui::SetCancelCaptions(nullptr);
+}
+
 TEST_F(GuiTest, UserResizeIsReportedAndPlacementKeepsTheNormalRectangle) {
   ASSERT_EQ(gui::OpenWindow(2, 50, 60, 300, 200, "sizeable", gui::WindowSizeGadget), 2);
   gui::test::Pump();

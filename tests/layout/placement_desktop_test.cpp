@@ -1,6 +1,7 @@
 // The kept window placement describes the outer frame: the real program, started under an
 // X server with a window manager, puts its frame (title bar included) where the settings
-// say, so a window kept at the top of the screen keeps its title bar on the screen.
+// say, so a window kept at the top of the screen keeps its title bar on the screen; a main
+// window the user cannot size keeps its own size inside that frame.
 // Skipped, saying so, when Xvfb or openbox is missing.
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
@@ -156,8 +157,10 @@ TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
   const int w = NumberAfter(info, "Width:"), h = NumberAfter(info, "Height:");
   EXPECT_EQ(x - left, 100) << info << extents;
   EXPECT_EQ(y - top, 10) << info << extents;
-  EXPECT_EQ(w + left + right, 1158) << info << extents;
-  EXPECT_EQ(h + top + bottom, 735) << info << extents;
+  // The window cannot be sized by the user: it keeps its own size (the used 1158 x 735 inside
+  // the frame), so the frame's margins never cut its content.
+  EXPECT_EQ(w, 1158) << info << extents;
+  EXPECT_EQ(h, 735) << info << extents;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QHeaderView>
@@ -483,6 +484,18 @@ bool EditGridCell(int gadget, int row, int column, const std::string& text) {
 int GridRowHeight(int gadget, int row) {
   auto* t = qobject_cast<QTableWidget*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
   return t && row >= 0 && row < t->rowCount() ? t->rowHeight(row) : -1;
+}
+
+int ListLineHeight(int gadget, int line) {
+  Gadget* g = FindGadget(gadget);
+  auto* v = qobject_cast<QAbstractItemView*>(g ? g->widget : nullptr);
+  if (!v || !v->model() || line < 0 || line >= v->model()->rowCount()) return -1;
+  return v->visualRect(v->model()->index(line, 0)).height();
+}
+
+int FontLineHeight(int gadget) {
+  Gadget* g = FindGadget(gadget);
+  return g ? QFontMetrics(g->widget->font()).lineSpacing() : -1;
 }
 
 bool GridColumnShown(int gadget, int column) {

@@ -61,6 +61,10 @@ bool EditGridCell(int gadget, int row, int column, const std::string& text);
 // What a user sees of a grid: the height of a row in pixels (-1 when there is no such
 // row) and whether a column is shown.
 int GridRowHeight(int gadget, int row);
+// The height of a line of a list icon / list view as shown (-1 when there is no such line), and
+// the height a line of text in the gadget's font takes (ascent, descent and leading).
+int ListLineHeight(int gadget, int line);
+int FontLineHeight(int gadget);
 bool GridColumnShown(int gadget, int column);
 // Turns the mouse wheel over a gadget (or the window with gadget -1) by notches (positive away).
 bool Wheel(int window, int gadget, int notches);

@@ -91,12 +91,16 @@ struct DockInput {
   int cab_mode = 2, weichen_mode = 2;
   int cab_left = 0, cab_top = 0;          // the cab's saved normal rectangle
   int turnout_left = 0, turnout_top = 0;  // the panel's saved normal rectangle
+  int cab_height = 0, turnout_height = 0;  // outer heights of cab and panel
+  int screen_width = 0, screen_height = 0; // the usable screen (0: not known, nothing is moved)
 };
 struct DockPlaces {
   int cab_x = 0, cab_y = 0;
   int turnout_x = 0, turnout_y = 0;
 };
-// Where the cab and the panel go for their modes (pure).
+// Where the cab and the panel go for their modes (pure). A docked window whose place lies off
+// the screen is moved onto it on its side of the main window (over the main window if need be),
+// a panel beside the cab staying beside it.
 DockPlaces SoftCab_DockPositions(const DockInput& in);
 // moved 1: the main window has moved, only a docked window follows.
 void SoftCab_SetDockMode(int mode, int moved);

@@ -4,6 +4,10 @@
 // the window manager allows on X11 (and XWayland); a Wayland session without it
 // leaves them where the compositor puts them.
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "base/settings.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
@@ -11,9 +15,20 @@
 
 namespace {
 constexpr int kMainWindow = 0;
-}  // namespace
 
-DockPlaces SoftCab_DockPositions(const DockInput& in) {
+// Moves the docked windows of one side (x and width each, the outermost last) onto the screen:
+// right of the main window they go left as far as the outermost needs, left of it right.
+void OntoScreen(std::vector<std::pair<int*, int>> side, bool right, int screenWidth) {
+  if (side.empty() || screenWidth <= 0) return;
+  int shift = 0;
+  for (auto& [x, width] : side)
+    shift = right ? std::max(shift, *x + width - screenWidth) : std::max(shift, -*x);
+  if (shift <= 0) return;
+  for (auto& [x, width] : side) *x += right ? -shift : shift;
+}
+
+// Where the modes put the cab and the panel.
+DockPlaces PlacesByMode(const DockInput& in) {
   DockPlaces p;
   switch (in.cab_mode) {
     case 1: p.cab_x = in.main_left - in.cab_width; p.cab_y = in.main_top; break;
@@ -37,6 +52,33 @@ DockPlaces SoftCab_DockPositions(const DockInput& in) {
   return p;
 }
 
+// The outer height of an open window, else `otherwise`.
+int OuterHeight(int window, int otherwise) {
+  gui::Placement p;
+  return gui::IsWindow(window) && gui::GetWindowPlacement(window, &p) ? p.bottom - p.top : otherwise;
+}
+
+int OntoScreenY(int y, int height, int screenHeight) {
+  if (screenHeight <= 0) return y;
+  return std::max(0, std::min(y, screenHeight - height));
+}
+}  // namespace
+
+DockPlaces SoftCab_DockPositions(const DockInput& in) {
+  DockPlaces p = PlacesByMode(in);
+  // Each side's docked windows, from the main window outwards.
+  for (int side : {1, 2}) {
+    std::vector<std::pair<int*, int>> windows;
+    if (in.cab_mode == side) windows.push_back({&p.cab_x, in.cab_width});
+    if (in.weichen_mode == side) windows.push_back({&p.turnout_x, in.turnout_width});
+    OntoScreen(windows, side == 2, in.screen_width);
+  }
+  if (in.cab_mode == 1 || in.cab_mode == 2) p.cab_y = OntoScreenY(p.cab_y, in.cab_height, in.screen_height);
+  if (in.weichen_mode == 1 || in.weichen_mode == 2)
+    p.turnout_y = OntoScreenY(p.turnout_y, in.turnout_height, in.screen_height);
+  return p;
+}
+
 DockPlaces Cab_DockPlacesNow() {
   gui::Placement m;
   gui::GetWindowPlacement(kMainWindow, &m);
@@ -55,6 +97,12 @@ DockPlaces Cab_DockPlacesNow() {
   in.cab_top = Settings.cab_placement.top;
   in.turnout_left = Settings.turnout_placement.left;
   in.turnout_top = Settings.turnout_placement.top;
+  // Their heights as they are, or before they open their inner height and a frame as wide as the
+  // main window's side borders.
+  in.cab_height = OuterHeight(kCabWindow, 717 + frame);
+  in.turnout_height = OuterHeight(kTurnoutWindow, 717 + frame);
+  in.screen_width = gui::DesktopWidth();
+  in.screen_height = gui::DesktopHeight();
   return SoftCab_DockPositions(in);
 }
 

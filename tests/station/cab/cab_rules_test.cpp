@@ -50,6 +50,48 @@ TEST(CabDock, PlacesOfCabAndPanelByTheirModes) {
   }
 }
 
+TEST(CabDock, ADockedWindowOffTheScreenMovesOntoItOnItsSide) {
+  // A 1600 x 1000 screen, the main window's frame 221..1381 at y 112; cab 247 and panel 207 wide,
+  // both 742 high, with their frames.
+  struct Case {
+    int cab_mode, weichen_mode, main_top;
+    DockPlaces expected;
+  } cases[] = {
+      // Both right: the panel at the screen's edge, the cab beside it, over the main window.
+      {2, 2, 112, {1600 - 207 - 247, 112, 1600 - 207, 112}},
+      // The cab alone on the right: it fits whole once moved left.
+      {2, 1, 112, {1600 - 247, 112, 221 - 207, 112}},
+      // Both left, the main window near the screen's left edge: moved right.
+      {1, 1, 112, {207, 112, 0, 112}},
+      // A main window low on the screen: the docked windows go up until they fit.
+      {2, 0, 400, {1600 - 247, 1000 - 742, 40, 50}},
+      // Free windows stay where they were put.
+      {0, 0, 112, {1315, 76, 40, 50}},
+  };
+  for (const Case& c : cases) {
+    DockInput in;
+    in.main_left = c.cab_mode == 1 && c.weichen_mode == 1 ? 100 : 221;
+    in.main_top = c.main_top;
+    in.main_right = in.main_left + 1160;
+    in.cab_width = 247;
+    in.turnout_width = 207;
+    in.cab_height = in.turnout_height = 742;
+    in.screen_width = 1600;
+    in.screen_height = 1000;
+    in.cab_mode = c.cab_mode;
+    in.weichen_mode = c.weichen_mode;
+    in.cab_left = 1315;
+    in.cab_top = 76;
+    in.turnout_left = 40;
+    in.turnout_top = 50;
+    const DockPlaces p = SoftCab_DockPositions(in);
+    EXPECT_EQ(p.cab_x, c.expected.cab_x) << c.cab_mode << "/" << c.weichen_mode;
+    EXPECT_EQ(p.cab_y, c.expected.cab_y) << c.cab_mode << "/" << c.weichen_mode;
+    EXPECT_EQ(p.turnout_x, c.expected.turnout_x) << c.cab_mode << "/" << c.weichen_mode;
+    EXPECT_EQ(p.turnout_y, c.expected.turnout_y) << c.cab_mode << "/" << c.weichen_mode;
+  }
+}
+
 TEST(CabSpeed, StepsForKeysAndWheel) {
   struct Case {
     int from, up, step, to;
