@@ -11,7 +11,6 @@
 #include "config/model/family.h"
 #include "config/pages/vehicle_info_data.h"
 #include "documents/wpp_bytes.h"
-#include "support/mapping_expect.h"
 #include "sim/vk40_fixture.h"
 
 namespace {
@@ -211,9 +210,7 @@ TEST_F(DocumentFlowTest, SparseFileOpensUnchangedAndKeepsItsEmptyCVs) {
 }
 
 // Every CV the pages show, opened with values its row cannot show, comes back
-// unchanged from a collection: what a row cannot show is kept, not cut. On
-// purpose the refresh resolves CV124's exclusive bit pairs, and families without
-// pin functions (0 and 2) collect a value in CV201..204 as 0.
+// unchanged from a collection: what a row cannot show is kept, not cut.
 TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
   const std::map<int, std::string> outside = {
       {2, "0"},     {6, "0"},     {9, "150"},   {10, "7"},    {12, "130"},  {17, "5"},    {18, "9"},
@@ -238,14 +235,7 @@ TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
       ASSERT_EQ(Decoder_Typ, family);
       Page_GetCVs();
       Page_GetCVs();   // a second collection finds the same
-      for (const auto& [cv, value] : cvs) {
-        if (cv == 124) continue;
-        if (cv >= 201 && cv <= 204 && (family == 0 || family == 2)) {
-          EXPECT_EQ(CV_Values[size_t(cv)], "0") << "CV" << cv;
-          continue;
-        }
-        EXPECT_EQ(CV_Values[size_t(cv)], Mapping_ShownOnPurpose(cv, value, family)) << "CV" << cv;
-      }
+      for (const auto& [cv, value] : cvs) EXPECT_EQ(CV_Values[size_t(cv)], value) << "CV" << cv;
     }
   }
 }

@@ -63,8 +63,8 @@ void Page_GadgetEvent(int force, int gadget, int type) {
   CS_PumpEvents = 1;
 }
 
+// Showing a CV never changes it: a row shows what it can of the value.
 void Page_SetCV(int cv, int bank) {
-  if (bank == 0) CV_ClampValue(cv, 255);
   const ShowCase* show = Binding_ShowCase(cv, bank);
   if (show) {
     (*show)(cv);

@@ -174,7 +174,10 @@ TEST_F(PagesTest, CV12AndCV124Rules) {
 
   ShowPage(0, 0);
   Show(124, "24");
-  EXPECT_EQ(CV_Values[124], "0") << "bits 3 and 4 exclude each other";
+  EXPECT_EQ(gui::GetGadgetState(1243) + gui::GetGadgetState(1244), 0) << "bits 3 and 4 exclude each other";
+  EXPECT_EQ(CV_Values[124], "24") << "the show keeps both";
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[124], "24");
   Click(1243);
   Click(1244);
   EXPECT_EQ(gui::GetGadgetState(1243), 0);
@@ -232,7 +235,7 @@ TEST_F(PagesTest, FamilyOnePinOptions) {
   EXPECT_EQ(CV_Values[203], "32");
   SetFamily(0);
   Page_GetCVs();
-  EXPECT_EQ(CV_Values[201], "0") << "other families have no pin functions";
+  EXPECT_EQ(CV_Values[201], "41") << "other families show no pin functions and keep the value";
 }
 
 TEST_F(PagesTest, CV10OptionsForFamiliesOneAndTwo) {
