@@ -9,6 +9,7 @@
 #include "config/binding/binding_cases.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
+#include "config/pages/cvlist.h"
 #include "config/pages/vehicle_info_data.h"
 #include "documents/wpp_bytes.h"
 #include "sim/vk40_fixture.h"
@@ -169,6 +170,27 @@ TEST_F(DocumentFlowTest, PartsLoadKeepsEditsOrAsksFirst) {
   OpenFromMenu(b, kCancelSave);
   EXPECT_EQ(CV_Values[1], "77") << "cancelled at the save question: nothing loaded";
   EXPECT_EQ(gui::test::PendingRequesterAnswers(), 1);
+}
+
+// A value typed on a page or into the CV list, not yet taken, survives a switch
+// of the family: the switch takes what the page on screen shows first.
+TEST_F(DocumentFlowTest, FamilySwitchKeepsWhatWasTypedOnThePageShown) {
+  struct Case {
+    const char* where;
+    int page, field;
+  } cases[] = {{"CV list", 6, kCVListField + 3}, {"driving page", 1, 32}};
+  for (const Case& c : cases)
+    for (int family : {1, 2, 0}) {
+      SCOPED_TRACE(std::string(c.where) + " to family " + std::to_string(family));
+      OpenFromMenu(WriteWvt("a.wvt", WvtText({{1, "3"}, {3, "2"}}, family == 0 ? 1 : 0)));
+      ShowPage(c.page);
+      ASSERT_TRUE(gui::test::ReplaceText(c.field, "3"));
+      ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, family));
+      Turns(40);
+      ASSERT_EQ(Decoder_Typ, family);
+      EXPECT_EQ(CV_Values[3], "3");
+      EXPECT_EQ(gui::GetGadgetText(c.field), "3");
+    }
 }
 
 int ChangedCVs() {
