@@ -193,6 +193,31 @@ TEST_F(DocumentFlowTest, FamilySwitchKeepsWhatWasTypedOnThePageShown) {
     }
 }
 
+// A family that lacks a tab moves a page shown on it to a tab it has: after
+// family 2's second matrix, family 3 opens the mapping page on its first tab.
+TEST_F(DocumentFlowTest, APageOpensOnATabItShows) {
+  struct Case {
+    int page, tab, from, to;
+  } cases[] = {{2, 1, 2, 3}, {2, 1, 2, 0}, {0, 2, 1, 0}, {0, 2, 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("page " + std::to_string(c.page) + " tab " + std::to_string(c.tab) + ", family " +
+                 std::to_string(c.from) + " to " + std::to_string(c.to));
+    OpenFromMenu(WriteWvt("a.wvt", WvtText({{1, "3"}}, c.from)));
+    ShowPage(c.page);
+    const int panel = 11811 + c.page;
+    ASSERT_TRUE(gui::test::ChooseTab(panel, c.tab));
+    AnswerSaveQuestion(kDontSave);
+    ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, c.to));
+    Turns(40);
+    ASSERT_EQ(Decoder_Typ, c.to);
+    ShowPage(c.page == 0 ? 1 : 0);
+    ShowPage(c.page);
+    EXPECT_NE(gui::GetGadgetItemText(panel, gui::GetGadgetState(panel)), "");
+    gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/document_flow_page" + std::to_string(c.page) +
+                                 "_family" + std::to_string(c.to) + ".png");
+  }
+}
+
 int ChangedCVs() {
   int n = 0;
   for (int cv = 1; cv <= kCvMax; ++cv) n += CV_IsChanged(cv);

@@ -112,6 +112,17 @@ void Set_Gadgetes_DecType() {
   Binding_Hooks.effekt_set_family();
   Binding_Hooks.servo_set_family();
   Binding_Hooks.cvlist_set_family();
+  // A tab the family lacks has no title: a page that stood on one opens on its
+  // first titled tab instead.
+  for (int p = 0; p < 8; ++p) {
+    const int panel = 11811 + p;
+    if (!gui::IsGadget(panel) || !gui::GetGadgetItemText(panel, gui::GetGadgetState(panel)).empty()) continue;
+    for (int tab = 0; tab < gui::CountGadgetItems(panel); ++tab)
+      if (!gui::GetGadgetItemText(panel, tab).empty()) {
+        gui::SetGadgetState(panel, tab);
+        break;
+      }
+  }
 }
 
 void Set_Gadgetes(int takeAddress) {

@@ -301,3 +301,30 @@ TEST_F(PagesTest, SusiAndInterfaceBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The script switches of CV843 (scripts 9..16) belong to sound decoders: in any
+// other family a user cannot tick them, and where they can, a tick is stored.
+TEST_F(PagesTest, CV843BoxesShowTheStoredBitOrCannotBeUsed) {
+  for (int family : {0, 1, 2, 3}) {
+    SCOPED_TRACE("family " + std::to_string(family));
+    SetFamily(family);
+    Show(843, "5");
+    ShowPage(0, 6);
+    for (int b = 0; b < 8; ++b) {
+      const int box = 8430 + b;
+      if (!gui::test::Unreachable(box).empty()) {
+        EXPECT_NE(family, 1) << box;
+        continue;
+      }
+      EXPECT_EQ(family, 1) << box << " can be ticked";
+      Click(box);
+      EXPECT_EQ(gui::GetGadgetState(box), (CV_Value(843) >> b) & 1) << box;
+      Click(box);
+    }
+    EXPECT_EQ(CV_Values[843], "5");
+  }
+}
+
+}  // namespace
