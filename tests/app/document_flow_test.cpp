@@ -218,6 +218,22 @@ TEST_F(DocumentFlowTest, APageOpensOnATabItShows) {
   }
 }
 
+// The CV list's red "changed" labels follow the document at once: a document
+// opened while the list is shown starts with none, as after a save.
+TEST_F(DocumentFlowTest, CVListLabelsFollowTheOpenedDocument) {
+  const std::string a = WriteWvt("a.wvt", WvtText({{1, "3"}, {3, "2"}}, 0));
+  OpenFromMenu(a);
+  ShowPage(1);
+  Type(32, "9");
+  ShowPage(6);
+  EXPECT_EQ(gui::GetGadgetColor(kCVListLabel + 3, gui::ColorFront), kCVListChangedColour);
+  OpenFromMenu(WriteWvt("b.wvt", WvtText({{1, "4"}, {3, "5"}}, 0)));
+  ASSERT_EQ(CV_Values[3], "5");
+  EXPECT_EQ(gui::GetGadgetColor(kCVListLabel + 3, gui::ColorFront), 0);
+  EXPECT_EQ(gui::GetGadgetText(kCVListField + 3), "5");
+  gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/document_flow_cvlist_opened.png");
+}
+
 int ChangedCVs() {
   int n = 0;
   for (int cv = 1; cv <= kCvMax; ++cv) n += CV_IsChanged(cv);
