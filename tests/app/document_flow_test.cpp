@@ -10,6 +10,7 @@
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/pages/cvlist.h"
+#include "documents/doc_state.h"
 #include "config/pages/vehicle_info_data.h"
 #include "documents/wpp_bytes.h"
 #include "sim/vk40_fixture.h"
@@ -232,6 +233,25 @@ TEST_F(DocumentFlowTest, CVListLabelsFollowTheOpenedDocument) {
   EXPECT_EQ(gui::GetGadgetColor(kCVListLabel + 3, gui::ColorFront), 0);
   EXPECT_EQ(gui::GetGadgetText(kCVListField + 3), "5");
   gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/document_flow_cvlist_opened.png");
+}
+
+// Passing through fields without typing is no edit: the empty CV2 and CV6
+// (whose sliders cannot show 0) and a held value stay as they are, and the
+// document stays unchanged.
+TEST_F(DocumentFlowTest, LeavingAFieldWithoutTypingChangesNothing) {
+  OpenFromMenu(WriteWvt("sparse.wvt", WvtText({{1, "3"}, {5, "200"}}, 0)));
+  ShowPage(1);
+  for (int field : {21, 61, 51}) {
+    ASSERT_TRUE(gui::test::Focus(field));
+    ASSERT_TRUE(gui::test::Leave(field));
+    Turns(10);
+  }
+  ShowPage(0);
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[2], "");
+  EXPECT_EQ(CV_Values[6], "");
+  EXPECT_EQ(CV_Values[5], "200");
+  EXPECT_FALSE(Doc_ChangeFlags().Any());
 }
 
 int ChangedCVs() {

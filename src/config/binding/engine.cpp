@@ -28,14 +28,16 @@ void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 long Byte(long v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // Typing into a field acts only when the field is left or Return is pressed;
-// a dragged track bar updates the set but writes only when released.
+// leaving a field nobody typed into is no edit (an empty CV stays empty, a value
+// the field cannot show stays as it is). A dragged track bar updates the set but
+// writes only when released.
 bool PassesFilter(int gadget, int type, int* dragging) {
+  const bool left = type == gui::TypeLostFocus && gui::GadgetTextEdited(gadget);
   switch (gui::GadgetKind(gadget)) {
     case gui::KindString:
-      return type == gui::TypeLostFocus || type == gui::TypeReturn || type == gui::TypeContext;
+      return left || type == gui::TypeReturn || type == gui::TypeContext;
     case gui::KindSpin:
-      return type == gui::TypeUp || type == gui::TypeDown || type == gui::TypeLostFocus ||
-             type == gui::TypeReturn;
+      return type == gui::TypeUp || type == gui::TypeDown || left || type == gui::TypeReturn;
     case gui::KindTrackBar:
       *dragging = (type == gui::TypeDrag);
       return true;
