@@ -1,7 +1,10 @@
 // The CV set changes only where the user changes it: every document the tests
 // know, opened in every family, comes back from showing every page and tab and
 // from the collection exactly as its reader gave it (values and empty CVs), and
-// counts as unchanged; then one edit changes only its own CVs.
+// counts as unchanged; then one edit changes only its own CVs. There are no
+// exceptions: a row that cannot show a value shows what it can and keeps it.
+// Project files are opened in the families a user can switch them to; what the
+// save writes back into them is the project writer's concern and tested there.
 
 #include <functional>
 #include <map>
