@@ -44,6 +44,7 @@ void App_SetHooks() {
   Model_Hooks.clear_sample_info = WPR_ClearSampleInfo;
   Model_Hooks.wpp_sample_nr_to_fnr = Sound_WPP_Sample_Nr2FNr;
   Model_Hooks.wpp_abl_nr_to_cv = Sound_WPP_Abl_Nr2CV;
+  Model_Hooks.reference_taken = CVList_Refresh;
 
   Frame_Hooks.poll_station = [] { System_Poll(0, 0); };
   Frame_Hooks.pom = [] { return CS_PoM; };

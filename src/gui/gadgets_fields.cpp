@@ -153,6 +153,12 @@ int SpinGadget(int gadget, int x, int y, int w, int h, int min, int max, int fla
   return n;
 }
 
+bool GadgetTextEdited(int gadget) {
+  Gadget* g = FindGadget(gadget);
+  auto* e = g ? qobject_cast<QLineEdit*>(g->FocusWidget()) : nullptr;
+  return !e || e->isModified();
+}
+
 void SelectAllText(int gadget) {
   Gadget* g = FindGadget(gadget);
   if (!g) return;

@@ -250,6 +250,9 @@ int GadgetRequiredHeight(int gadget);
 
 void SetGadgetText(int gadget, const std::string& text);
 std::string GetGadgetText(int gadget);
+// False when the text of a field (string or spin gadget) is still what the
+// program last set: the user has not typed into it since. True for other kinds.
+bool GadgetTextEdited(int gadget);
 void SetGadgetState(int gadget, int state);
 int GetGadgetState(int gadget);
 void SetGadgetData(int gadget, int64_t data);     // free value kept with the gadget

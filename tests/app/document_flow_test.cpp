@@ -9,9 +9,10 @@
 #include "config/binding/binding_cases.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
+#include "config/pages/cvlist.h"
+#include "documents/doc_state.h"
 #include "config/pages/vehicle_info_data.h"
 #include "documents/wpp_bytes.h"
-#include "support/mapping_expect.h"
 #include "sim/vk40_fixture.h"
 
 namespace {
@@ -172,6 +173,87 @@ TEST_F(DocumentFlowTest, PartsLoadKeepsEditsOrAsksFirst) {
   EXPECT_EQ(gui::test::PendingRequesterAnswers(), 1);
 }
 
+// A value typed on a page or into the CV list, not yet taken, survives a switch
+// of the family: the switch takes what the page on screen shows first.
+TEST_F(DocumentFlowTest, FamilySwitchKeepsWhatWasTypedOnThePageShown) {
+  struct Case {
+    const char* where;
+    int page, field;
+  } cases[] = {{"CV list", 6, kCVListField + 3}, {"driving page", 1, 32}};
+  for (const Case& c : cases)
+    for (int family : {1, 2, 0}) {
+      SCOPED_TRACE(std::string(c.where) + " to family " + std::to_string(family));
+      OpenFromMenu(WriteWvt("a.wvt", WvtText({{1, "3"}, {3, "2"}}, family == 0 ? 1 : 0)));
+      ShowPage(c.page);
+      ASSERT_TRUE(gui::test::ReplaceText(c.field, "3"));
+      ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, family));
+      Turns(40);
+      ASSERT_EQ(Decoder_Typ, family);
+      EXPECT_EQ(CV_Values[3], "3");
+      EXPECT_EQ(gui::GetGadgetText(c.field), "3");
+    }
+}
+
+// A family that lacks a tab moves a page shown on it to a tab it has: after
+// family 2's second matrix, family 3 opens the mapping page on its first tab.
+TEST_F(DocumentFlowTest, APageOpensOnATabItShows) {
+  struct Case {
+    int page, tab, from, to;
+  } cases[] = {{2, 1, 2, 3}, {2, 1, 2, 0}, {0, 2, 1, 0}, {0, 2, 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("page " + std::to_string(c.page) + " tab " + std::to_string(c.tab) + ", family " +
+                 std::to_string(c.from) + " to " + std::to_string(c.to));
+    OpenFromMenu(WriteWvt("a.wvt", WvtText({{1, "3"}}, c.from)));
+    ShowPage(c.page);
+    const int panel = 11811 + c.page;
+    ASSERT_TRUE(gui::test::ChooseTab(panel, c.tab));
+    AnswerSaveQuestion(kDontSave);
+    ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, c.to));
+    Turns(40);
+    ASSERT_EQ(Decoder_Typ, c.to);
+    ShowPage(c.page == 0 ? 1 : 0);
+    ShowPage(c.page);
+    EXPECT_NE(gui::GetGadgetItemText(panel, gui::GetGadgetState(panel)), "");
+    gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/document_flow_page" + std::to_string(c.page) +
+                                 "_family" + std::to_string(c.to) + ".png");
+  }
+}
+
+// The CV list's red "changed" labels follow the document at once: a document
+// opened while the list is shown starts with none, as after a save.
+TEST_F(DocumentFlowTest, CVListLabelsFollowTheOpenedDocument) {
+  const std::string a = WriteWvt("a.wvt", WvtText({{1, "3"}, {3, "2"}}, 0));
+  OpenFromMenu(a);
+  ShowPage(1);
+  Type(32, "9");
+  ShowPage(6);
+  EXPECT_EQ(gui::GetGadgetColor(kCVListLabel + 3, gui::ColorFront), kCVListChangedColour);
+  OpenFromMenu(WriteWvt("b.wvt", WvtText({{1, "4"}, {3, "5"}}, 0)));
+  ASSERT_EQ(CV_Values[3], "5");
+  EXPECT_EQ(gui::GetGadgetColor(kCVListLabel + 3, gui::ColorFront), 0);
+  EXPECT_EQ(gui::GetGadgetText(kCVListField + 3), "5");
+  gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/document_flow_cvlist_opened.png");
+}
+
+// Passing through fields without typing is no edit: the empty CV2 and CV6
+// (whose sliders cannot show 0) and a held value stay as they are, and the
+// document stays unchanged.
+TEST_F(DocumentFlowTest, LeavingAFieldWithoutTypingChangesNothing) {
+  OpenFromMenu(WriteWvt("sparse.wvt", WvtText({{1, "3"}, {5, "200"}}, 0)));
+  ShowPage(1);
+  for (int field : {21, 61, 51}) {
+    ASSERT_TRUE(gui::test::Focus(field));
+    ASSERT_TRUE(gui::test::Leave(field));
+    Turns(10);
+  }
+  ShowPage(0);
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[2], "");
+  EXPECT_EQ(CV_Values[6], "");
+  EXPECT_EQ(CV_Values[5], "200");
+  EXPECT_FALSE(Doc_ChangeFlags().Any());
+}
+
 int ChangedCVs() {
   int n = 0;
   for (int cv = 1; cv <= kCvMax; ++cv) n += CV_IsChanged(cv);
@@ -211,9 +293,7 @@ TEST_F(DocumentFlowTest, SparseFileOpensUnchangedAndKeepsItsEmptyCVs) {
 }
 
 // Every CV the pages show, opened with values its row cannot show, comes back
-// unchanged from a collection: what a row cannot show is kept, not cut. On
-// purpose the refresh resolves CV124's exclusive bit pairs, and families without
-// pin functions (0 and 2) collect a value in CV201..204 as 0.
+// unchanged from a collection: what a row cannot show is kept, not cut.
 TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
   const std::map<int, std::string> outside = {
       {2, "0"},     {6, "0"},     {9, "150"},   {10, "7"},    {12, "130"},  {17, "5"},    {18, "9"},
@@ -238,14 +318,7 @@ TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
       ASSERT_EQ(Decoder_Typ, family);
       Page_GetCVs();
       Page_GetCVs();   // a second collection finds the same
-      for (const auto& [cv, value] : cvs) {
-        if (cv == 124) continue;
-        if (cv >= 201 && cv <= 204 && (family == 0 || family == 2)) {
-          EXPECT_EQ(CV_Values[size_t(cv)], "0") << "CV" << cv;
-          continue;
-        }
-        EXPECT_EQ(CV_Values[size_t(cv)], Mapping_ShownOnPurpose(cv, value, family)) << "CV" << cv;
-      }
+      for (const auto& [cv, value] : cvs) EXPECT_EQ(CV_Values[size_t(cv)], value) << "CV" << cv;
     }
   }
 }

@@ -108,7 +108,8 @@ TEST_F(MappingTest, MatrixLayoutFollowsCV61AndTheFamily) {
   EXPECT_EQ(gui::GadgetX(410), 827) << "unshifted: output 0";
   EXPECT_EQ(gui::GetGadgetText(11229), "8 " + Lang(786));
   Show(61, "5");
-  EXPECT_EQ(CV_Values[61], "0") << "families 0 and 1 store the option's value";
+  EXPECT_EQ(CV_Values[61], "5") << "the show chooses the 0 option and keeps the value";
+  EXPECT_EQ(gui::GetGadgetState(610), 1);
   EXPECT_EQ(gui::GadgetX(410), 647);
 
   SetFamily(3);
@@ -233,7 +234,11 @@ TEST_F(MappingTest, CV97ClearsTheConsistBitOfItsKeyAndWritesBoth) {
 TEST_F(MappingTest, FunctionDecodersLoseCV22Bits6And7AndSeeTheSecondMatrix) {
   CV_Values[22] = "255";
   SetFamily(2);
-  EXPECT_EQ(CV_Values[22], "63");
+  EXPECT_EQ(CV_Values[22], "255") << "the show keeps bits 6 and 7";
+  EXPECT_TRUE(gui::IsGadgetDisabled(227)) << "bit 7 is shown, not used";
+  ShowPage(2, 0);
+  Press(220);   // an edit of the row drops them
+  EXPECT_EQ(CV_Values[22], "62");
   EXPECT_TRUE(Hidden(11458));
   EXPECT_TRUE(Hidden(970));
   EXPECT_FALSE(Hidden(11461));

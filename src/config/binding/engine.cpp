@@ -28,14 +28,16 @@ void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 long Byte(long v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // Typing into a field acts only when the field is left or Return is pressed;
-// a dragged track bar updates the set but writes only when released.
+// leaving a field nobody typed into is no edit (an empty CV stays empty, a value
+// the field cannot show stays as it is). A dragged track bar updates the set but
+// writes only when released.
 bool PassesFilter(int gadget, int type, int* dragging) {
+  const bool left = type == gui::TypeLostFocus && gui::GadgetTextEdited(gadget);
   switch (gui::GadgetKind(gadget)) {
     case gui::KindString:
-      return type == gui::TypeLostFocus || type == gui::TypeReturn || type == gui::TypeContext;
+      return left || type == gui::TypeReturn || type == gui::TypeContext;
     case gui::KindSpin:
-      return type == gui::TypeUp || type == gui::TypeDown || type == gui::TypeLostFocus ||
-             type == gui::TypeReturn;
+      return type == gui::TypeUp || type == gui::TypeDown || left || type == gui::TypeReturn;
     case gui::KindTrackBar:
       *dragging = (type == gui::TypeDrag);
       return true;
@@ -63,8 +65,8 @@ void Page_GadgetEvent(int force, int gadget, int type) {
   CS_PumpEvents = 1;
 }
 
+// Showing a CV never changes it: a row shows what it can of the value.
 void Page_SetCV(int cv, int bank) {
-  if (bank == 0) CV_ClampValue(cv, 255);
   const ShowCase* show = Binding_ShowCase(cv, bank);
   if (show) {
     (*show)(cv);
@@ -112,6 +114,17 @@ void Set_Gadgetes_DecType() {
   Binding_Hooks.effekt_set_family();
   Binding_Hooks.servo_set_family();
   Binding_Hooks.cvlist_set_family();
+  // A tab the family lacks has no title: a page that stood on one opens on its
+  // first titled tab instead.
+  for (int p = 0; p < 8; ++p) {
+    const int panel = 11811 + p;
+    if (!gui::IsGadget(panel) || !gui::GetGadgetItemText(panel, gui::GetGadgetState(panel)).empty()) continue;
+    for (int tab = 0; tab < gui::CountGadgetItems(panel); ++tab)
+      if (!gui::GetGadgetItemText(panel, tab).empty()) {
+        gui::SetGadgetState(panel, tab);
+        break;
+      }
+  }
 }
 
 void Set_Gadgetes(int takeAddress) {

@@ -148,25 +148,12 @@ void Page_Hide_Row5(int cv, int hide) { Page_Hide_SliderRow(cv, 0, hide, 0); }
 
 // ---------------------------------------------------------------- single value fields
 
-void CV_ClampValue(int cv, long maximum) {
-  std::string& text = Text(cv);
-  if (text.empty()) return;   // no value held: stays so until the user sets one
-  const long v = CV_TextValue(text);
-  if (v > maximum) text = std::to_string(maximum);
-  if (v < 0) text = "0";
-}
-
 void Page_Show_FieldMax(int cv, long maximum) {
-  std::string& text = Text(cv);
-  if (CV_TextValue(text) > maximum) text = std::to_string(maximum);
-  ShowFieldText(cv * 10, text);
+  const std::string& text = Text(cv);
+  ShowFieldText(cv * 10, CV_TextValue(text) > maximum ? std::to_string(maximum) : text);
 }
 
-void Page_Show_Field255(int cv) {
-  std::string& text = Text(cv);
-  if (CV_TextValue(text) > 255) text = "255";
-  ShowFieldText(cv * 10, text);
-}
+void Page_Show_Field255(int cv) { Page_Show_FieldMax(cv, 255); }
 
 void Page_Show_Field(int cv) { Page_Show_FieldMax(cv, 255); }
 
@@ -261,8 +248,8 @@ void Page_Show_Combo32AndField(int n) {
     gui::AddGadgetItem(combo, -1, Lang(691));
     for (int i = 1; i <= 32; ++i) gui::AddGadgetItem(combo, -1, Lang(1070) + " " + std::to_string(i));
   }
-  if (CV_Value(n) > 32) CV_Values[n] = "0";
-  gui::SetGadgetState(combo, int(CV_Value(n)));
+  const long v = CV_Value(n);
+  gui::SetGadgetState(combo, !CV_Values[n].empty() && v >= 0 && v <= 32 ? int(v) : -1);
   ShowSlider((n + 1) * 10, CV_Value(n + 1));
   gui::SetGadgetText((n + 1) * 10 + 1, CV_Values[n + 1]);
 }

@@ -21,9 +21,9 @@ void Page_Config_SliderRow(int cv, int variant, int minimum, int maximum,
 void Page_Hide_SliderRow(int cv, int variant, int hide, int bank);
 void Page_Hide_Row5(int cv, int hide);
 
-// Single value fields (field cv*10). An empty CV text (no value held) is
-// shown as an empty field and kept empty by the shows.
-void CV_ClampValue(int cv, long maximum);
+// Single value fields (field cv*10). A show never changes the CV set: an empty
+// CV text (no value held) is shown as an empty field, a value beyond the
+// field's maximum as the maximum.
 void Page_Show_Field255(int cv);
 void Page_Show_FieldMax(int cv, long maximum);
 void Page_Show_Field(int cv);

@@ -63,11 +63,21 @@ void CV_Set_Defaults() {
   Model_Hooks.vehicle_info_init();
 }
 
-void CV_Set_Reference_Bank1() { CV_RefValues = CV_Values; }
+namespace {
+void ReferenceTaken() {
+  if (Model_Hooks.reference_taken) Model_Hooks.reference_taken();
+}
+}  // namespace
+
+void CV_Set_Reference_Bank1() {
+  CV_RefValues = CV_Values;
+  ReferenceTaken();
+}
 
 void CV_Set_Reference() {
-  CV_Set_Reference_Bank1();
+  CV_RefValues = CV_Values;
   CV_Bank2_RefValues = CV_Bank2_Values;
+  ReferenceTaken();
 }
 
 void CV_Clear_States() {

@@ -13,6 +13,8 @@ struct ModelHooksRecord {
   // none) and the sample CV of an "Abl" record number.
   std::function<int(long)> wpp_sample_nr_to_fnr;
   std::function<int(long)> wpp_abl_nr_to_cv;
+  // The reference copy was taken: what shows a CV as changed follows it.
+  std::function<void()> reference_taken;
 };
 
 extern ModelHooksRecord Model_Hooks;

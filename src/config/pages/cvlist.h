@@ -39,8 +39,8 @@ struct CVListPlace {
 CVListPlace CVList_Place(int cv);            // first bank, CV1..1024
 CVListPlace CVList_Bank2Place(int index);    // second bank, index = CV - 257
 
-// The text CV n's field shows: a held value is rewritten as the decimal text of its
-// number; a CV without a value shows "0" and keeps holding none.
+// The text CV n's field shows: the decimal text of a held value's number; a CV
+// without a value shows an empty field. The CV set is not touched.
 std::string CV_NormalizeText(int n);
 
 // The field of bank/CV (-1 when the page has none for it).

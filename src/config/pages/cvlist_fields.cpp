@@ -63,10 +63,8 @@ void CVList_ForgetColours() {
 }
 
 std::string CV_NormalizeText(int n) {
-  std::string& text = CV_Values[size_t(n)];
-  if (text.empty()) return "0";   // shown as 0, still no value held
-  text = to_string(CV_TextValue(text));
-  return text;
+  const std::string& text = CV_Values[size_t(n)];
+  return text.empty() ? text : to_string(CV_TextValue(text));
 }
 
 int CVList_FieldOf(int bank, int cv) {
@@ -172,15 +170,18 @@ void CVList_FocusedCVNumber() {
 
 void CVList_Get_Values() {
   if (!PageBuilt()) return;
+  // Only a field whose text differs from what the list shows of the CV was
+  // typed into: the others leave their CV as it is (an empty one stays empty).
   for (int n = 1; n <= kCvMax; ++n) {
-    const int value = CVList_FieldValue(kCVListField + n);
-    // A CV without a value keeps none while its field still shows the 0 it was given.
-    if (value == 0 && CV_Values[size_t(n)].empty()) continue;
-    CV_Values[size_t(n)] = to_string(value);
+    const int field = kCVListField + n;
+    if (gui::GetGadgetText(field) == CV_NormalizeText(n)) continue;
+    CV_Values[size_t(n)] = to_string(CVList_FieldValue(field));
   }
   for (int k = 0; k < kBank2Count; ++k) {
     const int field = CVList_FieldOf(1, kBank2First + k);
-    if (CV_Bank2_Present[size_t(k)] == 1 && field >= 0) CV_Bank2_Values[size_t(k)] = CVList_FieldValue(field);
+    if (CV_Bank2_Present[size_t(k)] != 1 || field < 0) continue;
+    if (gui::GetGadgetText(field) == to_string(CV_Bank2_Values[size_t(k)])) continue;
+    CV_Bank2_Values[size_t(k)] = CVList_FieldValue(field);
   }
 }
 

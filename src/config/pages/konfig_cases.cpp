@@ -486,14 +486,10 @@ void RegisterOptionCVs() {
         Konfig_Get_InputOptions(cv);
       Write(w, cv);
     });
-    // Other families than 1 have no pin functions: a value they hold becomes 0
-    // (a CV without a value keeps none).
+    // Only sound decoders have pin functions (and show their options); in the
+    // other families the CVs keep what they hold.
     Binding_AddCollectStep(kCollectRows2 + 4, [cv] {
-      if (Decoder_Typ == 3) return;
-      if (Family() == 1)
-        Page_CollectCVs({cv}, [cv] { Konfig_Get_PinOptions(cv); });
-      else if (!CV_Values[size_t(cv)].empty())
-        Konfig_Get_PinOptions(cv);
+      if (Family() == 1) Page_CollectCVs({cv}, [cv] { Konfig_Get_PinOptions(cv); });
     });
   }
 }
@@ -572,9 +568,11 @@ void Konfig_Show_CV124() {
   static const int kOptions[4] = {1240, 1241, 1248, 1249};
   long v = CV_Value(124);
   for (int k = 0; k < 4; ++k) Tick(kOptions[k], (v & 3) == k);
+  // The boxes show an exclusive pair that is set as the page resolves it (3 and
+  // 4 together: neither; 2 and 6: 6 alone); the CV keeps its bits until the
+  // user edits the row.
   if (((v >> 3) & 1) && ((v >> 4) & 1)) v &= ~(8L | 16L);
   if (((v >> 2) & 1) && ((v >> 6) & 1)) v &= ~4L;
-  if (v != CV_Value(124)) CV_SetValue(124, v);   // an empty CV stays empty
   for (int b : {2, 3, 4, 5, 6, 7}) Tick(1240 + b, (v >> b) & 1);
 }
 

@@ -196,13 +196,19 @@ void ChangeBitRow(int gadget, int, BindingWrite& w) {
     CV_SetBit(cv, gadget % 10, Page_Ticked(gadget));
     ShowText(cv * 10 + 9, cv);
   }
+  // Function decoders have no CV22 bits 6 and 7: an edit of the row clears them.
+  if (cv == 22 && Family() == 2) {
+    CV_SetBit(22, 6, 0);
+    CV_SetBit(22, 7, 0);
+    ShowBitRow(22);
+  }
   Write(w, cv);
 }
 
+// A key beyond F28 (or an empty CV) chooses no entry; the CV keeps its value.
 void ShowCV97(int) {
-  if (Family() != 3) CV_ClampValue(97, 28);
   const long v = CV_Value(97);
-  gui::SetGadgetState(970, v <= 28 ? int(v) : -1);
+  gui::SetGadgetState(970, !CV_Values[97].empty() && v >= 0 && v <= 28 ? int(v) : -1);
 }
 
 void ChangeCV97(int, int, BindingWrite& w) {
@@ -253,12 +259,9 @@ void RegisterBitRows() {
 void Mapping_Refresh_Matrix(int fromCV61) {
   const int f = Family();
   if (fromCV61 == 1) Page_ChooseOption(610, 611, CV_Value(61) == 97 ? 1 : 0);
-  int layout = 97;   // function decoders: every row starts at output 0
-  if (f != 2) {
-    layout = Page_Ticked(610) ? 0 : (Page_Ticked(611) ? 97 : 0);
-    // An empty CV61 stays empty while the page shows its meaning (0).
-    if ((f == 0 || f == 1) && !(layout == 0 && CV_Values[61].empty())) CV_SetValue(61, layout);
-  }
+  // Function decoders start every row at output 0. The layout is only shown:
+  // CV61 takes 0 or 97 when the user chooses an option.
+  const int layout = f == 2 ? 97 : (Page_Ticked(611) ? 97 : 0);
   for (int cv = 33; cv <= 46; ++cv) {
     const int shift = RowShift(cv - 33);
     const int base = layout == 0 ? 827 - 30 * shift : 827;
@@ -338,10 +341,8 @@ void Mapping_Set_Family() {
   gui::HideGadget(11461, f != 2);
   gui::SetGadgetItemText(kMappingPanel, 1, f == 2 ? Lang(707) + " " + Lang(116) : "");
   gui::HideGadget(11462, f == 3);
-  if (f == 2 && !CV_Values[22].empty()) {
-    CV_SetBit(22, 6, 0);
-    CV_SetBit(22, 7, 0);
-  }
+  // Function decoders do not use CV22 bit 7: its box shows the stored bit only.
+  gui::DisableGadget(227, f == 2);
 }
 
 void Mapping_RegisterMatrixCases() {

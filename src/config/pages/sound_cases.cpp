@@ -36,11 +36,10 @@ void Collect(int order, std::initializer_list<int> cvs, void (*get)(int)) {
 
 // ------------------------------------------------------------ value rows
 
-// The sound families keep CV340 and CV375 within 20 in the CV set itself; the
-// others, which have no sound page, keep whatever the CVs hold.
+// A value beyond the row's limit shows as the limit and is kept until the user
+// edits the row.
 void ShowValue(int cv) {
   const long limit = Sound_ValueLimit(cv);
-  if (Decoder_Typ <= 1) CV_ClampValue(cv, limit);
   if (CV_TextValue(CV_Values[size_t(cv)]) > limit) {
     Page_ShowNumber(cv * 10, limit);
     return;

@@ -355,9 +355,10 @@ void Sound_PairRow_Show(int p) {
 }
 
 void Sound_StepRow_Show() {
-  if (Decoder_Typ <= 1 && CV_Value(724) > 32) CV_SetValue(724, 0);
   if (!gui::IsGadget(7240)) return;
-  gui::SetGadgetState(7240, CV_Value(724) <= 32 ? int(CV_Value(724)) : -1);
+  // A step beyond 32 chooses no entry and keeps its value.
+  const long v = CV_Value(724);
+  gui::SetGadgetState(7240, !CV_Values[724].empty() && v >= 0 && v <= 32 ? int(v) : -1);
   ShowVolume(724);
 }
 

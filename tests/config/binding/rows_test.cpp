@@ -45,7 +45,7 @@ TEST_F(RowsTest, FieldsWithLimits) {
   CV_Values[5] = "400";
   gui::StringGadget(50, 0, 0, 50, 20, "");
   Page_Show_Field(5);
-  EXPECT_EQ(CV_Values[5], "255");
+  EXPECT_EQ(CV_Values[5], "400") << "a show keeps the value";
   EXPECT_EQ(gui::GetGadgetText(50), "255");
 }
 
@@ -125,9 +125,9 @@ TEST_F(RowsTest, Combo32AndField) {
   CV_Values[724] = "40", CV_Values[725] = "12";
   Sound_Set_SamplesChanged(0);
   Page_Show_Combo32AndField(724);
-  EXPECT_EQ(CV_Values[724], "0");
+  EXPECT_EQ(CV_Values[724], "40") << "a show keeps the value";
   EXPECT_EQ(gui::CountGadgetItems(7240), 33);
-  EXPECT_EQ(gui::GetGadgetState(7240), 0);
+  EXPECT_EQ(gui::GetGadgetState(7240), -1) << "no entry stands for 40";
   EXPECT_EQ(gui::GetGadgetText(7251), "12");
 }
 

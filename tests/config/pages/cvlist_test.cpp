@@ -64,18 +64,25 @@ TEST_F(CVListTest, TypedValuesWaitInTheFieldsUntilTheyAreTaken) {
   EXPECT_EQ(CV_Bank2_Values[262 - kBank2First], 255);
 }
 
-// A CV without a value shows 0 and keeps holding none until its field is typed into.
-TEST_F(CVListTest, ACVWithoutValueShowsZeroAndStaysEmpty) {
+// A CV without a value shows an empty field and keeps holding none until its
+// field is typed into; what is typed is stored, a 0 too. Showing a value never
+// rewrites it.
+TEST_F(CVListTest, ACVWithoutValueShowsEmptyAndTakesWhatIsTyped) {
   CV_Values[7] = "";
+  CV_Values[8] = "";
   CV_Values[9] = "007";
   CVList_Refresh();
-  EXPECT_EQ(gui::GetGadgetText(Field(7)), "0");
-  EXPECT_EQ(CV_Values[9], "7");
+  EXPECT_EQ(gui::GetGadgetText(Field(7)), "");
+  EXPECT_EQ(gui::GetGadgetText(Field(9)), "7");
+  EXPECT_EQ(CV_Values[9], "007");
   CVList_Get_Values();
   EXPECT_EQ(CV_Values[7], "");
+  EXPECT_EQ(CV_Values[9], "007");
   TypeInto(Field(7), "12");
+  TypeInto(Field(8), "0");
   CVList_Get_Values();
   EXPECT_EQ(CV_Values[7], "12");
+  EXPECT_EQ(CV_Values[8], "0");
 }
 
 // ------------------------------------------------------------ colours

@@ -174,7 +174,10 @@ TEST_F(PagesTest, CV12AndCV124Rules) {
 
   ShowPage(0, 0);
   Show(124, "24");
-  EXPECT_EQ(CV_Values[124], "0") << "bits 3 and 4 exclude each other";
+  EXPECT_EQ(gui::GetGadgetState(1243) + gui::GetGadgetState(1244), 0) << "bits 3 and 4 exclude each other";
+  EXPECT_EQ(CV_Values[124], "24") << "the show keeps both";
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[124], "24");
   Click(1243);
   Click(1244);
   EXPECT_EQ(gui::GetGadgetState(1243), 0);
@@ -232,7 +235,7 @@ TEST_F(PagesTest, FamilyOnePinOptions) {
   EXPECT_EQ(CV_Values[203], "32");
   SetFamily(0);
   Page_GetCVs();
-  EXPECT_EQ(CV_Values[201], "0") << "other families have no pin functions";
+  EXPECT_EQ(CV_Values[201], "41") << "other families show no pin functions and keep the value";
 }
 
 TEST_F(PagesTest, CV10OptionsForFamiliesOneAndTwo) {
@@ -295,6 +298,33 @@ TEST_F(PagesTest, SusiAndInterfaceBits) {
   EXPECT_EQ(CV_Values[394], "14");
   Click(1616);
   EXPECT_EQ(CV_GetBit(161, 3), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The script switches of CV843 (scripts 9..16) belong to sound decoders: in any
+// other family a user cannot tick them, and where they can, a tick is stored.
+TEST_F(PagesTest, CV843BoxesShowTheStoredBitOrCannotBeUsed) {
+  for (int family : {0, 1, 2, 3}) {
+    SCOPED_TRACE("family " + std::to_string(family));
+    SetFamily(family);
+    Show(843, "5");
+    ShowPage(0, 6);
+    for (int b = 0; b < 8; ++b) {
+      const int box = 8430 + b;
+      if (!gui::test::Unreachable(box).empty()) {
+        EXPECT_NE(family, 1) << box;
+        continue;
+      }
+      EXPECT_EQ(family, 1) << box << " can be ticked";
+      Click(box);
+      EXPECT_EQ(gui::GetGadgetState(box), (CV_Value(843) >> b) & 1) << box;
+      Click(box);
+    }
+    EXPECT_EQ(CV_Values[843], "5");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // Every CV of pages 0, 1 and 3 survives a full refresh followed by a collection,
-// whatever byte it holds, for every family. Documented exceptions: a refresh
-// itself settles the exclusive bit pairs of CV124, and families other than 1
-// collect CV201..204 as 0 (they have no pin functions).
+// whatever byte it holds, for every family.
 
 #include <map>
 #include <random>
@@ -9,7 +7,6 @@
 #include "config/model/sound_slots.h"
 #include "config/pages/mapping.h"
 #include "pages_fixture.h"
-#include "support/mapping_expect.h"
 
 namespace {
 
@@ -29,16 +26,11 @@ TEST_F(PagesTest, ShowThenCollectKeepsEveryValue) {
   for (int family = 0; family < 4; ++family) {
     for (int round = 0; round < 3; ++round) {
       for (int cv : PageCVs()) CV_SetValue(cv, long(random() % 256));
+      const std::vector<std::string> set = CV_Values;
       SetFamily(family);
-      const std::vector<std::string> shown = CV_Values;
       Page_GetCVs();
-      for (int cv : PageCVs()) {
-        if (family != 1 && family != 3 && cv >= 201 && cv <= 204) {
-          EXPECT_EQ(CV_Values[size_t(cv)], "0") << "CV" << cv;
-          continue;
-        }
-        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
-      }
+      for (int cv : PageCVs())
+        EXPECT_EQ(CV_Values[size_t(cv)], set[size_t(cv)]) << "CV" << cv << " family " << family;
     }
   }
 }
@@ -78,8 +70,8 @@ TEST_F(PagesTest, EffectsPageShowThenCollectKeepsEveryValue) {
       for (int cv : EffectsPageCVs()) CV_SetValue(cv, long(random() % 256));
       CV_SetValue(83, long(random() % 256));
       for (int cv : bank2) CV_Bank2_Values[size_t(cv - kBank2First)] = int(random() % 256);
-      SetFamily(family);
       const std::vector<std::string> shown = CV_Values;
+      SetFamily(family);
       const std::vector<int> shown2 = CV_Bank2_Values;
       Page_GetCVs();
       for (int cv : EffectsPageCVs())
@@ -138,8 +130,8 @@ TEST_F(PagesTest, ServoPageShowThenCollectKeepsEveryValue) {
     for (int round = 0; round < 3; ++round) {
       for (int cv : ServoCVs()) CV_SetValue(cv, long(random() % 256));
       for (int cv : ServoBank2CVs()) CV_Bank2_Values[size_t(cv - kBank2First)] = int(random() % 256);
-      SetFamily(family);
       const std::vector<std::string> shown = CV_Values;
+      SetFamily(family);
       const std::vector<int> shown2 = CV_Bank2_Values;
       Page_GetCVs();
       for (int cv : ServoCVs())
@@ -176,7 +168,7 @@ TEST_F(PagesTest, MappingShowThenCollectKeepsEveryValue) {
       SetFamily(family);
       Page_GetCVs();
       for (const auto& [cv, value] : set)
-        EXPECT_EQ(CV_Values[size_t(cv)], Mapping_ShownOnPurpose(cv, value, family)) << "CV" << cv << " family " << family;
+        EXPECT_EQ(CV_Values[size_t(cv)], value) << "CV" << cv << " family " << family;
     }
   }
 }
@@ -220,8 +212,8 @@ TEST_F(PagesTest, MappingCollectionFromTheGadgetsGivesTheShownValues) {
     }
     for (int round = 0; round < 3; ++round) {
       for (int cv : cvs) CV_SetValue(cv, ShowableValue(cv, family, random));
-      SetFamily(family);
       const std::vector<std::string> shown = CV_Values;
+      SetFamily(family);
       for (int cv : cvs) CV_Values[size_t(cv)] = "";
       Page_GetCVs();
       for (int cv : cvs)
@@ -251,8 +243,7 @@ std::vector<int> SoundCVs() {
 
 // The slot tabs: function, random, reed and event sounds, pairs, CV307/308,
 // 310..312 and the step row, with the default sample list and with a
-// project's, in which sample CVs may name no sample. Exception: showing sets
-// CV724 above 32 to 0.
+// project's, in which sample CVs may name no sample.
 std::vector<int> SoundSlotCVs() {
   std::vector<int> cvs = {307, 308, 310, 311, 312, 341, 342, 343, 392, 671, 672, 724, 725};
   for (int cv = 315; cv <= 338; ++cv) cvs.push_back(cv);
@@ -267,12 +258,11 @@ TEST_F(PagesTest, SoundPageShowThenCollectKeepsEveryValue) {
   for (int family : {0, 1}) {
     for (int round = 0; round < 4; ++round) {
       for (int cv : SoundCVs()) CV_SetValue(cv, long(random() % 256));
+      const std::vector<std::string> set = CV_Values;
       SetFamily(family);
-      const std::vector<std::string> shown = CV_Values;
       Page_GetCVs();
       for (int cv : SoundCVs())
-        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
-      for (int cv : {340, 375}) EXPECT_LE(CV_Value(cv), 20) << "CV" << cv;
+        EXPECT_EQ(CV_Values[size_t(cv)], set[size_t(cv)]) << "CV" << cv << " family " << family;
     }
   }
 }
@@ -293,12 +283,11 @@ TEST_F(PagesTest, SoundSlotTabsShowThenCollectKeepEveryValue) {
       }
       Sound_Set_SamplesChanged(1);
       for (int cv : SoundSlotCVs()) CV_SetValue(cv, long(random() % 256));
+      const std::vector<std::string> set = CV_Values;
       SetFamily(family);
-      const std::vector<std::string> shown = CV_Values;
-      EXPECT_LE(CV_Value(724), 32);
       Page_GetCVs();
       for (int cv : SoundSlotCVs())
-        EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family << " round " << round;
+        EXPECT_EQ(CV_Values[size_t(cv)], set[size_t(cv)]) << "CV" << cv << " family " << family << " round " << round;
     }
   }
   Sound_Init_SampleNames();
@@ -311,8 +300,8 @@ TEST_F(PagesTest, ScriptSwitchesShowThenCollectKeepEveryValue) {
   for (int family : {0, 1}) {
     for (int round = 0; round < 4; ++round) {
       for (int cv : {837, 843}) CV_SetValue(cv, long(random() % 256));
-      SetFamily(family);
       const std::vector<std::string> shown = CV_Values;
+      SetFamily(family);
       Page_GetCVs();
       for (int cv : {837, 843}) EXPECT_EQ(CV_Values[size_t(cv)], shown[size_t(cv)]) << "CV" << cv << " family " << family;
     }

@@ -68,8 +68,9 @@ TEST_F(SoundSlotsTest, AnyCVOfASlotRefreshesItsRow) {
   Show(515, "14");
   EXPECT_EQ(State(5150), 6);
   EXPECT_EQ(State(5153), 1);
-  Show(513, "300");   // the engine's head makes it 255, the last listed sample
-  EXPECT_EQ(State(5130), 255);
+  Show(513, "300");   // beyond a byte: no sample stands for it, the show keeps it
+  EXPECT_EQ(State(5130), -1);
+  EXPECT_EQ(CV_Values[513], "300");
   Page_GetCVs();
   EXPECT_EQ(CV_Values[513], "255");
 }
@@ -114,8 +115,8 @@ TEST_F(SoundSlotsTest, PairsStepRowAndEvents) {
   Page_GetCVs();
   EXPECT_EQ(CV_Values[729], "100");
   Show(724, "40");
-  EXPECT_EQ(CV_Values[724], "0");
-  EXPECT_EQ(State(7240), 0);
+  EXPECT_EQ(CV_Values[724], "40") << "no entry stands for 40: the show keeps it";
+  EXPECT_EQ(State(7240), -1);
   Choose(7240, 5);
   EXPECT_EQ(CV_Values[724], "5");
 

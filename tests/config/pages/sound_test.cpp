@@ -46,7 +46,10 @@ TEST_F(SoundTest, ValueRowsAreCutToTheirLimit) {
     EXPECT_EQ(Text(c.cv * 10), c.stored) << "CV" << c.cv;
   }
   Show(340, "50");
-  EXPECT_EQ(CV_Values[340], "20") << "showing limits the CV set too";
+  EXPECT_EQ(Text(3400), "20") << "the row shows its limit";
+  EXPECT_EQ(CV_Values[340], "50") << "and keeps the value until it is edited";
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[340], "50");
 }
 
 TEST_F(SoundTest, VolumeRowsFollowSliderAndSpin) {
@@ -60,7 +63,8 @@ TEST_F(SoundTest, VolumeRowsFollowSliderAndSpin) {
   Enter(3761, "300");
   EXPECT_EQ(CV_Values[376], "300") << "CV376 goes in as typed";
   Show(376, "300");
-  EXPECT_EQ(CV_Values[376], "255");
+  EXPECT_EQ(State(3760), 255);
+  EXPECT_EQ(CV_Values[376], "300") << "a show keeps the value";
 }
 
 TEST_F(SoundTest, CV346OptionsAndBox) {
