@@ -43,10 +43,9 @@ void WPR_Export_CSV(const std::string& path) {
     out += CodePage_FromUtf8(CodePage::Windows1252, std::to_string(n) + ";" + value + ";" + CV_NameText(n));
     out += "\r\n";
   }
-  if (!Doc_WriteFile(path, out, "WPR_Export_CSV filename=" + path + " write FAILED !")) return;
-  // Written as 0, so held as 0: an export that was not written changes nothing.
-  for (int n = 1; n <= kCvMax; ++n)
-    if (CV_Values[n].empty()) CV_Values[n] = "0";
+  // A CV without a value is written as 0, as readers of the file expect a number, but it
+  // stays empty in the set: an export is no edit.
+  Doc_WriteFile(path, out, "WPR_Export_CSV filename=" + path + " write FAILED !");
 }
 
 int WPR_Import_CSV(const std::string& path) {

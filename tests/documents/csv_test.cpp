@@ -24,12 +24,11 @@ TEST_F(CsvTest, ExportBeginsWithHeaderAndFillsEmptyCVs) {
   EXPECT_EQ(firstEnd, head.size() + 21);
   EXPECT_EQ(text.substr(firstEnd, 24), "\r\nCV;Value\r\n1;3;\r\n2;0;\r\n");
   EXPECT_EQ(text.substr(text.size() - 11), "\r\n1024;0;\r\n");
-  EXPECT_EQ(CV_Values[2], "0");   // the export fills the table too, so it counts as changed
-  EXPECT_NE(CV_Values[2], CV_RefValues[2]);
+  EXPECT_EQ(CV_Values[2], "");   // written as 0, still empty in the set: an export is no edit
+  EXPECT_EQ(CV_Values[2], CV_RefValues[2]);
 
   // A file that cannot be created leaves the table as it was, and the user is told
   // which file failed (read while the message waits, then answered with OK).
-  CV_Values[2] = "";
   const std::string failing = Path("no-such-folder/cvs.csv");
   std::string shown;
   gui::OpenWindow(kHelperWindow, 0, 0, 10, 10, "", gui::WindowInvisible);
