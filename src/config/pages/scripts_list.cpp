@@ -63,6 +63,8 @@ void RegisterCases() {
   });
   Binding_SetChangeCase(8430, 8437, [](int, int, BindingWrite& w) {
     if (Decoder_Typ != 1) {
+      // Other families keep no script bits here: the boxes go back to what is stored.
+      Page_Show_CVBits(843);
       w.write = 0;
       return;
     }
