@@ -181,7 +181,8 @@ class ValuesKeptTest : public AppTest {
 };
 
 // Every CV some page shows, with a value that many rows cannot show (beyond a
-// slider's end, no combo entry, bits without a box), or all empty, or all 0 or 255.
+// slider's end, no combo entry, bits without a box), or all empty, or all 0 or 255,
+// or all beyond a byte either way (what a damaged file may hold).
 std::vector<Document> GeneratedSets(int family) {
   const std::map<int, std::string> outside = {
       {9, "150"},   {10, "7"},    {12, "130"},  {17, "5"},    {18, "9"},
@@ -192,7 +193,7 @@ std::vector<Document> GeneratedSets(int family) {
       {204, "9"},   {309, "40"},  {340, "47"},  {375, "62"},  {393, "255"}, {394, "10"},  {724, "175"},
   };
   std::vector<Document> docs;
-  for (const char* uniform : {"table", "", "0", "255"}) {
+  for (const char* uniform : {"table", "", "0", "255", "300", "-3"}) {
     std::map<int, std::string> cvs;
     for (int cv = 1; cv <= kCvMax; ++cv) {
       if (!Binding_ShowCase(cv, 0)) continue;

@@ -3,6 +3,7 @@
 // combo lacks, digits beyond two) shows no selection or what it can, and stays
 // in the set until the user changes that part of the row.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -305,7 +306,7 @@ void RegisterKeyOutputs() {
 // ------------------------------------------------------------ slider rows, spins, CV850..864
 
 void ShowTimerText() {
-  const long v = CV_Value(353);
+  const long v = std::min(255L, CV_Value(353));   // the slider's end for a value beyond a byte
   gui::SetGadgetText(3534, v <= 0 ? Lang(139) : to_string(v * 25 / 60) + " min");
 }
 

@@ -452,14 +452,14 @@ void RegisterTab2Rows() {
   for (int cv : {49, 50, 59}) {
     Page_AddShowCase(cv, [](int n) { Fahr_Show_CV49_50_59(n); });
     Binding_SetChangeCase(cv * 10, cv * 10 + 1, [cv](int gadget, int, BindingWrite& w) {
-      CV_SetValue(cv, gadget == cv * 10 ? gui::GetGadgetState(cv * 10) : Page_FieldNumber(cv * 10 + 1));
+      CV_SetValue(cv, std::min(255L, gadget == cv * 10 ? gui::GetGadgetState(cv * 10) : Page_FieldNumber(cv * 10 + 1)));
       Fahr_Show_CV49_50_59(cv);
       Write(w, cv);
     });
   }
   for (int cv = 51; cv <= 55; ++cv) {
+    // A value beyond a byte is shown as it is held; an edit of the row limits it.
     Page_AddShowCase(cv, [](int n) {
-      if (CV_Value(n) > 255) CV_SetValue(n, 255);
       gui::SetGadgetText(n * 10, CV_Values[size_t(n)]);
       Gui_CaretToEnd(n * 10);
     });
@@ -593,9 +593,9 @@ std::string Fahr_TwoDecimals(double x) {
 void Fahr_Show_CV10() { Page_ShowNumber(100, CV_Value(10)); }
 void Fahr_Get_CV10() { CV_SetValue(10, Page_FieldNumber(100)); }
 
+// A value beyond a byte stands at the slider's end and in the field as it is held.
 void Fahr_Show_CV49_50_59(int cv) {
-  if (CV_Value(cv) > 255) CV_SetValue(cv, 255);
-  Slider(cv * 10, CV_Value(cv));
+  Slider(cv * 10, std::min(255L, CV_Value(cv)));
   gui::SetGadgetText(cv * 10 + 1, CV_Values[size_t(cv)]);
   Gui_CaretToEnd(cv * 10 + 1);
   ShowDisplay(cv);

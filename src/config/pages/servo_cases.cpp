@@ -93,8 +93,9 @@ void RegisterFunctions() {
         if (gadget == h + 1) {
           Servo_Get_Function(cv, bank2);
         } else {
-          if (bank2)
-            Store(cv, 1, Page_FieldNumber(h));
+          // A typed number beyond a byte is held as the nearest byte.
+          if (bank2 || Byte(Page_FieldNumber(h)) != Page_FieldNumber(h))
+            Store(cv, bank2, Byte(Page_FieldNumber(h)));
           else
             CV_Values[size_t(cv)] = gui::GetGadgetText(h);
           Servo_Show_Function(cv, bank2);
@@ -178,8 +179,8 @@ void RegisterCV178() {
 }  // namespace
 
 void Servo_Show_Function(int cv, int bank2) {
+  // A value beyond a byte is shown as 255 and kept as it is until the row is edited.
   const long v = Byte(Stored(cv, bank2));
-  if (v != Stored(cv, bank2)) Store(cv, bank2, v);
   const int h = Base(cv, bank2);
   if (!gui::IsGadget(h)) return;
   Page_ShowNumber(h, v);
@@ -194,11 +195,7 @@ void Servo_Get_Function(int cv, int bank2) {
 }
 
 void Servo_Show_ModeRow(int cv) {
-  long v = CV_Value(cv);
-  if (v > 255) {
-    v = 255;
-    CV_SetValue(cv, v);
-  }
+  const long v = Byte(CV_Value(cv));   // shown as the nearest byte, kept as it is
   const int g = cv * 10;
   if (!gui::IsGadget(g)) return;
   Page_ShowNumber(g + 8, v);

@@ -64,7 +64,7 @@ TEST_F(ServoTest, FunctionValuesSelectTheirEntries) {
   Show(184, "205");
   EXPECT_EQ(gui::GetGadgetState(1841), 55);
   Show(183, "300");
-  EXPECT_EQ(CV_Values[183], "255");
+  EXPECT_EQ(CV_Values[183], "300");   // shown as 255, kept until the row is edited
   EXPECT_EQ(gui::GetGadgetState(1831), 0);
   EXPECT_EQ(gui::GetGadgetText(1830), "255");
 }
@@ -126,7 +126,7 @@ TEST_F(ServoTest, ModeRows) {
     EXPECT_EQ(Page_ChosenOption(1862, 1865), c.option) << c.value;
     EXPECT_EQ(gui::GetGadgetState(1866), c.box) << c.value;
   }
-  EXPECT_EQ(CV_Values[186], "255");
+  EXPECT_EQ(CV_Values[186], "300");   // shown as 255, kept until the row is edited
   EXPECT_EQ(gui::GetGadgetText(1868), "255");
 
   Show(187, "229");
