@@ -34,10 +34,11 @@ compilers=()
 [ -f "$build/build.ninja" ] || compilers=(-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx")
 # Debug keeps the assertions; its own -g would undo the line tables above. clang names
 # its precompiled headers by absolute paths the compiler cache cannot make relative:
-# without them a clone elsewhere reuses the objects this machine's builds made.
+# without them a clone elsewhere reuses the objects this machine's builds made. The
+# benchmarks are not part of the suite.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compilers[@]}" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_DEBUG= -DCMAKE_CXX_FLAGS_DEBUG= \
-  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=$nopch \
+  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=$nopch -DWVT_BENCHES=OFF \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DWVT_TEST_TIMEOUT_SCALE=5
 cmake --build "$build" -j "$jobs"
