@@ -11,6 +11,23 @@
 
 namespace {
 
+// The docking modes, and where the windows stood when they were free.
+void SetModesAndFreePlaces(DockInput& in, int cabMode, int weichenMode) {
+  in.cab_mode = cabMode;
+  in.weichen_mode = weichenMode;
+  in.cab_left = 1315;
+  in.cab_top = 76;
+  in.turnout_left = 40;
+  in.turnout_top = 50;
+}
+
+void ExpectPlaces(const DockPlaces& p, const DockPlaces& expected, int cabMode, int weichenMode) {
+  EXPECT_EQ(p.cab_x, expected.cab_x) << cabMode << "/" << weichenMode;
+  EXPECT_EQ(p.cab_y, expected.cab_y) << cabMode << "/" << weichenMode;
+  EXPECT_EQ(p.turnout_x, expected.turnout_x) << cabMode << "/" << weichenMode;
+  EXPECT_EQ(p.turnout_y, expected.turnout_y) << cabMode << "/" << weichenMode;
+}
+
 TEST(CabDock, PlacesOfCabAndPanelByTheirModes) {
   // Main window frame 1000..2170 at y 20; cab 249 and panel 209 wide with their frames.
   struct Case {
@@ -36,17 +53,8 @@ TEST(CabDock, PlacesOfCabAndPanelByTheirModes) {
     in.main_right = 2170;
     in.cab_width = 249;
     in.turnout_width = 209;
-    in.cab_mode = c.cab_mode;
-    in.weichen_mode = c.weichen_mode;
-    in.cab_left = 1315;
-    in.cab_top = 76;
-    in.turnout_left = 40;
-    in.turnout_top = 50;
-    const DockPlaces p = SoftCab_DockPositions(in);
-    EXPECT_EQ(p.cab_x, c.expected.cab_x) << c.cab_mode << "/" << c.weichen_mode;
-    EXPECT_EQ(p.cab_y, c.expected.cab_y) << c.cab_mode << "/" << c.weichen_mode;
-    EXPECT_EQ(p.turnout_x, c.expected.turnout_x) << c.cab_mode << "/" << c.weichen_mode;
-    EXPECT_EQ(p.turnout_y, c.expected.turnout_y) << c.cab_mode << "/" << c.weichen_mode;
+    SetModesAndFreePlaces(in, c.cab_mode, c.weichen_mode);
+    ExpectPlaces(SoftCab_DockPositions(in), c.expected, c.cab_mode, c.weichen_mode);
   }
 }
 
@@ -78,17 +86,8 @@ TEST(CabDock, ADockedWindowOffTheScreenMovesOntoItOnItsSide) {
     in.cab_height = in.turnout_height = 742;
     in.screen_width = 1600;
     in.screen_height = 1000;
-    in.cab_mode = c.cab_mode;
-    in.weichen_mode = c.weichen_mode;
-    in.cab_left = 1315;
-    in.cab_top = 76;
-    in.turnout_left = 40;
-    in.turnout_top = 50;
-    const DockPlaces p = SoftCab_DockPositions(in);
-    EXPECT_EQ(p.cab_x, c.expected.cab_x) << c.cab_mode << "/" << c.weichen_mode;
-    EXPECT_EQ(p.cab_y, c.expected.cab_y) << c.cab_mode << "/" << c.weichen_mode;
-    EXPECT_EQ(p.turnout_x, c.expected.turnout_x) << c.cab_mode << "/" << c.weichen_mode;
-    EXPECT_EQ(p.turnout_y, c.expected.turnout_y) << c.cab_mode << "/" << c.weichen_mode;
+    SetModesAndFreePlaces(in, c.cab_mode, c.weichen_mode);
+    ExpectPlaces(SoftCab_DockPositions(in), c.expected, c.cab_mode, c.weichen_mode);
   }
 }
 
