@@ -65,6 +65,7 @@ struct TreeG : Gadget {
   // changes: a line added at the end extends it, any other change has it rebuilt
   // when next asked. A tree of many lines is filled one line at a time.
   std::vector<QTreeWidgetItem*> flat;
+  std::vector<int> columnAlign;  // per column: ColumnLeft or ColumnRight (list icons)
   std::map<int, QTreeWidgetItem*> lastOfLevel;  // the last line of each level in that order
   bool flatValid = false;
   void Collect(QTreeWidgetItem* it) {
@@ -116,6 +117,8 @@ struct TreeG : Gadget {
   int AddLevel(int pos, const std::string& text, int image, int level) {
     auto* it = new QTreeWidgetItem(Q(text).split('\n'));
     it->setData(0, LevelRole, level);
+    for (size_t c = 0; c < columnAlign.size(); ++c)
+      if (columnAlign[c] == ColumnRight) it->setTextAlignment(int(c), Qt::AlignRight | Qt::AlignVCenter);
     if (image >= 0) it->setIcon(0, QIcon(Pixmap(image)));
     if (kind == KindListIcon || level <= 0) {
       int n = t->topLevelItemCount();
@@ -324,7 +327,7 @@ int GetTreeItemLevel(int gadget, int item) {
   return it ? it->data(0, LevelRole).toInt() : 0;
 }
 
-void AddGadgetColumn(int gadget, int position, const std::string& title, int width) {
+void AddGadgetColumn(int gadget, int position, const std::string& title, int width, int alignment) {
   auto* g = static_cast<TreeG*>(FindGadgetOfKind(gadget, KindListIcon));
   if (!g) return;
   QTreeWidgetItem* h = g->t->headerItem();
@@ -336,6 +339,10 @@ void AddGadgetColumn(int gadget, int position, const std::string& title, int wid
   g->t->setColumnCount(count + 1);
   g->t->setHeaderLabels(titles);
   g->t->setColumnWidth(position, width);
+  g->columnAlign.resize(size_t(count), ColumnLeft);
+  g->columnAlign.insert(g->columnAlign.begin() + position, alignment == ColumnRight ? ColumnRight : ColumnLeft);
+  for (size_t c = 0; c < g->columnAlign.size(); ++c)
+    h->setTextAlignment(int(c), (g->columnAlign[c] == ColumnRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
 void SetGadgetColumnWidth(int gadget, int column, int width) {

@@ -278,8 +278,10 @@ void SetGadgetItemState(int gadget, int item, int state);
 int GetGadgetItemState(int gadget, int item);
 void SetGadgetItemColor(int gadget, int item, int which, int colour, int column = -1);
 void SetGadgetItemImage(int gadget, int item, int image);
-// List icon columns.
-void AddGadgetColumn(int gadget, int position, const std::string& title, int width);
+// List icon columns. A column's alignment holds for its title and its cells; cells of
+// lines added before the column keep the left.
+constexpr int ColumnLeft = 0, ColumnRight = 2;
+void AddGadgetColumn(int gadget, int position, const std::string& title, int width, int alignment = ColumnLeft);
 void SetGadgetColumnWidth(int gadget, int column, int width);
 
 // Tool-tips: '\r' (and "\r\n", '\n') make line breaks. Max width in pixels (default 1024).

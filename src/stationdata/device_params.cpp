@@ -30,8 +30,7 @@ void VK40_ParamWalk_Begin(VK40_ParamWalk& walk, int nid) {
   walk.dump = "VK40 Parameter nid=0x" + Hex4(nid) + "\r\n";
 }
 
-int VK40_ParamWalk_Step(VK40_ParamWalk& walk, const WEXACAN_ParamEntry* answer,
-                        const std::function<int(uint32_t tag)>& readValue) {
+int VK40_ParamWalk_Step(VK40_ParamWalk& walk, const WEXACAN_ParamEntry* answer, const VK40_ParamReader& readValue) {
   if (!answer) {
     Log_Line("tout");
     return 0;
@@ -68,8 +67,10 @@ int VK40_ParamWalk_Step(VK40_ParamWalk& walk, const WEXACAN_ParamEntry* answer,
     p.name = e.name;
     p.inactive = (e.flags & kParamInactive) ? 1 : 0;
     p.read_only = (e.flags & kParamReadOnly) ? 1 : 0;
-    p.value = p.inactive ? 0 : readValue(e.tag);
-    walk.dump += "  " + p.name + ";" + std::to_string(p.value) + ";" + p.unit + "\r\n";
+    if (p.inactive) p.value = 0;
+    else p.value = readValue(e.tag);
+    // A value that could not be read leaves its place in the line empty.
+    walk.dump += "  " + p.name + ";" + (p.value ? std::to_string(*p.value) : std::string()) + ";" + p.unit + "\r\n";
     VK40_Params.push_back(std::move(p));
   }
   return 1;

@@ -33,8 +33,10 @@ extern std::vector<VK40_ParaGroup> VK40_ParaGroups;
 struct VK40_Param {
   int32_t group = -1;  // index of the group read last before it (-1: none)
   int32_t tag = 0;
-  int32_t value = 0;                // what the device holds (read, or written and acknowledged)
-  std::optional<int32_t> edited;     // what the user entered and has not written yet
+  // What the device holds (read, or written and acknowledged); none while it could
+  // not be read, so an unanswered read never shows as a value.
+  std::optional<int32_t> value;
+  std::optional<int32_t> edited;  // what the user entered and has not written yet
   int32_t min = 0;
   int32_t max = 0;
   std::string unit;
@@ -64,9 +66,10 @@ struct VK40_ParamWalk {
 // Starts a walk: empty tables, the dump's first line.
 void VK40_ParamWalk_Begin(VK40_ParamWalk& walk, int nid);
 // Takes the answer to the request after walk.ask (nullptr: none came). readValue
-// gives the value of an active parameter's tag. 1 when the walk asks again.
-int VK40_ParamWalk_Step(VK40_ParamWalk& walk, const WEXACAN_ParamEntry* answer,
-                        const std::function<int(uint32_t tag)>& readValue);
+// gives the value of an active parameter's tag, none when it could not be read.
+// 1 when the walk asks again.
+using VK40_ParamReader = std::function<std::optional<int>(uint32_t tag)>;
+int VK40_ParamWalk_Step(VK40_ParamWalk& walk, const WEXACAN_ParamEntry* answer, const VK40_ParamReader& readValue);
 
 // The dump file's name for a device ("VK40_para_0x0000.txt" for the station).
 std::string VK40_ParamDumpName(int nid);

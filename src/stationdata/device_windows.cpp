@@ -1,5 +1,6 @@
 // The device chooser and the parameter window (both window 17).
 #include <cstdio>
+#include <optional>
 
 #include "base/lang.h"
 #include "base/log.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr int kGrey = 0x808080;
 constexpr int kRed = 0xFF0000;
 constexpr int kReadingText = 12566;
+constexpr int kTextNotRead = 1947;
+// What the list and a read-only value show for a value that could not be read.
+constexpr const char* kNotRead = "?";
 
 std::string Hex4(int v) {
   char text[16];
@@ -42,19 +46,25 @@ std::string ClassName(int deviceClass) {
   return Lang(931);
 }
 
-// The value as its option text when it names one, else the number.
+// The value as its option text when it names one, else the number; the mark of a
+// value not read when there is none.
 std::string ValueText(const VK40_Param& p) {
-  if (p.value >= 0 && size_t(p.value) < p.options.size()) return p.options[size_t(p.value)];
-  return std::to_string(p.value);
+  if (!p.value) return kNotRead;
+  const int32_t v = *p.value;
+  if (v >= 0 && size_t(v) < p.options.size()) return p.options[size_t(v)];
+  return std::to_string(v);
 }
 
-int64_t LeadingNumber(const std::string& text) {
+// The number the text starts with; none when it starts with no digit.
+std::optional<int32_t> LeadingNumber(const std::string& text) {
   int64_t v = 0;
   bool minus = false;
   size_t i = 0;
   if (i < text.size() && text[i] == '-') minus = ++i;
+  const size_t digits = i;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && v < 1000000000; ++i) v = v * 10 + (text[i] - '0');
-  return minus ? -v : v;
+  if (i == digits) return std::nullopt;
+  return int32_t(minus ? -v : v);
 }
 
 // The parameter list's rows of a group; the index of its first parameter.
@@ -76,8 +86,25 @@ int FillList(int group) {
 
 bool ValidParam(int i) { return i >= 0 && i < int(VK40_Params.size()); }
 
-// The value the value gadget shows: the one being edited, else the device's.
-int32_t EditedValue(const VK40_Param& p) { return p.edited.value_or(p.value); }
+// The value the value gadget shows: the one being edited, else the device's (none
+// when it was not read).
+std::optional<int32_t> EditedValue(const VK40_Param& p) { return p.edited ? p.edited : p.value; }
+
+std::string NumberText(std::optional<int32_t> v) { return v ? std::to_string(*v) : std::string(); }
+
+int OptionIndex(const VK40_Param& p, std::optional<int32_t> v) {
+  return v && *v >= 0 && size_t(*v) < p.options.size() ? *v : -1;
+}
+
+// What the value gadget holds: the option chosen (the shown value while none is), or
+// the number typed (none for a field without one).
+std::optional<int32_t> EnteredValue(const VK40_Param& p) {
+  if (!p.options.empty()) {
+    const int chosen = gui::GetGadgetState(kParamValue);
+    return chosen >= 0 ? std::optional<int32_t>(chosen) : EditedValue(p);
+  }
+  return LeadingNumber(gui::GetGadgetText(kParamValue));
+}
 
 // The list row of parameter i, cell by cell.
 void RenewRow(int row, int i) {
@@ -103,14 +130,13 @@ void ShowDetail(int first, int row) {
   gui::TextGadget(kParamName, 670, 30, 160, 20, p.name);
   gui::TextGadget(kParamValueLabel, 590, 55, 70, 20, Lang(1084));
   if (p.read_only) {
-    gui::TextGadget(kParamValue, 670, 55, 100, 20, p.options.empty() ? std::to_string(p.value) : ValueText(p));
+    gui::TextGadget(kParamValue, 670, 55, 100, 20, ValueText(p));
   } else if (!p.options.empty()) {
     gui::ComboBoxGadget(kParamValue, 670, 55, 100, 20);
     for (const std::string& o : p.options) gui::AddGadgetItem(kParamValue, -1, o);
-    const int32_t v = EditedValue(p);
-    gui::SetGadgetState(kParamValue, v >= 0 && size_t(v) < p.options.size() ? v : -1);
+    gui::SetGadgetState(kParamValue, OptionIndex(p, EditedValue(p)));
   } else {
-    gui::StringGadget(kParamValue, 670, 55, 100, 20, std::to_string(EditedValue(p)), gui::StringNumeric);
+    gui::StringGadget(kParamValue, 670, 55, 100, 20, NumberText(EditedValue(p)), gui::StringNumeric);
   }
   gui::HideGadget(kParamValue, p.inactive != 0);
   gui::TextGadget(kParamUnitLabel, 590, 80, 70, 20, Lang(898));
@@ -121,7 +147,7 @@ void ShowDetail(int first, int row) {
   gui::ButtonGadget(kParamWrite, 670, 155, 100, 20, Lang(838));
   gui::GadgetToolTip(kParamWrite, Lang(899));
   gui::HideGadget(kParamWrite, p.read_only || p.inactive);
-  gui::TextGadget(kParamStatusLine, 590, 405, 240, 20, "");
+  gui::TextGadget(kParamStatusLine, 590, 405, 240, 20, p.inactive || p.value ? "" : Lang(kTextNotRead));
   gui::HideGadget(kParamStatusLine, p.inactive != 0);
   if (p.inactive) {
     for (int g = kParamNameLabel; g <= kParamUnit; ++g) gui::SetGadgetColor(g, gui::ColorFront, kGrey);
@@ -139,23 +165,16 @@ void Edit(int direction, int first, int row) {
   if (!ValidParam(i)) return;
   VK40_Param& p = VK40_Params[size_t(i)];
   if (p.read_only || p.inactive) return;
-  const int32_t shown = EditedValue(p);
   if (direction == 1) {
     if (!p.options.empty())
-      gui::SetGadgetState(kParamValue, shown >= 0 && size_t(shown) < p.options.size() ? shown : -1);
+      gui::SetGadgetState(kParamValue, OptionIndex(p, EditedValue(p)));
     else
-      gui::SetGadgetText(kParamValue, std::to_string(shown));
+      gui::SetGadgetText(kParamValue, NumberText(EditedValue(p)));
   } else {
-    int32_t entered = shown;
-    if (!p.options.empty()) {
-      // An entry the box cannot show keeps the value until the user picks one.
-      const int chosen = gui::GetGadgetState(kParamValue);
-      if (chosen >= 0) entered = chosen;
-    } else {
-      const int64_t v = LeadingNumber(gui::GetGadgetText(kParamValue));
-      entered = int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, v)));
-    }
-    if (entered == p.value) p.edited.reset();
+    // An entry the box cannot show keeps the value until the user picks one; an
+    // empty field is no entry.
+    const std::optional<int32_t> entered = EnteredValue(p);
+    if (!entered || entered == p.value) p.edited.reset();
     else p.edited = entered;
   }
   RenewRow(row, i);
@@ -164,13 +183,14 @@ void Edit(int direction, int first, int row) {
 void Write(int nid, int first, int row) {
   const int i = first + row;
   if (!ValidParam(i) || VK40_Params[size_t(i)].read_only || VK40_Params[size_t(i)].inactive) return;
-  Edit(0, first, row);
   VK40_Param& p = VK40_Params[size_t(i)];
-  const int32_t v = EditedValue(p);
-  if (v < p.min || v > p.max) {
+  const std::optional<int32_t> entered = EnteredValue(p);
+  Edit(0, first, row);
+  if (!entered || *entered < p.min || *entered > p.max) {
     gui::SetGadgetText(kParamStatusLine, Lang(925));
     return;
   }
+  const int32_t v = *entered;
   if (WEXACAN_WriteParameter(nid, uint32_t(p.tag), v, 1)) {
     p.value = v;
     p.edited.reset();
@@ -178,17 +198,22 @@ void Write(int nid, int first, int row) {
   }
 }
 
+// A read that is not answered leaves the value not read (the list says so, the
+// status line says why) and the field as it was: what the user typed stays his.
 void ReadValue(int nid, int first, int row) {
   const int i = first + row;
   if (!ValidParam(i) || VK40_Params[size_t(i)].inactive) return;
-  VK40_Params[size_t(i)].edited.reset();
-  VK40_Params[size_t(i)].value = WEXACAN_ReadParameter(nid, uint32_t(VK40_Params[size_t(i)].tag), 1);
-  if (VK40_Params[size_t(i)].read_only) {
-    gui::SetGadgetText(kParamValue, ValueText(VK40_Params[size_t(i)]));
-    RenewRow(row, i);
-  } else {
+  VK40_Param& p = VK40_Params[size_t(i)];
+  Edit(0, first, row);
+  p.value = WEXACAN_ReadParameter(nid, uint32_t(p.tag), 1);
+  if (p.read_only) {
+    gui::SetGadgetText(kParamValue, ValueText(p));
+  } else if (p.value) {
+    p.edited.reset();
     Edit(1, first, row);
+    return;
   }
+  RenewRow(row, i);
 }
 
 }  // namespace
@@ -196,7 +221,7 @@ void ReadValue(int nid, int first, int row) {
 std::string VK40_Para_RowText(int index) {
   if (!ValidParam(index)) return std::string();
   const VK40_Param& p = VK40_Params[size_t(index)];
-  const std::string value = p.inactive ? std::string() : p.options.empty() ? std::to_string(p.value) : ValueText(p);
+  const std::string value = p.inactive ? std::string() : ValueText(p);
   return p.name + "\n" + value + "\n" + (p.inactive ? std::string() : p.unit) + "\n" + std::to_string(p.min) + "\n" +
          std::to_string(p.max) + "\n" + (p.read_only ? "ReadOnly" : "");
 }
@@ -223,10 +248,10 @@ void VK40_ParameterWindow(int nid, int deviceIndex) {
   gui::ListViewGadget(kParamGroupList, 20, 25, 130, 395);
   gui::FrameGadget(kParamListFrame, 170, 10, 400, 420, Lang(890));
   gui::ListIconGadget(kParamList, 180, 25, 380, 395, Lang(896), 100, gui::ListFullRowSelect);
-  gui::AddGadgetColumn(kParamList, 1, Lang(1084), 50);
+  gui::AddGadgetColumn(kParamList, 1, Lang(1084), 50, gui::ColumnRight);
   gui::AddGadgetColumn(kParamList, 2, Lang(898), 50);
-  gui::AddGadgetColumn(kParamList, 3, "Min", 45);
-  gui::AddGadgetColumn(kParamList, 4, "Max", 45);
+  gui::AddGadgetColumn(kParamList, 3, "Min", 45, gui::ColumnRight);
+  gui::AddGadgetColumn(kParamList, 4, "Max", 45, gui::ColumnRight);
   gui::AddGadgetColumn(kParamList, 5, "ReadOnly", 70);
   gui::FrameGadget(kParamDetailFrame, 580, 10, 260, 420, Lang(895));
   gui::ButtonGadget(kParamClose, 375, 440, 100, 20, Lang(532));

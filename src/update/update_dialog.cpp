@@ -12,6 +12,7 @@
 #include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
+#include "station/wexabin/wexabin.h"
 #include "update/update.h"
 #include "update/update_files.h"
 #include "update/update_link.h"
@@ -105,7 +106,7 @@ void ReadUser() {
 
 void Build(int use) {
   gui::FrameGadget(kIfFrame, 20, 20, 310, 80, Lang(1095));
-  gui::OptionGadget(kOptDidaz, 30, 35, 295, 20, "DIDAZ (COM" + Settings.com + ")");
+  gui::OptionGadget(kOptDidaz, 30, 35, 295, 20, "DIDAZ (" + WEXABIN_PortLabel(Settings.com) + ")");
   gui::OptionGadget(kOptVk40, 30, 55, 295, 20, "VK40");
   gui::HideGadget(kOptVk40, true);
   gui::FrameGadget(kTypeFrame, 350, 20, 310, 80, Lang(1096));
@@ -118,7 +119,8 @@ void Build(int use) {
   gui::FrameGadget(kJobFrame, 20, 115, 640, 75, Lang(1100));
   gui::ProgressBarGadget(kProgress, 30, 135, 620, 20, 0, 100);
   gui::TextGadget(kStatusLabel, 30, 165, 58, 20, Lang(1134) + ":");
-  gui::StringGadget(kStatus, 90, 165, 570, 20, "", gui::StringReadOnly);
+  // Inside the job frame, ending where the progress bar ends.
+  gui::StringGadget(kStatus, 90, 165, 560, 20, "", gui::StringReadOnly);
   gui::ListIconGadget(kLog, 20, 205, 640, 160, "", 617, gui::ListNoHeader | gui::ListFullRowSelect);
   gui::SetGadgetColor(kLog, gui::ColorBack, 0xCCCCCC);
   gui::SetGadgetColor(kLog, gui::ColorFront, 0x333333);

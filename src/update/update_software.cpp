@@ -9,6 +9,7 @@
 #include "config/model/family.h"
 #include "station/transport/serial.h"
 #include "station/transport/station_clock.h"
+#include "station/wexabin/wexabin.h"
 #include "update/update_link.h"
 #include "update/update_state.h"
 #include "update/update_steps.h"
@@ -28,7 +29,7 @@ void Fail(const std::string& text) {
   Update_Phase = 6;
 }
 
-std::string PortLabel() { return "DIDAZ COM" + Settings.com; }
+std::string PortLabel() { return "DIDAZ " + WEXABIN_PortLabel(Settings.com); }
 
 const UpdateItem* SelectedItem() {
   const int i = Update_State.item;

@@ -12,6 +12,7 @@
 #include "config/model/identify.h"
 #include "documents/wpp_file.h"
 #include "station/transport/station_clock.h"
+#include "station/wexabin/wexabin.h"
 #include "update/update_link.h"
 #include "update/update_state.h"
 #include "update/update_steps.h"
@@ -214,7 +215,7 @@ int Update_CheckJob(int type) {
 }
 
 void VKRB_SusiConnect() {
-  const std::string label = "DIDAZ SUSI COM" + Settings.com;
+  const std::string label = "DIDAZ SUSI " + WEXABIN_PortLabel(Settings.com);
   if (!VKRB_OpenPort(0, label)) {
     Update_Phase = 0;
     return;

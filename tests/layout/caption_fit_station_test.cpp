@@ -103,6 +103,8 @@ TEST_P(StationCaptionFitTest, Vk40CatalogueWindows) {
   // Window 17: the device chooser, then the station's parameters.
   LookWhenShown(kParamWindow, kChooserCancel, "vk40_device_chooser", [] { return gui::test::Click(kChooserCancel); });
   EXPECT_EQ(VK40_Device_Choose(0xC300, 0x011E0002), -1);
+  // The first value goes unanswered, so its status line says it was not read.
+  vk40_.drop_next[0x180A] = 1;
   LookWhenShown(kParamWindow, kParamClose, "vk40_parameters", [] { return gui::test::Click(kParamClose); });
   VK40_ParameterWindow(0, 0);
 

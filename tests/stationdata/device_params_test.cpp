@@ -72,6 +72,25 @@ TEST(ParamWalk, GroupsParametersOptionsAndTheDump) {
   EXPECT_EQ(VK40_Para_RowText(2), "Modus\nEin\n\n0\n2\nReadOnly");
 }
 
+// A value the device did not give is no value: not 0 in the table, the dump or the list.
+TEST(ParamWalk, AValueNotReadStaysNotRead) {
+  VK40_ParamWalk w;
+  VK40_ParamWalk_Begin(w, 0);
+  const std::vector<WEXACAN_ParamEntry> entries = {Entry(0x100, kParamGroupHeader, "Strom"),
+                                                   Entry(0x101, 0, "Currentlimit", 100, 2000, "mA"),
+                                                   Entry(0x102, kParamReadOnly, "Modus", 0, 1),
+                                                   Entry(0x103, kParamOption, "Aus"), Entry(0x104, 0, "Takt", 0, 9)};
+  const auto read = [](uint32_t tag) { return tag == 0x104 ? std::optional<int>(0) : std::nullopt; };
+  for (const WEXACAN_ParamEntry& e : entries) ASSERT_EQ(VK40_ParamWalk_Step(w, &e, read), 1);
+  ASSERT_EQ(VK40_Params.size(), 3u);
+  EXPECT_EQ(VK40_Params[0].value, std::nullopt);
+  EXPECT_EQ(VK40_Params[2].value, 0);
+  EXPECT_EQ(VK40_Para_RowText(0), "Currentlimit\n?\nmA\n100\n2000\n");
+  EXPECT_EQ(VK40_Para_RowText(1), "Modus\n?\n\n0\n1\nReadOnly");
+  EXPECT_EQ(VK40_Para_RowText(2), "Takt\n0\n\n0\n9\n");
+  EXPECT_EQ(w.dump, "VK40 Parameter nid=0x0000\r\nStrom\r\n  Currentlimit;;mA\r\n  Modus;;\r\n  Takt;0;\r\n");
+}
+
 TEST(ParamWalk, EndsOnSilenceTheSameTagARepeatedTagOrTooManyEntries) {
   Test_DebugLog log;
   VK40_ParamWalk w;
@@ -96,6 +115,11 @@ struct UdpStation {
   UdpStation() {
     App_State.program_folder = folder;
     EXPECT_EQ(st.Connect(), 1);
+  }
+  // The station's own parameter table, followed by the end of the walk.
+  void Params(std::vector<Vk40Sim::Param> table) {
+    table.push_back({0xFFFFFFFF, 0, 0, 0, 0, "", ""});
+    sim.params[0xC001] = std::move(table);
   }
   void Devices(int deviceClass, int n, uint32_t firmware) {
     std::lock_guard<std::mutex> lock(sim.mu);
@@ -223,59 +247,108 @@ TEST(DeviceParamsUdp, StationParametersReadWrittenAndDumped) {
             "VK40 Parameter nid=0x0000\r\nAllgemein\r\n  Takt;42;ms\r\n  Modus;1;\r\n  Reserve;0;V\r\nBus\r\n  Tempo;2;\r\n");
 }
 
+// A user at the parameter window of the station: the steps run in order, each noting
+// what row 0 of the list, the value field and the status line show.
+struct ParamUser {
+  UdpStation& s;
+  std::vector<std::string> seen;
+  void Note() {
+    seen.push_back(gui::GetGadgetItemText(kParamList, 0, 1) + " | " + gui::GetGadgetText(kParamValue) + " | " +
+                   gui::GetGadgetText(kParamStatusLine));
+  }
+  void Step(std::function<bool()> f) { gui::test::StepWhenShown(kParamWindow, std::move(f)); }
+  static bool StatusHas(const char* text) {
+    return gui::GetGadgetText(kParamStatusLine).find(text) != std::string::npos;
+  }
+  // The next parameter request goes unanswered.
+  void DropNext() {
+    std::lock_guard<std::mutex> lock(s.sim.mu);
+    s.sim.drop_next[0x180A] = 1;
+  }
+};
+
 // The list shows what the device holds: a value refused before sending, or sent and not
 // acknowledged, stays in the value field as typed, never in the list.
 TEST(DeviceParamsUdp, TheListShowsWhatTheDeviceHolds) {
   UdpStation s;
-  auto& t = s.sim.params[0xC001];
-  t.push_back({0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"});
-  t.push_back({0x101, 0, 0, 255, 42, "ms", "Takt"});
-  t.push_back({0x102, 0, 0, 255, 7, "", "Tempo"});
-  t.push_back({0xFFFFFFFF, 0, 0, 0, 0, "", ""});
-  std::vector<std::string> seen;   // per step: list value of row 0, value field, status line
-  auto note = [&] {
-    seen.push_back(gui::GetGadgetItemText(kParamList, 0, 1) + " | " + gui::GetGadgetText(kParamValue) + " | " +
-                   gui::GetGadgetText(kParamStatusLine));
-  };
-  auto step = [&](std::function<bool()> f) { gui::test::StepWhenShown(kParamWindow, f); };
-  step([&] {
+  s.Params({{0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"},
+            {0x101, 0, 0, 255, 42, "ms", "Takt"},
+            {0x102, 0, 0, 255, 7, "", "Tempo"}});
+  ParamUser u{s};
+  u.Step([&] {
     if (!gui::IsGadget(kParamClose)) return false;
     return gui::test::ReplaceText(kParamValue, "300") && gui::test::Click(kParamWrite);
   });
-  step([&] {
-    note();   // refused before sending
+  u.Step([&] {
+    u.Note();   // refused before sending
     return gui::test::ClickListLine(kParamList, 1);
   });
-  step([&] {
+  u.Step([&] {
     if (gui::GetGadgetText(kParamName) != "Tempo") return false;
     return gui::test::ClickListLine(kParamList, 0);
   });
-  step([&] {
+  u.Step([&] {
     if (gui::GetGadgetText(kParamName) != "Takt") return false;
-    note();   // back on the row: the edit is still in the field
-    {
-      std::lock_guard<std::mutex> lock(s.sim.mu);
-      s.sim.drop_next[0x180A] = 1;
-    }
+    u.Note();   // back on the row: the edit is still in the field
+    u.DropNext();
     return gui::test::ReplaceText(kParamValue, "77") && gui::test::Click(kParamWrite);
   });
-  step([&] {
-    if (gui::GetGadgetText(kParamStatusLine).find("Timeout") == std::string::npos) return false;
-    note();   // sent, not acknowledged
+  u.Step([&] {
+    if (!u.StatusHas("Timeout")) return false;
+    u.Note();   // sent, not acknowledged
     return gui::test::Click(kParamWrite);
   });
-  step([&] {
-    if (gui::GetGadgetText(kParamStatusLine).find("ok !") == std::string::npos) return false;
-    note();
+  u.Step([&] {
+    if (!u.StatusHas("ok !")) return false;
+    u.Note();
     return gui::test::Click(kParamClose);
   });
   VK40_ParameterWindow(0, 0);
-  ASSERT_EQ(seen.size(), 4u);
-  EXPECT_EQ(seen[0], "42 | 300 | T925");
-  EXPECT_EQ(seen[1], "42 | 300 | ");
-  EXPECT_EQ(seen[2], "42 | 77 | T924 (tag=257,v=77) ... Timeout !");
-  EXPECT_EQ(seen[3], "77 | 77 | T924 (tag=257,v=77) ... ok !");
+  EXPECT_EQ(u.seen, (std::vector<std::string>{"42 | 300 | T925", "42 | 300 | ",
+                                               "42 | 77 | T924 (tag=257,v=77) ... Timeout !",
+                                               "77 | 77 | T924 (tag=257,v=77) ... ok !"}));
   EXPECT_EQ(VK40_Params[0].value, 77);
+}
+
+// A read the device leaves unanswered, in the walk or by the Read button, shows as not
+// read: the list says "?", the field keeps what it held, the status line says why, and an
+// empty field sends nothing. Value, Min and Max stand at the right of their cells.
+TEST(DeviceParamsUdp, AReadWithoutAnswerIsShownAsNotRead) {
+  UdpStation s;
+  s.Params({{0x100, kParamGroupHeader, 0, 0, 0, "", "Strom"}, {0x101, 0, 100, 2000, 500, "mA", "Currentlimit"}});
+  ParamUser u{s};
+  u.DropNext();   // the walk's read of the value
+  std::string sides;
+  u.Step([&] {
+    if (!gui::IsGadget(kParamClose)) return false;
+    u.Note();
+    return gui::test::Click(kParamWrite);   // the empty field holds no value to send
+  });
+  u.Step([&] {
+    u.Note();
+    u.DropNext();
+    return gui::test::ReplaceText(kParamValue, "150") && gui::test::Click(kParamRead);
+  });
+  u.Step([&] {
+    if (!u.StatusHas("Timeout")) return false;
+    u.Note();
+    return gui::test::Click(kParamRead);
+  });
+  u.Step([&] {
+    if (!u.StatusHas("ok !")) return false;
+    u.Note();
+    for (int column = 0; column < 5; ++column)
+      sides += (column ? " " : "") + gui::test::ShownCellTextSide(kParamList, 0, column);
+    gui::test::GrabWindow(kParamWindow, Shot("parameters_read"));
+    return gui::test::Click(kParamClose);
+  });
+  VK40_ParameterWindow(0, 0);
+  EXPECT_EQ(u.seen, (std::vector<std::string>{"? |  | T1947", "? |  | T925", "? | 150 | T923 (tag=257) ... Timeout !",
+                                               "500 | 500 | T923 (tag=257) ... ok ! (v=500)"}));
+  EXPECT_EQ(sides, "left right left right right");
+  EXPECT_EQ(s.sim.Count(0x18, 0x0A), 3);   // three reads, nothing written
+  EXPECT_EQ(Test_ReadFile(s.folder + "VK40_para_0x0000.txt"),
+            "VK40 Parameter nid=0x0000\r\nStrom\r\n  Currentlimit;;mA\r\n");
 }
 
 }  // namespace

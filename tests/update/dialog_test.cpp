@@ -117,6 +117,48 @@ TEST_F(UpdateDialog, SoundDialogOfEachFamily) {
   }
 }
 
+// The port is named as the main window's title names it: "COM" + n for a number, a
+// device path as it is. An adapter unplugged while the dialog stands open is found at
+// Start, which opens the port anew: the log says it cannot be opened, nothing is sent.
+TEST_F(UpdateDialog, StartNamesThePortAsTheTitleDoes) {
+  const struct {
+    const char* com;
+    const char* label;
+  } ports[] = {{"1", "COM1"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"}};
+  for (const auto& c : ports) {
+    for (int use : {0, 1}) {
+      SCOPED_TRACE(std::string(c.com) + " use " + std::to_string(use));
+      Settings.com = c.com;
+      Settings.loader_mode = 4;
+      LoadSound(256);
+      port->fail_open = 0;
+      std::string option;
+      gui::test::StepWhenShown(kUpdateWindow, [&] {
+        option = gui::GetGadgetText(kOptDidaz);
+        port->fail_open = 1;   // the adapter is gone
+        return true;
+      });
+      gui::test::ClickWhenShown(kStart);
+      AfterJob("DIDAZ " + std::string(use == 0 ? "SUSI " : "") + c.label + " T1101");
+      gui::test::ClickWhenShown(kClose);
+      Update_Dialog(use);
+      EXPECT_EQ(option, "DIDAZ (" + std::string(c.label) + ")");
+      EXPECT_TRUE(port->written.empty());
+    }
+  }
+}
+
+// The job frame holds its gadgets with the same margin on both sides.
+TEST_F(UpdateDialog, TheStatusFieldStaysInsideItsFrame) {
+  gui::test::StepWhenShown(kUpdateWindow, [] {
+    const int inner = gui::GadgetX(kJobFrame) + gui::GadgetWidth(kJobFrame) - (gui::GadgetX(kProgress) - gui::GadgetX(kJobFrame));
+    for (int g : {kProgress, kStatusLabel, kStatus}) EXPECT_LE(gui::GadgetX(g) + gui::GadgetWidth(g), inner) << g;
+    return true;
+  });
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(0);
+}
+
 TEST_F(UpdateDialog, PicturesInTheProgramsLanguage) {
   ASSERT_TRUE(Tools_LoadLanguage(0, std::string(WVT_BUILD_DIR) + "/"));
   for (int family : {0, 1}) {

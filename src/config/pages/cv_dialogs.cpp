@@ -32,6 +32,8 @@ enum {
 };
 constexpr int kProgressBack = 0xEEEEEE;
 constexpr int kTextSkippedNoValue = 1962;
+constexpr int kTextOffline = 1948;
+constexpr int kTextListLoco = 1268;
 
 void CentreOnMain(int window, int width, int height, const std::string& title) {
   int x = gui::WindowX(kMainWindow) + (gui::WindowWidth(kMainWindow) - width) / 2;
@@ -94,6 +96,15 @@ int TransferOne(RangeRun& run, int cv, int bank) {
   return 1;
 }
 
+// Why a run cannot start (a text number), 0 when it can. Asked at every Start: the
+// link may have gone while the dialog stood open. A loco driven from a station's
+// list takes no CV: refused once for the run, not for each CV and try.
+int RunRefusal() {
+  if (CS_Interface.online != 1) return kTextOffline;
+  if (System_CVAccessBlocked()) return kTextListLoco;
+  return 0;
+}
+
 void RunRange(RangeRun& run) {
   gui::HideGadget(kCancel, false);
   gui::HideGadget(kStart, true);
@@ -122,9 +133,7 @@ void RunRange(RangeRun& run) {
   run.familyCVsRead = 0;
   System_UserAbort = 0;
   ShowCounters(run);
-  // A loco driven from a station's list takes no CV: refused once for the run,
-  // not for each CV and try.
-  const bool refused = System_CVAccessBlocked();
+  const int refused = RunRefusal();
   for (int cv = from; cv <= to && !refused; cv++) {
     if (bank == 1 && CV_Bank2_Present[size_t(cv - kBank2First)] == 0) continue;
     if (run.write && Decoder_Typ == 1 && bank == 0 && (cv == 15 || cv == 16)) continue;
@@ -139,9 +148,9 @@ void RunRange(RangeRun& run) {
       break;
     }
   }
-  // Success only when every CV went through and nobody aborted.
-  gui::SetGadgetText(kStatus, Lang(run.failed == 0 && !run.aborted && !refused ? 1445 : 1444));
-  gui::SetGadgetColor(kStatus, gui::ColorFront, 0x000000);
+  // Success only when every CV went through and nobody aborted; a refused run says why.
+  gui::SetGadgetText(kStatus, Lang(refused ? refused : run.failed == 0 && !run.aborted ? 1445 : 1444));
+  gui::SetGadgetColor(kStatus, gui::ColorFront, refused ? 0xFF0000 : 0x000000);
   gui::HideGadget(kCancel, true);
   gui::HideGadget(kClose, false);
   gui::HideGadget(kStart, false);
@@ -228,6 +237,9 @@ void CV_RangeDialog(int write) {
   for (bool done = false; !done;) {
     gui::Event e = gui::WaitWindowEvent(1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == kRangeWindow) done = true;
+    // Esc is the abort of a running transfer (its wait takes it); between runs it
+    // closes the dialog as Cancel and Close do.
+    if (e.kind == gui::EventKind::Menu && e.window == kRangeWindow && e.gadget == kShortcutEscRange) done = true;
     if (e.kind == gui::EventKind::Gadget) {
       switch (e.gadget) {
         case kCancel:

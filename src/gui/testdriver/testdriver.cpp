@@ -713,6 +713,29 @@ int ShownCellColor(int gadget, int line, int column) {
   return img.valid(p) ? Rgb(img.pixelColor(p)) : -1;
 }
 
+std::string ShownCellTextSide(int gadget, int line, int column) {
+  auto* t = qobject_cast<QTreeWidget*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
+  QTreeWidgetItem* it = t ? t->topLevelItem(line) : nullptr;
+  if (!it || column < 0 || column >= t->columnCount()) return "";
+  const QRect r = t->visualRect(t->indexFromItem(it, column));
+  const QImage img = t->viewport()->grab().toImage();
+  if (!img.valid(r.topLeft()) || !img.valid(r.bottomRight())) return "";
+  const QRgb back = img.pixel(r.left() + 1, r.top() + 1);
+  int first = -1, last = -1;
+  for (int x = r.left(); x <= r.right(); ++x)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      if (img.pixel(x, y) != back) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  if (first < 0) return "";
+  const int leftRoom = first - r.left(), rightRoom = r.right() - last;
+  if (leftRoom + 2 < rightRoom) return "left";
+  if (rightRoom + 2 < leftRoom) return "right";
+  return "centre";
+}
+
 std::string ColumnTitleCut(int gadget) {
   auto* t = qobject_cast<QTreeWidget*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
   if (!t) return "";

@@ -120,6 +120,9 @@ int ListLineColor(int gadget, int line, int which);
 int EditorLineColor(int gadget, int line);
 // The colour drawn in a list icon's cell (near its top right corner), -1 when there is none.
 int ShownCellColor(int gadget, int line, int column);
+// The side of a list icon's cell its text is drawn at, by the free room either side of the
+// ink: "left", "right" or "centre" ("" when the cell shows nothing).
+std::string ShownCellTextSide(int gadget, int line, int column);
 // The column titles of a list icon that its header cannot show whole, joined by ", "
 // ("" when all fit).
 std::string ColumnTitleCut(int gadget);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "station/core/loco_state.h"
@@ -88,7 +89,9 @@ int WEXACAN_LocoName(int mode, LocoStateRecord& loco);
 int WEXACAN_ObjectWrite(int mode, VK40_LocoObject& o);
 int WEXACAN_GetFunction(int address, int f);
 void WEXACAN_SetFunction(int address, int f, int value);
-int WEXACAN_ReadParameter(int nid, uint32_t tag, int show);
+// The parameter's value; none when the device did not answer (no value stands in
+// for the one that was not read).
+std::optional<int> WEXACAN_ReadParameter(int nid, uint32_t tag, int show);
 // 1 when the device acknowledged the value.
 int WEXACAN_WriteParameter(int nid, uint32_t tag, int value, int show);
 // The entry after the one tagged `previousTag` (0: the first); 1 when one came.

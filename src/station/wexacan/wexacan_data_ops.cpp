@@ -156,17 +156,17 @@ void WEXACAN_SetFunction(int address, int f, int value) {
   WEXACAN_SendFrame(m);
 }
 
-int WEXACAN_ReadParameter(int nid, uint32_t tag, int show) {
+std::optional<int> WEXACAN_ReadParameter(int nid, uint32_t tag, int show) {
   std::string text = Lang(923) + " (tag=" + to_string(tag) + ") ... ";
   ShowParamStatus(show, text);
   WEXACAN_Message m, a;
   Request(m, 0x18, 0x0A, 0, 6);
   WEXACAN_PutU16(m, 0, DeviceNid(nid));
   WEXACAN_PutU32(m, 2, tag);
-  int value = 0;
+  std::optional<int> value;
   if (Exchange(m, kDataWaitMs, 8, a)) {
     value = WEXACAN_GetU16(a, 6);
-    text += "ok ! (v=" + to_string(value) + ")";
+    text += "ok ! (v=" + to_string(*value) + ")";
   } else {
     text += "Timeout !";
   }

@@ -114,8 +114,15 @@ TEST_F(RangeDialog, CancelBetweenTwoCVsIsLogged) {
 }
 
 // A loco driven from the station's list takes no CV: the run is refused once,
-// with one line in the communication log, and nothing is sent.
+// with one line in the communication log, nothing is sent, and the dialog's status
+// line gives the reason.
 TEST_F(RangeDialog, AListLocoIsRefusedOncePerRun) {
+  gui::BindGadgetEvent(kClose, [this](const gui::Event&) {
+    counters = gui::GetGadgetText(kCounters);
+    status = gui::GetGadgetText(kStatus);
+    gui::test::GrabWindow(kRangeWindow, std::string(WVT_BUILD_DIR) + "/range_dialog_list_loco.png");
+  });
+  ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR + "/"));   // the picture shows the real texts
   Settings.cv_min = 1;
   Settings.cv_max = 5;
   Loco_State.cs_uid = 0x4006;
@@ -128,7 +135,37 @@ TEST_F(RangeDialog, AListLocoIsRefusedOncePerRun) {
   for (const CommLogRow& r : CommLog_Rows[1]) refusals += r.text == Lang(1268);
   EXPECT_EQ(refusals, 1);
   EXPECT_EQ(CommLogLed(2, 0), 0);
-  EXPECT_EQ(status, "T1444");
+  EXPECT_EQ(status, Lang(1268));
+  EXPECT_EQ(counters, Lang(736) + ":   0  " + Lang(787) + ":   0");
+}
+
+// Esc closes the dialog while no transfer runs, before a run as after one; during a
+// run it stops the transfer (above).
+TEST_F(RangeDialog, EscClosesTheDialogBetweenRuns) {
+  Settings.cv_min = 1;
+  Settings.cv_max = 2;
+  for (const bool afterRun : {false, true}) {
+    SCOPED_TRACE(afterRun ? "after a run" : "before a run");
+    fs->log.clear();
+    if (afterRun) gui::test::ClickWhenShown(kStart);
+    gui::test::StepWhenShown(kRangeWindow, [] {
+      if (gui::IsGadgetHidden(kStart)) return false;
+      return gui::test::PressKey(kRangeWindow, gui::KeyEscape);
+    });
+    // Should Esc be ignored, the user gives up after a while and clicks the button.
+    int ticks = 0;
+    bool ignored = false;
+    gui::test::StepWhenShown(kRangeWindow, [&] {
+      if (++ticks < 500) return false;
+      ignored = true;
+      return gui::test::Click(gui::IsGadgetHidden(kClose) ? kCancel : kClose);
+    });
+    CV_RangeDialog(0);
+    gui::test::ClearSteps();
+    EXPECT_FALSE(ignored);
+    EXPECT_FALSE(gui::IsWindow(kRangeWindow));
+    EXPECT_EQ(fs->Reads().size(), afterRun ? 2u : 0u);
+  }
 }
 
 // The dialog blocks the main window, never itself; closing it gives the main window back.
@@ -197,6 +234,33 @@ TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
   EXPECT_EQ(CV_Values[5], "");
   EXPECT_EQ(counters, Lang(736) + ":   3  " + Lang(787) + ":   0  " + Lang(1962) + ":   5");
   EXPECT_EQ(status, Lang(1445));
+}
+
+// The link lost while the dialog stands open: Start sends nothing and the status line
+// says the station is offline.
+TEST(RangeDialogLinkLost, StartSaysTheStationIsOffline) {
+  FakeVk40 st;
+  ASSERT_EQ(st.Connect(), 1);
+  Settings.cv_min = 1;
+  Settings.cv_max = 3;
+  const size_t sent = st.sim.received.size();
+  gui::test::StepWhenShown(kRangeWindow, [&] {
+    st.sim.silent = 1;   // the station is gone: the keep-alive stays unanswered
+    FakeClock::now_ms += 1000;
+    return CS_Interface.online == 0;   // the dialog's poll found the link lost
+  });
+  gui::test::ClickWhenShown(kStart);
+  std::string status;
+  gui::test::StepWhenShown(kRangeWindow, [&] {
+    if (gui::IsGadgetHidden(kClose)) return false;
+    status = gui::GetGadgetText(kStatus);
+    return gui::test::Click(kClose);
+  });
+  CV_RangeDialog(0);
+  EXPECT_EQ(status, "T1948");
+  EXPECT_EQ(CvWire(st.sim, sent), "");
+  EXPECT_EQ(CommLogText(2), "");   // no transfer was tried
+  gui::test::Reset();
 }
 
 }  // namespace

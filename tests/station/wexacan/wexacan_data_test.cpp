@@ -138,7 +138,8 @@ TEST(WexacanData, ParameterEntryTextsKeepPrintableBytes) {
   EXPECT_EQ(WEXACAN_ReadParameter(0, 0x00010001, 0), 80);
   WEXACAN_WriteParameter(0, 0x00010001, 120, 0);
   EXPECT_EQ(WEXACAN_ReadParameter(0, 0x00010001, 0), 120);
-  EXPECT_EQ(WEXACAN_ReadParameter(0, 0x00099999, 0), 0);  // no answer
+  // No answer is no value, never a value of 0.
+  EXPECT_EQ(WEXACAN_ReadParameter(0, 0x00099999, 0), std::nullopt);
 }
 
 TEST(WexacanData, ShortSilentAndLateAnswersCountAsNone) {
@@ -160,7 +161,7 @@ TEST(WexacanData, ShortSilentAndLateAnswersCountAsNone) {
          return WEXACAN_ObjectWrite(0, o) == 0 && o.fzna == "??" && o.count == 0;
        }},
       {"function", 0x0204, 5, [] { return WEXACAN_GetFunction(3, 0) == 0; }},
-      {"parameter value", 0x180A, 8, [] { return WEXACAN_ReadParameter(0, 0x00010001, 0) == 0; }},
+      {"parameter value", 0x180A, 8, [] { return !WEXACAN_ReadParameter(0, 0x00010001, 0).has_value(); }},
       {"walk entry", 0x180C, 20, [] {
          WEXACAN_ParamEntry p;
          return WEXACAN_ParameterWalk(0, 0, p) == 0;
