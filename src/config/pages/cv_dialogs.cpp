@@ -279,7 +279,7 @@ int CV_GroupReadWrite(int gadget) {
   gui::ButtonGadget(kCancel, 110, 60, 80, 24, Lang(558));
   gui::AddKeyboardShortcut(kGroupWindow, gui::KeyEscape, kShortcutEscRange);
   Pages_BlockForTransfer(1);
-  Page_GetCVs();
+  Pages_CollectTyped();
   int ok = 1, addressCVs = 0;
   System_UserAbort = 0;
   for (int i = 0; i < list.count && ok; i++) {
