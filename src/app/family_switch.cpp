@@ -43,6 +43,7 @@ int Decoder_Set_Family(int fromCombo, int ask, int family) {
   Decoder_Typ = next;
   gui::SetGadgetState(kFamilyCombo, Decoder_Typ);
   if (otherMaker) CV_Reset_All(0);
+  Decoder_ClearWhatFamilyLacks(old, next);
   Set_Gadgetes(1);
   FunctionOverview_Rebuild(1);
   WPR_AfterLoad();

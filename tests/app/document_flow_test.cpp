@@ -351,4 +351,39 @@ TEST_F(DocumentFlowTest, ASecondSaveWritesWhatTheFirstWrote) {
   EXPECT_EQ(App_Quit, 1) << "nothing to save, nothing asked";
 }
 
+// Choosing another family is the user's own change of the set: what the new
+// family lacks goes (CV22 bits 6 and 7 for function decoders, a sound decoder's
+// pin functions CV201..204 when it is left), so a later write sends no value of
+// the family before. An empty CV stays empty.
+TEST_F(DocumentFlowTest, ChoosingAFamilyClearsWhatItLacks) {
+  constexpr int kMappingPage = 2, kCV22Bit7Box = 227, kCV22Field = 229;
+  struct Case {
+    int from, to;
+    const char *cv22, *cv201, *cv203;
+  } cases[] = {{1, 2, "63", "0", "0"}, {1, 0, "255", "0", "0"}, {0, 2, "63", "24", "12"}, {2, 1, "255", "24", "12"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("family " + std::to_string(c.from) + " to " + std::to_string(c.to));
+    OpenFromMenu(WriteWvt("pins.wvt", WvtText({{22, "255"}, {201, "24"}, {203, "12"}}, c.from)));
+    ASSERT_EQ(Decoder_Typ, c.from);
+    ShowPage(kMappingPage);
+    ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, c.to));
+    Turns(40);
+    ASSERT_EQ(Decoder_Typ, c.to);
+    EXPECT_EQ(CV_Values[22], c.cv22);
+    EXPECT_EQ(CV_Values[201], c.cv201);
+    EXPECT_EQ(CV_Values[203], c.cv203);
+    EXPECT_EQ(CV_Values[202], "");
+    EXPECT_EQ(CV_Values[204], "");
+    // The box of bit 7 stays on the page, showing the bit the set holds now.
+    EXPECT_FALSE(gui::IsGadgetHidden(kCV22Bit7Box));
+    EXPECT_EQ(gui::GetGadgetState(kCV22Bit7Box), c.to == 2 ? 0 : 1);
+    EXPECT_EQ(gui::GetGadgetText(kCV22Field), c.cv22);
+    if (c.cv22 == std::string("255")) continue;
+    // A cleared CV22 bit is a change to save (CV201..204 are no CVs of families 0 and 2).
+    AnswerSaveQuestion(kCancelSave);
+    Item(kExit);
+    ASSERT_EQ(App_Quit, 0) << "Exit asks about the cleared bits";
+  }
+}
+
 }  // namespace
