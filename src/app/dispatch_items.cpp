@@ -177,7 +177,7 @@ const ItemRoute kItemRoutes[] = {
        CVList_Enable_HighCVs();
      }},
     {11832, 11832, [](int) {
-       CVList_Get_Values();
+       Pages_CollectTyped();
        CV_RangeDialog(1);
        MainWin_UpdateMenus();
        CVList_Enable_HighCVs();

@@ -27,12 +27,7 @@ void Decoder_Fill_FamilyCombo(int combo) {
 }
 
 int Decoder_Set_Family(int fromCombo, int ask, int family) {
-  // What the user typed reaches the set first: while the CV list is shown its
-  // fields hold the edits and the other pages still show the values before.
-  if (App_State.page_shown == 6)
-    CVList_Get_Values();
-  else
-    Page_GetCVs();
+  Pages_CollectTyped();
   const int old = Decoder_Typ;
   int next = family;
   if (fromCombo == 1) {
@@ -48,6 +43,7 @@ int Decoder_Set_Family(int fromCombo, int ask, int family) {
   Decoder_Typ = next;
   gui::SetGadgetState(kFamilyCombo, Decoder_Typ);
   if (otherMaker) CV_Reset_All(0);
+  Decoder_ClearWhatFamilyLacks(old, next);
   Set_Gadgetes(1);
   FunctionOverview_Rebuild(1);
   WPR_AfterLoad();

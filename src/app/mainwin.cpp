@@ -77,7 +77,7 @@ void ShowPage(int n, bool collect) {
   System_EnableButtons(CS_Interface.system, CS_Interface.online);
   if (n == App_State.page_shown) return;
   if (n == 6) {
-    if (collect) Page_GetCVs();
+    if (collect) Pages_CollectTyped();
     CVList_EntryAddress = CV_GetLocoAddress();
     CVList_Refresh();
   } else if (App_State.page_shown == 6) {

@@ -4,9 +4,9 @@
 #include "base/log.h"
 #include "frame/messages.h"
 #include "base/tools.h"
-#include "config/binding/binding.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
+#include "config/pages/pages.h"
 #include "documents/doc_text.h"
 #include "documents/documents.h"
 #include "gui/gui.h"
@@ -36,7 +36,7 @@ long DigitsValue(const std::string& s) {
 }  // namespace
 
 void WPR_Export_CSV(const std::string& path) {
-  Page_GetCVs();
+  Pages_CollectTyped();
   std::string out = "WVT CSV Export " + Doc_DateTimeText() + "\r\nCV;Value\r\n";
   for (int n = 1; n <= kCvMax; ++n) {
     const std::string value = CV_Values[n].empty() ? std::string("0") : CV_Values[n];
@@ -49,7 +49,7 @@ void WPR_Export_CSV(const std::string& path) {
 }
 
 int WPR_Import_CSV(const std::string& path) {
-  Page_GetCVs();
+  Pages_CollectTyped();
   if (path.empty()) {
     Log_Line("WPR_Import_CSV: filename fn empty");
     return 0;

@@ -99,12 +99,7 @@ int WPR_Open_CVSet(int startFile, int menuItem, const std::string& given) {
   // could be edited: no save step.
   const int loadsCVs = parts.All == 1 || parts.CVs == 1;
   if (startFile != 1 && loadsCVs && WPR_SaveChanges(0, 0, 0) == 0) return 0;
-  if (!loadsCVs) {
-    if (App_State.page_shown == 6)
-      CVList_Get_Values();
-    else
-      Page_GetCVs();
-  }
+  if (!loadsCVs) Pages_CollectTyped();
   const DocumentKind kind{"WVT", "wvt", 11037, Settings.lastfile_WVT,
                           [](const std::string& p) { Documents_Hooks.recent_wvt(p); }};
   const std::string path = ChoosePath(kind, startFile, menuItem, given);

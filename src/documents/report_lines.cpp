@@ -210,7 +210,7 @@ void Report_Write(ReportForm& form) {
 }
 
 int PDF_Export_Data(int format, const std::string& path) {
-  Page_GetCVs();
+  Pages_CollectTyped();
   if (App_State.page_shown == kPageCvList) CVList_Leave(0);
   const std::string failed = "PDF_Export_Data failed ! f=" + path;
   std::string bytes;

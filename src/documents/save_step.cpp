@@ -6,7 +6,6 @@
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "base/tools.h"
-#include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"
 #include "documents/documents.h"
@@ -20,7 +19,6 @@
 namespace {
 
 constexpr int kFamilyCombo = 11085;
-constexpr int kPageCvList = 6;
 
 // A save requester; "" when left empty.
 std::string AskPath(const std::string& kind, const std::string& extension, const std::string& current) {
@@ -32,8 +30,7 @@ std::string AskPath(const std::string& kind, const std::string& extension, const
 int WPR_SaveChanges(int explicitSave, int askName, int toCVSet) {
   AppStateRecord& s = App_State;
   if (s.viewer == 1) return 1;
-  if (s.page_shown == kPageCvList) CVList_Get_Values();
-  else Page_GetCVs();
+  Pages_CollectTyped();
   Documents_Hooks.show_page(s.page);
 
   SaveStepInput in;

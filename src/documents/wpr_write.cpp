@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
+#include "config/pages/page_rows.h"
 #include "config/pages/vehicle_info_data.h"
 #include "documents/doc_text.h"
 #include "documents/documents.h"
@@ -24,7 +25,7 @@ long CurrentLok(const WprProject& p) { return p.sets.empty() ? 0 : p.sets[size_t
 
 // The CV's text; an empty one is held and written as "0".
 const std::string& CvText(int n) {
-  if (CV_Values[size_t(n)].empty()) CV_Values[size_t(n)].assign(1, '0');
+  Page_FillEmptyAsWritten(n);
   return CV_Values[size_t(n)];
 }
 

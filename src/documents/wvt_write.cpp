@@ -3,6 +3,7 @@
 
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
+#include "config/pages/page_rows.h"
 #include "config/pages/vehicle_info_data.h"
 #include "documents/doc_text.h"
 #include "documents/wvt_file.h"
@@ -101,8 +102,7 @@ int WPR_WriteFile_WVT(const std::string& path) {
   }
   const std::string bytes = CodePage_FromUtf8(CodePage::Windows1252, WvtFile_Build());
   if (!Doc_WriteFile(path, bytes, "WPR_WriteFile_WVT filename=" + path + " CreateFile FAILED !")) return 0;
-  for (int n = 1; n <= kCvMax; ++n)
-    if (CV_Values[n].empty()) CV_Values[n] = "0";
+  for (int n = 1; n <= kCvMax; ++n) Page_FillEmptyAsWritten(n);
   for (int k = 0; k < kVehicleOutputs; ++k) FunctionOverview_GetOutputName(k, 0);
   for (int k = 0; k < kVehicleKeys; ++k) VehicleInfo_KeyName(k, 0);
   VehicleInfo_Description(0);

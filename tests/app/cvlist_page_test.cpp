@@ -214,4 +214,34 @@ TEST_F(CVListVk40Test, WInTheCV29FieldWritesItAndTurnsItBlue) {
   EXPECT_EQ(gui::GetGadgetColor(Field(29), gui::ColorBack), 0x42D9F4);
 }
 
+// Write CVs takes what the user typed on the page shown: a driving-page edit made
+// after the list was last shown goes to the decoder, not the list's older field.
+TEST_F(CVListVk40Test, WriteCVsSendsTheEditOfThePageShownNotTheListsOldField) {
+  constexpr int kRangeFrom = 11721, kRangeTo = 11722, kRangeStart = 11718, kRangeClose = 11720;
+  constexpr int kCV3Field = 32;
+  ASSERT_TRUE(gui::test::Click(11762));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.online, 1);
+  ShowPage(1);
+  ASSERT_TRUE(gui::test::ReplaceText(kCV3Field, "2"));
+  ASSERT_TRUE(gui::test::Leave(kCV3Field));
+  Settle();
+  ShowPage(6);
+  ASSERT_EQ(gui::GetGadgetText(Field(3)), "2");
+  ShowPage(1);
+  ASSERT_TRUE(gui::test::ReplaceText(kCV3Field, "9"));
+  ASSERT_TRUE(gui::test::Leave(kCV3Field));
+  Settle();
+  const size_t from = sim.writes.size();
+  gui::test::InputWhenShown(kRangeFrom, [] { gui::test::ReplaceText(kRangeFrom, "3"); });
+  gui::test::InputWhenShown(kRangeTo, [] { gui::test::ReplaceText(kRangeTo, "3"); });
+  gui::test::ClickWhenShown(kRangeStart);
+  gui::test::ClickWhenShown(kRangeClose);
+  ASSERT_TRUE(gui::test::ChooseMenuItem(0, 11832));
+  for (int i = 0; i < 400 && gui::test::PendingSteps() > 0; ++i) Turns(1);
+  ASSERT_EQ(sim.writes.size(), from + 1);
+  EXPECT_EQ(sim.writes.back(), std::make_pair(3, 9));
+  EXPECT_EQ(CV_Values[3], "9");
+}
+
 }  // namespace

@@ -323,4 +323,67 @@ TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
   }
 }
 
+// A save writes an empty CV as 0 and keeps that 0 in the set: the rows count it
+// as shown, so a second save writes the same file and nothing is left to save,
+// also for rows that cannot show 0 (the CV2 and CV6 sliders start at 1).
+TEST_F(DocumentFlowTest, ASecondSaveWritesWhatTheFirstWrote) {
+  constexpr int kSaveCVSetAs = 11036;
+  for (int family : {0, 2}) {
+    SCOPED_TRACE("family " + std::to_string(family));
+    OpenFromMenu(WriteWvt("sparse.wvt", WvtText({{1, "3"}}, family)));
+    ASSERT_EQ(Decoder_Typ, family);
+    ShowPage(1);
+    std::vector<std::string> saved[2];
+    for (int k = 0; k < 2; ++k) {
+      const std::string path = folder + "/saved" + std::to_string(k) + ".wvt";
+      gui::test::QueueRequesterAnswer(gui::ResultOk, path);
+      Item(kSaveCVSetAs);
+      for (const std::string& line : App_FileLines(path))
+        if (line.rfind("Date=", 0) != 0) saved[k].push_back(line);
+    }
+    ASSERT_FALSE(saved[0].empty());
+    EXPECT_TRUE(App_HasLineWith(saved[0], "CV=2:0"));
+    EXPECT_TRUE(App_HasLineWith(saved[0], "CV=6:0"));
+    EXPECT_EQ(saved[0], saved[1]);
+  }
+  AnswerSaveQuestion(kCancelSave);
+  Item(kExit);
+  EXPECT_EQ(App_Quit, 1) << "nothing to save, nothing asked";
+}
+
+// Choosing another family is the user's own change of the set: what the new
+// family lacks goes (CV22 bits 6 and 7 for function decoders, a sound decoder's
+// pin functions CV201..204 when it is left), so a later write sends no value of
+// the family before. An empty CV stays empty.
+TEST_F(DocumentFlowTest, ChoosingAFamilyClearsWhatItLacks) {
+  constexpr int kMappingPage = 2, kCV22Bit7Box = 227, kCV22Field = 229;
+  struct Case {
+    int from, to;
+    const char *cv22, *cv201, *cv203;
+  } cases[] = {{1, 2, "63", "0", "0"}, {1, 0, "255", "0", "0"}, {0, 2, "63", "24", "12"}, {2, 1, "255", "24", "12"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("family " + std::to_string(c.from) + " to " + std::to_string(c.to));
+    OpenFromMenu(WriteWvt("pins.wvt", WvtText({{22, "255"}, {201, "24"}, {203, "12"}}, c.from)));
+    ASSERT_EQ(Decoder_Typ, c.from);
+    ShowPage(kMappingPage);
+    ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, c.to));
+    Turns(40);
+    ASSERT_EQ(Decoder_Typ, c.to);
+    EXPECT_EQ(CV_Values[22], c.cv22);
+    EXPECT_EQ(CV_Values[201], c.cv201);
+    EXPECT_EQ(CV_Values[203], c.cv203);
+    EXPECT_EQ(CV_Values[202], "");
+    EXPECT_EQ(CV_Values[204], "");
+    // The box of bit 7 stays on the page, showing the bit the set holds now.
+    EXPECT_FALSE(gui::IsGadgetHidden(kCV22Bit7Box));
+    EXPECT_EQ(gui::GetGadgetState(kCV22Bit7Box), c.to == 2 ? 0 : 1);
+    EXPECT_EQ(gui::GetGadgetText(kCV22Field), c.cv22);
+    if (c.cv22 == std::string("255")) continue;
+    // A cleared CV22 bit is a change to save (CV201..204 are no CVs of families 0 and 2).
+    AnswerSaveQuestion(kCancelSave);
+    Item(kExit);
+    ASSERT_EQ(App_Quit, 0) << "Exit asks about the cleared bits";
+  }
+}
+
 }  // namespace

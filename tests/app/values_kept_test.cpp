@@ -1,7 +1,8 @@
 // The CV set changes only where the user changes it: every document the tests
 // know, opened in every family, comes back from showing every page and tab and
 // from the collection exactly as its reader gave it (values and empty CVs), and
-// counts as unchanged; then one edit changes only its own CVs. There are no
+// counts as unchanged (beyond what choosing another family clears); then one
+// edit changes only its own CVs. There are no
 // exceptions: a row that cannot show a value shows what it can and keeps it.
 // Project files are opened in the families a user can switch them to; what the
 // save writes back into them is the project writer's concern and tested there.
@@ -168,15 +169,24 @@ class ValuesKeptTest : public AppTest {
     Test_WriteFile(path, d.bytes);
     const CVSet read = ReadDirectly(d, path);
     Open(d, path);
+    CVSet kept = read;
+    bool changed = false;
     if (Decoder_Typ != family) {
       ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, family));
       Turns(40);
+      // Choosing the family is the user's change: it clears only what the family
+      // lacks (CV22 bits 6 and 7, a sound decoder's pin functions CV201..204).
+      std::set<int> cleared;
+      Differences(read, CVSet::Take(), &cleared);
+      for (int cv : cleared) EXPECT_TRUE(cv == 22 || (cv >= 201 && cv <= 204)) << "CV" << cv;
+      kept = CVSet::Take();
+      changed = Doc_ChangeFlags().Any();
     }
     ASSERT_EQ(Decoder_Typ, family);
     ShowEverything();
     Page_GetCVs();
-    EXPECT_EQ(Differences(read, CVSet::Take()), "");
-    EXPECT_FALSE(Doc_ChangeFlags().Any());
+    EXPECT_EQ(Differences(kept, CVSet::Take()), "");
+    EXPECT_EQ(Doc_ChangeFlags().Any(), changed);
   }
 };
 

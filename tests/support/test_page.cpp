@@ -41,7 +41,7 @@ void TestPage_Build(int bulkRows) {
   SliderRow(2, 10);
 
   gui::StringGadget(30, 10, 40, 80, 20, "", gui::StringNumeric);
-  Binding_SetShowCase(3, 0, [](int) { Page_Show_Field(3); });
+  Binding_SetShowCase(3, 0, [](int) { Page_Show_FieldMax(3, 255); });
   Binding_SetChangeCase(30, 30, [](int, int, BindingWrite& w) {
     Page_Get_FieldMax(3, 255);
     w.cv = 3;

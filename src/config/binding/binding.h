@@ -3,7 +3,9 @@
 
 // Refreshes every page gadget from the CV set (mode 1 also the address gadgets).
 void Set_Gadgetes(int mode);
-// Reads every page gadget back into the CV set.
+// Reads every page gadget back into the CV set. Steps that need what the user
+// typed call Pages_CollectTyped, which takes the CV list's fields instead while
+// that list is shown.
 void Page_GetCVs();
 // A gadget event of a page: the CV set and its sister gadgets follow, then the
 // live write (force 1 writes even an unchanged value).

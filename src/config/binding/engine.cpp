@@ -24,9 +24,6 @@ namespace {
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
-// A value for the decoder: a byte, however large or negative the number was.
-long Byte(long v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
 // Typing into a field acts only when the field is left or Return is pressed;
 // leaving a field nobody typed into is no edit (an empty CV stays empty, a value
 // the field cannot show stays as it is). A dragged track bar updates the set but
@@ -59,8 +56,8 @@ void Page_GadgetEvent(int force, int gadget, int type) {
   if (CS_Interface.online != 1 || dragging) return;
   CS_PumpEvents = 0;
   if (w.write == 1) {
-    CV_LiveWrite(force, w.cv, Byte(w.value), w.bank);
-    if (w.second == 1) CV_LiveWrite(force, w.cv2, Byte(w.value2), w.bank);
+    CV_LiveWrite(force, w.cv, CV_Byte(w.value), w.bank);
+    if (w.second == 1) CV_LiveWrite(force, w.cv2, CV_Byte(w.value2), w.bank);
   }
   CS_PumpEvents = 1;
 }
@@ -161,14 +158,12 @@ void Page_GetCVs() {
   for (int n = 1; n <= kCvMax; ++n) {
     if (CV_Values[n].empty()) continue;
     const long v = CV_Value(n);
-    if (v > 255) CV_Values[n] = "255";
-    if (v < 0) CV_Values[n] = "0";
+    if (v != CV_Byte(v)) CV_Values[n] = std::to_string(CV_Byte(v));
   }
   // A second-bank value is a byte too, also when a larger number was typed.
   auto fieldNumber = [](int field, int cv) {
     if (!gui::IsGadget(field)) return;
-    const long v = CV_TextValue(gui::GetGadgetText(field));
-    CV_Bank2_Values[cv - kBank2First] = int(v > 255 ? 255 : (v < 0 ? 0 : v));
+    CV_Bank2_Values[cv - kBank2First] = int(CV_Byte(CV_TextValue(gui::GetGadgetText(field))));
   };
   for (int cv = 262; cv <= 277; ++cv) fieldNumber(50001 + cv * 10, cv);
   for (int cv = 281; cv <= 284; ++cv) fieldNumber(50000 + cv * 10, cv);

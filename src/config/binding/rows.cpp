@@ -116,7 +116,7 @@ void Page_Get_SpinRow(int cv, int twoDigit, int bank) {
   if (!twoDigit) {
     v = FieldNumber(b + 1);
     if (Page_Collecting && v == now) return;
-    v = v < 0 ? 0 : (v > 255 ? 255 : v);   // cut to a byte, as the value fields do
+    v = CV_Byte(v);   // cut to a byte, as the value fields do
   } else {
     v = (FieldNumber(b + 1) % 10) + 10 * (FieldNumber(b + 6) % 10);
     if (Page_Collecting && v == now % 100) return;
@@ -153,10 +153,6 @@ void Page_Show_FieldMax(int cv, long maximum) {
   ShowFieldText(cv * 10, CV_TextValue(text) > maximum ? std::to_string(maximum) : text);
 }
 
-void Page_Show_Field255(int cv) { Page_Show_FieldMax(cv, 255); }
-
-void Page_Show_Field(int cv) { Page_Show_FieldMax(cv, 255); }
-
 void Page_Get_FieldMax(int cv, long maximum) {
   const int field = cv * 10;
   Text(cv) = gui::GetGadgetText(field);
@@ -173,9 +169,7 @@ void Page_Get_ValueText(int cv) { Text(cv) = gui::GetGadgetText(cv * 10 + 1); }
 void Page_Get_Field255(int n) { Page_Get_FieldMax(n, 255); }
 
 void Page_Get_DecimalField(int n) {
-  long v = FieldNumber(n * 10 + 4);
-  if (v >= 256) v = 255;
-  CV_SetValue(n, v);
+  CV_SetValue(n, CV_Byte(FieldNumber(n * 10 + 4)));
 }
 
 long Page_BitPatternValue(const std::string& text) {
@@ -241,17 +235,12 @@ void Page_Show_FieldSlider(int n) {
   ShowSlider(n * 10, CV_Value(n));
 }
 
-void Page_Show_Combo32AndField(int n) {
-  const int combo = n * 10;
-  if (!Sound_SamplesChanged) {
-    gui::ClearGadgetItems(combo);
-    gui::AddGadgetItem(combo, -1, Lang(691));
-    for (int i = 1; i <= 32; ++i) gui::AddGadgetItem(combo, -1, Lang(1070) + " " + std::to_string(i));
-  }
-  const long v = CV_Value(n);
-  gui::SetGadgetState(combo, !CV_Values[n].empty() && v >= 0 && v <= 32 ? int(v) : -1);
-  ShowSlider((n + 1) * 10, CV_Value(n + 1));
-  gui::SetGadgetText((n + 1) * 10 + 1, CV_Values[n + 1]);
+void Page_ShowEntry(int combo, long value, int last) {
+  gui::SetGadgetState(combo, value >= 0 && value <= last ? int(value) : -1);
+}
+
+void Page_ShowCVEntry(int combo, int cv, int last) {
+  Page_ShowEntry(combo, CV_Values[size_t(cv)].empty() ? -1 : CV_Value(cv), last);
 }
 
 // ---------------------------------------------------------------- sound slots

@@ -24,9 +24,7 @@ void Page_Hide_Row5(int cv, int hide);
 // Single value fields (field cv*10). A show never changes the CV set: an empty
 // CV text (no value held) is shown as an empty field, a value beyond the
 // field's maximum as the maximum.
-void Page_Show_Field255(int cv);
 void Page_Show_FieldMax(int cv, long maximum);
-void Page_Show_Field(int cv);
 void Page_Get_FieldMax(int cv, long maximum);
 void Page_Get_ValueText(int cv);
 
@@ -41,7 +39,12 @@ void Page_Get_SampleAndField(int n);
 void Page_Get_CVBits(int n);
 void Konfig_Get_InputOptions(int n);
 void Page_Show_FieldSlider(int n);
-void Page_Show_Combo32AndField(int n);
+
+// A combo whose entries stand for 0..last chooses the entry of `value`; any
+// other value chooses no entry, and the CV keeps what no entry stands for.
+void Page_ShowEntry(int combo, long value, int last);
+// The same with CV cv's value; an empty CV (no value held) chooses no entry.
+void Page_ShowCVEntry(int combo, int cv, int last);
 
 // Sound slots: c the first CV of the sound run, t of the further run.
 void Page_Show_SlotRow(int slot, int c, int t, int random);

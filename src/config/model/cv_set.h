@@ -2,6 +2,7 @@
 // The CV set of the open document: both banks with reference copy, transfer
 // states and the values last known to be in the decoder.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ long CV_TextValue(const std::string& text);
 long CV_Value(int n);
 // Stores a number as decimal text into first-bank CV n.
 void CV_SetValue(int n, long value);
+// A number cut to what a CV holds: below 0 it is 0, above 255 it is 255.
+inline long CV_Byte(long v) { return std::clamp(v, 0L, 255L); }
 
 void CV_Set_Defaults();
 void CV_Set_Reference();

@@ -37,3 +37,14 @@ void Decoder_TypeName(int code, int apply) {
   Decoder_CatalogueEntry(code, &Decoder_ModelName, &Decoder_Typ);
   if (apply == 0) Decoder_Typ = previous;
 }
+
+void Decoder_ClearWhatFamilyLacks(int from, int to) {
+  if (from == to) return;
+  if (to == 2 && !CV_Values[22].empty()) {
+    CV_SetBit(22, 6, 0);
+    CV_SetBit(22, 7, 0);
+  }
+  if (from == 1)
+    for (int cv = 201; cv <= 204; ++cv)
+      if (!CV_Values[size_t(cv)].empty()) CV_SetValue(cv, 0);
+}

@@ -26,3 +26,10 @@ long Fahr_SpeedCurve_Value(int curve, int n);
 void Mapping_Default_Matrix1();
 void Mapping_Default_Matrix2();
 void Mapping_Default_Blocks();
+
+// What the new family lacks goes from the set when the user changes the family
+// from `from` to `to`: function decoders (family 2) have no CV22 bits 6 and 7,
+// and the pin functions CV201..204 of a sound decoder (family 1) become 0 when
+// another family is chosen. An empty CV stays empty. Showing a family's pages
+// stores nothing of this.
+void Decoder_ClearWhatFamilyLacks(int from, int to);

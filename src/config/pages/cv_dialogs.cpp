@@ -67,8 +67,7 @@ bool HasNoValue(int cv, int bank) { return bank == 0 && CV_Values[size_t(cv)].em
 // The value a write sends: the CV's number limited to a byte before it is
 // narrowed (a typed text may still hold a larger number).
 int ByteToSend(int cv, int bank) {
-  const long v = CV_GetValue(cv, bank);
-  return int(v < 0 ? 0 : (v > 255 ? 255 : v));
+  return int(CV_Byte(CV_GetValue(cv, bank)));
 }
 
 // One CV of a run: up to two tries, a second only after a failure without
@@ -291,7 +290,7 @@ int CV_GroupReadWrite(int gadget) {
   gui::ButtonGadget(kCancel, 110, 60, 80, 24, Lang(558));
   gui::AddKeyboardShortcut(kGroupWindow, gui::KeyEscape, kShortcutEscRange);
   Pages_BlockForTransfer(1);
-  Page_GetCVs();
+  Pages_CollectTyped();
   int ok = 1, addressCVs = 0;
   System_UserAbort = 0;
   for (int i = 0; i < list.count && ok; i++) {

@@ -74,8 +74,7 @@ int CVList_FieldOf(int bank, int cv) {
 }
 
 int CVList_FieldValue(int field) {
-  const long v = CV_TextValue(gui::GetGadgetText(field));
-  return int(v > 255 ? 255 : (v < 0 ? 0 : v));
+  return int(CV_Byte(CV_TextValue(gui::GetGadgetText(field))));
 }
 
 void CVList_Color_Field(int bank, int cv) {

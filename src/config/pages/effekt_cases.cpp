@@ -40,10 +40,7 @@ void Tick(int gadget, long on) {
 }
 
 // A spin's number as a byte.
-long SpinByte(int gadget) {
-  const long v = Page_FieldNumber(gadget);
-  return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
+long SpinByte(int gadget) { return CV_Byte(Page_FieldNumber(gadget)); }
 
 bool IsSpin(int gadget) { return gui::GadgetKind(gadget) == gui::KindSpin; }
 
@@ -81,8 +78,7 @@ void ChangeOutputRow(int c, int gadget, BindingWrite& w) {
   if (gadget == c * 10) {
     v = Page_BitPatternValue(gui::GetGadgetText(c * 10));
   } else if (gadget == c * 10 + 4) {
-    v = Page_FieldNumber(c * 10 + 4);
-    if (v > 255) v = 255;
+    v = CV_Byte(Page_FieldNumber(c * 10 + 4));
   } else {
     v = ComboAndBoxes(c);
   }
@@ -306,7 +302,7 @@ void RegisterKeyOutputs() {
 // ------------------------------------------------------------ slider rows, spins, CV850..864
 
 void ShowTimerText() {
-  const long v = std::min(255L, CV_Value(353));   // the slider's end for a value beyond a byte
+  const long v = CV_Byte(CV_Value(353));   // the slider's end for a value beyond a byte
   gui::SetGadgetText(3534, v <= 0 ? Lang(139) : to_string(v * 25 / 60) + " min");
 }
 
@@ -463,7 +459,7 @@ void Effekt_Get_CV62(int fromSlider) {
 void Effekt_Show_CV107(int a) {
   const long v = CV_Value(a), p = CV_Value(a + 2);
   const long key = v % 32;
-  gui::SetGadgetState(a * 10 + 1, key <= 28 ? int(key) : -1);
+  Page_ShowEntry(a * 10 + 1, key, 28);
   gui::SetGadgetState(a * 10 + 2, int((v / 32) % 8));
   gui::SetGadgetState(a * 10 + 22, int(p % 8));
   gui::SetGadgetState(a * 10 + 23, int((p / 8) % 8));
@@ -485,8 +481,7 @@ void Effekt_Get_CV107(int a) {
 }
 
 void Effekt_Show_CV850(int cv) {
-  const long v = CV_Value(cv);
-  gui::SetGadgetState(cv * 10, v >= 0 && v <= 13 ? int(v) : -1);
+  Page_ShowEntry(cv * 10, CV_Value(cv), 13);
 }
 
 void Effekt_Get_CV850(int cv) {

@@ -239,8 +239,7 @@ void ChangeCV141(int gadget) {
     v = gui::GetGadgetState(1410);
     Page_ShowNumber(1412, v);
   } else if (gadget == 1412) {
-    v = Page_FieldNumber(1412);
-    if (v > 255) v = 255;   // the field keeps the typed text
+    v = CV_Byte(Page_FieldNumber(1412));   // the field keeps the typed text
   } else {
     // The metres field keeps what was typed unless it had to be cut.
     v = Fahr_Nearest(double(Page_FieldNumber(1411)) / 2.0);
@@ -452,7 +451,7 @@ void RegisterTab2Rows() {
   for (int cv : {49, 50, 59}) {
     Page_AddShowCase(cv, [](int n) { Fahr_Show_CV49_50_59(n); });
     Binding_SetChangeCase(cv * 10, cv * 10 + 1, [cv](int gadget, int, BindingWrite& w) {
-      CV_SetValue(cv, std::min(255L, gadget == cv * 10 ? gui::GetGadgetState(cv * 10) : Page_FieldNumber(cv * 10 + 1)));
+      CV_SetValue(cv, CV_Byte(gadget == cv * 10 ? gui::GetGadgetState(cv * 10) : Page_FieldNumber(cv * 10 + 1)));
       Fahr_Show_CV49_50_59(cv);
       Write(w, cv);
     });
@@ -464,8 +463,7 @@ void RegisterTab2Rows() {
       Gui_CaretToEnd(n * 10);
     });
     Binding_SetChangeCase(cv * 10, cv * 10, [cv](int, int, BindingWrite& w) {
-      CV_SetValue(cv, Page_FieldNumber(cv * 10));
-      if (CV_Value(cv) > 255) CV_SetValue(cv, 255);
+      CV_SetValue(cv, CV_Byte(Page_FieldNumber(cv * 10)));
       gui::SetGadgetText(cv * 10, CV_Values[size_t(cv)]);
       Write(w, cv);
     });
@@ -527,7 +525,7 @@ void RegisterFurtherRows() {
       gui::SetGadgetText(1931, CV_Values[193]);
     } else {
       Page_SpinStep(gadget, type);
-      CV_SetValue(193, std::min(255L, Page_FieldNumber(1931)));
+      CV_SetValue(193, CV_Byte(Page_FieldNumber(1931)));
       Slider(1930, CV_Value(193));
     }
     Write(w, 193);
@@ -595,7 +593,7 @@ void Fahr_Get_CV10() { CV_SetValue(10, Page_FieldNumber(100)); }
 
 // A value beyond a byte stands at the slider's end and in the field as it is held.
 void Fahr_Show_CV49_50_59(int cv) {
-  Slider(cv * 10, std::min(255L, CV_Value(cv)));
+  Slider(cv * 10, CV_Byte(CV_Value(cv)));
   gui::SetGadgetText(cv * 10 + 1, CV_Values[size_t(cv)]);
   Gui_CaretToEnd(cv * 10 + 1);
   ShowDisplay(cv);
@@ -616,7 +614,7 @@ void Fahr_Get_CV134() {
   long value = Page_FieldNumber(1341);
   if (value > 63) value = 63;
   const long mode = Page_Ticked(1343) ? 0 : (Page_Ticked(1344) ? 1 : 2);
-  CV_SetValue(134, std::min(255L, value + 100 * mode));
+  CV_SetValue(134, CV_Byte(value + 100 * mode));
 }
 
 void Fahr_Update_SpeedTable() {

@@ -130,7 +130,7 @@ void FunctionOverview_Rebuild(int force) {
     if (App_State.page != 0 || (tab != 4 && tab != 5)) return;
   }
   FunctionOverview_Clear();
-  Page_GetCVs();
+  Pages_CollectTyped();
   FunctionOverview_KonfigItems();
   FunctionOverview_CV309Item();
   FunctionOverview_Mapping();

@@ -207,8 +207,7 @@ void ChangeBitRow(int gadget, int, BindingWrite& w) {
 
 // A key beyond F28 (or an empty CV) chooses no entry; the CV keeps its value.
 void ShowCV97(int) {
-  const long v = CV_Value(97);
-  gui::SetGadgetState(970, !CV_Values[97].empty() && v >= 0 && v <= 28 ? int(v) : -1);
+  Page_ShowCVEntry(970, 97, 28);
 }
 
 void ChangeCV97(int, int, BindingWrite& w) {

@@ -20,10 +20,7 @@ int Family() { return Decoder_Typ; }
 void Tick(int gadget, int on) { gui::SetGadgetState(gadget, on ? 1 : 0); }
 
 // The CV as a byte, whatever text it holds (blocks show CVs not yet clamped).
-long Byte(int cv) {
-  const long v = CV_Value(cv);
-  return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
+long Byte(int cv) { return CV_Byte(CV_Value(cv)); }
 
 void Write(BindingWrite& w, int cv) {
   w.cv = cv;

@@ -146,6 +146,12 @@ int Page_KeepOnCollect(int cv, int cv2) {
   return Unchanged(cv) && (cv2 == 0 || Unchanged(cv2));
 }
 
+void Page_FillEmptyAsWritten(int cv) {
+  if (cv < 1 || cv > kCvMax || !CV_Values[size_t(cv)].empty()) return;
+  CV_Values[size_t(cv)] = "0";
+  if (g_shownValue[size_t(cv)].empty()) g_shownValue[size_t(cv)] = "0";
+}
+
 void Page_CollectCVs(std::initializer_list<int> cvs, const std::function<void()>& get,
                      int together) {
   if (together) {

@@ -59,6 +59,11 @@ void Page_ComposeShowCase(int cv, ShowCase show);
 // without a gadget, codes no entry stands for) is never cut by a save or a
 // group transfer. Any edit, also typing not yet confirmed, reads back.
 int Page_KeepOnCollect(int cv, int cv2 = 0);
+// A file writes an empty CV as "0", and the set holds that "0" from then on.
+// The rows that showed the empty CV count the "0" as shown: it is no edit, so
+// the next collect keeps it instead of reading back a row that cannot show 0
+// (a slider starting at 1), and a second save writes the same.
+void Page_FillEmptyAsWritten(int cv);
 // Runs a read-back that stores the given CVs, then puts back the value of every
 // one of them whose gadgets were still unchanged (see above). CVs that one
 // group of gadgets shows together (address pairs) pass together = 1: the

@@ -15,6 +15,11 @@ void Sound_CreateGadgets();
 void Sound_CreateWPP_Gadgeds();
 void Mapping_Create();
 
+// What the user typed on the page shown goes into the CV set: the CV list's
+// fields while the list is shown, else every page's gadgets (Page_GetCVs). Every
+// step that saves, exports, writes or reads from the whole set collects this way.
+void Pages_CollectTyped();
+
 // Start values of the pages' state.
 void FunctionOverview_Clear();
 void WPP_Script_Clear();

@@ -26,7 +26,6 @@ constexpr int kCollectModes = kCollectEffects + 54;
 
 int Base(int cv, int bank2) { return cv * 10 + (bank2 ? kBank2Offset : 0); }
 
-long Byte(long v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 long Stored(int cv, int bank2) {
   return bank2 ? CV_Bank2_Values[size_t(cv - kBank2First)] : CV_Value(cv);
@@ -55,7 +54,7 @@ void ChangeServoRow(int cv, int bank2, int gadget, int type, BindingWrite& w) {
     v = gui::GetGadgetState(g);
   } else {
     Page_SpinStep(gadget, type);
-    v = Byte(Page_FieldNumber(g + 1));
+    v = CV_Byte(Page_FieldNumber(g + 1));
   }
   Store(cv, bank2, v);
   gui::SetGadgetState(g, int(v));
@@ -94,8 +93,8 @@ void RegisterFunctions() {
           Servo_Get_Function(cv, bank2);
         } else {
           // A typed number beyond a byte is held as the nearest byte.
-          if (bank2 || Byte(Page_FieldNumber(h)) != Page_FieldNumber(h))
-            Store(cv, bank2, Byte(Page_FieldNumber(h)));
+          if (bank2 || CV_Byte(Page_FieldNumber(h)) != Page_FieldNumber(h))
+            Store(cv, bank2, CV_Byte(Page_FieldNumber(h)));
           else
             CV_Values[size_t(cv)] = gui::GetGadgetText(h);
           Servo_Show_Function(cv, bank2);
@@ -180,7 +179,7 @@ void RegisterCV178() {
 
 void Servo_Show_Function(int cv, int bank2) {
   // A value beyond a byte is shown as 255 and kept as it is until the row is edited.
-  const long v = Byte(Stored(cv, bank2));
+  const long v = CV_Byte(Stored(cv, bank2));
   const int h = Base(cv, bank2);
   if (!gui::IsGadget(h)) return;
   Page_ShowNumber(h, v);
@@ -195,7 +194,7 @@ void Servo_Get_Function(int cv, int bank2) {
 }
 
 void Servo_Show_ModeRow(int cv) {
-  const long v = Byte(CV_Value(cv));   // shown as the nearest byte, kept as it is
+  const long v = CV_Byte(CV_Value(cv));   // shown as the nearest byte, kept as it is
   const int g = cv * 10;
   if (!gui::IsGadget(g)) return;
   Page_ShowNumber(g + 8, v);

@@ -7,6 +7,7 @@
 #include "base/lang.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
+#include "config/binding/rows.h"
 #include "config/pages/page_rows.h"
 #include "config/pages/pages.h"
 #include "config/pages/sound.h"
@@ -87,7 +88,7 @@ void BuildTab0() {
 
   Gui_ComboBoxGadget(8350, 260, 383, 60, 20, "CV835 : " + L(801), 0);
   for (int i = 0; i <= 32; ++i) gui::AddGadgetItem(8350, -1, to_string(i));
-  gui::SetGadgetState(8350, CV_Value(835) <= 32 ? int(CV_Value(835)) : -1);
+  Page_ShowEntry(8350, CV_Value(835), 32);
   Page_Text(8359, 15, 385, 240, 15, L(800));
 
   Sound_ValueRow_Create(314, 313, 15, 419, "");

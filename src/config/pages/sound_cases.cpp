@@ -16,8 +16,6 @@
 
 namespace {
 
-long Byte(long v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
 void Write(BindingWrite& w, int cv) {
   w.cv = cv;
   w.value = CV_Value(cv);
@@ -104,7 +102,7 @@ void GetCV268(int) {
     CV_Values[268] = "";
     return;
   }
-  long v = Byte(Page_FieldNumber(2680));
+  long v = CV_Byte(Page_FieldNumber(2680));
   Page_ShowNumber(2680, v);
   v = (v & ~0xC0L) | (Page_Ticked(2686) << 6) | (Page_Ticked(2687) << 7);
   CV_SetValue(268, v);
@@ -136,7 +134,7 @@ void ChangeVolume(int cv, int gadget, int type, BindingWrite& w) {
       Page_ShowNumber(g + 1, v);
     }
     CV_SetValue(cv, v);
-    gui::SetGadgetState(g, int(Byte(v)));
+    gui::SetGadgetState(g, int(CV_Byte(v)));
   }
   Write(w, cv);
 }
@@ -181,7 +179,7 @@ void RegisterCV386() {
       Page_ShowNumber(3861, gui::GetGadgetState(3860));
     } else {
       if (gadget == 3861) Page_SpinStep(gadget, type);
-      long v = Byte(Page_FieldNumber(3861));
+      long v = CV_Byte(Page_FieldNumber(3861));
       Page_ShowNumber(3861, v);
       gui::SetGadgetState(3860, int(v > 7 ? 7 : v));
     }
@@ -229,7 +227,7 @@ void ShowCV313(int) {
   const int over = v >= 101;
   gui::SetGadgetState(3138, over);
   const long key = over ? v - 100 : v;
-  gui::SetGadgetState(3130, key <= 28 ? int(key) : -1);
+  Page_ShowEntry(3130, key, 28);
 }
 
 // A combo that shows no item keeps the key part the CV has.
@@ -237,7 +235,7 @@ void GetCV313(int) {
   const long now = CV_Value(313);
   const int item = gui::GetGadgetState(3130);
   const long key = item >= 0 ? item : (now >= 101 ? now - 100 : now);
-  CV_SetValue(313, Byte(key + (Page_Ticked(3138) ? 100 : 0)));
+  CV_SetValue(313, CV_Byte(key + (Page_Ticked(3138) ? 100 : 0)));
 }
 
 void RegisterCV313() {
@@ -280,8 +278,7 @@ void RegisterCV346() {
 // ------------------------------------------------------------ CV835, bit boxes of CV348 and CV836
 
 void ShowCV835(int) {
-  const long v = CV_Value(835);
-  if (gui::IsGadget(8350)) gui::SetGadgetState(8350, (v >= 0 && v <= 32) ? int(v) : -1);
+  if (gui::IsGadget(8350)) Page_ShowEntry(8350, CV_Value(835), 32);
 }
 
 void GetCV835(int) {
@@ -326,8 +323,7 @@ int Sound_F0KeyItem(long value) {
 }
 
 void Sound_ShowKey(int cv) {
-  const long v = CV_Value(cv);
-  if (gui::IsGadget(cv * 10)) gui::SetGadgetState(cv * 10, (v >= 0 && v <= 28) ? int(v) : -1);
+  if (gui::IsGadget(cv * 10)) Page_ShowEntry(cv * 10, CV_Value(cv), 28);
 }
 
 void Sound_GetKey(int cv) {

@@ -150,7 +150,7 @@ void Sound_Leave_SampleTab() {
     Gui_WaitWindow_Open(Lang(3));
     // The grid already shows the names: the refresh leaves it as it is.
     Sound_Grid_RefreshOn = 0;
-    Page_GetCVs();
+    Pages_CollectTyped();
     Sound_Set_SamplesChanged(1);
     Set_Gadgetes(0);
     Sound_Grid_RefreshOn = 1;

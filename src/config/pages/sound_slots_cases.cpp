@@ -357,8 +357,7 @@ void Sound_PairRow_Show(int p) {
 void Sound_StepRow_Show() {
   if (!gui::IsGadget(7240)) return;
   // A step beyond 32 chooses no entry and keeps its value.
-  const long v = CV_Value(724);
-  gui::SetGadgetState(7240, !CV_Values[724].empty() && v >= 0 && v <= 32 ? int(v) : -1);
+  Page_ShowCVEntry(7240, 724, 32);
   ShowVolume(724);
 }
 

@@ -192,7 +192,7 @@ void WPR_AfterLoad() {
 void CV_LiveWrite(int force, int cv, long number, int bank) {
   if (CS_Interface.online == 0 || !InBank(cv, bank)) return;
   // Limited while it is still the wide number, so nothing wraps into a byte.
-  const int value = int(number < 0 ? 0 : (number > 255 ? 255 : number));
+  const int value = int(CV_Byte(number));
   int last = bank == 1 ? CV_Bank2_LastWritten[size_t(cv - kBank2First)] : CV_LastWritten[size_t(cv)];
   if (force == 0 && last == value) return;
   // The paged write records the value as known in the decoder only when it went

@@ -44,7 +44,7 @@ TEST_F(RowsTest, FieldsWithLimits) {
   EXPECT_EQ(gui::GetGadgetText(1254), "300");
   CV_Values[5] = "400";
   gui::StringGadget(50, 0, 0, 50, 20, "");
-  Page_Show_Field(5);
+  Page_Show_FieldMax(5, 255);
   EXPECT_EQ(CV_Values[5], "400") << "a show keeps the value";
   EXPECT_EQ(gui::GetGadgetText(50), "255");
 }
@@ -118,17 +118,23 @@ TEST_F(RowsTest, RandomSlotFlagsNormaliseOnlyOnEdit) {
   EXPECT_EQ(CV_Values[c + 2], "72");
 }
 
-TEST_F(RowsTest, Combo32AndField) {
-  Combo(7240, 0);
-  gui::TrackBarGadget(7250, 0, 0, 100, 20, 0, 255);
-  gui::StringGadget(7251, 0, 0, 50, 20, "");
-  CV_Values[724] = "40", CV_Values[725] = "12";
-  Sound_Set_SamplesChanged(0);
-  Page_Show_Combo32AndField(724);
-  EXPECT_EQ(CV_Values[724], "40") << "a show keeps the value";
-  EXPECT_EQ(gui::CountGadgetItems(7240), 33);
-  EXPECT_EQ(gui::GetGadgetState(7240), -1) << "no entry stands for 40";
-  EXPECT_EQ(gui::GetGadgetText(7251), "12");
+// A combo of the entries 0..32 chooses the CV's entry, or none for a value no
+// entry stands for and for an empty CV; the CV keeps its text either way.
+TEST_F(RowsTest, ComboChoosesTheEntryOfTheValueOrNone) {
+  Combo(7240, 33);
+  const struct {
+    const char* cv;
+    int entry;
+  } cases[] = {{"0", 0}, {"32", 32}, {"33", -1}, {"40", -1}, {"-1", -1}, {"", -1}, {"7", 7}};
+  for (const auto& c : cases) {
+    gui::SetGadgetState(7240, 5);
+    CV_Values[724] = c.cv;
+    Page_ShowCVEntry(7240, 724, 32);
+    EXPECT_EQ(gui::GetGadgetState(7240), c.entry) << c.cv;
+    EXPECT_EQ(CV_Values[724], c.cv) << "a show keeps the value";
+  }
+  Page_ShowEntry(7240, 12, 10);
+  EXPECT_EQ(gui::GetGadgetState(7240), -1) << "beyond the last entry the rule counts";
 }
 
 TEST_F(RowsTest, TwoDigitSliderRow) {

@@ -110,6 +110,13 @@ TEST_F(CvSetTest, BitsAndNumbers) {
   EXPECT_EQ(CV_GetValue(262, 1), 77);
 }
 
+TEST_F(CvSetTest, ByteCutsAtBothEnds) {
+  const struct {
+    long number, byte;
+  } cases[] = {{-300, 0}, {-1, 0}, {0, 0}, {7, 7}, {255, 255}, {256, 255}, {100000, 255}};
+  for (const auto& c : cases) EXPECT_EQ(CV_Byte(c.number), c.byte) << c.number;
+}
+
 TEST_F(CvSetTest, AddressArithmetic) {
   struct Case {
     const char *cv17, *cv18, *cv29, *cv1;
