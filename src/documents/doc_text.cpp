@@ -41,6 +41,53 @@ std::string Doc_OneLine(const std::string& text, const std::string& replacement)
   return out;
 }
 
+namespace {
+
+// The backslashes after the first character of the word that stands at `at`
+// (with none, one or more of them there); -1 when no word stands there.
+long WordBackslashes(const std::string& text, size_t at, const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (word.empty() || text[at] != word[0]) continue;
+    size_t rest = at + 1;
+    while (rest < text.size() && text[rest] == '\\') ++rest;
+    if (text.compare(rest, word.size() - 1, word, 1) == 0) return long(rest - at - 1);
+  }
+  return -1;
+}
+
+// Copies the text with `more` backslashes (+1 or -1) at each word's place.
+std::string ShiftWordBackslashes(const std::string& text, const std::vector<std::string>& words, int more) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const long n = WordBackslashes(text, i, words);
+    out += text[i];
+    if (n < 0 || n + more < 0) {
+      ++i;
+      continue;
+    }
+    out.append(size_t(n + more), '\\');
+    i += 1 + size_t(n);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Doc_EscapeWords(const std::string& text, const std::vector<std::string>& words) {
+  return ShiftWordBackslashes(text, words, 1);
+}
+
+std::string Doc_UnescapeWords(const std::string& text, const std::vector<std::string>& words) {
+  return ShiftWordBackslashes(text, words, -1);
+}
+
+bool Doc_HoldsWord(const std::string& text, const std::vector<std::string>& words) {
+  for (const std::string& word : words)
+    if (text.find(word) != std::string::npos) return true;
+  return false;
+}
+
 int Doc_WriteFile(const std::string& path, const std::string& bytes, const std::string& logLine) {
   std::string error;
   // A write-protected file is never replaced.
@@ -49,9 +96,13 @@ int Doc_WriteFile(const std::string& path, const std::string& bytes, const std::
     error = "write-protected";
   else if (WriteFileAtomic(path, bytes, &error))
     return 1;
-  Log_Line(logLine + " (" + error + ")");
-  Gui_MessageRequester("", Lang(kTextWriteFailed) + "\r" + path, 0);
+  Doc_WriteFailed(path, logLine, error);
   return 0;
+}
+
+void Doc_WriteFailed(const std::string& path, const std::string& logLine, const std::string& reason) {
+  Log_Line(logLine + " (" + reason + ")");
+  Gui_MessageRequester("", Lang(kTextWriteFailed) + "\r" + path, 0);
 }
 
 namespace {

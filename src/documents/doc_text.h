@@ -18,9 +18,23 @@ std::vector<std::string> Doc_SplitLines(const std::string& text);
 // The text on one line: every CR LF, CR or LF becomes `replacement`.
 std::string Doc_OneLine(const std::string& text, const std::string& replacement);
 
+// Text on a line of a document whose reader searches lines for words (section
+// tags, separators): the text must not hold one of them, and must read back as
+// it was typed. Each place where a word stands, or the word with backslashes
+// after its first character, gets one backslash more right after that
+// character ("[/Info]" is written "[\/Info]"); reading takes one away again. A
+// text holding none of them is written as it is.
+std::string Doc_EscapeWords(const std::string& text, const std::vector<std::string>& words);
+std::string Doc_UnescapeWords(const std::string& text, const std::vector<std::string>& words);
+// The text holds one of the words.
+bool Doc_HoldsWord(const std::string& text, const std::vector<std::string>& words);
+
 // Writes the bytes through a temporary file. On failure logs `logLine` and the
 // reason, shows the write-failure message with the path, and returns 0.
 int Doc_WriteFile(const std::string& path, const std::string& bytes, const std::string& logLine);
+// The report of a failed write: `logLine` and the reason in the log, the
+// write-failure message with the path on the screen.
+void Doc_WriteFailed(const std::string& path, const std::string& logLine, const std::string& reason);
 
 // The local date (and time) as the documents write it.
 std::string Doc_DateText();       // 2023.03.31

@@ -9,6 +9,7 @@
 // so a refused file or a cancelled set choice changes nothing. A save patches a
 // copy and keeps it only when the file was written.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -142,6 +143,23 @@ bool WPR_Parse_CVLine(const std::string& line, const std::string& name, long* nu
                       std::string* valueText = nullptr);
 // The text is a plain decimal number 0..255 ("0", "42", "255"; not "007", " 4", "300").
 bool WPR_IsPlainByte(const std::string& text);
+// The CV values of one read: the value as the set holds it, and the line named
+// in the debug log when its text is no plain number 0..255 (the first 20 lines
+// of the read; how many more there were is logged when the read is done). The
+// line itself stays as it is until the user changes its CV.
+class WPR_ValueLines {
+ public:
+  explicit WPR_ValueLines(std::string reader) : reader_(std::move(reader)) {}
+  ~WPR_ValueLines();
+  WPR_ValueLines(const WPR_ValueLines&) = delete;
+  WPR_ValueLines& operator=(const WPR_ValueLines&) = delete;
+  // The decimal text of the value, "0" outside 0..255.
+  std::string Take(const std::string& line, int64_t value, const std::string& text);
+
+ private:
+  std::string reader_;
+  long odd_ = 0;
+};
 std::string WPR_Format_CVLine(const std::string& name, long number, const std::string& value);
 std::string WPR_Format_NumberLine(const std::string& key, long number);
 // "INFO" and the UTF-8 text in the file's code page, on one line.
@@ -158,11 +176,13 @@ int Sound_WPP_Zuf_Nr2CV(long zufNr);
 const std::vector<long>& WPR_RecordSlots(int kind);
 bool WPR_HasSlot(int kind, long nummer);
 
-// What reading one record does to the CV set (the writer checks a new record with it).
-void WPR_RecordToCVs(const WPR_Func& r);
-void WPR_RecordToCVs(const WPR_AblEntry& r);
-void WPR_RecordToCVs(const WPR_ZufEntry& r);
-void WPR_RecordToCVs(const WPR_ReedEntry& r);
+// What reading one record does to the CV set: each CV it sets and the text the
+// CV gets (the writer checks a new record with it).
+using WprRecordCVs = std::vector<std::pair<int, std::string>>;
+WprRecordCVs WPR_RecordCVs(const WPR_Func& r);
+WprRecordCVs WPR_RecordCVs(const WPR_AblEntry& r);
+WprRecordCVs WPR_RecordCVs(const WPR_ZufEntry& r);
+WprRecordCVs WPR_RecordCVs(const WPR_ReedEntry& r);
 
 // --- Reading ----------------------------------------------------------------
 // Decodes the file's bytes; the chooser runs when there are two sets or more.

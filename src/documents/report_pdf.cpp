@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/version.h"
+#include "config/pages/vehicle_picture.h"
 #include "documents/doc_text.h"
 #include "documents/report.h"
 #include "platform/pdf_kit.h"
@@ -109,8 +110,16 @@ bool ReportPdfForm::Picture(const PixelImage& image) {
   const std::string png = Image_EncodePng24(image);
   if (png.empty()) return false;
   BreakPageIfFull(kLeft);
-  const double height = std::round(image.height * kValueWidth / image.width);
-  doc_.Picture("Pic", png, kLeft + kLabelWidth, doc_.GetY(), kValueWidth, height);
+  // The picture fits a box as wide as the values and of the picture frame's
+  // shape, keeping its aspect: a wide one spans the box, a narrower one stands
+  // in its middle at the box's height.
+  const double boxHeight = std::round(kValueWidth * kPictureHeight / kPictureWidth);
+  double width = kValueWidth, height = std::round(image.height * kValueWidth / image.width);
+  if (height > boxHeight) {
+    height = boxHeight;
+    width = image.width * boxHeight / image.height;
+  }
+  doc_.Picture("Pic", png, kLeft + kLabelWidth + (kValueWidth - width) / 2, doc_.GetY(), width, height);
   doc_.SetXY(kLeft, doc_.GetY() + height);
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/tools.h"
 #include "documents/documents.h"
 #include "documents/project_file.h"
@@ -140,6 +141,26 @@ bool WPR_IsPlainByte(const std::string& text) {
   for (char ch : text)
     if (ch < '0' || ch > '9') return false;
   return std::stoi(text) <= 255;
+}
+
+namespace {
+
+constexpr long kValueLinesNamed = 20;
+
+}  // namespace
+
+std::string WPR_ValueLines::Take(const std::string& line, int64_t value, const std::string& text) {
+  std::string held = (value < 0 || value > 255) ? "0" : std::to_string(value);
+  if (WPR_IsPlainByte(text) || ++odd_ > kValueLinesNamed) return held;
+  const std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
+  Log_Line(reader_ + ": line " + shown + " holds no plain number 0..255, taken as " + held);
+  return held;
+}
+
+WPR_ValueLines::~WPR_ValueLines() {
+  if (odd_ > kValueLinesNamed)
+    Log_Line(reader_ + ": " + std::to_string(odd_ - kValueLinesNamed) +
+             " more lines without a plain number 0..255, not named");
 }
 
 std::string WPR_Format_CVLine(const std::string& name, long number, const std::string& value) {

@@ -36,28 +36,6 @@ bool IsLokspezCV(long n) { return (n >= 269 && n <= 286) || (n >= 315 && n <= 34
 
 std::string ByteText(long v) { return (v < 0 || v > 255) ? "0" : std::to_string(v); }
 
-// The CV a line gives, as the set holds it. A text that is not a plain number
-// 0..255 is named in the log (the first few of a file); the line itself stays
-// as it is until the user changes its CV.
-class CvTaker {
- public:
-  std::string Take(const std::string& line, long value, const std::string& text) {
-    std::string held = ByteText(value);
-    if (WPR_IsPlainByte(text)) return held;
-    constexpr int kNamed = 20;
-    if (++odd_ <= kNamed) {
-      const std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
-      Log_Line("WPR_ReadFile: line " + shown + " holds no plain number 0..255, taken as " + held);
-    } else if (odd_ == kNamed + 1) {
-      Log_Line("WPR_ReadFile: more lines without a plain number 0..255, not named");
-    }
-    return held;
-  }
-
- private:
-  int odd_ = 0;
-};
-
 using Section = WprSection;
 std::vector<Section> Sections(const std::vector<std::string>& lines, const std::string& word) {
   return WPR_Sections(lines, word);
@@ -103,6 +81,53 @@ bool RepairCVList(std::vector<std::string>& lines, const std::vector<std::string
   return true;
 }
 
+// A LokspezCVs block the repair rebuilds (1..45 lines, or none, between its LOK
+// line and its end tag): its LokspezCV lines give way to the full list, any
+// other line stays after it.
+struct ShortBlock {
+  size_t open = 0, close = 0;
+  std::map<long, std::string> own;   // the values its own lines give
+  std::vector<size_t> others;        // the lines that stay
+};
+
+// Every block the repair rebuilds, in file order; each block is looked at once.
+template <typename F>
+void EachShortBlock(const std::vector<std::string>& lines, F take) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!WPR_IsTagLine(lines[i], "LokspezCVs")) continue;
+    size_t close = i + 1;
+    while (close < lines.size() && !WPR_IsTagLine(lines[close], "/LokspezCVs")) ++close;
+    if (close >= lines.size()) return;
+    const long k = long(close) - long(i) - 2;
+    if (k >= 0 && k < 46) {
+      ShortBlock b;
+      b.open = i;
+      b.close = close;
+      for (size_t j = i + 2; j < close; ++j) {
+        long n = 0, v = 0;
+        if (WPR_Parse_CVLine(lines[j], "LokspezCV", &n, &v) && IsLokspezCV(n)) b.own[n] = ByteText(v);
+        else b.others.push_back(j);
+      }
+      take(b);
+    }
+    i = close;
+  }
+}
+
+// The size of the file an untouched save writes after the blocks' repair,
+// counted before the repair (and no further than past `limit`).
+size_t RepairedBytes(const std::vector<std::string>& lines, const std::vector<std::string>& cvs, size_t limit) {
+  size_t total = 0;
+  for (const std::string& l : lines) total += l.size() + 2;
+  EachShortBlock(lines, [&](const ShortBlock& b) {
+    if (total > limit) return;
+    for (size_t j = b.open + 2; j < b.close; ++j) total -= lines[j].size() + 2;
+    for (size_t j : b.others) total += lines[j].size() + 2;
+    for (const std::string& l : LokspezLines(cvs, b.own)) total += l.size() + 2;
+  });
+  return total;
+}
+
 // A block of 1..45 lines is rebuilt with the values its lines give; an empty one
 // gets the values known so far. A block's values reach the set only when it is
 // the chosen set's (below): a save writes only that block back, so a value
@@ -111,41 +136,17 @@ bool RepairCVList(std::vector<std::string>& lines, const std::vector<std::string
 void RepairLokspezBlocks(std::vector<std::string>& lines, const std::vector<std::string>& cvs) {
   std::vector<std::string> out;
   out.reserve(lines.size());
-  size_t i = 0;
-  for (; i < lines.size(); ++i) {
-    if (!WPR_IsTagLine(lines[i], "LokspezCVs")) {
-      out.push_back(std::move(lines[i]));
-      continue;
-    }
-    size_t close = i + 1;
-    while (close < lines.size() && !WPR_IsTagLine(lines[close], "/LokspezCVs")) ++close;
-    if (close >= lines.size()) break;
-    const long k = long(close) - long(i) - 2;
-    if (k < 0 || k >= 46) {
-      for (; i <= close; ++i) out.push_back(std::move(lines[i]));
-      --i;
-      continue;
-    }
-    // Its LokspezCV lines give way to the full list; any other line stays after it.
-    std::map<long, std::string> own;
-    std::vector<std::string> others;
-    if (k > 0) {
-      Log_Line("LokspezCVs list of CVs not complete");
-      for (size_t j = i + 2; j < close; ++j) {
-        long n = 0, v = 0;
-        if (WPR_Parse_CVLine(lines[j], "LokspezCV", &n, &v) && IsLokspezCV(n)) own[n] = ByteText(v);
-        else others.push_back(std::move(lines[j]));
-      }
-    }
+  size_t next = 0;   // the first line not yet moved
+  EachShortBlock(lines, [&](const ShortBlock& b) {
+    for (; next < b.open + 2; ++next) out.push_back(std::move(lines[next]));
+    if (b.close > b.open + 2) Log_Line("LokspezCVs list of CVs not complete");
     Log_Line("LokspezCVs empty found");
-    out.push_back(std::move(lines[i]));
-    out.push_back(std::move(lines[i + 1]));
-    for (std::string& l : LokspezLines(cvs, own)) out.push_back(std::move(l));
-    for (std::string& l : others) out.push_back(std::move(l));
-    out.push_back(std::move(lines[close]));
-    i = close;
-  }
-  for (; i < lines.size(); ++i) out.push_back(std::move(lines[i]));
+    for (std::string& l : LokspezLines(cvs, b.own)) out.push_back(std::move(l));
+    for (size_t j : b.others) out.push_back(std::move(lines[j]));
+    out.push_back(std::move(lines[b.close]));
+    next = b.close + 1;
+  });
+  for (; next < lines.size(); ++next) out.push_back(std::move(lines[next]));
   lines = std::move(out);
 }
 
@@ -396,42 +397,42 @@ void FillSampleTables(const WprProject& p) {
 }
 
 void RecordsToCVs(const WprProject& p) {
-  for (const WPR_Func& f : p.funcs) WPR_RecordToCVs(f);
-  for (const WPR_AblEntry& a : p.abl) WPR_RecordToCVs(a);
-  for (const WPR_ZufEntry& z : p.zuf) WPR_RecordToCVs(z);
-  for (const WPR_ReedEntry& r : p.reed) WPR_RecordToCVs(r);
+  const auto store = [](const WprRecordCVs& cvs) {
+    for (const auto& [n, text] : cvs) CV_Values[size_t(n)] = text;
+  };
+  for (const WPR_Func& f : p.funcs) store(WPR_RecordCVs(f));
+  for (const WPR_AblEntry& a : p.abl) store(WPR_RecordCVs(a));
+  for (const WPR_ZufEntry& z : p.zuf) store(WPR_RecordCVs(z));
+  for (const WPR_ReedEntry& r : p.reed) store(WPR_RecordCVs(r));
 }
 
 long SampleFnr(long nummer) { return long(Sound_WPP_Sample_Nr2FNr(nummer)); }
 
 }  // namespace
 
-void WPR_RecordToCVs(const WPR_Func& f) {
-  Sound_FuncRecordToCVs({f.lok, f.nummer, f.sample, f.lautst, f.loop, f.shortPlay, f.vw, f.rw, f.fs});
+WprRecordCVs WPR_RecordCVs(const WPR_Func& f) {
+  WprRecordCVs out;
+  for (const auto& [n, v] : Sound_FuncRecordCVs({f.lok, f.nummer, f.sample, f.lautst, f.loop, f.shortPlay, f.vw, f.rw, f.fs}))
+    out.emplace_back(n, std::to_string(v));
+  return out;
 }
 
-void WPR_RecordToCVs(const WPR_AblEntry& a) {
+WprRecordCVs WPR_RecordCVs(const WPR_AblEntry& a) {
   const int c = Sound_WPP_Abl_Nr2CV(a.nummer);
-  CV_SetValue(c, SampleFnr(a.sample));
-  CV_SetValue(c + 1, Sound_LevelToVolume(int(a.lautst)));
+  return {{c, std::to_string(SampleFnr(a.sample))}, {c + 1, std::to_string(Sound_LevelToVolume(int(a.lautst)))}};
 }
 
-void WPR_RecordToCVs(const WPR_ZufEntry& z) {
+WprRecordCVs WPR_RecordCVs(const WPR_ZufEntry& z) {
   const int c = Sound_WPP_Zuf_Nr2CV(z.nummer);
-  CV_SetValue(c, SampleFnr(z.sample));
-  CV_SetValue(c + 1, Sound_LevelToVolume(int(z.lautst)));
-  CV_Values[size_t(c - 429)] = ByteText(z.intMin);
-  CV_Values[size_t(c - 428)] = ByteText(z.intMax);
-  CV_Values[size_t(c - 427)] = ByteText(z.dauer);
-  CV_SetValue(c + 2, 0);
-  CV_SetBit(c + 2, 3, z.stand != 0);
-  CV_SetBit(c + 2, 6, z.fahrt != 0);
+  const long flags = (z.stand != 0) << 3 | (z.fahrt != 0) << 6;
+  return {{c, std::to_string(SampleFnr(z.sample))}, {c + 1, std::to_string(Sound_LevelToVolume(int(z.lautst)))},
+          {c - 429, ByteText(z.intMin)},           {c - 428, ByteText(z.intMax)},
+          {c - 427, ByteText(z.dauer)},            {c + 2, std::to_string(flags)}};
 }
 
-void WPR_RecordToCVs(const WPR_ReedEntry& r) {
+WprRecordCVs WPR_RecordCVs(const WPR_ReedEntry& r) {
   const int c = Sound_ReedSlotCV(int(r.nummer));
-  CV_SetValue(c, SampleFnr(r.sample));
-  CV_SetValue(c + 1, Sound_LevelToVolume(int(r.lautst)));
+  return {{c, std::to_string(SampleFnr(r.sample))}, {c + 1, std::to_string(Sound_LevelToVolume(int(r.lautst)))}};
 }
 
 bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprContent* out, std::string* why) {
@@ -448,7 +449,7 @@ bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprCon
   }
   long firstCV = -1;
   bool has1024 = false;
-  CvTaker taker;
+  WPR_ValueLines taker("WPR_ReadFile");
   for (long i = 0; i < long(p.lines.size()); ++i) {
     long n = 0, v = 0;
     std::string text;
@@ -460,6 +461,13 @@ bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprCon
   }
   if (!has1024 && !RepairCVList(p.lines, c.cvs, firstCV)) {
     *why = "neither CV lines nor a LokspezCVs block";
+    return false;
+  }
+  // What the reader takes in, a save must be able to give back: a project its
+  // repairs would grow past the reader's limit is refused before they are made.
+  const size_t repaired = RepairedBytes(p.lines, c.cvs, kReadFileMaxBytes);
+  if (repaired > kReadFileMaxBytes) {
+    *why = "would grow past " + std::to_string(kReadFileMaxBytes) + " bytes by its repairs";
     return false;
   }
   RepairLokspezBlocks(p.lines, c.cvs);

@@ -16,6 +16,7 @@
 #include "documents/doc_text.h"
 #include "documents/documents.h"
 #include "documents/project_file.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -179,14 +180,12 @@ void UpdateSection(WprProject& p, int kind, long nummer, const Values& values) {
   }
 }
 
-// Reading the record gives the CV set as it is now.
+// Reading the record gives its CVs the values they hold now.
 template <typename R>
 bool ReadsBackTheSame(const R& r) {
-  const std::vector<std::string> now = CV_Values;
-  WPR_RecordToCVs(r);
-  const bool same = CV_Values == now;
-  CV_Values = now;
-  return same;
+  for (const auto& [n, text] : WPR_RecordCVs(r))
+    if (CV_Values[size_t(n)] != text) return false;
+  return true;
 }
 
 // One kind: update the records whose slot the user changed, add those the
@@ -374,7 +373,6 @@ void PatchInfoLines(WprProject& p, const WprSection& s, const std::string& text)
 void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "FA_Info");
   const std::vector<std::string>& kept = p.keptTexts.outputNames;
-  bool anyFound = false;
   std::vector<int> without;
   for (int i = 0; i < kVehicleOutputs && size_t(i) < names.size(); ++i) {
     const std::vector<const WprSection*> found = SectionsWithNumber(p, sections, VehicleInfo_OutputNumber(i));
@@ -382,23 +380,21 @@ void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
       without.push_back(i);
       continue;
     }
-    anyFound = true;
     // The reader takes the output's last section: a changed name goes into each.
     if (size_t(i) < kept.size() && names[size_t(i)] == kept[size_t(i)]) continue;
     for (const WprSection* s : found) PatchInfoLines(p, *s, names[size_t(i)]);
   }
-  // Without any section every output gets one; otherwise only an output with
-  // a name, so that a name typed for it is not dropped.
+  // An output without a section gets one only for a name: an empty section
+  // would read back as the empty name it already has.
   for (int i : without)
-    if (!anyFound || !names[size_t(i)].empty())
-      AppendTextSection(p, "FA_Info", VehicleInfo_OutputNumber(i), names[size_t(i)]);
+    if (!names[size_t(i)].empty()) AppendTextSection(p, "FA_Info", VehicleInfo_OutputNumber(i), names[size_t(i)]);
 }
 
 void WPR_Write_ProjektInfo(WprProject& p, const std::string& description) {
   if (p.info.versionFlag != 1) return;
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "Projekt-Info");
   if (SectionsWithNumber(p, sections, 0).empty()) {
-    AppendTextSection(p, "Projekt-Info", 0, description);
+    if (!description.empty()) AppendTextSection(p, "Projekt-Info", 0, description);
   } else if (description != p.keptTexts.description) {
     // The reader takes the last INFO line of them all.
     for (const WprSection& s : sections) PatchInfoLines(p, s, description);
@@ -457,7 +453,14 @@ WprSaveTexts WPR_SaveTextsNow() {
 int WPR_WriteFile_WPR(const std::string& path) {
   WprProject p = WPR_Project;
   WprFile_Patch(p, WPR_SaveTextsNow());
-  if (!Doc_WriteFile(path, WPR_JoinLines(p.lines), "WPR_WriteFile_WPR filename=" + path + " write FAILED !")) return 0;
+  const std::string bytes = WPR_JoinLines(p.lines);
+  // A file the reader would refuse is not written.
+  if (bytes.size() > kReadFileMaxBytes) {
+    Doc_WriteFailed(path, "WPR_WriteFile_WPR filename=" + path + " write FAILED !",
+                    "larger than " + std::to_string(kReadFileMaxBytes) + " bytes");
+    return 0;
+  }
+  if (!Doc_WriteFile(path, bytes, "WPR_WriteFile_WPR filename=" + path + " write FAILED !")) return 0;
   WPR_Project = std::move(p);
   // Only what reached the file counts as saved.
   for (int i = 0; i < kVehicleOutputs; ++i) FunctionOverview_GetOutputName(i, 0);

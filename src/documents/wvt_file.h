@@ -44,6 +44,12 @@ struct WvtKeptLine {
 extern std::vector<WvtKeptLine> WVT_KeptCvLines;   // index = CV, empty when none was read
 void WVT_ForgetCvLines();
 
+// Every word the reader searches lines for: the separator mark, the end of the
+// CVs, the section tags and their end tags. No line the writer writes holds one
+// where the reader does not expect it: a kept CV line holding one is written in
+// the plain form, a text gets them escaped (Doc_EscapeWords).
+const std::vector<std::string>& WVT_SearchedWords();
+
 // Reads the file for the chosen parts; false (logged) when it is not a CV set.
 bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtContent* out);
 // Stores what was read into the CV set, the vehicle information and the samples.

@@ -8,6 +8,7 @@
 #include "config/pages/vehicle_info_data.h"
 #include "documents/doc_text.h"
 #include "documents/documents.h"
+#include "documents/project_file.h"
 #include "config/pages/vehicle_picture.h"
 #include "documents/wvt_file.h"
 #include "gui/gui.h"
@@ -43,6 +44,16 @@ Entry SplitEntry(const std::string& line) {
   return e;
 }
 
+const char kSeparatorMark[] = "//**";
+const char kConfigEnd[] = "/Config";
+
+std::string BankTagWord() { return "P" + std::to_string(Wexa_ManufacturerID); }
+std::string Tag(const std::string& word) { return "[" + word + "]"; }
+std::string EndTag(const std::string& word) { return "[/" + word + "]"; }
+
+// A text as the file holds it, back to what was typed.
+std::string TextRead(const std::string& text) { return Doc_UnescapeWords(text, WVT_SearchedWords()); }
+
 // The lines a read can take: the line read at the end of the file never counts.
 class WvtLines {
  public:
@@ -55,9 +66,10 @@ class WvtLines {
       if (lines_[i].find(text) != std::string::npos) return long(i);
     return -1;
   }
-  // Every line containing `key` between the opening and closing tag.
+  // Every line containing `key` between the section's tag and end tag.
   template <typename F>
-  void Section(const std::string& open, const std::string& close, const std::string& key, F take) const {
+  void Section(const std::string& word, const std::string& key, F take) const {
+    const std::string open = Tag(word), close = EndTag(word);
     const long start = Find(open, 0);
     if (start < 0) return;
     for (size_t i = size_t(start) + 1; i < usable_; ++i) {
@@ -75,6 +87,19 @@ class WvtLines {
 
 }  // namespace
 
+const std::vector<std::string>& WVT_SearchedWords() {
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> w{kSeparatorMark, kConfigEnd};
+    for (const std::string& word : {std::string("WVT"), BankTagWord(), std::string("FA_Info"), std::string("FT_Info"),
+                                    std::string("Info"), std::string("Pic"), std::string("USample")}) {
+      w.push_back(Tag(word));
+      w.push_back(EndTag(word));
+    }
+    return w;
+  }();
+  return words;
+}
+
 bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtContent* out) {
   Log_Line("WPR_ReadFile_WVT fn=" + path);
   if (path.empty()) {
@@ -86,13 +111,14 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
     Log_Line("WPR_ReadFile_WVT filename=" + path + " ReadFile FAILED !");
     return false;
   }
-  const WvtLines lines(Doc_SplitLines(CodePage_ToUtf8(CodePage::Windows1252, bytes)));
-  const long sep1 = lines.Find("//**", 0);
+  // CR LF, a lone CR or a lone LF ends a line: no line end stays in a text.
+  const WvtLines lines(WPR_SplitLines(CodePage_ToUtf8(CodePage::Windows1252, bytes)));
+  const long sep1 = lines.Find(kSeparatorMark, 0);
   if (sep1 < 0) {
     Log_Line("WPR_ReadFile_WVT: Eof 1");
     return false;
   }
-  const long sep2 = lines.Find("//**", size_t(sep1) + 1);
+  const long sep2 = lines.Find(kSeparatorMark, size_t(sep1) + 1);
   if (sep2 < 0) {
     Log_Line("WPR_ReadFile_WVT: Eof 2");
     return false;
@@ -103,46 +129,46 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
   c.sampleUserNames.assign(kSampleTableSize, "");
   const bool all = parts.All == 1;
   if (all || parts.CVs == 1) {
-    const long end = lines.Find("/Config", size_t(sep2) + 1);
+    const long end = lines.Find(kConfigEnd, size_t(sep2) + 1);
     if (end < 0) {
       Log_Line("WPR_ReadFile_WVT: Eof 3");
       return false;
     }
+    // Values outside a byte cannot be held by a decoder: stored as 0.
+    WPR_ValueLines values("WPR_ReadFile_WVT");
     for (long i = sep2 + 1; i < end; ++i) {
       if (lines[size_t(i)].find("CV=") == std::string::npos) continue;
       const Entry e = SplitEntry(lines[size_t(i)]);
       if (e.number < 1 || e.number > kCvMax) continue;
-      const int64_t v = Doc_TextNumber(e.text);
-      // Values outside a byte cannot be held by a decoder: stored as 0.
-      c.cvs[size_t(e.number)] = (v < 0 || v > 255) ? "0" : std::to_string(v);
+      c.cvs[size_t(e.number)] = values.Take(lines[size_t(i)], Doc_TextNumber(e.text), e.text);
       c.cvLines[size_t(e.number)] = lines[size_t(i)];
     }
-    lines.Section("[WVT]", "[/WVT]", "Typ=", [&c](const std::string& line) {
+    lines.Section("WVT", "Typ=", [&c](const std::string& line) {
       const int64_t t = Doc_TextNumber(line.substr(line.find('=') + 1));
       c.family = (t >= 1 && t <= 3) ? int(t) : 0;
     });
-    const std::string id = std::to_string(Wexa_ManufacturerID);
-    lines.Section("[P" + id + "]", "[/P" + id + "]", "CV=", [&c](const std::string& line) {
+    lines.Section(BankTagWord(), "CV=", [&](const std::string& line) {
       const Entry e = SplitEntry(line);
       const int64_t v = Doc_TextNumber(e.text);
+      values.Take(line, v, e.text);
       if (e.number >= kBank2First && e.number < kBank2First + kBank2Count && v >= 0 && v <= 255)
         c.bank2.emplace_back(int(e.number), int(v));
     });
   }
-  lines.Section("[FA_Info]", "[/FA_Info]", "NR=", [&c](const std::string& line) {
+  lines.Section("FA_Info", "NR=", [&c](const std::string& line) {
     const Entry e = SplitEntry(line);
-    if (e.number >= 0 && e.number < kVehicleOutputs) c.outputNames.emplace_back(int(e.number), e.text);
+    if (e.number >= 0 && e.number < kVehicleOutputs) c.outputNames.emplace_back(int(e.number), TextRead(e.text));
   });
-  lines.Section("[FT_Info]", "[/FT_Info]", "NR=", [&c](const std::string& line) {
+  lines.Section("FT_Info", "NR=", [&c](const std::string& line) {
     const Entry e = SplitEntry(line);
-    if (e.number >= 0 && e.number < kVehicleKeys) c.keyNames.emplace_back(int(e.number), e.text);
+    if (e.number >= 0 && e.number < kVehicleKeys) c.keyNames.emplace_back(int(e.number), TextRead(e.text));
   });
-  lines.Section("[Info]", "[/Info]", "INFO=", [&c](const std::string& line) {
+  lines.Section("Info", "INFO=", [&c](const std::string& line) {
     c.hasDescription = true;
-    c.description = SplitEntry(line).text;
+    c.description = TextRead(SplitEntry(line).text);
   });
   if (all || parts.Picture == 1) {
-    lines.Section("[Pic]", "[/Pic]", "PIC=", [&c](const std::string& line) {
+    lines.Section("Pic", "PIC=", [&c](const std::string& line) {
       std::string data;
       PixelImage picture;
       if (Base64_Decode(SplitEntry(line).text, &data) && Image_Decode(data, &picture)) {
@@ -156,9 +182,9 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
       }
     });
   }
-  lines.Section("[USample]", "[/USample]", "NR=", [&c](const std::string& line) {
+  lines.Section("USample", "NR=", [&c](const std::string& line) {
     const Entry e = SplitEntry(line);
-    if (e.number >= 1 && e.number < kSampleTableSize) c.sampleUserNames[size_t(e.number)] = e.text;
+    if (e.number >= 1 && e.number < kSampleTableSize) c.sampleUserNames[size_t(e.number)] = TextRead(e.text);
   });
   *out = std::move(c);
   return true;

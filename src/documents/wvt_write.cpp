@@ -1,6 +1,8 @@
 // Writing a CV-set file. The text is built from the current document without
 // touching any saved copy; only a write that succeeded marks things as saved.
 
+#include <algorithm>
+
 #include "config/model/cv_set.h"
 #include "config/model/sound_slots.h"
 #include "config/pages/page_rows.h"
@@ -28,7 +30,27 @@ class Text {
   std::string text_;
 };
 
-std::string NameText(const std::string& name) { return Doc_OneLine(name, " "); }
+// A text on one line that the reader takes back as it is.
+std::string TextLine(const std::string& text, const std::string& lineBreak) {
+  return Doc_EscapeWords(Doc_OneLine(text, lineBreak), WVT_SearchedWords());
+}
+
+std::string NameText(const std::string& name) { return TextLine(name, " "); }
+
+// The sample names up to the last one the reader takes: the project's samples,
+// and beyond them every one with a name.
+long LastSampleName() {
+  long last = std::min<long>(Sound_SampleCount, kSampleTableSize - 1);
+  for (long m = kSampleTableSize - 1; m > last; --m)
+    if (!Sound_SampleUserNames[size_t(m)].empty()) return m;
+  return last;
+}
+
+// A CV line read from the file goes back as it came while the CV holds what it
+// gave, unless it holds a word the reader searches for.
+bool KeepLine(const WvtKeptLine* kept, const std::string& value) {
+  return kept && !kept->line.empty() && kept->held == value && !Doc_HoldsWord(kept->line, WVT_SearchedWords());
+}
 
 }  // namespace
 
@@ -51,7 +73,7 @@ std::string WvtFile_Build() {
   t.Line(kSeparator);
   for (int n = 1; n <= kCvMax; ++n) {
     const WvtKeptLine* kept = size_t(n) < WVT_KeptCvLines.size() ? &WVT_KeptCvLines[size_t(n)] : nullptr;
-    if (kept && !kept->line.empty() && kept->held == CV_Values[n]) t.Line(kept->line);
+    if (KeepLine(kept, CV_Values[n])) t.Line(kept->line);
     else t.Line("CV=" + std::to_string(n) + ":" + (CV_Values[n].empty() ? std::string("0") : CV_Values[n]));
   }
   t.Line("[/Config]");
@@ -78,7 +100,7 @@ std::string WvtFile_Build() {
   t.Line("[/FT_Info]");
   t.Line(kSeparator);
   t.Line("[Info]");
-  t.Line("INFO=0:" + Doc_OneLine(VehicleInfo_Description(1), "<NL>"));
+  t.Line("INFO=0:" + TextLine(VehicleInfo_Description(1), "<NL>"));
   t.Line("[/Info]");
   if (VehicleInfo_PictureIsEmpty() == 0) {
     t.Line(kSeparator);
@@ -88,7 +110,7 @@ std::string WvtFile_Build() {
   }
   t.Line(kSeparator);
   t.Line("[USample]");
-  for (long m = 1; m <= Sound_SampleCount && m < kSampleTableSize; ++m)
+  for (long m = 1, last = LastSampleName(); m <= last; ++m)
     t.Line("NR=" + std::to_string(m) + ":" + NameText(Sound_SampleUserNames[size_t(m)]));
   t.Line("[/USample]");
   t.Line(kSeparator);

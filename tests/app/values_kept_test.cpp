@@ -39,6 +39,9 @@ struct Document {
   std::string name;
   Kind kind;
   std::string bytes;
+  // Values the set gets after the open, as a set may hold them that no reader
+  // gives (a reader holds values beyond a byte as 0).
+  std::map<int, std::string> after = {};
 };
 
 // What the CV set holds: both banks, empty texts included.
@@ -167,7 +170,7 @@ class ValuesKeptTest : public AppTest {
   void CheckKept(const Document& d, int family) {
     const std::string path = folder + "/" + d.name;
     Test_WriteFile(path, d.bytes);
-    const CVSet read = ReadDirectly(d, path);
+    CVSet read = ReadDirectly(d, path);
     Open(d, path);
     CVSet kept = read;
     bool changed = false;
@@ -183,6 +186,13 @@ class ValuesKeptTest : public AppTest {
       changed = Doc_ChangeFlags().Any();
     }
     ASSERT_EQ(Decoder_Typ, family);
+    if (!d.after.empty()) {
+      for (const auto& [cv, value] : d.after) CV_Values[size_t(cv)] = value;
+      Set_Gadgetes(1);
+      Turns(2);
+      CV_Set_Reference();
+      read = CVSet::Take();
+    }
     ShowEverything();
     Page_GetCVs();
     EXPECT_EQ(Differences(kept, CVSet::Take()), "");
@@ -192,7 +202,7 @@ class ValuesKeptTest : public AppTest {
 
 // Every CV some page shows, with a value that many rows cannot show (beyond a
 // slider's end, no combo entry, bits without a box), or all empty, or all 0 or 255,
-// or all beyond a byte either way (what a damaged file may hold).
+// or all beyond a byte either way (put into the set after the open).
 std::vector<Document> GeneratedSets(int family) {
   const std::map<int, std::string> outside = {
       {9, "150"},   {10, "7"},    {12, "130"},  {17, "5"},    {18, "9"},
@@ -215,8 +225,10 @@ std::vector<Document> GeneratedSets(int family) {
     // sliders cannot stand at 0) among values.
     if (*uniform == '\0') cvs.clear();
     if (std::string(uniform) == "table") cvs.erase(2), cvs.erase(6);
+    // Values beyond a byte reach the set after the open: the reader gives 0.
+    const bool beyondAByte = std::string(uniform) == "300" || std::string(uniform) == "-3";
     docs.push_back({std::string("generated_") + (*uniform ? uniform : "empty") + ".wvt", Kind::Wvt,
-                    WvtText(cvs, family)});
+                    WvtText(cvs, family), beyondAByte ? cvs : std::map<int, std::string>{}});
   }
   return docs;
 }

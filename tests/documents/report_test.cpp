@@ -307,6 +307,31 @@ TEST_F(ReportTest, AWrappedValueStaysOnThePageOfItsLabel) {
   EXPECT_GE(nextPage, 2);   // the label went to the next page with its rows
 }
 
+// The picture fits the box beside the labels, 110 mm wide and as tall as the
+// picture frame's shape gives (27 mm), keeping its aspect; a narrower one stands
+// in the box's middle.
+TEST_F(ReportTest, ThePictureFitsItsBoxKeepingItsAspect) {
+  const struct {
+    int w, h;
+    double x, width, height;
+  } cases[] = {{385, 95, 85, 110, 27},         {1000, 100, 85, 110, 11}, {95, 4, 85, 110, 5},
+               {4, 95, 140 - 0.5 * 4 * 27 / 95.0, 4 * 27 / 95.0, 27}, {200, 100, 140 - 27, 54, 27}};
+  for (const auto& c : cases) {
+    TearDown();
+    Configure(0);
+    VehicleInfo_SetPicture(Image_Filled(c.w, c.h, 0x2060A0));
+    PdfDocument doc(Pdf_FixedMeasure());
+    LayOut(doc);
+    const PdfItem* picture = nullptr;
+    for (const PdfItem& item : doc.Items())
+      if (item.kind == PdfItem::Picture) picture = &item;
+    ASSERT_NE(picture, nullptr) << c.w << "x" << c.h;
+    EXPECT_NEAR(picture->x, c.x, 1e-9) << c.w << "x" << c.h;
+    EXPECT_NEAR(picture->w, c.width, 1e-9) << c.w << "x" << c.h;
+    EXPECT_NEAR(picture->h, c.height, 1e-9) << c.w << "x" << c.h;
+  }
+}
+
 TEST_F(ReportTest, FamilySectionsFollowTheFamily) {
   const struct {
     int family;
@@ -368,6 +393,13 @@ TEST_F(ReportTest, PdfOpensAsA4WithPageNumbersUmlautsValuesAndThePicture) {
   const std::string shot = std::string(WVT_BUILD_DIR) + "/report_page1";
   Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + path + "' '" + shot + "'");
   EXPECT_TRUE(Test_PathExists(shot + ".png"));
+
+  // A narrow picture stands in the middle of its box, above the next rows.
+  VehicleInfo_SetPicture(Image_Filled(4, 95, 0x2060A0));
+  const std::string narrow = Path("narrow.pdf");
+  ASSERT_EQ(PDF_Export_Data(1, narrow), 1);
+  Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + narrow + "' '" + shot + "_narrow'");
+  EXPECT_TRUE(Test_PathExists(shot + "_narrow.png"));
 }
 
 TEST_F(ReportTest, AFailedWriteKeepsTheOldFileAndSaysSo) {

@@ -16,6 +16,8 @@
 #include "config/pages/vehicle_info_data.h"
 #include "doc_test_env.h"
 #include "frame/messages.h"
+#include "platform/atomic_file.h"
+#include "platform/codepage.h"
 #include "documents/documents.h"
 #include "documents/doc_state.h"
 #include "documents/project_file.h"
@@ -336,25 +338,32 @@ TEST_F(WprTest, EditsChangeOnlyTheirOwnLines) {
   EXPECT_EQ(Differing(in, out), (std::vector<long>{Find(in, "\"LOKADR\",3"), Find(in, "\"CV\",\"1\",\"3\"")}));
 }
 
-TEST_F(WprTest, OutputNamesAddSectionsOnlyWhenNoneExists) {
+// A save adds an output-name or description section only for a text to write:
+// an empty one would read back as the empty text the project already gives.
+TEST_F(WprTest, SectionsAreAddedOnlyForANameOrADescription) {
   struct Case {
-    std::vector<long> present;
-    size_t added;
-  } cases[] = {{{}, 60}, {{0}, 0}};
+    const char* name;
+    std::vector<long> present;   // outputs with a section
+    bool projektInfo;
+    std::string outputName, description;   // typed for output 14, and the description
+    Lines added;
+  } cases[] = {
+      {"untouched, no sections", {}, false, "", "", {}},
+      {"untouched, one output section", {0}, true, "", "", {}},
+      {"a name", {}, false, "Rauch", "", {"\"FA_Info\"", "\"NUMMER\",14", "\"INFO\",\"Rauch\"", "\"/FA_Info\""}},
+      {"a description", {}, false, "", "Neu", {"\"Projekt-Info\"", "\"NUMMER\",0", "\"INFO\",\"Neu\"", "\"/Projekt-Info\""}},
+  };
   for (const Case& c : cases) {
     WprFixture f;
     f.faInfo = c.present;
-    ASSERT_EQ(Read(f.Bytes()), 1);
-    const Lines out = Save();
-    EXPECT_EQ(out.size(), f.Lines().size() + c.added);
+    f.projektInfo = c.projektInfo;
+    ASSERT_EQ(Read(f.Bytes()), 1) << c.name;
+    if (!c.outputName.empty()) VehicleInfo_SetOutputName(14, c.outputName, 1);
+    if (!c.description.empty()) WPR_SetDescription(c.description, 1);
+    const Lines out = Utf8(Save());
+    ASSERT_EQ(out.size(), f.Lines().size() + c.added.size()) << c.name;
+    EXPECT_EQ(Lines(out.end() - long(c.added.size()), out.end()), c.added) << c.name;
   }
-  // Appended at the end, output by output.
-  WprFixture f;
-  f.faInfo = {};
-  ASSERT_EQ(Read(f.Bytes()), 1);
-  VehicleInfo_SetOutputName(14, "Rauch", 1);
-  const Lines all = Utf8(Save());
-  EXPECT_EQ(Lines(all.end() - 4, all.end()), (Lines{"\"FA_Info\"", "\"NUMMER\",14", "\"INFO\",\"Rauch\"", "\"/FA_Info\""}));
 }
 
 // A name typed for an output that has no section of its own, in a project whose
@@ -431,6 +440,50 @@ TEST_F(WprTest, RefusedFilesChangeNothing) {
   EXPECT_EQ(WPR_Open_Project(1, 0, Path("empty.wpr")), 0);
   EXPECT_EQ(message_, "T668");
   EXPECT_EQ(App_State.project_open, 0);
+}
+
+// What a read takes in, a save must be able to give back: a project whose
+// repairs would grow past the reader's limit is refused before they are made,
+// and a save that would pass it writes nothing.
+TEST_F(WprTest, NoReadOrSavePassesTheReadersLimit) {
+  const auto emptyBlocks = [](long count) {
+    std::string text = "\"CV\",\"1\",\"5\"\r\n\"CV\",\"1024\",\"0\"\r\n";
+    for (long i = 0; i < count; ++i) text += "\"LokspezCVs\"\r\n\"LOK\",0,1\r\n\"/LokspezCVs\"\r\n";
+    return text;
+  };
+  const struct {
+    long blocks;
+    int read;
+  } cases[] = {{160000, 0}, {1000, 1}};
+  for (const auto& c : cases) {
+    CV_Values[1] = "99";
+    App_State.project_open = 0;
+    const std::string path = Write("blocks.wpr", emptyBlocks(c.blocks));
+    message_.clear();
+    if (c.read == 0) AnswerMessage();
+    StartLog();
+    EXPECT_EQ(WPR_Open_Project(1, 0, path), c.read) << c.blocks;
+    const std::string log = StopLog();
+    EXPECT_EQ(App_State.project_open, c.read) << c.blocks;
+    EXPECT_EQ(CV_Values[1], c.read ? "5" : "99") << c.blocks;
+    EXPECT_EQ(message_, c.read ? "" : "T668") << c.blocks;
+    EXPECT_EQ(log.find("would grow past 67108864 bytes by its repairs") != std::string::npos, c.read == 0)
+        << c.blocks;
+    gui::test::ClearSteps();
+  }
+
+  // A project just below the limit: a longer description would pass it.
+  Lines lines = WprFixture().Lines();
+  size_t size = 0;
+  for (const std::string& l : lines) size += CodePage_FromUtf8(CodePage::Windows1252, l).size() + 2;
+  lines.insert(lines.begin(), "\"Padding\",\"" + std::string(kReadFileMaxBytes - size - 20, 'x') + "\"");
+  ASSERT_EQ(Read(WprFixture::Bytes(lines)), 1);
+  EXPECT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1) << "an untouched save fits";
+  WPR_SetDescription(std::string(100, 'd'), 1);
+  AnswerMessage();
+  EXPECT_EQ(WPR_WriteFile_WPR(Path("longer.wpr")), 0);
+  EXPECT_EQ(message_, "T1960\r" + Path("longer.wpr"));
+  EXPECT_FALSE(Test_PathExists(Path("longer.wpr")));
 }
 
 TEST_F(WprTest, OpenCommandAsksSavesAndListsTheFile) {

@@ -20,6 +20,7 @@ struct WprFixture {
   int dsetBlockLines = 46;     // LokspezCV lines of the DSet's block
   std::vector<long> reedInputs{2};
   std::vector<long> faInfo{0, 1};
+  bool projektInfo = true;     // a description section
   std::string version = "01.21.40";
 
   static bool IsLokspez(int n) { return (n >= 269 && n <= 286) || (n >= 315 && n <= 342); }
@@ -76,7 +77,7 @@ struct WprFixture {
     const char* names[2] = {"Licht vorn", "Rücklicht"};
     for (long n : faInfo)
       Section(l, "FA_Info", {"\"NUMMER\"," + std::to_string(n), "\"INFO\",\"" + std::string(names[n % 2]) + "\""});
-    Section(l, "Projekt-Info", {"\"NUMMER\",0", "\"INFO\",\"Baureihe 218<NL>Dieselhydraulisch\""});
+    if (projektInfo) Section(l, "Projekt-Info", {"\"NUMMER\",0", "\"INFO\",\"Baureihe 218<NL>Dieselhydraulisch\""});
     std::vector<std::string> script{"\"Script\",7", "\"Name\",\"Anfahren\"", "\"State\",1", "\"Command\",5"};
     for (int k = 1; k <= 11; ++k) script.push_back("\"Parameter\"," + std::to_string(k) + "," + std::to_string(10 * k));
     script.insert(script.end(), {"\"Info\",\"Start\"", "\"State\",2", "\"Command\",6"});

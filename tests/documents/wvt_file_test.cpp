@@ -5,6 +5,7 @@
 
 #include "frame/messages.h"
 #include "config/model/family.h"
+#include "base/log.h"
 #include "documents/doc_text.h"
 #include "documents/documents.h"
 #include "config/pages/vehicle_picture.h"
@@ -251,6 +252,195 @@ TEST_F(WvtTest, UntouchedCVLinesGoBackAsTheyCame) {
   WPR_ResetDocuments(App_State);
   ASSERT_EQ(WPR_WriteFile_WVT(path), 1);
   EXPECT_NE(Test_ReadFile(path).find("\r\nCV=5:0\r\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The hand-made file with lines replaced (each `from` line by `to`, which may
+// hold several lines) or added before a line.
+std::string Handmade(const std::vector<std::pair<std::string, std::string>>& replace) {
+  std::string text = Test_ReadFile(std::string(WVT_TEST_FIXTURES) + "/documents/handmade.wvt");
+  for (const auto& [from, to] : replace) {
+    const size_t at = text.find("\r\n" + from + "\r\n");
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at + 2, from.size() + 2, to);
+  }
+  return text;
+}
+
+// What a CV-set file gives the document.
+struct WvtHeld {
+  std::vector<std::string> cvs;
+  std::vector<int> bank2;
+  std::vector<std::string> outputs, keys, samples;
+  std::string description;
+  static WvtHeld Now() {
+    WvtHeld h{CV_Values, CV_Bank2_Values, {}, {}, Sound_SampleUserNames, VehicleInfo_Description(1)};
+    for (int k = 0; k < kVehicleOutputs; ++k) h.outputs.push_back(FunctionOverview_GetOutputName(k, 1));
+    for (int k = 0; k < kVehicleKeys; ++k) h.keys.push_back(VehicleInfo_KeyName(k, 1));
+    return h;
+  }
+};
+
+void ExpectSame(const WvtHeld& a, const WvtHeld& b, const std::string& name) {
+  EXPECT_EQ(a.cvs, b.cvs) << name;
+  EXPECT_EQ(a.bank2, b.bank2) << name;
+  EXPECT_EQ(a.outputs, b.outputs) << name;
+  EXPECT_EQ(a.keys, b.keys) << name;
+  EXPECT_EQ(a.samples, b.samples) << name;
+  EXPECT_EQ(a.description, b.description) << name;
+}
+
+class WvtRoundTrip : public WvtTest {
+ protected:
+  // Reads the text, saves, reads the saved file and saves again: the document
+  // and the file stay the same. Gives the first saved text.
+  std::string ReadSaveRead(const std::string& text, const std::string& name) {
+    const std::string in = Path("in.wvt"), once = Path("once.wvt"), twice = Path("twice.wvt");
+    Test_WriteFile(in, text);
+    WPR_CVSetParts parts;
+    EXPECT_TRUE(WPR_ReadFile_WVT(in, parts)) << name;
+    EXPECT_EQ(WPR_WriteFile_WVT(once), 1) << name;
+    const WvtHeld read = WvtHeld::Now();   // empty CVs now hold 0
+    VehicleInfo_Init();
+    EXPECT_TRUE(WPR_ReadFile_WVT(once, parts)) << name;
+    ExpectSame(read, WvtHeld::Now(), name);
+    EXPECT_EQ(WPR_WriteFile_WVT(twice), 1) << name;
+    EXPECT_TRUE(Test_ReadFile(once) == Test_ReadFile(twice)) << name << ": the second save differs";
+    return Test_ReadFile(once);
+  }
+};
+
+// Every sample name the reader takes (1..256) is written back, also beyond the
+// samples a project listed.
+TEST_F(WvtRoundTrip, EverySampleNameReadIsWrittenBack) {
+  const struct {
+    long count;   // the samples listed
+    int index;
+  } cases[] = {{255, 256}, {10, 200}, {255, 255}, {10, 3}};
+  for (const auto& c : cases) {
+    const std::string name = std::to_string(c.index) + " of " + std::to_string(c.count);
+    Sound_Init_SampleNames();
+    Sound_SampleCount = c.count;
+    const std::string text =
+        ReadSaveRead(Handmade({{"NR=256:Last", "NR=" + std::to_string(c.index) + ":Kept\r\n"}}), name);
+    EXPECT_EQ(Sound_SampleUserNames[size_t(c.index)], "Kept") << name;
+    EXPECT_NE(text.find("\r\nNR=" + std::to_string(c.index) + ":Kept\r\n"), std::string::npos) << name;
+  }
+}
+
+// A CV line that holds a word the reader searches for is written in the plain
+// form: kept as it came, in CV order, it would open or close a section on the
+// next read (here the second bank's, after CV11 and up to CV12).
+TEST_F(WvtRoundTrip, AKeptLineHoldsNoWordTheReaderSearches) {
+  const struct {
+    const char* line;
+    const char* plain;
+  } cases[] = {{"CV=12:1 [/P13]", "CV=12:1"},         {"CV=11:2 [P13]", "CV=11:2"},
+               {"CV=13:3 [FA_Info]", "CV=13:3"},       {"CV=14:4 [/USample]", "CV=14:4"},
+               {"CV=15:5 //**", "CV=15:5"},            {"CV=16:006 [Info]x", "CV=16:6"}};
+  std::string lines;
+  for (const auto& c : cases) lines += std::string(c.line) + "\r\n";
+  const std::string text = ReadSaveRead(Handmade({{"CV=1:3", "CV=1:3\r\n" + lines}}), "section words");
+  EXPECT_EQ(CV_Bank2_Values[262 - kBank2First], 17) << "the second bank reads";
+  EXPECT_EQ(FunctionOverview_GetOutputName(0, 1), "Headlight");
+  for (const auto& c : cases) {
+    EXPECT_EQ(text.find(c.line), std::string::npos) << c.line;
+    EXPECT_NE(text.find(std::string("\r\n") + c.plain + "\r\n"), std::string::npos) << c.plain;
+  }
+  EXPECT_NE(text.find("\r\nCV=29:12abc\r\n"), std::string::npos) << "a line without such a word stays";
+}
+
+// Names and the description read back as typed, whatever words they hold; a
+// text without such words is written as it always was.
+TEST_F(WvtRoundTrip, TypedTextsReadBackAsTyped) {
+  const struct {
+    std::string typed, written;
+  } cases[] = {
+      {"Class 218", "Class 218"},
+      {"a [/Info] b", "a [\\/Info] b"},
+      {"[Info][/Info]", "[\\Info][\\/Info]"},
+      {"[\\/Info]", "[\\\\/Info]"},
+      {"[/FA_Info]", "[\\/FA_Info]"},
+      {"[FT_Info] //** [Pic]", "[\\FT_Info] /\\/** [\\Pic]"},
+      {"[USample] \\ [/P13]", "[\\USample] \\ [\\/P13]"},
+      {"C:\\Loks\\[x]", "C:\\Loks\\[x]"},
+      {"/Config", "/\\Config"},
+  };
+  for (const auto& c : cases) {
+    Sound_Init_SampleNames();
+    VehicleInfo_Init();
+    VehicleInfo_SetOutputName(0, c.typed, 1);
+    FunctionOverview_SetKeyName(3, c.typed, 1);
+    WPR_SetDescription(c.typed, 1);
+    Sound_SampleUserNames[7] = c.typed;
+    ASSERT_EQ(WPR_WriteFile_WVT(Path("typed.wvt")), 1);
+    const std::string text = ReadSaveRead(Test_ReadFile(Path("typed.wvt")), c.typed);
+    EXPECT_EQ(FunctionOverview_GetOutputName(0, 1), c.typed);
+    EXPECT_EQ(VehicleInfo_KeyName(3, 1), c.typed);
+    EXPECT_EQ(VehicleInfo_Description(1), c.typed);
+    EXPECT_EQ(Sound_SampleUserNames[7], c.typed);
+    for (const std::string& line : {"NR=0:" + c.written, "NR=3:" + c.written, "INFO=0:" + c.written,
+                                    "NR=7:" + c.written})
+      EXPECT_NE(text.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+  }
+}
+
+// A CR before the CR LF, or a lone CR, ends a line: the texts hold no line end
+// and come back the same after a save.
+TEST_F(WvtRoundTrip, EveryLineEndIsTakenWhole) {
+  const struct {
+    const char* name;
+    std::string from, to;
+    int output;
+    std::string text;   // what output `output` holds, or the description for -1
+  } cases[] = {
+      {"CR CR LF after a name", "NR=0:Headlight", "NR=0:Headlight\r\r\n", 0, "Headlight"},
+      {"CR CR LF after the description", "INFO=0:Class 218: red<NL>Depot = Nord", "INFO=0:Class 218\r\r\n", -1,
+       "Class 218"},
+      {"lone CR inside a name", "NR=3:Cab light", "NR=3:Cab\rlight\r\n", 3, "Cab"},
+      {"lone CR ends a line", "NR=0:Headlight", "NR=0:Head\rNR=1:light\r\n", 1, "light"},
+  };
+  for (const auto& c : cases) {
+    ReadSaveRead(Handmade({{c.from, c.to}}), c.name);
+    EXPECT_EQ(c.output < 0 ? VehicleInfo_Description(1) : FunctionOverview_GetOutputName(c.output, 1), c.text)
+        << c.name;
+  }
+}
+
+// A value that is no plain number 0..255 is held as 0 (or as the number in
+// front), and the reader names its line in the debug log: the first 20 of a
+// read, then how many more there were.
+TEST_F(WvtTest, ValuesThatAreNoPlainByteAreNamedInTheLog) {
+  const struct {
+    std::string line, held;
+  } cases[] = {{"CV=50:300", "0"}, {"CV=51:-3", "0"}, {"CV=52:256", "0"}, {"CV=53:4294967301", "0"},
+               {"CV=54:007", "7"}, {"CV=55:12abc", "12"}, {"CV=263:300", "0"}};
+  std::string lines;
+  for (const auto& c : cases) lines += c.line + "\r\n";
+  for (int n = 60; n < 80; ++n) lines += "CV=" + std::to_string(n) + ":999\r\n";
+  Test_WriteFile(Path("odd.wvt"), Handmade({{"CV=1:3", "CV=1:3\r\n" + lines}}));
+  Log_Open("wvt test", Path("debug.log"));
+  WPR_CVSetParts parts;
+  ASSERT_TRUE(WPR_ReadFile_WVT(Path("odd.wvt"), parts));
+  Log_Close();
+  const std::string log = Test_ReadFile(Path("debug.log"));
+  Log_ResetState();
+  EXPECT_EQ(CV_Values[50], "0");
+  EXPECT_EQ(CV_Values[53], "0");
+  EXPECT_EQ(CV_Values[54], "7");
+  for (size_t i = 0; i + 1 < std::size(cases); ++i)
+    EXPECT_NE(log.find("WPR_ReadFile_WVT: line " + cases[i].line + " holds no plain number 0..255, taken as " +
+                       cases[i].held),
+              std::string::npos)
+        << cases[i].line;
+  EXPECT_EQ(log.find("line CV=1:3 "), std::string::npos) << "a plain value is not named";
+  // These 7 and 20 lines of 999, the file's own 5 in the first bank and 1 in
+  // the second: 33, the first 20 named.
+  EXPECT_NE(log.find("WPR_ReadFile_WVT: 13 more lines without a plain number 0..255, not named"), std::string::npos)
+      << log;
 }
 
 }  // namespace

@@ -4,18 +4,13 @@
 #include "config/model/neighbours.h"
 #include "config/model/sound_slots.h"
 
-void Sound_FuncRecordToCVs(const SoundFuncRecord& rec) {
+std::vector<std::pair<int, long>> Sound_FuncRecordCVs(const SoundFuncRecord& rec) {
   int key = 0;   // F0
   if (rec.nummer >= 0 && rec.nummer <= 27) key = int(rec.nummer) + 1;
   const int c = Sound_FuncSlotCV(key);
-  CV_SetValue(c, Model_Hooks.wpp_sample_nr_to_fnr(rec.sample));
-  CV_SetValue(c + 1, Sound_LevelToVolume(int(rec.lautst)));
-  CV_SetValue(c + 2, 0);
-  CV_SetBit(c + 2, 3, rec.loop != 0);
-  CV_SetBit(c + 2, 6, rec.shortPlay != 0);
-  CV_SetBit(c + 2, 4, rec.vw != 0);
-  CV_SetBit(c + 2, 5, rec.rw != 0);
-  CV_SetBit(c + 2, 7, rec.fs != 0);
+  const long flags = (rec.loop != 0) << 3 | (rec.shortPlay != 0) << 6 | (rec.vw != 0) << 4 | (rec.rw != 0) << 5 |
+                     (rec.fs != 0) << 7;
+  return {{c, Model_Hooks.wpp_sample_nr_to_fnr(rec.sample)}, {c + 1, Sound_LevelToVolume(int(rec.lautst))}, {c + 2, flags}};
 }
 
 long Sound_SampleFileNrOfCV(int sampleCV) {

@@ -110,13 +110,14 @@ void Sound_Init_SampleNames() {
     std::string nr = std::to_string(i);
     if (nr.size() < 2) nr = " " + nr;
     Sound_SampleNames[i] = "Sample " + nr;
-    Sound_SampleUserNames[i].clear();
     Sound_SampleDisplayNr[i] = i;
     Sound_SlotSample[i] = i;
   }
-  // Kinds and file numbers belong to the document that set them: left over,
-  // they would mark default samples by another project's kinds.
+  // Kinds, file numbers and user names (up to 256, the last one a CV set
+  // holds) belong to the document that set them: left over, they would mark
+  // default samples by another project's kinds, or be saved with the next set.
   for (int i = 0; i < kSampleTableSize; ++i) {
+    Sound_SampleUserNames[i].clear();
     Sound_SampleKind[i] = 0;
     Sound_SampleFileNr[i] = 0;
   }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr int kSampleTableSize = 257;   // sample index 0..256, 0 = no sample
@@ -59,7 +60,9 @@ struct SoundReedRecord {
 struct SoundEventRecord {
   long lok = 0, nummer = 0, sample = 0, lautst = 0;
 };
-void Sound_FuncRecordToCVs(const SoundFuncRecord& rec);
+// The three CVs of the record's slot (F0 for a number outside 0..27) and the
+// values reading the record gives them: sample, volume, flags.
+std::vector<std::pair<int, long>> Sound_FuncRecordCVs(const SoundFuncRecord& rec);
 // The project sample number behind the sample CV's value (entry 0's when none).
 long Sound_SampleFileNrOfCV(int sampleCV);
 void Sound_ReedSlotFromCVs(int input, SoundReedRecord& rec);
