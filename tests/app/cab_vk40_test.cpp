@@ -262,6 +262,37 @@ TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 <- go");
 }
 
+// An address typed and taken with Return leaves the focus in the field: the cab's keys
+// still drive the loco from there (a loco started from the keyboard stops with Space),
+// while digits and Backspace still edit the field.
+TEST_F(CabVk40Test, CabKeysActWhileTheAddressFieldHasTheFocus) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  Settings.speed_steps = 5;
+  ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, "5"));
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyReturn));
+  Turns(40);
+  ASSERT_EQ(Loco_State.address, 5);
+  ASSERT_EQ(gui::GetActiveGadget(), kCabAddressField);
+  const struct {
+    int key;
+    const char* log;
+  } keys[] = {
+      {gui::KeyUp, "Loco Adr=5 s=5 -> go"},      {gui::KeySpace, "Loco Adr=5 s=0 -> stop"},
+      {gui::KeyLeft, "Loco Adr=5 s=0 <- go"},    {gui::KeyRight, "Loco Adr=5 s=0 -> go"},
+      {'L', "Loco Adr=5 s=0 -> go F0=1"},
+  };
+  for (const auto& k : keys) {
+    ASSERT_TRUE(gui::test::PressKey(kCabWindow, k.key));
+    Turns(40);
+    EXPECT_EQ(CommLogText(1, 0), k.log) << k.key;
+    EXPECT_EQ(gui::GetActiveGadget(), kCabAddressField) << k.key;
+    EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "5") << k.key;
+  }
+  for (int key : {int('7'), gui::KeyBack, gui::KeyBack, int('9')}) ASSERT_TRUE(gui::test::PressKey(kCabWindow, key));
+  Turns(40);
+  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "9");
+}
+
 // A transfer dialog names the track its transfers use: while it is open the
 // cab's track options wait, and the next dialog names the track chosen after it.
 TEST_F(CabVk40Test, TrackOptionsWaitWhileATransferDialogIsOpen) {

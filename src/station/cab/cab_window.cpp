@@ -70,6 +70,8 @@ void BuildTop() {
   gui::SetGadgetFont(kCabAddressField, Cab_Arial(22));
   Gui_SetToolTip(kCabAddressField, Lang(1153) + "\r" + Lang(1154) + "\r" + Lang(1155) + "\r" + Lang(1156));
   gui::SetRightClickEvent(kCabAddressField, true);
+  // The field keeps the focus after Return: the cab's keys (Space, arrows, L) still drive.
+  gui::SetGadgetShortcutsFirst(kCabAddressField, true);
   gui::FrameGadget(11869, 124, 0, 119, 50, Lang(630));
   gui::TextGadget(kCabSpeedDisplay, 130, 13, 107, 34, "0", gui::TextCenter);
   gui::SetGadgetFont(kCabSpeedDisplay, Cab_Arial(24));
