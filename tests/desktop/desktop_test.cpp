@@ -21,8 +21,8 @@ TEST_F(Desktop, ConnectingShowsOnlineInTheTitle) {
 }
 
 // A close box closes its own window: only the main window's ends the program. The help viewer
-// closes; the cab and the turnout panel stay (they close with the connection); the dialogs end
-// as their cancel or only button does. The program runs on and its main window is as it was.
+// closes; the dialogs end as their cancel or only button does (the cab and the turnout panel:
+// desktop_cab_test.cpp). The program runs on and its main window is as it was.
 TEST_F(Desktop, CloseBoxesOfOtherWindowsLeaveTheProgramRunning) {
   std::string title = Title(main);
   std::vector<int> place = ScreenRect(main);
@@ -53,18 +53,6 @@ TEST_F(Desktop, CloseBoxesOfOtherWindowsLeaveTheProgramRunning) {
     CloseByWindowManager(dialog);
     EXPECT_TRUE(Gone(dialog)) << "item " << item << ": the dialog stays open";
     if (!unchanged("dialog of item " + std::to_string(item))) return;
-  }
-
-  Connect();
-  title = Title(main);
-  place = ScreenRect(main);
-  for (const std::string& panel : {Text(kCabTitle), Text(kPanelTitle)}) {
-    const std::string id = WindowTitled(panel);
-    ASSERT_FALSE(id.empty()) << panel;
-    CloseByWindowManager(id);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(Viewable(id)) << panel << " closes only with the connection";
-    if (!unchanged(panel)) return;
   }
   Screenshot("desktop_after_close_boxes.png");
 }

@@ -160,7 +160,7 @@ void BuildDecoderAndOutputs() {
 // The main window's place is taken from its frame, which the given numbers do not include.
 void SoftCab_Create(int, int, int, int) {
   SoftCab_Set_AdrGadgets(1);
-  const DockPlaces place = Cab_DockPlacesNow();
+  const DockPlaces place = Cab_DockPlacesNow(true);
   const int flags = gui::WindowTitleBar | gui::WindowSystemMenu | gui::WindowMinimizeGadget | gui::WindowNoClose |
                     gui::WindowTool;
   if (gui::OpenWindow(kCabWindow, place.cab_x, place.cab_y, 245, 717, Lang(628), flags) < 0) return;
@@ -204,6 +204,14 @@ void SoftCab_Close() {
   gui::CloseWindow(kCabWindow);
   Fahr_Enable_OnlineGadgets(0);
   SoftCab_Set_AdrGadgets(0);
+}
+
+void SoftCab_CloseBox() {
+  if (!gui::IsWindow(kCabWindow)) return;
+  if (CS_Interface.online == 1)
+    gui::SetWindowState(kCabWindow, gui::StateMinimized);
+  else
+    SoftCab_Close();
 }
 
 void SoftCab_BlockTrackChoice(int block) {
