@@ -50,6 +50,7 @@ void ProgModeChanged() {
 int FieldNumber(int gadget) { return std::atoi(gui::GetGadgetText(gadget).c_str()); }
 
 constexpr int kCvInfoNumberField = 12371;
+constexpr int kTurnoutOffItem = 11081;   // Windows > turnout panel > switch off
 
 const char* const kVolumeInfo =
     "  0dB = 0 (=255)\r -3dB = 181 \r -6dB = 128 \r -9dB = 91 \r -12dB = 64 \r -15dB = 46 \r"
@@ -179,8 +180,10 @@ void Dispatch_Event(const Event& event) {
       break;
     case gui::EventKind::CloseWindow:
       // Only the main window's close box ends the program. Any other window closes by its own
-      // handler (the help viewer binds one; the cab and the turnout panel close only with the
-      // connection, so their close request is ignored).
+      // handler (the help viewer binds one): the turnout panel's close box switches it off as
+      // its menu item does, the cab's is the cab's own.
+      if (event.window == kCabWindow) SoftCab_CloseBox();
+      if (event.window == kTurnoutWindow) Dispatch_Item(kTurnoutOffItem);
       if (event.window != kMainWindow) break;
       if (WPR_SaveChanges(0, 0, 0) == 1) App_Quit = 1;
       break;

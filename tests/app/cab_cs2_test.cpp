@@ -97,6 +97,32 @@ TEST_F(CabCs2Test, AReconnectDrivesTheDecoderAgain) {
   EXPECT_EQ(LastLocoId(), Str_Format("00 00 C0 %.2X", {address}));
 }
 
+// The first click into the cab after the list loco was chosen drives that loco: the
+// focus leaving the address field with its number unchanged keeps the list loco, so
+// the function and later drives go to the mfx id and the name stays.
+TEST_F(CabCs2Test, AClickIntoTheCabKeepsTheListLoco) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  ASSERT_NO_FATAL_FAILURE(TakeTheMfxLoco());
+  const std::string name = Loco_State.name;
+  ASSERT_EQ(gui::GetGadgetText(kCabAddressField), "6");
+  ASSERT_TRUE(gui::test::Focus(kCabAddressField));
+  Turns(10);
+  ASSERT_TRUE(gui::test::Leave(kCabAddressField, kCabF0 + 1));
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
+  Turns(40);
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  Turns(40);
+  EXPECT_EQ(Loco_State.cs_uid, 0x4006);
+  EXPECT_EQ(Loco_State.protocol, 2);
+  EXPECT_EQ(Loco_State.name, name);
+  EXPECT_EQ(gui::GetGadgetText(kCabName), name);
+  EXPECT_EQ(sim.drives[0x4006].fn[1], 1);
+  EXPECT_EQ(sim.drives.count(0xC006), 0u);
+  EXPECT_EQ(LastLocoId(), "00 00 40 06");
+  // CV transfers stay refused for the list loco.
+  EXPECT_EQ(System_CVAccessBlocked(), 1);
+}
+
 // Typing the list loco's own address and Return takes the DCC decoder of that
 // address, though the number did not change.
 TEST_F(CabCs2Test, TheSameAddressTypedLeavesTheListLoco) {

@@ -115,14 +115,8 @@ TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
   EXPECT_EQ(Left(kTurnoutWindow), Right(kCabWindow));
   EXPECT_EQ(gui::WindowWidth(kCabWindow), 245);
   EXPECT_EQ(gui::WindowHeight(kTurnoutWindow), 717);
-  for (int w : {kCabWindow, kTurnoutWindow}) {
+  for (int w : {kCabWindow, kTurnoutWindow})
     EXPECT_EQ(gui::WindowButtons(w), gui::WindowMinimizeGadget) << w;  // no close box
-    // A close request of the window manager (Alt+F4) is ignored.
-    ASSERT_TRUE(gui::test::CloseBox(w));
-    Turns(40);
-    EXPECT_TRUE(gui::IsWindow(w)) << w;
-    EXPECT_EQ(App_Quit, 0);
-  }
   EXPECT_NE(gui::WindowButtons(0) & gui::WindowSystemMenu, 0);
   // 31 functions on the VK40, both outputs shown.
   EXPECT_TRUE(gui::IsGadget(kCabF0 + 31));
@@ -144,6 +138,37 @@ TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
   EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));
   EXPECT_EQ(Settings.cab_placement.left, cabX);
   EXPECT_EQ(Settings.turnout_placement.left, panelX);
+}
+
+// A close request of the window manager (a close box it draws anyway, Alt+F4) does what the
+// window's own close does: the panel is switched off as by its menu item, to be switched on
+// there again; the cab, which holds the loco and the track power while online, is minimised
+// and comes back with a placement chosen from the menu. The program runs on.
+TEST_F(CabVk40Test, CloseBoxesMinimiseTheCabAndSwitchThePanelOff) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  ASSERT_TRUE(gui::test::CloseBox(kTurnoutWindow));
+  Turns(40);
+  EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));
+  EXPECT_EQ(Weichen_PanelOpen, 0);
+  EXPECT_EQ(Settings.weichen_mode, 3);
+  EXPECT_EQ(gui::GetMenuItemState(0, 11081), 1);
+  EXPECT_EQ(gui::GetMenuItemState(0, 11080), 0);
+  gui::PostMenuEvent(0, 11080);  // docked right again
+  Turns(40);
+  EXPECT_TRUE(gui::IsWindow(kTurnoutWindow));
+
+  ASSERT_TRUE(gui::test::CloseBox(kCabWindow));
+  Turns(40);
+  ASSERT_TRUE(gui::IsWindow(kCabWindow));
+  EXPECT_EQ(gui::GetWindowState(kCabWindow), gui::StateMinimized);
+  EXPECT_EQ(SoftCab_IsOpen, 1);
+  EXPECT_EQ(App_Quit, 0);
+  EXPECT_TRUE(gui::HasKeyboardShortcut(0, gui::KeyF1));
+  gui::PostMenuEvent(0, 11077);  // docked right, as it is
+  Turns(40);
+  EXPECT_EQ(gui::GetWindowState(kCabWindow), gui::StateNormal);
+  EXPECT_EQ(Left(kCabWindow), Right(0));
+  EXPECT_EQ(App_Quit, 0);
 }
 
 // The caption an image button shows now: its pressed text while pressed.
@@ -260,6 +285,37 @@ TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
   Turns(40);
   EXPECT_EQ(ImageButton_IsOn(kCabStop), 0);
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 <- go");
+}
+
+// An address typed and taken with Return leaves the focus in the field: the cab's keys
+// still drive the loco from there (a loco started from the keyboard stops with Space),
+// while digits and Backspace still edit the field.
+TEST_F(CabVk40Test, CabKeysActWhileTheAddressFieldHasTheFocus) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  Settings.speed_steps = 5;
+  ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, "5"));
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyReturn));
+  Turns(40);
+  ASSERT_EQ(Loco_State.address, 5);
+  ASSERT_EQ(gui::GetActiveGadget(), kCabAddressField);
+  const struct {
+    int key;
+    const char* log;
+  } keys[] = {
+      {gui::KeyUp, "Loco Adr=5 s=5 -> go"},      {gui::KeySpace, "Loco Adr=5 s=0 -> stop"},
+      {gui::KeyLeft, "Loco Adr=5 s=0 <- go"},    {gui::KeyRight, "Loco Adr=5 s=0 -> go"},
+      {'L', "Loco Adr=5 s=0 -> go F0=1"},
+  };
+  for (const auto& k : keys) {
+    ASSERT_TRUE(gui::test::PressKey(kCabWindow, k.key));
+    Turns(40);
+    EXPECT_EQ(CommLogText(1, 0), k.log) << k.key;
+    EXPECT_EQ(gui::GetActiveGadget(), kCabAddressField) << k.key;
+    EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "5") << k.key;
+  }
+  for (int key : {int('7'), gui::KeyBack, gui::KeyBack, int('9')}) ASSERT_TRUE(gui::test::PressKey(kCabWindow, key));
+  Turns(40);
+  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "9");
 }
 
 // A transfer dialog names the track its transfers use: while it is open the

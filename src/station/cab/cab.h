@@ -1,7 +1,7 @@
 #pragma once
 // The software cab (window 2) and the turnout panel (window 16): two tool windows
 // that open beside the main window when a command station comes online and close
-// with the connection. The user has no close box on them.
+// with the connection. Their close boxes minimise the cab and switch the panel off.
 //
 // The cab drives the loco of Loco_State through the connected system's loco
 // control; the panel switches the 50 turnouts of Weichen_Table through the
@@ -49,6 +49,9 @@ extern int SoftCab_IsOpen;
 // Opens the cab docked to the main window at (x, y) of size width x height.
 void SoftCab_Create(int mainX, int mainY, int mainWidth, int mainHeight);
 void SoftCab_Close();
+// The cab's close box: while the station is online the cab only goes out of the way
+// (minimised), as it holds the track power and the loco; otherwise it closes.
+void SoftCab_CloseBox();
 // kind 1: a control other than a function button (MAN, RG and stop toggle here);
 // kind 0: function button `gadget` (kCabF0 + n) toggles. Reads the cab, logs, sends.
 void SoftCab_Control(int kind, int gadget);
@@ -93,14 +96,18 @@ struct DockInput {
   int turnout_left = 0, turnout_top = 0;  // the panel's saved normal rectangle
   int cab_height = 0, turnout_height = 0;  // outer heights of cab and panel
   int screen_width = 0, screen_height = 0; // the usable screen (0: not known, nothing is moved)
+  bool make_room = false;  // the windows dock now: the main window may move aside for them
 };
 struct DockPlaces {
   int cab_x = 0, cab_y = 0;
   int turnout_x = 0, turnout_y = 0;
+  int main_x = 0;  // the main window's outer left (moved only to make room)
 };
-// Where the cab and the panel go for their modes (pure). A docked window whose place lies off
-// the screen is moved onto it on its side of the main window (over the main window if need be),
-// a panel beside the cab staying beside it.
+// Where the cab and the panel go for their modes (pure). When they dock (make_room) and the
+// windows of one side would run off the screen, the main window first moves away from that side
+// as far as the screen lets it. A docked window whose place still lies off the screen is moved
+// onto it on its side of the main window (over the main window if need be), a panel beside the
+// cab staying beside it.
 DockPlaces SoftCab_DockPositions(const DockInput& in);
 // moved 1: the main window has moved, only a docked window follows.
 void SoftCab_SetDockMode(int mode, int moved);
@@ -122,6 +129,9 @@ void Weichen_Save();
 int Weichen_LoadFile(const std::string& path);
 int Weichen_SaveFile(const std::string& path);
 void Weichen_Defaults();
+// Whether the panel opens with the connection: one to a VK40, Z21 or CS2/3, and the panel not
+// switched off.
+bool Weichen_Offered();
 void Weichen_Create();
 void Weichen_Close();
 void Weichen_Refresh();

@@ -59,9 +59,10 @@ void SoftCab_AddressEntered(int fromShortcut) {
     if (e.gadget != kCabAddressField || e.type != gui::TypeLostFocus) return;
   }
   const int a = Cab_FieldAddress();
-  // The address typed is taken when it differs, and also to leave a list loco
-  // that happens to have it.
-  if (a != Loco_State.address || Loco_State.cs_uid != 0) SoftCab_SelectLoco(1, a);
+  // A new number is taken however the field is left. The same number leaves a station's
+  // list loco only by Return: the focus also leaves the field with the first click into the
+  // cab after the list loco was chosen, and that click is meant for the list loco.
+  if (a != Loco_State.address || (fromShortcut && Loco_State.cs_uid != 0)) SoftCab_SelectLoco(1, a);
   SoftCab_AddressColour();
 }
 

@@ -27,6 +27,21 @@ void OntoScreen(std::vector<std::pair<int*, int>> side, bool right, int screenWi
   for (auto& [x, width] : side) *x += right ? -shift : shift;
 }
 
+// How far the main window moves (negative: left) so that the windows docked on one side fit on
+// the screen, as far as the other side's windows and the screen's edge let it.
+int MainShift(const DockInput& in) {
+  if (!in.make_room || in.screen_width <= 0) return 0;
+  int left = 0, right = 0;
+  for (auto [mode, width] : {std::pair{in.cab_mode, in.cab_width}, {in.weichen_mode, in.turnout_width}}) {
+    if (mode == 1) left += width;
+    if (mode == 2) right += width;
+  }
+  const int overRight = in.main_right + right - in.screen_width, overLeft = left - in.main_left;
+  if (overRight > 0 && overLeft < 0) return -std::min(overRight, -overLeft);
+  if (overLeft > 0 && overRight < 0) return std::min(overLeft, -overRight);
+  return 0;
+}
+
 // Where the modes put the cab and the panel.
 DockPlaces PlacesByMode(const DockInput& in) {
   DockPlaces p;
@@ -64,8 +79,13 @@ int OntoScreenY(int y, int height, int screenHeight) {
 }
 }  // namespace
 
-DockPlaces SoftCab_DockPositions(const DockInput& in) {
+DockPlaces SoftCab_DockPositions(const DockInput& given) {
+  DockInput in = given;
+  const int shift = MainShift(in);
+  in.main_left += shift;
+  in.main_right += shift;
   DockPlaces p = PlacesByMode(in);
+  p.main_x = in.main_left;
   // Each side's docked windows, from the main window outwards.
   for (int side : {1, 2}) {
     std::vector<std::pair<int*, int>> windows;
@@ -79,9 +99,11 @@ DockPlaces SoftCab_DockPositions(const DockInput& in) {
   return p;
 }
 
-DockPlaces Cab_DockPlacesNow() {
+DockPlaces Cab_DockPlacesNow(bool makeRoom) {
   gui::Placement m;
   gui::GetWindowPlacement(kMainWindow, &m);
+  // A maximised main window stays as it is.
+  makeRoom = makeRoom && gui::GetWindowState(kMainWindow) == gui::StateNormal;
   // The window manager's frame: as wide around the cab and the panel as around the main window.
   int frame = (m.right - m.left) - gui::WindowWidth(kMainWindow);
   if (frame < 0) frame = 0;
@@ -92,7 +114,8 @@ DockPlaces Cab_DockPlacesNow() {
   in.cab_width = 245 + frame;
   in.turnout_width = 205 + frame;
   in.cab_mode = Settings.cab_mode;
-  in.weichen_mode = Settings.weichen_mode;
+  // A panel that does not open with this connection takes no room.
+  in.weichen_mode = Weichen_Offered() ? Settings.weichen_mode : 3;
   in.cab_left = Settings.cab_placement.left;
   in.cab_top = Settings.cab_placement.top;
   in.turnout_left = Settings.turnout_placement.left;
@@ -103,7 +126,10 @@ DockPlaces Cab_DockPlacesNow() {
   in.turnout_height = OuterHeight(kTurnoutWindow, 717 + frame);
   in.screen_width = gui::DesktopWidth();
   in.screen_height = gui::DesktopHeight();
-  return SoftCab_DockPositions(in);
+  in.make_room = makeRoom;
+  const DockPlaces p = SoftCab_DockPositions(in);
+  if (p.main_x != m.left) Cab_MoveWindow(kMainWindow, p.main_x, m.top);
+  return p;
 }
 
 void Cab_SavePlacement(int window, WindowPlacement& into) {
@@ -132,11 +158,14 @@ void SoftCab_SetDockMode(int mode, int moved) {
     Settings.cab_mode = mode;
     return;
   }
+  // A placement chosen from the menu also brings back a cab its close box minimised.
+  if (moved == 0 && gui::GetWindowState(kCabWindow) == gui::StateMinimized)
+    gui::SetWindowState(kCabWindow, gui::StateNormal);
   if (mode == Settings.cab_mode && moved == 0) return;
   if (Settings.cab_mode == 0 && moved == 1) return;
   Cab_SavePlacement(kCabWindow, Settings.cab_placement);
   Settings.cab_mode = mode;
-  const DockPlaces p = Cab_DockPlacesNow();
+  const DockPlaces p = Cab_DockPlacesNow(moved == 0);
   Cab_MoveWindow(kCabWindow, p.cab_x, p.cab_y);
   // A panel docked beside the cab keeps its place next to it.
   if (moved == 0) Weichen_SetDockMode(Settings.weichen_mode, 1);
@@ -160,6 +189,6 @@ void Weichen_SetDockMode(int mode, int moved) {
     Weichen_Close();
     return;
   }
-  const DockPlaces p = Cab_DockPlacesNow();
+  const DockPlaces p = Cab_DockPlacesNow(moved == 0);
   Cab_MoveWindow(kTurnoutWindow, p.turnout_x, p.turnout_y);
 }

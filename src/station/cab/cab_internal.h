@@ -5,8 +5,9 @@
 #include "station/cab/cab.h"
 #include "station/core/station_hooks.h"
 
-// Dock places for the current settings and main window.
-DockPlaces Cab_DockPlacesNow();
+// Dock places for the current settings and main window. makeRoom: a window docks now (opens
+// or takes a mode), and the main window moves aside where its docked windows lack room.
+DockPlaces Cab_DockPlacesNow(bool makeRoom);
 // The window's normal rectangle into a settings placement.
 void Cab_SavePlacement(int window, WindowPlacement& into);
 // Moves a window's frame to (x, y), its size kept.

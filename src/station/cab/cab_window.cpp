@@ -70,6 +70,8 @@ void BuildTop() {
   gui::SetGadgetFont(kCabAddressField, Cab_Arial(22));
   Gui_SetToolTip(kCabAddressField, Lang(1153) + "\r" + Lang(1154) + "\r" + Lang(1155) + "\r" + Lang(1156));
   gui::SetRightClickEvent(kCabAddressField, true);
+  // The field keeps the focus after Return: the cab's keys (Space, arrows, L) still drive.
+  gui::SetGadgetShortcutsFirst(kCabAddressField, true);
   gui::FrameGadget(11869, 124, 0, 119, 50, Lang(630));
   gui::TextGadget(kCabSpeedDisplay, 130, 13, 107, 34, "0", gui::TextCenter);
   gui::SetGadgetFont(kCabSpeedDisplay, Cab_Arial(24));
@@ -158,7 +160,7 @@ void BuildDecoderAndOutputs() {
 // The main window's place is taken from its frame, which the given numbers do not include.
 void SoftCab_Create(int, int, int, int) {
   SoftCab_Set_AdrGadgets(1);
-  const DockPlaces place = Cab_DockPlacesNow();
+  const DockPlaces place = Cab_DockPlacesNow(true);
   const int flags = gui::WindowTitleBar | gui::WindowSystemMenu | gui::WindowMinimizeGadget | gui::WindowNoClose |
                     gui::WindowTool;
   if (gui::OpenWindow(kCabWindow, place.cab_x, place.cab_y, 245, 717, Lang(628), flags) < 0) return;
@@ -202,6 +204,14 @@ void SoftCab_Close() {
   gui::CloseWindow(kCabWindow);
   Fahr_Enable_OnlineGadgets(0);
   SoftCab_Set_AdrGadgets(0);
+}
+
+void SoftCab_CloseBox() {
+  if (!gui::IsWindow(kCabWindow)) return;
+  if (CS_Interface.online == 1)
+    gui::SetWindowState(kCabWindow, gui::StateMinimized);
+  else
+    SoftCab_Close();
 }
 
 void SoftCab_BlockTrackChoice(int block) {

@@ -77,9 +77,13 @@ int Weichen_Picture(int which) {
   return images[which];
 }
 
+bool Weichen_Offered() {
+  return Settings.weichen_mode != 3 && CS_Interface.system >= 2 && CS_Interface.system <= 4;
+}
+
 void Weichen_Create() {
-  if (Settings.weichen_mode == 3 || CS_Interface.system == 0 || CS_Interface.system == 1) return;
-  const DockPlaces p = Cab_DockPlacesNow();
+  if (!Weichen_Offered()) return;
+  const DockPlaces p = Cab_DockPlacesNow(true);
   const int flags = gui::WindowTitleBar | gui::WindowSystemMenu | gui::WindowMinimizeGadget | gui::WindowNoClose |
                     gui::WindowTool;
   if (gui::OpenWindow(kTurnoutWindow, p.turnout_x, p.turnout_y, 205, 717, Lang(884), flags) < 0) return;

@@ -91,6 +91,48 @@ TEST(CabDock, ADockedWindowOffTheScreenMovesOntoItOnItsSide) {
   }
 }
 
+TEST(CabDock, DockingMovesTheMainWindowAsideAsFarAsTheScreenLets) {
+  // The main window's frame 1160 wide, the cab 247 and the panel 207 wide with their frames.
+  struct Case {
+    int screen, main_left, cab_mode, weichen_mode;
+    bool make_room;
+    int main_x, cab_x, turnout_x;
+  } cases[] = {
+      // Room for all three: the main window moves left until the panel meets the screen's edge.
+      {1680, 100, 2, 2, true, 66, 1226, 1473},
+      // 14 pixels short: the main window at the screen's edge, the docked windows cover only those.
+      {1600, 100, 2, 2, true, 0, 1146, 1393},
+      // The main window followed by the docked windows (a user moved it): it stays.
+      {1680, 100, 2, 2, false, 100, 1680 - 454, 1680 - 207},
+      // Both left: the main window moves right.
+      {1680, 300, 1, 1, true, 454, 207, 0},
+      // One on each side: as far as the other side lets it, the rest covered.
+      {1600, 100, 1, 2, true, 233, 0, 1393},
+      // Room enough as it is, or nothing docked: nothing moves.
+      {1600, 100, 2, 3, true, 100, 1260, 40},
+      {1600, 100, 0, 0, true, 100, 1315, 40},
+  };
+  for (const Case& c : cases) {
+    DockInput in;
+    in.main_left = c.main_left;
+    in.main_top = 10;
+    in.main_right = c.main_left + 1160;
+    in.cab_width = 247;
+    in.turnout_width = 207;
+    in.cab_height = in.turnout_height = 742;
+    in.screen_width = c.screen;
+    in.screen_height = 1000;
+    in.make_room = c.make_room;
+    SetModesAndFreePlaces(in, c.cab_mode, c.weichen_mode);
+    const DockPlaces p = SoftCab_DockPositions(in);
+    const std::string what = std::to_string(c.screen) + " " + std::to_string(c.cab_mode) + "/" +
+                             std::to_string(c.weichen_mode) + (c.make_room ? " docking" : " following");
+    EXPECT_EQ(p.main_x, c.main_x) << what;
+    EXPECT_EQ(p.cab_x, c.cab_x) << what;
+    EXPECT_EQ(p.turnout_x, c.turnout_x) << what;
+  }
+}
+
 TEST(CabSpeed, StepsForKeysAndWheel) {
   struct Case {
     int from, up, step, to;

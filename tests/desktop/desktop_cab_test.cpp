@@ -1,0 +1,172 @@
+// The cab and the turnout panel on the desktop: their close boxes, their place beside the main
+// window and their titles as the window manager draws them (see desktop_fixture.h).
+#include "desktop_fixture.h"
+
+namespace {
+
+class DesktopCab : public Desktop {
+ protected:
+  // A window's outer frame on the screen (title bar and borders included): left, top, right,
+  // bottom; the title bar's height last.
+  std::vector<int> FrameRect(const std::string& id) {
+    const std::vector<int> r = ScreenRect(id);
+    const std::string extents = X("xprop -id " + id + " _NET_FRAME_EXTENTS");
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (r.size() != 4 || extents.find('=') == std::string::npos ||
+        std::sscanf(extents.substr(extents.find('=') + 1).c_str(), " %d, %d, %d, %d", &left, &right, &top,
+                    &bottom) != 4)
+      return {};
+    return {r[0] - left, r[1] - top, r[0] + r[2] + right, r[1] + r[3] + bottom, top};
+  }
+  bool Minimised(const std::string& id) {
+    return X("xprop -id " + id + " _NET_WM_STATE").find("_NET_WM_STATE_HIDDEN") != std::string::npos;
+  }
+  // The window menu's sub-menu `sub` (0 the cab, 1 the turnout panel), its item `downs` (0: the
+  // first), by keyboard: Left from the first title twice reaches the window menu.
+  void WindowMenuItem(int sub, int downs) {
+    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
+    std::this_thread::sleep_for(300ms);
+    std::string keys = "Left Left";
+    for (int i = 0; i < sub; ++i) keys += " Down";
+    keys += " Right";
+    for (int i = 0; i < downs; ++i) keys += " Down";
+    Keys(keys + " Return");
+  }
+  // The pixels of a window's title bar that stand out from its background (text, icon and
+  // buttons), counted on the screen: per row the most common colour is the background.
+  long TitleInk(const std::string& id) {
+    const std::vector<int> f = FrameRect(id);
+    const Picture screen = Screen(std::string(WVT_BUILD_DIR) + "/desktop_title_bar.png");
+    if (f.size() != 5 || screen.width == 0) return -1;
+    long ink = 0;
+    for (int y = f[1] + 1; y < f[1] + f[4] - 1; ++y) {
+      std::map<int, int> count;
+      for (int x = f[0] + 1; x < f[2] - 1; ++x) ++count[screen.At(x, y)];
+      int background = 0, most = 0;
+      for (auto [colour, n] : count)
+        if (n > most) most = n, background = colour;
+      for (int x = f[0] + 1; x < f[2] - 1; ++x) {
+        const int c = screen.At(x, y);
+        int diff = 0;
+        for (int shift : {0, 8, 16}) diff = std::max(diff, std::abs(((c >> shift) & 255) - ((background >> shift) & 255)));
+        ink += diff > 96;
+      }
+    }
+    return ink;
+  }
+  // How much of `title` the window manager draws in the title bar of window `id`: its ink there
+  // against the ink it has in the main window's wide title bar (1: whole, less: cut short).
+  double TitleShown(const std::string& id, const std::string& title) {
+    const std::string mainTitle = Title(main);
+    // The title bar's ink once the window manager has drawn the new title: it changes, then holds.
+    auto inkWith = [&](const std::string& window, const std::string& text) {
+      const long before = TitleInk(window);
+      X("xdotool set_window --name '" + text + "' " + window);
+      long now = before, last = -2;
+      WaitFor([&] {
+        last = now;
+        now = TitleInk(window);
+        return now != before && now == last;
+      });
+      return now;
+    };
+    // Each window active, as a user who just clicked it sees it.
+    auto inkOfTitle = [&](const std::string& window, const std::string& text) {
+      X("xdotool windowactivate --sync " + window);
+      std::this_thread::sleep_for(300ms);
+      const long bare = inkWith(window, " ");
+      return inkWith(window, text) - bare;
+    };
+    const long whole = inkOfTitle(main, title), shown = inkOfTitle(id, title);
+    X("xdotool set_window --name '" + mainTitle + "' " + main);
+    return whole > 0 ? double(shown) / double(whole) : 0;
+  }
+  void ExpectPanelTitleWhole(const std::string& shot) {
+    Connect();
+    const std::string panel = WindowTitled(Text(kPanelTitle));
+    ASSERT_FALSE(panel.empty());
+    EXPECT_NEAR(TitleShown(panel, Text(kPanelTitle)), 1.0, 0.03) << Text(kPanelTitle);
+    Screenshot(shot);
+  }
+};
+
+// A close request of the window manager (its close box, Alt+F4) does what the window's own close
+// does: the turnout panel is switched off, as by its menu item; the cab, which holds the loco and
+// the track power while online, is minimised and comes back with a placement chosen from the
+// window menu. The program runs on, its main window as it was.
+TEST_F(DesktopCab, CloseBoxesMinimiseTheCabAndSwitchThePanelOff) {
+  Connect();
+  const std::string title = Title(main);
+  const std::vector<int> place = ScreenRect(main);
+  const std::string cab = WindowTitled(Text(kCabTitle)), panel = WindowTitled(Text(kPanelTitle));
+  ASSERT_FALSE(cab.empty());
+  ASSERT_FALSE(panel.empty());
+  const std::vector<int> docked = FrameRect(cab);
+
+  CloseByWindowManager(panel);
+  EXPECT_TRUE(Gone(panel)) << "the turnout panel stays open";
+  CloseByWindowManager(cab);
+  EXPECT_TRUE(WaitFor([&] { return Minimised(cab) && !Viewable(cab); })) << "the cab is not minimised";
+  Screenshot("desktop_cab_panel_closed.png");
+  ASSERT_TRUE(Running()) << "the program ended";
+  EXPECT_TRUE(Viewable(main));
+  EXPECT_EQ(Title(main), title);
+  EXPECT_EQ(ScreenRect(main), place);
+
+  WindowMenuItem(0, 2);   // the cab docked right, as it was
+  EXPECT_TRUE(WaitFor([&] { return Viewable(cab) && !Minimised(cab); })) << "the cab did not come back";
+  EXPECT_TRUE(WaitFor([&] { return FrameRect(cab) == docked; })) << "the cab is not at its docked place";
+  WindowMenuItem(1, 2);   // the turnout panel docked right again
+  EXPECT_TRUE(WaitFor([&] { return !WindowTitled(Text(kPanelTitle)).empty(); })) << "the panel did not open again";
+  Screenshot("desktop_cab_panel_back.png");
+}
+
+// The turnout panel's title stands whole in its narrow title bar, in both languages.
+class DesktopCabEnglish : public DesktopCab {
+ protected:
+  DesktopCabEnglish() { language = 1; }
+};
+
+TEST_F(DesktopCab, PanelTitleIsShownWhole) { ExpectPanelTitleWhole("desktop_panel_title_de.png"); }
+TEST_F(DesktopCabEnglish, PanelTitleIsShownWhole) { ExpectPanelTitleWhole("desktop_panel_title_en.png"); }
+
+// At the first start the main window stands at its kept place (100, 10). When the connection
+// docks the cab and the turnout panel on its right, the main window moves left as far as they
+// need: on a screen wide enough for all three side by side nothing of it is covered; on a
+// narrower one they cover only what the screen lacks.
+class DesktopCabPlacement : public DesktopCab {
+ protected:
+  void ExpectSideBySide(int screenWidth) {
+    Connect();
+    const std::string cab = WindowTitled(Text(kCabTitle)), panel = WindowTitled(Text(kPanelTitle));
+    std::vector<int> m, c, p;
+    // The windows where the window manager put them.
+    WaitFor([&] {
+      m = FrameRect(main), c = FrameRect(cab), p = FrameRect(panel);
+      return m.size() == 5 && c.size() == 5 && p.size() == 5 && p[2] <= screenWidth && c[2] == p[0];
+    });
+    Screenshot("desktop_cab_placement_" + std::to_string(screenWidth) + ".png");
+    ASSERT_EQ(m.size(), 5u);
+    ASSERT_EQ(c.size(), 5u);
+    ASSERT_EQ(p.size(), 5u);
+    const int lacking = std::max(0, (m[2] - m[0]) + (c[2] - c[0]) + (p[2] - p[0]) - screenWidth);
+    EXPECT_EQ(m[2] - c[0], lacking) << "main " << m[0] << ".." << m[2] << ", cab " << c[0] << ".." << c[2];
+    EXPECT_EQ(c[2], p[0]);
+    EXPECT_EQ(p[2], screenWidth);
+    EXPECT_GE(m[0], 0);
+  }
+};
+
+class DesktopCab1600 : public DesktopCabPlacement {
+ protected:
+  static void SetUpTestSuite() { StartDesktop("1600x1000x24"); }
+};
+class DesktopCab1680 : public DesktopCabPlacement {
+ protected:
+  static void SetUpTestSuite() { StartDesktop("1680x1050x24"); }
+};
+
+TEST_F(DesktopCab1600, DockedWindowsCoverOnlyWhatTheScreenLacks) { ExpectSideBySide(1600); }
+TEST_F(DesktopCab1680, DockedWindowsCoverNothingWhereAllThreeFit) { ExpectSideBySide(1680); }
+
+}  // namespace
