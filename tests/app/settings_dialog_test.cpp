@@ -17,6 +17,15 @@ constexpr int W = kSettingsWindow;
 class SettingsDialog : public FrameDialogTest {
  protected:
   std::string Ini() { return Test_ReadFile(folder + "/wvt.ini"); }
+  // A fresh record and no settings file; `user` queues what the user does; then OK.
+  int OkAfter(const std::function<void()>& user) {
+    Settings = SettingsRecord{};
+    ::unlink((folder + "/wvt.ini").c_str());
+    Test_LastMessage.clear();
+    user();
+    Press(W, kSetOk);
+    return Settings_Dialog();
+  }
 };
 
 TEST_F(SettingsDialog, EditsAndTheirStoredValues) {
@@ -78,12 +87,7 @@ TEST_F(SettingsDialog, EditsAndTheirStoredValues) {
                    Settings.vk40_port_recv == 14520; }, 0},
   };
   for (const auto& c : cases) {
-    Settings = SettingsRecord{};
-    ::unlink((folder + "/wvt.ini").c_str());
-    c.before();
-    c.user();
-    Press(W, kSetOk);
-    EXPECT_EQ(Settings_Dialog(), c.result) << c.what;
+    EXPECT_EQ(OkAfter([&] { c.before(); c.user(); }), c.result) << c.what;
     EXPECT_TRUE(c.stored()) << c.what;
     EXPECT_TRUE(Test_PathExists(folder + "/wvt.ini")) << c.what << ": OK saves the file";
     EXPECT_FALSE(gui::IsWindow(W)) << c.what;
@@ -142,12 +146,7 @@ TEST_F(SettingsDialog, ValuesNotTakenAreNamed) {
       {"usable values need no word", [] { Type(W, kSetZ21Ip, "10.0.0.21"); }, ""},
   };
   for (const auto& c : cases) {
-    Settings = SettingsRecord{};
-    ::unlink((folder + "/wvt.ini").c_str());
-    Test_LastMessage.clear();
-    c.user();
-    Press(W, kSetOk);
-    EXPECT_EQ(Settings_Dialog(), 0) << c.what;
+    EXPECT_EQ(OkAfter(c.user), 0) << c.what;
     EXPECT_EQ(Test_LastMessage, c.message) << c.what;
     EXPECT_FALSE(gui::IsWindow(W)) << c.what;
     EXPECT_TRUE(Test_PathExists(folder + "/wvt.ini")) << c.what << ": OK saves the rest";
