@@ -191,6 +191,18 @@ TEST_F(WprTest, ReadsTheChosenDiSetOfATwoSetProject) {
   EXPECT_NE(log.find("parameter beyond 10 dropped"), std::string::npos);
 }
 
+// Return in the list, where the dialog puts the focus, presses OK on the row chosen; the close
+// box ends a dialog that takes no Return (it then opens nothing).
+TEST_F(WprTest, ReturnInTheSetListOpensTheChosenSet) {
+  int ticks = 0;
+  gui::test::StepWhenShown(kSetWindow, [&] {
+    if (ticks++ == 0) return !(gui::test::ClickListLine(kSetList, 1) && gui::test::PressKey(kSetWindow, gui::KeyReturn));
+    return ticks > 10 && gui::test::CloseBox(kSetWindow);
+  });
+  ASSERT_EQ(Read(WprFixture().Bytes(), -1), 1);
+  EXPECT_EQ(WPR_Project.setCurrent, 1);
+}
+
 TEST_F(WprTest, CancelOrCloseBoxChangesNothing) {
   for (int way = 0; way < 2; ++way) {
     CV_Values[1] = "99";
