@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kHelpWindow = 40;
-constexpr int kHelpView = 12390;
+constexpr int kHelpView = 12876;
 constexpr int kTextMissingPage = 1998;
 int g_helpOpen = 0;
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kSetWindow = 11;
 constexpr int kSetList = 12580;
-constexpr int kOkButton = 11765, kCancelButton = 11766;
+constexpr int kOkButton = 12897, kCancelButton = 12898;
 
 }  // namespace
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kSetWindow = 11, kSetList = 12580, kSetOk = 11765, kSetCancel = 11766;
+constexpr int kSetWindow = 11, kSetList = 12580, kSetOk = 12897, kSetCancel = 12898;
 
 using Lines = std::vector<std::string>;
 
