@@ -14,8 +14,8 @@
 namespace {
 
 constexpr int kAboutWindow = 5;
-enum { kPicture = 11474, kClose = 11765, kVersion = 12391, kNotice1 = 12392, kNotice2 = 12393, kDecoders = 12394,
-       kBits = 12395, kLink = 12396 };
+enum { kPicture = 11474, kClose = 12883, kVersion = 12877, kNotice1 = 12878, kNotice2 = 12879, kDecoders = 12880,
+       kBits = 12881, kLink = 12882 };
 constexpr int kTextNotice1 = 1986, kTextNotice2 = 1987;
 
 std::string SystemBits() {

@@ -1,5 +1,6 @@
 // The help viewer: our own HTML pages in the user's language, in a window of
-// their own that stays open beside the program.
+// their own that stays open beside the program. Like every other window it belongs to
+// the main window (it stays above it, Esc closes it).
 #include "app/help.h"
 
 #include "base/app_state.h"
@@ -7,12 +8,13 @@
 #include "base/lang.h"
 #include "base/settings.h"
 #include "base/tools.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 
 namespace {
 
 constexpr int kHelpWindow = 40;
-constexpr int kHelpView = 12390;
+constexpr int kHelpView = 12876;
 constexpr int kTextMissingPage = 1998;
 int g_helpOpen = 0;
 
@@ -66,7 +68,8 @@ void App_OpenHelp(const std::string& page) {
   if (!gui::IsWindow(kHelpWindow)) {
     gui::OpenWindow(kHelpWindow, 0, 0, 820, 620, Lang(10),
                     gui::WindowSystemMenu | gui::WindowTitleBar | gui::WindowSizeGadget | gui::WindowMinimizeGadget |
-                        gui::WindowMaximizeGadget | gui::WindowScreenCentered);
+                        gui::WindowMaximizeGadget | gui::WindowScreenCentered,
+                    kMainWindow);
     gui::HtmlGadget(kHelpView, 0, 0, 820, 620);
     gui::BindGadgetEvent(kHelpView, FollowLink);
     gui::BindEvent(gui::EventKind::SizeWindow, kHelpWindow, [](const gui::Event&) {

@@ -26,6 +26,7 @@ constexpr int kTextPortRange = 1992;
 constexpr int kTextMailFrame = 1993, kTextServer = 1994, kTextPort = 1995, kTextUser = 1996, kTextPassword = 1997;
 constexpr int kTextStationSends = 1988, kTextStationReceives = 1989;
 constexpr int kTextWholeAddress = 1955;
+constexpr int kTextNotTaken = 1966, kTextMailPort = 1967;
 const char* const kVk40IpLabel = "VK40 IP:";
 const char* const kVk40SendLabel = "VK40 -> PC Port:";
 const char* const kVk40RecvLabel = "PC -> VK40 Port:";
@@ -229,8 +230,30 @@ bool Vk40FieldsUsable() {
 }
 bool Z21FieldsUsable() { return AddressUsable(kSetZ21Ip, kZ21IpLabel); }
 // The mail account is in use once a server is entered.
-bool MailFieldsUsable() {
-  return Tools_TrimBlanks(gui::GetGadgetText(kSetMailServer)).empty() || PortUsable(kSetMailPort, Lang(kTextPort));
+bool MailInUse() { return !Tools_TrimBlanks(gui::GetGadgetText(kSetMailServer)).empty(); }
+bool MailFieldsUsable() { return !MailInUse() || PortUsable(kSetMailPort, Lang(kTextMailPort)); }
+
+// The fields of an interface not in use that hold something they cannot take: they keep
+// what the record held, and one message names them all. An empty field is no such value.
+void ReportNotTaken() {
+  std::string named;
+  auto note = [&](bool typed, bool usable, const std::string& label) {
+    if (typed && !usable) named += "\r" + label;
+  };
+  auto address = [&](int gadget, const std::string& label) {
+    note(gui::GetGadgetAttribute(gadget, gui::AttrIPAddressTyped) == 1, !TypedAddress(gadget).empty(), label);
+  };
+  auto port = [&](int gadget, const std::string& label) {
+    note(!gui::GetGadgetText(gadget).empty(), TypedPort(gadget) != 0, label);
+  };
+  if (Settings.vk40_use != 1) {
+    address(kSetVk40Ip, kVk40IpLabel);
+    port(kSetPortSend, kVk40SendLabel);
+    port(kSetPortRecv, kVk40RecvLabel);
+  }
+  if (Settings.z21_use != 1) address(kSetZ21Ip, kZ21IpLabel);
+  if (!MailInUse()) port(kSetMailPort, Lang(kTextMailPort));
+  if (!named.empty()) Gui_MessageRequester("", Lang(kTextNotTaken) + named, 0);
 }
 
 // A field's value goes into the record when it is usable; otherwise the record
@@ -290,7 +313,10 @@ int TakeValues(DialogState& st) {
   if (Settings.language != c.language || Settings.com_use != c.com_use || Settings.vk40_use != c.vk40_use ||
       Settings.z21_use != c.z21_use || Settings.mcs_use != c.mcs_use)
     st.result = 1;
-  if (done) Settings_Save();
+  if (done) {
+    ReportNotTaken();
+    Settings_Save();
+  }
   return done;
 }
 

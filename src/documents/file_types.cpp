@@ -21,11 +21,14 @@ const char kTick[] = "\u2611", kNoTick[] = "\u2610";
 std::map<int, int> cellColours;
 int withFileColumn = 0;
 
+// The grid built last: each window has its own number for it.
+int Grid() { return withFileColumn ? kFileTypesGrid : kFileContentGrid; }
+
 int Key(int row, int column, int which) { return (row * 16 + column) * 4 + which; }
 
 void SetCell(int row, int column, int which, int colour) {
   cellColours[Key(row, column, which)] = colour;
-  if (gui::IsGadget(kFileTypesGrid)) gui::SetGadgetItemColor(kFileTypesGrid, row, which, colour, column);
+  if (gui::IsGadget(Grid())) gui::SetGadgetItemColor(Grid(), row, which, colour, column);
 }
 
 void SetStatus(const std::string& text, int colour) {
@@ -53,29 +56,30 @@ int Carries(int row, int column) {
 
 void WPR_FileTypes_Create(int x, int y, int mode) {
   withFileColumn = mode == 1;
+  const int grid = Grid();
   const int width = mode == 1 ? 917 : 667;
-  gui::ListIconGadget(kFileTypesGrid, x, y, width, 84, Lang(636), 50, gui::ListGridLines);
-  if (gui::IsFont(Font_Large)) gui::SetGadgetFont(kFileTypesGrid, Font_Large);
+  gui::ListIconGadget(grid, x, y, width, 84, Lang(636), 50, gui::ListGridLines);
+  if (gui::IsFont(Font_Large)) gui::SetGadgetFont(grid, Font_Large);
   // The part columns are 85 pixels wide: titles such as "Ausgangsnamen" fit only in the small font.
-  if (gui::IsFont(Font_Small)) gui::SetGadgetAttribute(kFileTypesGrid, gui::AttrListHeaderFont, Font_Small);
+  if (gui::IsFont(Font_Small)) gui::SetGadgetAttribute(grid, gui::AttrListHeaderFont, Font_Small);
   const int titles[7] = {0, 1203, 1236, 1277, 1227, 1274, 1454};
   for (int col = 1; col <= 7; ++col)
-    gui::AddGadgetColumn(kFileTypesGrid, col, col == 1 ? std::string("CV1-1023") : Lang(titles[col - 1]),
+    gui::AddGadgetColumn(grid, col, col == 1 ? std::string("CV1-1023") : Lang(titles[col - 1]),
                          col == 7 ? 105 : 85);
-  if (mode == 1) gui::AddGadgetColumn(kFileTypesGrid, 8, Lang(1169), 250);
+  if (mode == 1) gui::AddGadgetColumn(grid, 8, Lang(1169), 250);
   WPR_FileTypes_Defaults();
-  gui::DisableGadget(kFileTypesGrid, true);
+  gui::DisableGadget(grid, true);
 }
 
 void WPR_FileTypes_Defaults() {
   cellColours.clear();
   const char* kinds[3] = {"WVT", "WPR", "WPP"};
-  if (gui::IsGadget(kFileTypesGrid)) gui::ClearGadgetItems(kFileTypesGrid);
+  if (gui::IsGadget(Grid())) gui::ClearGadgetItems(Grid());
   for (int row = 0; row < 3; ++row) {
     std::string line = kinds[row];
     for (int col = 1; col <= 7; ++col) line += std::string("\n") + (Carries(row, col) ? kTick : kNoTick);
     if (withFileColumn) line += "\n";
-    if (gui::IsGadget(kFileTypesGrid)) gui::AddGadgetItem(kFileTypesGrid, -1, line);
+    if (gui::IsGadget(Grid())) gui::AddGadgetItem(Grid(), -1, line);
     SetCell(row, 0, gui::ColorBack, kWhite);
     for (int col = 1; col <= 7; ++col) SetCell(row, col, gui::ColorBack, Carries(row, col) ? kYes : kNo);
   }
@@ -123,7 +127,7 @@ void WPR_FileTypes_MarkChanges(const DocChangeFlags& changed) {
   const std::string* paths[3] = {&s.cvset_path, &s.project_path, &s.soundproject_path};
   for (int row = 0; row < 3; ++row) {
     if (!open[row] || !withFileColumn) continue;
-    if (gui::IsGadget(kFileTypesGrid)) gui::SetGadgetItemText(kFileTypesGrid, row, Tools_GetFilePart(*paths[row]), 8);
+    if (gui::IsGadget(Grid())) gui::SetGadgetItemText(Grid(), row, Tools_GetFilePart(*paths[row]), 8);
     SetCell(row, 8, gui::ColorBack, kBrightGreen);
   }
 }
@@ -134,5 +138,5 @@ int WPR_FileTypes_CellColor(int row, int column, int which) {
 }
 
 std::string WPR_FileTypes_CellText(int row, int column) {
-  return gui::IsGadget(kFileTypesGrid) ? gui::GetGadgetItemText(kFileTypesGrid, row, column) : std::string();
+  return gui::IsGadget(Grid()) ? gui::GetGadgetItemText(Grid(), row, column) : std::string();
 }

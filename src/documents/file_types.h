@@ -7,7 +7,9 @@
 
 #include "documents/doc_state.h"
 
+// The grid of the unsaved-changes dialog (mode 1) and of the file-content window (mode 0).
 inline constexpr int kFileTypesGrid = 11163;
+inline constexpr int kFileContentGrid = 12899;
 inline constexpr int kUnsavedStatus = 11168;
 inline constexpr int kUnsavedSaveAsCVSet = 11775;
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kSetWindow = 11;
 constexpr int kSetList = 12580;
-constexpr int kOkButton = 11765, kCancelButton = 11766;
+constexpr int kOkButton = 12897, kCancelButton = 12898;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ bool WPR_ChooseSoundSet(const std::vector<WPR_Set>& sets, long* chosen) {
   gui::OpenWindow(kSetWindow, 0, 0, 370, 260, Lang(669),
                   gui::WindowTitleBar | (hasMain ? gui::WindowParentCentered : gui::WindowScreenCentered),
                   hasMain ? kMainWindow : -1);
-  gui::ButtonGadget(kOkButton, 75, 220, 100, 20, Lang(617));
+  gui::ButtonGadget(kOkButton, 75, 220, 100, 20, Lang(617), gui::ButtonDefault);   // Return in the list chooses
   gui::ButtonGadget(kCancelButton, 195, 220, 100, 20, Lang(618));
   gui::ListIconGadget(kSetList, 15, 20, 340, 180, Lang(670), 80, gui::ListFullRowSelect | gui::ListGridLines);
   gui::AddGadgetColumn(kSetList, 1, Lang(671), 30);

@@ -15,8 +15,8 @@ inline constexpr int kInfoWindow = 10;
 inline constexpr int kInfoText1 = 11643;
 inline constexpr int kInfoText2 = 11644;
 inline constexpr int kInfoCheckBox = 11810;
-inline constexpr int kInfoButton1 = 11765;
-inline constexpr int kInfoButton2 = 11766;
+inline constexpr int kInfoButton1 = 12884;
+inline constexpr int kInfoButton2 = 12885;
 inline constexpr int kWaitWindow = 34;
 inline constexpr int kWaitText = 12079;
 

@@ -76,8 +76,10 @@ int Gui_MessageRequester(const std::string& title, const std::string& text, int 
   OpenCentred(kMessageWindow, Opener(), width, height, title, gui::WindowTitleBar);
   gui::TextGadget(kMessageText, 40, 20, width - 80, height - 50, text, gui::TextCenter);
   const int firstX = width / 2 - (count == 1 ? 50 : count == 2 ? 110 : 170);
+  // Return presses the first button (OK, Yes) unless another has the focus.
   for (int i = 0; i < count; ++i)
-    gui::ButtonGadget(kGadgets[i], firstX + 120 * i, height - 40, 100, 20, Lang(buttons.texts[size_t(i)]));
+    gui::ButtonGadget(kGadgets[i], firstX + 120 * i, height - 40, 100, 20, Lang(buttons.texts[size_t(i)]),
+                      i == 0 ? gui::ButtonDefault : 0);
 
   // The close box answers as the last button (OK, Cancel or No).
   int result = 0;
@@ -99,10 +101,10 @@ int Gui_InfoDialog(int twoButtons, const std::string& text1, const std::string& 
   const int width = 500, height = text2.empty() ? 120 : 160;
   OpenCentred(kInfoWindow, Opener(), width, height, "", gui::WindowTool | gui::WindowTitleBar);
   if (twoButtons == 1) {
-    gui::ButtonGadget(kInfoButton1, 140, height - 40, 100, 20, Lang(617));
+    gui::ButtonGadget(kInfoButton1, 140, height - 40, 100, 20, Lang(617), gui::ButtonDefault);
     gui::ButtonGadget(kInfoButton2, 260, height - 40, 100, 20, Lang(618));
   } else {
-    gui::ButtonGadget(kInfoButton1, 200, height - 40, 100, 20, Lang(617));
+    gui::ButtonGadget(kInfoButton1, 200, height - 40, 100, 20, Lang(617), gui::ButtonDefault);
   }
   gui::TextGadget(kInfoText1, 1, 10, 497, 20, text1, gui::TextCenter);
   gui::SetGadgetColor(kInfoText1, gui::ColorFront, 0xFF0000);

@@ -137,6 +137,7 @@ int Register(int number, Gadget* g, int x, int y, int w, int h) {
   }
   g->number = number;
   g->window = CurrentListWindow();
+  NoteGadgetNumber(number, g->window);
   g_numberOfWidget[g->widget] = number;
   // Widgets are made inside their parent where they can be: moving a finished widget
   // there, or giving it the font it would inherit anyway, makes Qt resolve the font of

@@ -47,6 +47,7 @@ struct IPAddressG : Gadget {
   }
   void SetState(int v) override { e->setText(Dotted(uint32_t(v))); }
   int GetState() override { return int(Value()); }
+  int GetAttribute(int a) override { return a == AttrIPAddressTyped && !e->text().trimmed().isEmpty() ? 1 : 0; }
 };
 
 }  // namespace

@@ -468,6 +468,8 @@ int HyperLinkGadget(int gadget, int x, int y, int w, int h, const std::string& t
 // the field holds no whole address); text = its dotted form ("" then). SetGadgetText
 // takes a dotted text (anything else empties the field). TypeChange on user edits.
 int IPAddressGadget(int gadget, int x, int y, int w, int h);
+// 1 while the field holds any character (its text reads "" until the address is whole).
+constexpr int AttrIPAddressTyped = 50;
 
 // HTML view, read-only. SetGadgetText with a file path shows that page (its pictures and
 // style relative to it); a text starting with "<" is shown as HTML itself. A click on a

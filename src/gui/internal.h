@@ -151,6 +151,8 @@ Gadget* GadgetOfWidget(const QObject* w);   // gadget whose widget is w or conta
 // its widget into the current gadget list at x/y/w/h with the default font, shows it.
 // Returns the number used, -1 when there is no gadget list.
 int Register(int number, Gadget* g, int x, int y, int w, int h);
+// Notes a fixed number made in a window while the layout queries record them.
+void NoteGadgetNumber(int number, int window);
 // The widget into which new gadgets go, and the window it belongs to (nullptr/-1: none).
 QWidget* CurrentListParent();
 int CurrentListWindow();

@@ -117,6 +117,17 @@ std::vector<Caption> GridCaptions(QTableWidget* t) {
 
 }  // namespace
 
+namespace {
+bool g_recording = false;
+std::map<int, std::set<int>> g_windowsOfNumber;
+}  // namespace
+
+void RecordGadgetNumbers() {
+  g_recording = true;
+  g_windowsOfNumber.clear();
+}
+std::map<int, std::set<int>> RecordedGadgetNumbers() { return g_windowsOfNumber; }
+
 std::vector<int> GadgetsOfWindow(int window) {
   std::vector<int> out;
   for (int n = 0; n < FirstFreeNumber + 100000; ++n)
@@ -195,3 +206,9 @@ std::vector<Caption> CaptionsOf(int gadget) {
 }
 
 }  // namespace gui::test
+
+namespace gui::detail {
+void NoteGadgetNumber(int number, int window) {
+  if (gui::test::g_recording && number < FirstFreeNumber) gui::test::g_windowsOfNumber[number].insert(window);
+}
+}  // namespace gui::detail

@@ -3,6 +3,8 @@
 // captions needs in the font it is drawn in. Nothing here changes a gadget.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,11 @@ namespace gui::test {
 
 // Every live gadget of the window, by number.
 std::vector<int> GadgetsOfWindow(int window);
+
+// From this call on, every fixed gadget number made (below FirstFreeNumber) is noted with the
+// windows it was made in; a number made in two windows takes a gadget away from one of them.
+void RecordGadgetNumbers();
+std::map<int, std::set<int>> RecordedGadgetNumbers();   // number -> windows
 
 struct Area {
   int x = 0, y = 0, width = 0, height = 0;

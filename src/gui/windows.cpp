@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -79,6 +80,17 @@ QAbstractButton* CancelButtonOf(int window) {
   return nullptr;
 }
 
+// The button Return presses in a window when nothing inside took the key: the focused button,
+// else the window's default button (ButtonDefault); nullptr when neither is usable.
+QAbstractButton* ReturnButtonOf(QWidget* frame, int window) {
+  auto usable = [](QWidget* b) { return b && b->isVisible() && b->isEnabled(); };
+  auto* focused = qobject_cast<QPushButton*>(frame->focusWidget());
+  if (focused && usable(focused) && GadgetOfWidget(focused)) return focused;
+  for (Gadget* g : GadgetsOfWindow(window))
+    if (auto* b = qobject_cast<QPushButton*>(g->widget); b && b->isDefault() && usable(b)) return b;
+  return nullptr;
+}
+
 // The frame of a numbered window: reports close, size, move and activation to the queue.
 class Frame : public QMainWindow {
  public:
@@ -90,15 +102,23 @@ class Frame : public QMainWindow {
     ev->ignore();   // the program decides
     CloseRequest();
   }
-  // Esc that nothing inside the window took: a dialog with a close box takes it as its close.
+  // Keys that nothing inside the window took: Esc closes a dialog with a close box; Return
+  // presses the focused or the default button, as Space presses the focused one.
   void keyPressEvent(QKeyEvent* ev) override {
     const WindowRec* w = FindWindow(number_);
+    const bool plain = (ev->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (ev->key() == Qt::Key_Escape && ev->modifiers() == Qt::NoModifier && w && w->owner >= 0 &&
         (windowFlags() & Qt::WindowCloseButtonHint) && !w->blocked) {
       ev->accept();
       CloseRequest();
       return;
     }
+    if ((ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) && plain && w && !w->blocked && !ev->isAutoRepeat())
+      if (QAbstractButton* b = ReturnButtonOf(this, number_)) {
+        ev->accept();
+        b->click();
+        return;
+      }
     QMainWindow::keyPressEvent(ev);
   }
   void CloseRequest() {

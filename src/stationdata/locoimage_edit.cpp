@@ -98,16 +98,16 @@ int VK40_LocoImage_Edit(int mode, int index, int& outIndex) {
   const int placement = Settings.vk40_lpic_opt;
   gui::SetGadgetState(placement == 1 ? kEntryPlaceCentre : placement == 2 ? kEntryPlaceRight : kEntryPlaceLeft, 1);
 
-  Label(12093, 100, Lang(149) + ":");
+  Label(12894, 100, Lang(149) + ":");
   Field(kEntryName, 100, r.Name);
   Label(12106, 130, "ID:");
   gui::StringGadget(kEntryNum, kFieldX, 130, kFieldW, 20, std::to_string(r.Num), gui::StringNumeric);
-  Label(12116, 160, Lang(951) + ":");
+  Label(12895, 160, Lang(951) + ":");
   gui::ComboBoxGadget(kEntryTraction, kFieldX, 160, kFieldW, 20);
   for (int c = 0; c < 4; ++c) gui::AddGadgetItem(kEntryTraction, -1, VK40_TractionText(c));
   gui::SetGadgetState(kEntryTraction, VK40_EngineCode(r.Engine));
   CodeField(kEntryTractionCode, 160, r.Engine);
-  Label(12119, 190, Lang(952) + ":");
+  Label(12896, 190, Lang(952) + ":");
   gui::ComboBoxGadget(kEntryEra, kFieldX, 190, kFieldW, 20);
   for (int c = 0; c < 7; ++c) gui::AddGadgetItem(kEntryEra, -1, VK40_EraText(c));
   gui::SetGadgetState(kEntryEra, r.Epoche >= 0 && r.Epoche < 7 ? r.Epoche : -1);

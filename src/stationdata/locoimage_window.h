@@ -21,10 +21,10 @@ inline constexpr int kLocoImageOk = 11793, kLocoImageCancel = 11794, kLocoImageE
 inline constexpr int kLocoImageKeyColumn = 9;
 
 inline constexpr int kEntryWindow = 21;
-inline constexpr int kEntryPicture = 12262, kEntryPlaceLeft = 12263, kEntryPlaceCentre = 12264,
-                     kEntryPlaceRight = 12265, kEntryHint = 12266, kEntryChoose = 12267, kEntryFile = 12347;
-inline constexpr int kEntryName = 12101, kEntryNum = 12107, kEntryTraction = 12117, kEntryTractionCode = 12118,
-                     kEntryEra = 12120, kEntryEraCode = 12121, kEntryCountry = 12351, kEntryCountryCode = 12352,
+inline constexpr int kEntryPicture = 12886, kEntryPlaceLeft = 12263, kEntryPlaceCentre = 12264,
+                     kEntryPlaceRight = 12265, kEntryHint = 12266, kEntryChoose = 12887, kEntryFile = 12347;
+inline constexpr int kEntryName = 12888, kEntryNum = 12889, kEntryTraction = 12890, kEntryTractionCode = 12891,
+                     kEntryEra = 12892, kEntryEraCode = 12893, kEntryCountry = 12351, kEntryCountryCode = 12352,
                      kEntryCompany = 12354, kEntryGauge = 12356, kEntryPartNum = 12349, kEntryAutor = 12358,
                      kEntryInfo01 = 12360, kEntryInfo02 = 12362;
 inline constexpr int kEntryOk = 11800, kEntryCancel = 11801;

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kHelpWindow = 40, kHelpView = 12390;
-constexpr int kAboutWindow = 5, kAboutClose = 11765, kAboutLink = 12396, kAboutBits = 12395;
+constexpr int kHelpWindow = 40, kHelpView = 12876;
+constexpr int kAboutWindow = 5, kAboutClose = 12883, kAboutLink = 12882, kAboutBits = 12881;
 
 // Events until the help viewer shows a page whose path ends in `tail`.
 bool ShowsPage(const std::string& tail) {

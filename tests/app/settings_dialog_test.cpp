@@ -17,6 +17,15 @@ constexpr int W = kSettingsWindow;
 class SettingsDialog : public FrameDialogTest {
  protected:
   std::string Ini() { return Test_ReadFile(folder + "/wvt.ini"); }
+  // A fresh record and no settings file; `user` queues what the user does; then OK.
+  int OkAfter(const std::function<void()>& user) {
+    Settings = SettingsRecord{};
+    ::unlink((folder + "/wvt.ini").c_str());
+    Test_LastMessage.clear();
+    user();
+    Press(W, kSetOk);
+    return Settings_Dialog();
+  }
 };
 
 TEST_F(SettingsDialog, EditsAndTheirStoredValues) {
@@ -78,12 +87,7 @@ TEST_F(SettingsDialog, EditsAndTheirStoredValues) {
                    Settings.vk40_port_recv == 14520; }, 0},
   };
   for (const auto& c : cases) {
-    Settings = SettingsRecord{};
-    ::unlink((folder + "/wvt.ini").c_str());
-    c.before();
-    c.user();
-    Press(W, kSetOk);
-    EXPECT_EQ(Settings_Dialog(), c.result) << c.what;
+    EXPECT_EQ(OkAfter([&] { c.before(); c.user(); }), c.result) << c.what;
     EXPECT_TRUE(c.stored()) << c.what;
     EXPECT_TRUE(Test_PathExists(folder + "/wvt.ini")) << c.what << ": OK saves the file";
     EXPECT_FALSE(gui::IsWindow(W)) << c.what;
@@ -99,7 +103,7 @@ TEST_F(SettingsDialog, RefusedValuesKeepTheDialogOpen) {
       {"third byte 200 with the VK40 on", [] { Type(W, kSetVk40Ip, "192.168.200.5"); }, "T1164"},
       {"port 0", [] { Type(W, kSetPortSend, "0"); }, "VK40 -> PC Port: T1992"},
       {"port 70000", [] { Type(W, kSetPortRecv, "70000"); }, "PC -> VK40 Port: T1992"},
-      {"mail port 0", [] { Settings.smtp_server = "mail.example.org"; Type(W, kSetMailPort, ""); }, "T1995 T1992"},
+      {"mail port 0", [] { Settings.smtp_server = "mail.example.org"; Type(W, kSetMailPort, ""); }, "T1967 T1992"},
       {"address typed in part", [] { Type(W, kSetVk40Ip, "127.0.0"); }, "VK40 IP: T1955"},
       {"address 0.0.0.0", [] { Type(W, kSetVk40Ip, "0.0.0.0"); }, "VK40 IP: T1955"},
       {"Z21 in use, its address typed in part", [] { Settings.z21_use = 1; Type(W, kSetZ21Ip, "10.1"); },
@@ -120,6 +124,36 @@ TEST_F(SettingsDialog, RefusedValuesKeepTheDialogOpen) {
     EXPECT_FALSE(Test_PathExists(folder + "/wvt.ini")) << c.what << ": nothing saved";
     EXPECT_EQ(Settings.vk40_lan, "192.168.1.145") << c.what << ": Cancel restores the record";
     EXPECT_EQ(Settings.vk40_port_send, 14521) << c.what;
+  }
+}
+
+// A field of an interface not in use that holds something it cannot take does not block OK:
+// the record keeps what it held, and one message names every such field.
+TEST_F(SettingsDialog, ValuesNotTakenAreNamed) {
+  struct Case {
+    const char* what;
+    std::function<void()> user;
+    const char* message;   // "" when no message shows
+  } cases[] = {
+      {"Z21 off, its address typed in part", [] { Type(W, kSetZ21Ip, "10.0"); }, "T1966\rZ21 IP:"},
+      {"Z21 off, its address 0.0.0.0", [] { Type(W, kSetZ21Ip, "0.0.0.0"); }, "T1966\rZ21 IP:"},
+      {"VK40 off, address and both ports",
+       [] { Settings.vk40_use = 0; Type(W, kSetVk40Ip, "127.0.0"); Type(W, kSetPortSend, "0");
+            Type(W, kSetPortRecv, "70000"); },
+       "T1966\rVK40 IP:\rVK40 -> PC Port:\rPC -> VK40 Port:"},
+      {"no mail server, mail port 0", [] { Type(W, kSetMailPort, "0"); }, "T1966\rT1967"},
+      {"empty fields are no value", [] { Type(W, kSetZ21Ip, ""); Type(W, kSetMailPort, ""); }, ""},
+      {"usable values need no word", [] { Type(W, kSetZ21Ip, "10.0.0.21"); }, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OkAfter(c.user), 0) << c.what;
+    EXPECT_EQ(Test_LastMessage, c.message) << c.what;
+    EXPECT_FALSE(gui::IsWindow(W)) << c.what;
+    EXPECT_TRUE(Test_PathExists(folder + "/wvt.ini")) << c.what << ": OK saves the rest";
+    EXPECT_EQ(Settings.vk40_lan, "192.168.1.145") << c.what;
+    EXPECT_EQ(Settings.vk40_port_recv, 14520) << c.what;
+    EXPECT_EQ(Settings.smtp_port, 465) << c.what;
+    if (*c.message) EXPECT_EQ(Settings.z21_lan, "192.168.0.111") << c.what;
   }
 }
 

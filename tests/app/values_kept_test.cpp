@@ -31,7 +31,7 @@ namespace {
 constexpr int kOpenCVSet = 11034, kOpenProject = 11006, kOpenSoundProject = 11015;
 constexpr int kFamilyCombo = 11085, kPageButtonFirst = 11819, kFirstPanel = 11811;
 constexpr int kUnsavedWindow = 28, kDontSave = 11773;
-constexpr int kSetWindow = 11, kSetList = 12580, kSetOk = 11765;
+constexpr int kSetWindow = 11, kSetList = 12580, kSetOk = 12897;
 
 enum class Kind { Wvt, Wpp, Wpr };
 

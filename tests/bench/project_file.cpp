@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     const double save = Millis([&] { ok &= WPR_WriteFile_WPR(folder + "/out.wpr"); });
     const size_t added = WPR_Project.lines.size() - before;
     // The open command as a user runs it: the set dialog's OK takes the first row.
-    gui::test::ClickWhenShown(11765);
+    gui::test::ClickWhenShown(12897);
     const double open = Millis([&] { ok &= WPR_Open_Project(1, 0, path); });
     const double resave = Millis([&] { ok &= WPR_WriteFile_WPR(folder + "/out.wpr"); });
     std::printf("project %zu lines: read %.1f ms, store %.1f ms, save with every slot edited %.1f ms (+%zu lines), "

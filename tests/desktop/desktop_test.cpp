@@ -57,6 +57,31 @@ TEST_F(Desktop, CloseBoxesOfOtherWindowsLeaveTheProgramRunning) {
   Screenshot("desktop_after_close_boxes.png");
 }
 
+// The help viewer belongs to the main window: a click on the main window leaves it on top, and
+// Esc closes it (the program runs on).
+TEST_F(Desktop, HelpViewerStaysAboveTheMainWindowAndClosesOnEsc) {
+  ExtrasItem(1);   // Help
+  std::string help;
+  ASSERT_TRUE(WaitFor([&] { return !(help = WindowTitled("Hilfe")).empty(); })) << "the help viewer did not open";
+  EXPECT_NE(X("xprop -id " + help + " WM_TRANSIENT_FOR").find(Hex(main)), std::string::npos) << "not the main window's";
+  // An empty point at the right end of the main window's page area, beside the viewer.
+  const std::vector<int> m = ScreenRect(main), h = ScreenRect(help);
+  ASSERT_EQ(m.size(), 4u);
+  ASSERT_EQ(h.size(), 4u);
+  ASSERT_GT(m[0] + m[2] - 30, h[0] + h[2]) << "the viewer covers the main window's right end";
+  Click(main, m[2] - 30, m[3] / 2 - top);
+  std::this_thread::sleep_for(300ms);
+  Screenshot("desktop_help_over_main.png");
+  const std::vector<std::string> order = Stacking();
+  auto at = [&](const std::string& id) { return std::find(order.begin(), order.end(), Hex(id)) - order.begin(); };
+  EXPECT_GT(at(help), at(main)) << "the help viewer fell behind the main window";
+  X("xdotool windowactivate --sync " + help);
+  std::this_thread::sleep_for(200ms);
+  Keys("Escape");
+  EXPECT_TRUE(Gone(help)) << "Esc leaves the help viewer open";
+  EXPECT_TRUE(Running());
+}
+
 TEST_F(Desktop, RangeDialogFromTheMenuReadsAndWritesThroughTheSimulator) {
   Connect();
   sim.cv_answer_delay_ms = 60;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kSetWindow = 11, kSetList = 12580, kSetOk = 11765, kSetCancel = 11766;
+constexpr int kSetWindow = 11, kSetList = 12580, kSetOk = 12897, kSetCancel = 12898;
 
 class OpenRecentTest : public DocTest {
  protected:

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kSetWindow = 11, kSetList = 12580, kSetOk = 11765, kSetCancel = 11766;
+constexpr int kSetWindow = 11, kSetList = 12580, kSetOk = 12897, kSetCancel = 12898;
 
 using Lines = std::vector<std::string>;
 
@@ -191,6 +191,18 @@ TEST_F(WprTest, ReadsTheChosenDiSetOfATwoSetProject) {
   EXPECT_EQ(s.steps[1].info, "Start");
   EXPECT_EQ(s.steps[2].command, 6);
   EXPECT_NE(log.find("parameter beyond 10 dropped"), std::string::npos);
+}
+
+// Return in the list, where the dialog puts the focus, presses OK on the row chosen; the close
+// box ends a dialog that takes no Return (it then opens nothing).
+TEST_F(WprTest, ReturnInTheSetListOpensTheChosenSet) {
+  int ticks = 0;
+  gui::test::StepWhenShown(kSetWindow, [&] {
+    if (ticks++ == 0) return !(gui::test::ClickListLine(kSetList, 1) && gui::test::PressKey(kSetWindow, gui::KeyReturn));
+    return ticks > 10 && gui::test::CloseBox(kSetWindow);
+  });
+  ASSERT_EQ(Read(WprFixture().Bytes(), -1), 1);
+  EXPECT_EQ(WPR_Project.setCurrent, 1);
 }
 
 TEST_F(WprTest, CancelOrCloseBoxChangesNothing) {

@@ -92,6 +92,47 @@ TEST_F(MessageTest, ButtonsAreCentredWithTheirTexts) {
   EXPECT_EQ(firstText, "T1232");
 }
 
+// Return presses the focused button, or the first one (OK, Yes) while no button has the focus;
+// a window that takes no Return is closed by its close box (the last button's answer).
+TEST_F(MessageTest, ReturnPressesTheFocusedOrTheFirstButton) {
+  struct Case {
+    int kind, focused, result;   // focused: -1 none, else the button index
+  } cases[] = {
+      {0, -1, 6}, {1, -1, 6}, {3, -1, 6}, {1, 1, 7}, {3, 1, 7}, {3, 2, 2}, {4, 0, 6},
+  };
+  const int buttons[3] = {kMessageButton1, kMessageButton2, kMessageButton3};
+  for (const Case& c : cases) {
+    acted = false;
+    int ticks = 0;
+    user = [&] {
+      if (!gui::IsWindow(kMessageWindow)) return false;
+      if (ticks++ == 0) {
+        if (c.focused >= 0) EXPECT_TRUE(gui::test::Focus(buttons[c.focused]));
+        return !gui::test::PressKey(kMessageWindow, gui::KeyReturn);
+      }
+      return ticks > 10 && gui::test::CloseBox(kMessageWindow);
+    };
+    EXPECT_EQ(Gui_MessageRequester("Title", "Text", c.kind), c.result) << c.kind << " " << c.focused;
+    EXPECT_LE(ticks, 2) << c.kind << " " << c.focused << ": Return did not answer";
+  }
+}
+
+// The information window's Return is its first button, which also takes the check box.
+TEST_F(MessageTest, ReturnPressesTheInfoWindowsFirstButton) {
+  for (int two : {0, 1}) {
+    acted = false;
+    int ticks = 0;
+    user = [&] {
+      if (!gui::IsWindow(kInfoWindow)) return false;
+      if (ticks++ == 0) return !(gui::test::Click(kInfoCheckBox) && gui::test::PressKey(kInfoWindow, gui::KeyReturn));
+      return ticks > 10 && gui::test::CloseBox(kInfoWindow);
+    };
+    int flag = 0;
+    EXPECT_EQ(Gui_InfoDialog(two, "one", "", "box", flag), 1) << two;
+    EXPECT_EQ(flag, 1) << two;
+  }
+}
+
 TEST_F(MessageTest, ConnectWarningRemembersItsBox) {
   Gui_WarningOff = 0;
   // First time: confirmed without the box: shown again next time.

@@ -211,6 +211,11 @@ class CaptionFitTest : public AppTest, public ::testing::WithParamInterface<int>
     });
   }
 
+  // Every tab of the configuration pages of every family, and every dialog of the frame, each
+  // opened as a user opens it, checked and pictured (caption_fit_test.cpp).
+  void VisitEveryTab();
+  void VisitEveryDialog();
+
   // The views that LookWhenShown saw.
   bool Seen(const std::string& name) const { return seen_.count(name) > 0; }
 

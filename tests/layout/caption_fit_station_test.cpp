@@ -5,6 +5,10 @@
 // each opened as the program opens it against a simulated station.
 #include "layout/caption_fit.h"
 
+#include "app/help.h"
+#include "config/model/cv_set.h"
+#include "station/cab/cab.h"
+
 #include <memory>
 
 #include "base/settings.h"
@@ -84,6 +88,11 @@ class StationCaptionFitTest : public caption_fit::CaptionFitTest {
     ASSERT_EQ(CS_Interface.online, 1);
   }
 
+  // The windows of each station, opened as the program opens them, checked and pictured.
+  void VisitVk40CatalogueWindows();
+  void VisitVk40LocoDatabaseWindows();
+  void VisitCs2Windows();
+
   Vk40Sim vk40_;
   std::unique_ptr<Vk40FakeUdp> udp_;
   UdpTransport* savedVk40_ = nullptr;
@@ -98,8 +107,7 @@ void SlowSleep(int ms) {
   gui::test::Pump(1);
 }
 
-TEST_P(StationCaptionFitTest, Vk40CatalogueWindows) {
-  ConnectVk40();
+void StationCaptionFitTest::VisitVk40CatalogueWindows() {
   // Window 17: the device chooser, then the station's parameters.
   LookWhenShown(kParamWindow, kChooserCancel, "vk40_device_chooser", [] { return gui::test::Click(kChooserCancel); });
   EXPECT_EQ(VK40_Device_Choose(0xC300, 0x011E0002), -1);
@@ -132,11 +140,9 @@ TEST_P(StationCaptionFitTest, Vk40CatalogueWindows) {
   for (const char* name : {"vk40_device_chooser", "vk40_parameters", "vk40_locoimages", "vk40_locoimage_new",
                            "vk40_locoimage_entry", "vk40_locoimage_export", "vk40_locoimage_choose"})
     EXPECT_TRUE(Seen(name)) << name;
-  ExpectNoOffenders();
 }
 
-TEST_P(StationCaptionFitTest, Vk40LocoDatabaseWindows) {
-  ConnectVk40();
+void StationCaptionFitTest::VisitVk40LocoDatabaseWindows() {
   Loco_State.address = 3;
   // The editor in mode 0 on a given object.
   VK40_LocoObject record;
@@ -163,11 +169,9 @@ TEST_P(StationCaptionFitTest, Vk40LocoDatabaseWindows) {
   for (const char* name : {"vk40_editor_mode0", "vk40_editor_mode1", "vk40_picker_function", "vk40_picker_tacho",
                            "vk40_loco_list", "vk40_loco_name", "vk40_object_viewer"})
     EXPECT_TRUE(Seen(name)) << name;
-  ExpectNoOffenders();
 }
 
-TEST_P(StationCaptionFitTest, Cs2Windows) {
-  ConnectCs2();
+void StationCaptionFitTest::VisitCs2Windows() {
   LookWhenShown(kMcsInfoWindow, kMcsInfoClose, "cs2_information", [] { return gui::test::Click(kMcsInfoClose); });
   MCS_InfoWindow();
   LookWhenShown(kMcsListWindow, kMcsListCancel, "cs2_loco_list", [] { return gui::test::Click(kMcsListCancel); });
@@ -186,8 +190,72 @@ TEST_P(StationCaptionFitTest, Cs2Windows) {
   MCS_TestDialog();
   for (const char* name : {"cs2_information", "cs2_loco_list", "cs2_progress", "cs2_network_test"})
     EXPECT_TRUE(Seen(name)) << name;
+}
+
+TEST_P(StationCaptionFitTest, Vk40CatalogueWindows) {
+  ConnectVk40();
+  VisitVk40CatalogueWindows();
   ExpectNoOffenders();
 }
+
+TEST_P(StationCaptionFitTest, Vk40LocoDatabaseWindows) {
+  ConnectVk40();
+  VisitVk40LocoDatabaseWindows();
+  ExpectNoOffenders();
+}
+
+TEST_P(StationCaptionFitTest, Cs2Windows) {
+  ConnectCs2();
+  VisitCs2Windows();
+  ExpectNoOffenders();
+}
+
+// Every gadget number belongs to one window: a number made in a second window takes the gadget
+// away from the first (a label of the mapping page vanished once the about window had opened).
+// Every window is built as a user opens it: every dialog, the pages of every family, the help
+// viewer, the cab and the turnout panel, and the windows of both stations. The one number
+// shared by design is the Cancel of the transfer windows, which every transfer's wait watches.
+class GadgetNumberTest : public StationCaptionFitTest {
+ protected:
+  void SetUp() override {
+    gui::test::RecordGadgetNumbers();
+    StationCaptionFitTest::SetUp();
+  }
+};
+
+TEST_P(GadgetNumberTest, EveryGadgetNumberBelongsToOneWindow) {
+  VisitEveryDialog();
+  FakeStation::Remove();
+  Decoder_Typ = 0;   // the family the combo still shows (the dialogs of each family set it)
+  VisitEveryTab();
+  App_OpenHelp("");
+  Turn();
+  EXPECT_EQ(App_HelpIsOpen(), 1);
+  App_CloseHelp();
+  ConnectVk40();
+  // What the interface button opens with the connection.
+  SoftCab_Create(0, 0, 0, 0);
+  Weichen_Create();
+  Turn();
+  EXPECT_TRUE(gui::IsWindow(kCabWindow));
+  EXPECT_TRUE(gui::IsWindow(kTurnoutWindow));
+  VisitVk40CatalogueWindows();
+  VisitVk40LocoDatabaseWindows();
+  System_Close();
+  Turn();
+  ConnectCs2();
+  VisitCs2Windows();
+  std::string twice;
+  for (const auto& [number, windows] : gui::test::RecordedGadgetNumbers())
+    if (windows.size() > 1 && number != kGadgetCancel) {
+      twice += "  gadget " + std::to_string(number) + " in windows";
+      for (int w : windows) twice += " " + std::to_string(w);
+      twice += "\n";
+    }
+  EXPECT_TRUE(twice.empty()) << "numbers made in more than one window:\n" << twice;
+}
+
+INSTANTIATE_TEST_SUITE_P(German, GadgetNumberTest, ::testing::Values(0));
 
 INSTANTIATE_TEST_SUITE_P(Languages, StationCaptionFitTest, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 1 ? "English" : "German"; });

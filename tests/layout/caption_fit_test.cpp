@@ -28,7 +28,9 @@ constexpr int kFamilyCombo = 11085;
 constexpr int kKonfigPanel = 11811, kFahrPanel = 11812;
 constexpr int kEffectCodesButton = 11147, kEffectCodesWindow = 22, kEffectCodesOk = 11808;
 
-TEST_P(CaptionFitTest, EveryTabOfTheConfigurationPages) {
+}  // namespace
+
+void caption_fit::CaptionFitTest::VisitEveryTab() {
   for (int family : {0, 1, 2, 3}) {
     ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, family));
     Turn();
@@ -74,15 +76,18 @@ TEST_P(CaptionFitTest, EveryTabOfTheConfigurationPages) {
     }
     EXPECT_EQ(codesSeen, gui::IsGadgetVisible(kPageButtonFirst + 3)) << "family " << family;
   }
-  ExpectNoOffenders();
 }
 
-TEST_P(CaptionFitTest, EveryDialog) {
+void caption_fit::CaptionFitTest::VisitEveryDialog() {
   for (int kind : {0, 1, 3, 4}) {
     CheckDialog(kMessageWindow, "message" + std::to_string(kind),
                 [&] { Gui_MessageRequester(::Lang(1237), ::Lang(1228), kind); },
                 [] { return gui::test::Click(kMessageButton1); });
   }
+  // The settings dialog's note on fields it did not take (their labels one a line).
+  CheckDialog(kMessageWindow, "message_not_taken",
+              [&] { Gui_MessageRequester("", ::Lang(1966) + "\rVK40 IP:\r" + ::Lang(1967), 0); },
+              [] { return gui::test::Click(kMessageButton1); });
   CheckDialog(kInfoWindow, "start_notice", [] {
     int flag = 0;
     Gui_InfoDialog(0, ::Lang(147), "", ::Lang(146), flag);
@@ -110,7 +115,7 @@ TEST_P(CaptionFitTest, EveryDialog) {
     sets[1].name = "Diesel \xC3\x96lfeuerung";
     long chosen = 0;
     WPR_ChooseSoundSet(sets, &chosen);
-  }, [] { return gui::test::Click(11766); });
+  }, [] { return gui::test::Click(12898); });
   Gui_WaitWindow_Open(::Lang(3));
   CheckWindow(kWaitWindow, Lang() + " wait");
   gui::test::GrabWindow(kWaitWindow, std::string(WVT_BUILD_DIR) + "/layout_" + Lang() + "_wait.png");
@@ -131,7 +136,7 @@ TEST_P(CaptionFitTest, EveryDialog) {
   CheckDialog(35, "bit_editor", [] { CVList_BitEditor(); }, [] { return gui::test::Click(11731); });
   CheckDialog(3, "settings", [] { Settings_Dialog(); }, [] { return gui::test::Click(11766); });
   CheckDialog(14, "support", [] { Support_SendMessage(); }, [] { return gui::test::Click(12081); });
-  CheckDialog(5, "about", [] { App_About(); }, [] { return gui::test::Click(11765); });
+  CheckDialog(5, "about", [] { App_About(); }, [] { return gui::test::Click(12883); });
   CheckDialog(23, "new_version", [] { App_NewVersionDialog("4.20.012", "wvt_setup.bin", "index.html"); },
               [] { return gui::test::Click(11759); });
   // The update dialogs; the software dialog asks a closed port for the maker's version file.
@@ -140,6 +145,17 @@ TEST_P(CaptionFitTest, EveryDialog) {
     CheckDialog(update_dialog::kUpdateWindow, use ? "update_software" : "update_sound", [use] { Update_Dialog(use); },
                 [] { return gui::test::Click(update_dialog::kClose); });
   ::unsetenv("WVT_WSU_FOLDER");
+}
+
+namespace {
+
+TEST_P(CaptionFitTest, EveryTabOfTheConfigurationPages) {
+  VisitEveryTab();
+  ExpectNoOffenders();
+}
+
+TEST_P(CaptionFitTest, EveryDialog) {
+  VisitEveryDialog();
   ExpectNoOffenders();
 }
 

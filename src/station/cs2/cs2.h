@@ -147,6 +147,6 @@ inline constexpr int kMcsListCancel = 11778;
 inline constexpr int kMcsListRead = 11779;
 // The network test window and its gadgets (stop is kGadgetCancel).
 inline constexpr int kMcsTestWindow = 11744;
-inline constexpr int kMcsTestList = 11745;
-inline constexpr int kMcsTestStart = 11746;
-inline constexpr int kMcsTestClose = 11747;
+inline constexpr int kMcsTestList = 12900;
+inline constexpr int kMcsTestStart = 12901;
+inline constexpr int kMcsTestClose = 12902;
