@@ -191,7 +191,7 @@ class ValuesKeptTest : public AppTest {
       Set_Gadgetes(1);
       Turns(2);
       CV_Set_Reference();
-      read = CVSet::Take();
+      kept = CVSet::Take();
     }
     ShowEverything();
     Page_GetCVs();

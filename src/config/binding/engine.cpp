@@ -2,7 +2,9 @@
 // into the gadgets, and every gadget back into the CV set.
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "base/app_state.h"
 #include "base/lang.h"
@@ -152,11 +154,12 @@ void Set_Gadgetes(int takeAddress) {
 void Page_GetCVs() {
   gui::SetBusyCursor(true);
   Page_Collecting = 1;
+  const std::vector<std::string> before = CV_Values;
   Binding_RunCollectSteps();
-  // Whatever a step stored, a first-bank value stays a byte; an empty text
-  // (no value held) stays empty.
+  // What a step stored is a byte; a value no step touched stays as the set
+  // holds it (beyond a byte too), and an empty text (no value held) stays empty.
   for (int n = 1; n <= kCvMax; ++n) {
-    if (CV_Values[n].empty()) continue;
+    if (CV_Values[n].empty() || CV_Values[n] == before[size_t(n)]) continue;
     const long v = CV_Value(n);
     if (v != CV_Byte(v)) CV_Values[n] = std::to_string(CV_Byte(v));
   }

@@ -1,5 +1,7 @@
 #include "config/pages/page_rows.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/makers.h"
@@ -103,17 +105,40 @@ const std::vector<int>& GadgetsOf(int cv) {
   return g_cvGadgets[size_t(cv)];
 }
 
-// What the CV's gadgets show now, as one text.
-std::string Snapshot(int cv) {
-  std::string s;
+bool ShowsText(int kind) { return kind == gui::KindString || kind == gui::KindSpin; }
+
+// What one gadget shows: its text, or its state.
+std::string Shown(int g, int kind) {
+  return ShowsText(kind) ? gui::GetGadgetText(g) : std::to_string(gui::GetGadgetState(g));
+}
+
+// What the CV's gadgets show now, gadget by gadget.
+std::vector<std::pair<int, std::string>> GadgetsShown(int cv) {
+  std::vector<std::pair<int, std::string>> shown;
   for (int g : GadgetsOf(cv)) {
     const int kind = gui::GadgetKind(g);
-    if (kind == 0) continue;   // no such gadget
-    s += kind == gui::KindString || kind == gui::KindSpin ? gui::GetGadgetText(g)
-                                                          : std::to_string(gui::GetGadgetState(g));
-    s += '\n';
+    if (kind != 0) shown.push_back({g, Shown(g, kind)});   // 0: no such gadget
   }
+  return shown;
+}
+
+// The same as one text.
+std::string Snapshot(int cv) {
+  std::string s;
+  for (const auto& [g, text] : GadgetsShown(cv)) s += text + '\n';
   return s;
+}
+
+// Puts back what the gadgets showed (setting a gadget queues no event).
+void ShowAgain(const std::vector<std::pair<int, std::string>>& shown) {
+  for (const auto& [g, text] : shown) {
+    const int kind = gui::GadgetKind(g);
+    if (kind == 0 || Shown(g, kind) == text) continue;
+    if (ShowsText(kind))
+      gui::SetGadgetText(g, text);
+    else
+      gui::SetGadgetState(g, int(CV_TextValue(text)));
+  }
 }
 
 // Neither the CV nor its gadgets changed since the CV was last shown.
@@ -162,11 +187,22 @@ void Page_CollectCVs(std::initializer_list<int> cvs, const std::function<void()>
       }
     return;
   }
-  std::vector<std::pair<int, std::string>> kept;
+  // A kept CV keeps its value and its gadgets: a read-back that limits what it
+  // reads (a volume beyond a byte shown as 0) must not leave the row showing
+  // the limited value, or the next collect would take it as the user's edit.
+  struct Kept {
+    int cv;
+    std::string text;
+    std::vector<std::pair<int, std::string>> shown;
+  };
+  std::vector<Kept> kept;
   for (int cv : cvs)
-    if (Page_KeepOnCollect(cv)) kept.push_back({cv, CV_Values[size_t(cv)]});
+    if (Page_KeepOnCollect(cv)) kept.push_back({cv, CV_Values[size_t(cv)], GadgetsShown(cv)});
   get();
-  for (const auto& [cv, text] : kept) CV_Values[size_t(cv)] = text;
+  for (const Kept& k : kept) {
+    CV_Values[size_t(k.cv)] = k.text;
+    ShowAgain(k.shown);
+  }
 }
 
 void Page_SpinStep(int gadget, int type) {

@@ -64,8 +64,9 @@ int Page_KeepOnCollect(int cv, int cv2 = 0);
 // the next collect keeps it instead of reading back a row that cannot show 0
 // (a slider starting at 1), and a second save writes the same.
 void Page_FillEmptyAsWritten(int cv);
-// Runs a read-back that stores the given CVs, then puts back the value of every
-// one of them whose gadgets were still unchanged (see above). CVs that one
+// Runs a read-back that stores the given CVs, then puts back the value and what
+// the gadgets showed of every one of them whose gadgets were still unchanged
+// (see above), so the CV counts as unchanged at the next collect too. CVs that one
 // group of gadgets shows together (address pairs) pass together = 1: the
 // read-back then runs unless all of them are unchanged.
 void Page_CollectCVs(std::initializer_list<int> cvs, const std::function<void()>& get,

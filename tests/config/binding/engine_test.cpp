@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/binding/binding.h"
+#include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"
 #include "config/model/cv_set.h"
 #include "gui/gui.h"
@@ -146,7 +147,8 @@ TEST_F(EngineTest, ShowAndCollectKeepWhatRowsCannotShow) {
     const char* after;
   } cases[] = {
       {29, "206", "206"},   // bits 6 and 7 have no box
-      {2, "300", "255"},    // shown clamped: the show step limits the set
+      {2, "300", "300"},    // beyond the slider's end: shown at the end, kept
+      {3, "-3", "-3"},      // below the field's least value
       {5, "", ""},          // no value held: none is made up
       {1000, "7", "7"},     // no page shows it
   };
@@ -159,14 +161,22 @@ TEST_F(EngineTest, ShowAndCollectKeepWhatRowsCannotShow) {
   EXPECT_TRUE(fake_->log.empty());
 }
 
-TEST_F(EngineTest, CollectClampsEveryFirstBankValue) {
+// What a read-back stores is a byte; a value no read-back touched stays as the
+// set holds it, beyond a byte or not.
+TEST_F(EngineTest, CollectCutsOnlyWhatARowStored) {
+  Binding_AddCollectStep(703, [] {
+    CV_SetValue(703, 999);
+    CV_SetValue(704, -4);
+  });
   CV_Values[700] = "-4";
   CV_Values[701] = "999";
   CV_Values[702] = "";
   Page_GetCVs();
-  EXPECT_EQ(CV_Values[700], "0");
-  EXPECT_EQ(CV_Values[701], "255");
+  EXPECT_EQ(CV_Values[700], "-4");
+  EXPECT_EQ(CV_Values[701], "999");
   EXPECT_EQ(CV_Values[702], "");
+  EXPECT_EQ(CV_Values[703], "255");
+  EXPECT_EQ(CV_Values[704], "0");
 }
 
 TEST_F(EngineTest, PopupReadShowsTheDecoderValue) {

@@ -72,7 +72,25 @@ TEST_F(SoundSlotsTest, AnyCVOfASlotRefreshesItsRow) {
   EXPECT_EQ(State(5130), -1);
   EXPECT_EQ(CV_Values[513], "300");
   Page_GetCVs();
-  EXPECT_EQ(CV_Values[513], "255");
+  EXPECT_EQ(CV_Values[513], "300");
+}
+
+// A volume the row cannot show stays through any number of collects (the
+// read-back that limits a typed volume leaves the row as it was shown); an
+// edit of the row still limits it.
+TEST_F(SoundSlotsTest, VolumeBeyondAByteSurvivesCollects) {
+  for (const char* value : {"300", "-3"}) {
+    Show(514, value);
+    for (int collect = 0; collect < 2; ++collect) {
+      Page_GetCVs();
+      EXPECT_EQ(CV_Values[514], value) << "collect " << collect;
+      EXPECT_EQ(gui::GetGadgetText(5141), value) << "collect " << collect;
+    }
+  }
+  Enter(5141, "300");
+  EXPECT_EQ(CV_Values[514], "0");
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[514], "0");
 }
 
 TEST_F(SoundSlotsTest, RandomRowFlags) {
