@@ -226,8 +226,9 @@ TEST_P(StationCaptionFitTest, Cs2Windows) {
 
 // Every gadget number belongs to one window: a number made in a second window takes the gadget
 // away from the first (a label of the mapping page vanished once the about window had opened).
-// Every window is built as a user opens it: every dialog, the pages of every family, the help
-// viewer, the cab and the turnout panel, and the windows of both stations. The one number
+// Every window is built as a user opens it: every dialog, the test windows of the interface
+// settings, the pages of every family, the help viewer, the cab and the turnout panel, the
+// windows of both stations and a page's group transfer. The one number
 // shared by design is the Cancel of the transfer windows, which every transfer's wait watches.
 class GadgetNumberTest : public StationCaptionFitTest {
  protected:
