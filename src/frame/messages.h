@@ -38,7 +38,7 @@ void Gui_BusyCursor(int on);
 void Gui_Overlay_Create(int owner, int strip, int shadow, int marginWidth, int marginHeight,
                         int resizable);
 
-// Width of the longest line of a text in the active window's font ('\r' breaks lines).
+// Width of the widest line of a text in the font gadgets are drawn in ('\r' breaks lines).
 int Gui_TextMaxWidth(const std::string& text);
 int Gui_TextWidthMain(const std::string& text);
 int Gui_TextHeightMain(const std::string& text);

@@ -1,5 +1,6 @@
 // The program's own message, information and wait windows: dialogs of the window that opened
 // them (the active one, else the main window), whose input is blocked while they wait.
+#include <algorithm>
 #include <vector>
 
 #include "base/app_state.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kWaitBlue = 0x2141FF;   // red 33, green 65, blue 255
+constexpr int kTextInset = 40;        // the message text's distance from either side
 
 struct MessageButtons {
   std::vector<int> texts;
@@ -43,21 +45,6 @@ void OpenCentred(int window, int owner, int width, int height, const std::string
   gui::OpenWindow(window, x, y, width, height, title, flags, owner);
 }
 
-int Utf8Length(const std::string& s) {
-  int n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// The text less its last (UTF-8) character.
-std::string DropLast(const std::string& s) {
-  if (s.empty()) return s;
-  size_t end = s.size() - 1;
-  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-  return s.substr(0, end);
-}
-
 }  // namespace
 
 int Gui_MessageRequester(const std::string& title, const std::string& text, int kind) {
@@ -66,7 +53,9 @@ int Gui_MessageRequester(const std::string& title, const std::string& text, int 
   const MessageButtons buttons = ButtonsOfKind(kind);
   const int count = int(buttons.texts.size());
 
-  int width = std::max(Gui_TextMaxWidth(text) + 40, 300);
+  // The text stands kTextInset in from each side, in a field as wide as its longest line: the
+  // window is sized for the field, so no line wraps (300 wide at least, as short texts were).
+  int width = std::max(Gui_TextMaxWidth(text) + 2 * kTextInset, 300);
   width = std::max(width, count * 120 - 20 + 40);
   int lines = 0;
   for (char c : text)
@@ -74,7 +63,7 @@ int Gui_MessageRequester(const std::string& title, const std::string& text, int 
   const int height = lines > 4 ? 15 * lines + 90 : 150;
 
   OpenCentred(kMessageWindow, Opener(), width, height, title, gui::WindowTitleBar);
-  gui::TextGadget(kMessageText, 40, 20, width - 80, height - 50, text, gui::TextCenter);
+  gui::TextGadget(kMessageText, kTextInset, 20, width - 2 * kTextInset, height - 50, text, gui::TextCenter);
   const int firstX = width / 2 - (count == 1 ? 50 : count == 2 ? 110 : 170);
   // Return presses the first button (OK, Yes) unless another has the focus.
   for (int i = 0; i < count; ++i)
@@ -154,25 +143,16 @@ void Gui_BusyCursor(int on) { gui::SetBusyCursor(on == 1); }
 void Gui_Overlay_Create(int, int, int, int, int, int) {}
 
 int Gui_TextMaxWidth(const std::string& text) {
-  const int window = gui::GetActiveWindow();
-  if (text.find('\r') == std::string::npos) return gui::WindowTextWidth(window, text);
-  std::vector<std::string> pieces;
+  // Each line whole, in the font the message's text gadget is drawn in.
+  const int font = gui::GetGadgetDefaultFont();
+  int widest = 0;
   size_t start = 0;
-  for (size_t cr; (cr = text.find('\r', start)) != std::string::npos; start = cr + 1)
-    pieces.push_back(text.substr(start, cr - start));
-  const std::string last = text.substr(start);
-  std::string longest;
-  bool earlierNotEmpty = false;
-  auto consider = [&](const std::string& candidate) {
-    if (Utf8Length(candidate) > Utf8Length(longest)) longest = candidate;
-  };
-  for (const std::string& piece : pieces) {
-    const std::string candidate = DropLast(piece);
-    if (!candidate.empty()) earlierNotEmpty = true;
-    consider(candidate);
+  for (size_t end; start <= text.size(); start = end + 1) {
+    end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    widest = std::max(widest, gui::MeasureLineWidth(font, text.substr(start, end - start)));
   }
-  if (earlierNotEmpty) consider(DropLast(last));
-  return gui::WindowTextWidth(window, longest);
+  return widest;
 }
 
 int Gui_TextWidthMain(const std::string& text) { return gui::WindowTextWidth(kMainWindow, text); }

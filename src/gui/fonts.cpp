@@ -47,6 +47,12 @@ QFont MakeFont(const std::string& name, int points) {
 int TextAdvance(const QFont& font, const QString& text) {
   return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text) - 0.01));
 }
+int LineWidth(const QFont& font, const QString& line) {
+  if (line.isEmpty()) return 0;
+  const QFontMetricsF fm(font);
+  const qreal overhang = std::max<qreal>(0, -fm.rightBearing(line.back()));
+  return int(std::ceil(fm.horizontalAdvance(line) + overhang - 0.01));
+}
 QFont DefaultGadgetFont() {
   auto it = g_fonts.find(g_defaultFont);
   return it == g_fonts.end() ? QApplication::font() : it->second;
@@ -78,6 +84,7 @@ int GetGadgetDefaultFont() { return g_defaultFont; }
 int MeasureTextWidth(int font, const std::string& text) {
   return TextAdvance(FontOf(font), Q(text));
 }
+int MeasureLineWidth(int font, const std::string& line) { return LineWidth(FontOf(font), Q(line)); }
 int MeasureTextHeight(int font, const std::string& text) {
   (void)text;
   return QFontMetrics(FontOf(font)).height();

@@ -544,6 +544,7 @@ void ThickLine(double x1, double y1, double x2, double y2, double width, int arg
 void FillPolygon(const std::vector<std::pair<double, double>>& points, int argb, double outline = 1.0);
 // Text size without an open drawing (font -1: default gadget font).
 int MeasureTextWidth(int font, const std::string& text);
+int MeasureLineWidth(int font, const std::string& line);   // the room a label needs to show it unwrapped
 int MeasureTextHeight(int font, const std::string& text);
 int WindowTextWidth(int window, const std::string& text);   // in the window's drawing font
 int WindowTextHeight(int window, const std::string& text);

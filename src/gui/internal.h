@@ -171,6 +171,9 @@ QFont FontOf(int font);           // -1 or unknown: the default gadget font
 void InstallStyle();
 // Width of a text in pixels as drawn: a started pixel counts whole.
 int TextAdvance(const QFont& font, const QString& text);
+// The width a line of text takes where a label lays it out: its advance and the part of its
+// last letter that reaches beyond it (a "W" overhangs by a pixel); a narrower label wraps it.
+int LineWidth(const QFont& font, const QString& line);
 // A face by its name at a point size of 96 dots per inch (faces mapped to metric twins).
 QFont MakeFont(const std::string& name, int points);
 QFont DefaultGadgetFont();

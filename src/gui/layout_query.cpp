@@ -27,7 +27,7 @@ QString Plain(QString text) { return text.replace("&&", "\x01").remove('&').repl
 
 int LongestLine(const QFont& font, const QString& text) {
   int widest = 0;
-  for (const QString& line : text.split('\n')) widest = std::max(widest, TextAdvance(font, line));
+  for (const QString& line : text.split('\n')) widest = std::max(widest, LineWidth(font, line));
   return widest;
 }
 

@@ -3,12 +3,14 @@
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "base/lang.h"
 #include "frame/messages.h"
 #include "base/settings.h"
 #include "gui/gui.h"
+#include "gui/layout_query.h"
 #include "gui/testdriver/testdriver.h"
 
 namespace {
@@ -197,11 +199,63 @@ TEST_F(MessageTest, WaitWindowIsAtLeast200Wide) {
 }
 
 TEST_F(MessageTest, LongestLineIsMeasured) {
-  gui::SetActiveWindow(0);
-  EXPECT_EQ(Gui_TextMaxWidth("abc"), gui::WindowTextWidth(gui::GetActiveWindow(), "abc"));
-  // Each line less its last character; the line behind the last return counts too.
-  EXPECT_EQ(Gui_TextMaxWidth("ab\rWWWWWWWW\rc"), gui::WindowTextWidth(gui::GetActiveWindow(), "WWWWWWW"));
-  EXPECT_EQ(Gui_TextMaxWidth("\rWWWWW"), gui::WindowTextWidth(gui::GetActiveWindow(), ""));
+  const auto measure = [](const std::string& s) { return gui::MeasureLineWidth(gui::GetGadgetDefaultFont(), s); };
+  EXPECT_EQ(Gui_TextMaxWidth("abc"), measure("abc"));
+  // Every line whole, the line behind the last return too; the widest in pixels, not the one
+  // with the most characters.
+  EXPECT_EQ(Gui_TextMaxWidth("ab\rWWWWWWWW\rc"), measure("WWWWWWWW"));
+  EXPECT_EQ(Gui_TextMaxWidth("\rWWWWW"), measure("WWWWW"));
+  EXPECT_EQ(Gui_TextMaxWidth("iiiiiiiiiiii\r\nWWWWW"), measure("WWWWW"));
+  EXPECT_EQ(Gui_TextMaxWidth(""), 0);
+}
+
+// The words `word` repeated until the line is at least `wide` pixels in the message's font.
+std::string LineOf(int wide, const std::string& word) {
+  std::string line = word;
+  while (gui::MeasureTextWidth(gui::GetGadgetDefaultFont(), line) < wide) line += " " + word;
+  return line;
+}
+
+// Each line of a message shows on a line of its own: the text field holds the widest line
+// whole, and the window holds the field (a line of 220 to 260 pixels once wrapped in a window
+// sized for it). A text that fitted keeps its 300-pixel window.
+TEST_F(MessageTest, EveryLineShowsWhole) {
+  const std::string inRange = LineOf(232, "Wort");
+  const std::string narrowLong = LineOf(100, "ii"), wideShort = LineOf(232, "WWWW");
+  ASSERT_LE(gui::MeasureTextWidth(gui::GetGadgetDefaultFont(), inRange), 258);
+  ASSERT_GT(narrowLong.size(), wideShort.size());
+  const struct {
+    const char* what;
+    std::string text;
+    int width;   // the window's width; 0: the widest line + 80
+  } cases[] = {
+      {"one line of 232 pixels or more", inRange, 0},
+      {"that line among shorter ones", "Kurz\r" + inRange + "\rOK", 0},
+      {"the widest line has fewer characters", narrowLong + "\r" + wideShort, 0},
+      {"a line wider than the smallest window", LineOf(400, "Wort"), 0},
+      {"a short line", "Kurzer Satz", 300},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string picture = std::string(WVT_BUILD_DIR) + "/msgwin_line_whole_" + std::to_string(n++) + ".png";
+    gui::test::Caption shown;
+    int lineHeight = 0;
+    acted = false;
+    user = [&] {
+      if (!gui::IsWindow(kMessageWindow)) return false;
+      width = gui::WindowWidth(kMessageWindow);
+      const auto captions = gui::test::CaptionsOf(kMessageText);
+      if (!captions.empty()) shown = captions[0];
+      lineHeight = gui::test::FontLineHeight(kMessageText);
+      gui::test::GrabWindow(kMessageWindow, picture);
+      return gui::test::Click(kMessageButton1);
+    };
+    EXPECT_EQ(Gui_MessageRequester("", c.text, 0), 6) << c.what;
+    const int lines = int(std::count(c.text.begin(), c.text.end(), '\r')) + 1;
+    EXPECT_LE(shown.needWidth, shown.width) << c.what;
+    EXPECT_EQ(shown.needHeight, lines * lineHeight) << c.what << ": a line wrapped";
+    EXPECT_EQ(width, c.width ? c.width : Gui_TextMaxWidth(c.text) + 80) << c.what;
+  }
 }
 
 TEST_F(MessageTest, MissingPictureIsAnEmpty100Square) {

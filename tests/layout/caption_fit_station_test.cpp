@@ -1,11 +1,13 @@
 // Every caption readable in the command stations' windows: the VK40's catalogue windows
-// (device chooser and parameters, loco pictures and their entry editor), its loco database
+// (device chooser and parameters, loco pictures with their entry editor and import preview), its loco database
 // (editor in both modes, both symbol pickers, loco list, name dialog, object viewer) and the
 // CS2/3's windows (information, loco list, progress, network test), in German and in English,
 // each opened as the program opens it against a simulated station.
 #include "layout/caption_fit.h"
 
 #include "app/help.h"
+#include "app/settings_dialog.h"
+#include "frame/frame_numbers.h"
 #include "config/model/cv_set.h"
 #include "station/cab/cab.h"
 
@@ -13,6 +15,7 @@
 
 #include "base/settings.h"
 #include "platform/drives.h"
+#include "platform/image_pixels.h"
 #include "sim/cs2_sim.h"
 #include "sim/vk40_sim.h"
 #include "sim/z21_sim.h"
@@ -22,6 +25,7 @@
 #include "station/transport/net.h"
 #include "station/transport/station_clock.h"
 #include "station/wexacan/wexacan.h"
+#include "station/z21/z21.h"
 #include "stationdata/catalogues.h"
 #include "stationdata/device_params.h"
 #include "stationdata/locoimage_window.h"
@@ -129,6 +133,15 @@ void StationCaptionFitTest::VisitVk40CatalogueWindows() {
   gui::test::StepWhenShown(kLocoImageWindow,
                            [] { return !gui::IsWindow(kEntryWindow) && gui::test::Click(kLocoImageExport); });
   LookWhenShown(kEntryWindow, kEntryOk, "vk40_locoimage_export", [] { return gui::test::CloseBox(kEntryWindow); });
+  // The import's preview of a picture list.
+  Test_WriteFile(drive + "lok.bmp", Image_EncodeBmp24(Image_Filled(279, 92, 0x3366CC)));
+  Test_WriteFile(drive + "liste.wsc", "[Image]\r\nId=1\r\nName=BR 218\r\nFile=2|lok.bmp\r\n[/Image]\r\n");
+  gui::test::StepWhenShown(kLocoImageWindow, [drive] {
+    if (gui::IsWindow(kEntryWindow)) return false;
+    gui::test::QueueRequesterAnswer(0, drive + "liste.wsc");
+    return gui::test::Click(kLocoImageImport);
+  });
+  LookWhenShown(kEntryWindow, kEntryOk, "vk40_locoimage_import", [] { return gui::test::Click(kEntryCancel); });
   gui::test::StepWhenShown(kLocoImageWindow,
                            [] { return !gui::IsWindow(kEntryWindow) && gui::test::Click(kLocoImageOk); });
   VK40_LocoImage_Manager();
@@ -138,7 +151,8 @@ void StationCaptionFitTest::VisitVk40CatalogueWindows() {
                 [] { return gui::test::Click(kLocoImageCancel); });
   VK40_LocoImage_Window(1, object);
   for (const char* name : {"vk40_device_chooser", "vk40_parameters", "vk40_locoimages", "vk40_locoimage_new",
-                           "vk40_locoimage_entry", "vk40_locoimage_export", "vk40_locoimage_choose"})
+                           "vk40_locoimage_entry", "vk40_locoimage_export", "vk40_locoimage_import",
+                           "vk40_locoimage_choose"})
     EXPECT_TRUE(Seen(name)) << name;
 }
 
@@ -212,8 +226,9 @@ TEST_P(StationCaptionFitTest, Cs2Windows) {
 
 // Every gadget number belongs to one window: a number made in a second window takes the gadget
 // away from the first (a label of the mapping page vanished once the about window had opened).
-// Every window is built as a user opens it: every dialog, the pages of every family, the help
-// viewer, the cab and the turnout panel, and the windows of both stations. The one number
+// Every window is built as a user opens it: every dialog, the test windows of the interface
+// settings, the pages of every family, the help viewer, the cab and the turnout panel, the
+// windows of both stations and a page's group transfer. The one number
 // shared by design is the Cancel of the transfer windows, which every transfer's wait watches.
 class GadgetNumberTest : public StationCaptionFitTest {
  protected:
@@ -221,11 +236,55 @@ class GadgetNumberTest : public StationCaptionFitTest {
     gui::test::RecordGadgetNumbers();
     StationCaptionFitTest::SetUp();
   }
+
+  void VisitGroupTransfer();
+  void VisitInterfaceTests();
+
+  static constexpr int kKonfigPanel = 11811, kKonfigWriteButton = 12582, kGroupWindow = 26, kGroupProgress = 11857;
 };
+
+// The group transfer of a page's write button, with the decoder online.
+void GadgetNumberTest::VisitGroupTransfer() {
+  ASSERT_TRUE(gui::test::Click(kPageButtonFirst));
+  for (int i = 0; i < 200 && !gui::IsGadgetVisible(kKonfigWriteButton); ++i) Turn();
+  ASSERT_TRUE(gui::test::ChooseTab(kKonfigPanel, 0));   // its first tab shows CVs in every family
+  Turn();
+  ASSERT_TRUE(gui::test::Click(kKonfigWriteButton));
+  Turn();
+  EXPECT_EQ(gui::test::RecordedGadgetNumbers()[kGroupProgress], std::set<int>{kGroupWindow});
+}
+
+// The test windows of the interface settings, each opened with its button and closed unused.
+void GadgetNumberTest::VisitInterfaceTests() {
+  bool vk40Seen = false, z21Seen = false;
+  gui::test::StepWhenShown(kSettingsWindow, [] {
+    return gui::test::ReplaceText(kSetVk40Ip, "127.0.0.1") && gui::test::ReplaceText(kSetZ21Ip, "127.0.0.1") &&
+           gui::test::Click(kSetVk40Test);
+  });
+  // The VK40's window takes a free number: the user knows it as the one with the stop button.
+  gui::test::StepWhenShown(kSettingsWindow, [&vk40Seen] {
+    const int window = gui::IsGadget(kGadgetCancel) ? gui::GadgetWindow(kGadgetCancel) : -1;
+    if (window < 0 || !gui::IsWindowVisible(window)) return false;
+    vk40Seen = true;
+    return gui::test::CloseBox(window);
+  });
+  gui::test::StepWhenShown(kSettingsWindow,
+                           [] { return !gui::IsGadget(kGadgetCancel) && gui::test::Click(kSetZ21Test); });
+  gui::test::StepWhenShown(kZ21TestWindow, [&z21Seen] {
+    z21Seen = true;
+    return gui::test::Click(kZ21TestClose);
+  });
+  gui::test::StepWhenShown(kSettingsWindow,
+                           [] { return !gui::IsWindow(kZ21TestWindow) && gui::test::Click(kSetCancel); });
+  Settings_Dialog();
+  EXPECT_TRUE(vk40Seen);
+  EXPECT_TRUE(z21Seen);
+}
 
 TEST_P(GadgetNumberTest, EveryGadgetNumberBelongsToOneWindow) {
   VisitEveryDialog();
   FakeStation::Remove();
+  VisitInterfaceTests();
   Decoder_Typ = 0;   // the family the combo still shows (the dialogs of each family set it)
   VisitEveryTab();
   App_OpenHelp("");
@@ -245,6 +304,8 @@ TEST_P(GadgetNumberTest, EveryGadgetNumberBelongsToOneWindow) {
   Turn();
   ConnectCs2();
   VisitCs2Windows();
+  FakeStation::Install();
+  VisitGroupTransfer();
   std::string twice;
   for (const auto& [number, windows] : gui::test::RecordedGadgetNumbers())
     if (windows.size() > 1 && number != kGadgetCancel) {

@@ -68,8 +68,9 @@ void RocoZ21_TestDialog();
 // Fills the core's dispatch table with the Z21 operations (at start-up).
 void RocoZ21_RegisterOps();
 
-// The test window and its gadgets (cancel is kGadgetCancel).
+// The test window and its gadgets (cancel is kGadgetCancel). The gadgets have numbers of
+// their own: 11741 and up are the bit editor's labels.
 inline constexpr int kZ21TestWindow = 11740;
-inline constexpr int kZ21TestList = 11741;
-inline constexpr int kZ21TestStart = 11742;
-inline constexpr int kZ21TestClose = 11743;
+inline constexpr int kZ21TestList = 12903;
+inline constexpr int kZ21TestStart = 12904;
+inline constexpr int kZ21TestClose = 12905;
