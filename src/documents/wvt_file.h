@@ -25,6 +25,7 @@ struct WvtContent {
   std::vector<std::string> cvLines;                   // the line each CV came from, "" = none
   int family = 0;
   std::vector<std::pair<int, int>> bank2;             // (CV 257..512, value 0..255)
+  std::vector<std::pair<int, std::string>> bank2Lines;  // (CV 257..512, the line it came from)
   std::vector<std::pair<int, std::string>> outputNames;
   std::vector<std::pair<int, std::string>> keyNames;
   bool hasDescription = false;
@@ -41,7 +42,8 @@ struct WvtContent {
 struct WvtKeptLine {
   std::string held, line;
 };
-extern std::vector<WvtKeptLine> WVT_KeptCvLines;   // index = CV, empty when none was read
+extern std::vector<WvtKeptLine> WVT_KeptCvLines;     // index = CV, empty when none was read
+extern std::vector<WvtKeptLine> WVT_KeptBank2Lines;  // index = CV - kBank2First, the same rule
 void WVT_ForgetCvLines();
 
 // Every word the reader searches lines for: the separator mark, the end of the

@@ -18,8 +18,12 @@
 #include "station/core/system.h"
 
 std::vector<WvtKeptLine> WVT_KeptCvLines;
+std::vector<WvtKeptLine> WVT_KeptBank2Lines;
 
-void WVT_ForgetCvLines() { WVT_KeptCvLines.clear(); }
+void WVT_ForgetCvLines() {
+  WVT_KeptCvLines.clear();
+  WVT_KeptBank2Lines.clear();
+}
 
 namespace {
 
@@ -151,8 +155,9 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
       const Entry e = SplitEntry(line);
       const int64_t v = Doc_TextNumber(e.text);
       values.Take(line, v, e.text);
-      if (e.number >= kBank2First && e.number < kBank2First + kBank2Count && v >= 0 && v <= 255)
-        c.bank2.emplace_back(int(e.number), int(v));
+      if (e.number < kBank2First || e.number >= kBank2First + kBank2Count) return;
+      c.bank2Lines.emplace_back(int(e.number), line);
+      if (v >= 0 && v <= 255) c.bank2.emplace_back(int(e.number), int(v));
     });
   }
   lines.Section("FA_Info", "NR=", [&c](const std::string& line) {
@@ -209,6 +214,12 @@ void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
       for (const auto& [cv, value] : c.bank2)
         if (CV_Bank2_Present[cv - kBank2First] == 1) CV_Bank2_Values[cv - kBank2First] = value;
     }
+    // A second-bank line goes back as it came while its CV holds what it gave (a
+    // value the reader could not take left the CV at 0).
+    WVT_KeptBank2Lines.assign(kBank2Count, WvtKeptLine{});
+    if (Decoder_Typ == 1)
+      for (const auto& [cv, line] : c.bank2Lines)
+        WVT_KeptBank2Lines[size_t(cv - kBank2First)] = {std::to_string(CV_Bank2_Values[cv - kBank2First]), line};
   }
   if (all || parts.OutputNames == 1)
     for (const auto& [n, name] : c.outputNames) VehicleInfo_SetOutputName(n, name, 0);

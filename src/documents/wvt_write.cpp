@@ -84,9 +84,12 @@ std::string WvtFile_Build() {
   t.Line(kSeparator);
   const std::string id = std::to_string(Wexa_ManufacturerID);
   t.Line("[P" + id + "]");
-  for (int i = 0; i < kBank2Count; ++i)
-    if (CV_Bank2_Present[i] == 1)
-      t.Line("CV=" + std::to_string(kBank2First + i) + ":" + std::to_string(CV_Bank2_Values[i]));
+  for (int i = 0; i < kBank2Count; ++i) {
+    if (CV_Bank2_Present[i] != 1) continue;
+    const std::string value = std::to_string(CV_Bank2_Values[i]);
+    const WvtKeptLine* kept = size_t(i) < WVT_KeptBank2Lines.size() ? &WVT_KeptBank2Lines[size_t(i)] : nullptr;
+    t.Line(KeepLine(kept, value) ? kept->line : "CV=" + std::to_string(kBank2First + i) + ":" + value);
+  }
   t.Line("[/P" + id + "]");
   t.Line(kSeparator);
   t.Line("[FA_Info]");

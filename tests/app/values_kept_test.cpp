@@ -7,6 +7,7 @@
 // Project files are opened in the families a user can switch them to; what the
 // save writes back into them is the project writer's concern and tested there.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -299,6 +300,57 @@ TEST_F(ValuesKeptTest, OneEditChangesOnlyItsOwnCVs) {
         EXPECT_EQ(changed, e.cvs) << diff;
       }
   }
+}
+
+// Shown whole and saved twice without an edit: both files are the same, every
+// CV line of the opened file stands in them as it came (the decoder's CVs: lines
+// of CV0, CV1025 or of a second bank the decoder lacks are no CVs of it), they read back as the set,
+// and the set is the one the reader gave (an empty CV is written, and held, as 0).
+TEST_F(ValuesKeptTest, ShownAndSavedTwiceComesBackUnchanged) {
+  constexpr int kSaveCVSetAs = 11036, kExit = 11012, kCancelSave = 11774;
+  const std::string handmade = Test_ReadFile(std::string(WVT_TEST_FIXTURES) + "/documents/handmade.wvt");
+  for (int family = 0; family <= 3; ++family) {
+    const std::vector<Document> generated = GeneratedSets(family);
+    for (const Document& d : {Document{"handmade.wvt", Kind::Wvt, WithFamily(handmade, family)}, generated[0],
+                              generated[1]}) {
+      SCOPED_TRACE(d.name + " family " + std::to_string(family));
+      const std::string path = folder + "/" + d.name;
+      Test_WriteFile(path, d.bytes);
+      const CVSet read = ReadDirectly(d, path);
+      Open(d, path);
+      ASSERT_EQ(Decoder_Typ, family);
+      ShowEverything();
+      std::vector<std::string> saved[2];
+      for (int k = 0; k < 2; ++k) {
+        const std::string out = folder + "/saved" + std::to_string(k) + ".wvt";
+        gui::test::QueueRequesterAnswer(gui::ResultOk, out);
+        Item(kSaveCVSetAs);
+        for (const std::string& line : App_FileLines(out))
+          if (line.rfind("Date=", 0) != 0) saved[k].push_back(line);
+      }
+      ASSERT_FALSE(saved[0].empty());
+      EXPECT_EQ(saved[0], saved[1]);
+      // Every line of a CV the decoder has: CV1..1024, and a sound decoder's second bank.
+      bool bank2 = false;
+      for (const std::string& line : App_FileLines(path)) {
+        if (line.rfind("[P", 0) == 0 || line.rfind("[/P", 0) == 0) bank2 = line[1] == 'P';
+        if (line.rfind("CV=", 0) != 0) continue;
+        const int cv = std::atoi(line.c_str() + 3);
+        const bool has = bank2 ? family == 1 && cv >= kBank2First && cv < kBank2First + kBank2Count &&
+                                     CV_Bank2_Present[size_t(cv - kBank2First)] == 1
+                               : cv >= 1 && cv <= kCvMax;
+        if (has) EXPECT_NE(std::find(saved[0].begin(), saved[0].end(), line), saved[0].end()) << line;
+      }
+      const CVSet now = CVSet::Take();
+      EXPECT_EQ(Differences(ReadDirectly(d, folder + "/saved0.wvt"), now), "");
+      std::set<int> changed;
+      Differences(read, now, &changed);
+      for (int cv : changed) EXPECT_TRUE(cv < 10000 && read.values[size_t(cv)].empty() && now.values[size_t(cv)] == "0") << "CV" << cv;
+    }
+  }
+  Test_ClickWhenShown(kUnsavedWindow, kCancelSave);
+  Item(kExit);
+  EXPECT_EQ(App_Quit, 1) << "nothing to save, nothing asked";
 }
 
 }  // namespace
