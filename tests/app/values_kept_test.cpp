@@ -162,7 +162,9 @@ class ValuesKeptTest : public AppTest {
         ASSERT_TRUE(gui::test::ChooseTab(panel, tab)) << "page " << page << " tab " << tab;
         Turns(2);
       }
-      if (gui::CountGadgetItems(panel) > 0) ASSERT_TRUE(gui::test::ChooseTab(panel, 0));
+      if (gui::CountGadgetItems(panel) > 0) {
+        ASSERT_TRUE(gui::test::ChooseTab(panel, 0));
+      }
     }
   }
 
