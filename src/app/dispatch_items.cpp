@@ -43,7 +43,6 @@ struct ItemRoute {
 // VK40 firmware versions that unlock the newer station dialogs.
 constexpr uint64_t kFwLocoList = 0x011D0012;
 constexpr uint64_t kFwObjectViewer = 0x01230006;
-constexpr int kPageCvList = 6;
 constexpr const char* kSoundTool = "Wexa_Diduzudiz.exe";
 
 // The save step: 1 when the command behind it may go on.
@@ -70,7 +69,7 @@ std::string ExportPath(int titleText, std::string& kept, const std::string& patt
                        const std::string& extension) {
   kept = gui::SaveFileRequester(Lang(titleText), kept, pattern);
   if (kept.empty()) return {};
-  if (App_State.page_shown == kPageCvList) CVList_Leave(0);
+  if (App_State.page_shown == kPageCVList) CVList_Leave(0);
   kept = Tools_SetExtension(kept, extension);
   return kept;
 }

@@ -1,6 +1,7 @@
 // Switching the decoder family of the open document.
 
 #include "app/family_switch.h"
+#include "app/buttons.h"
 #include "app/cv_reset.h"
 #include "config/pages/identify_gui.h"
 #include "base/app_state.h"
@@ -16,10 +17,6 @@
 #include "station/cab/cab.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
-
-namespace {
-constexpr int kFamilyCombo = 11085;
-}
 
 void Decoder_Fill_FamilyCombo(int combo) {
   for (int family = 0; family <= 3; ++family)

@@ -76,11 +76,11 @@ void ShowPage(int n, bool collect) {
   System_UpdateButtons();
   System_EnableButtons(CS_Interface.system, CS_Interface.online);
   if (n == App_State.page_shown) return;
-  if (n == 6) {
+  if (n == kPageCVList) {
     if (collect) Pages_CollectTyped();
     CVList_EntryAddress = CV_GetLocoAddress();
     CVList_Refresh();
-  } else if (App_State.page_shown == 6) {
+  } else if (App_State.page_shown == kPageCVList) {
     CVList_Leave(1);
   }
   MainWin_Shortcuts();

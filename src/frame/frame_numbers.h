@@ -6,6 +6,7 @@ inline constexpr int kPageArea = 11712;          // scroll area holding the page
 inline constexpr int kPagePanelFirst = 11811;    // page n: panel 11811 + n
 inline constexpr int kPageButtonFirst = 11819;   // page n: button 11819 + n
 inline constexpr int kPageCount = 8;
+inline constexpr int kPageCVList = 6;            // the page of the CV list
 
 // Start screen.
 inline constexpr int kStartText = 11150;

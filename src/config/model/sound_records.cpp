@@ -8,9 +8,11 @@ std::vector<std::pair<int, long>> Sound_FuncRecordCVs(const SoundFuncRecord& rec
   int key = 0;   // F0
   if (rec.nummer >= 0 && rec.nummer <= 27) key = int(rec.nummer) + 1;
   const int c = Sound_FuncSlotCV(key);
-  const long flags = (rec.loop != 0) << 3 | (rec.shortPlay != 0) << 6 | (rec.vw != 0) << 4 | (rec.rw != 0) << 5 |
-                     (rec.fs != 0) << 7;
-  return {{c, Model_Hooks.wpp_sample_nr_to_fnr(rec.sample)}, {c + 1, Sound_LevelToVolume(int(rec.lautst))}, {c + 2, flags}};
+  const long flags =
+      (rec.loop != 0) << 3 | (rec.vw != 0) << 4 | (rec.rw != 0) << 5 | (rec.shortPlay != 0) << 6 | (rec.fs != 0) << 7;
+  return {{c, Model_Hooks.wpp_sample_nr_to_fnr(rec.sample)},
+          {c + 1, Sound_LevelToVolume(int(rec.lautst))},
+          {c + 2, flags}};
 }
 
 long Sound_SampleFileNrOfCV(int sampleCV) {

@@ -4,10 +4,7 @@
 #include "base/app_state.h"
 #include "config/binding/binding.h"
 #include "config/pages/pages.h"
-
-namespace {
-constexpr int kPageCVList = 6;
-}
+#include "frame/frame_numbers.h"
 
 void Pages_CollectTyped() {
   // While the CV list is shown its fields hold the edits, and the other pages

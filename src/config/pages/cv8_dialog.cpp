@@ -7,6 +7,7 @@
 #include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"
+#include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "station/core/loco_state.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kMainWindow = 0;
 constexpr int kResetWindow = 12;
 constexpr int kWidth = 450, kHeight = 360;
 enum {

@@ -5,6 +5,7 @@
 
 #include "base/lang.h"
 #include "base/log.h"
+#include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "frame/panels.h"
 #include "base/settings.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kMainWindow = 0;
 constexpr int kRangeWindow = 7;
 constexpr int kGroupWindow = 26;
 enum {

@@ -9,14 +9,13 @@
 #include "config/model/cv_set.h"
 #include "config/pages/cvlist.h"
 #include "config/pages/pages.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 
 namespace {
 
-constexpr int kMainWindow = 0;
 constexpr int kBitWindow = 35;
-constexpr int kPageCVList = 6;
 enum {
   kOk = 11730, kCancel = 11731, kBitBox = 11732, kBitLabel = 11741, kValueLabel = 11750, kValue = 11751,
 };

@@ -10,6 +10,7 @@
 #include "config/model/cv_set.h"
 #include "config/pages/cvlist.h"
 #include "config/pages/pages.h"
+#include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "station/core/loco_state.h"
@@ -25,7 +26,6 @@ namespace {
 using std::string;
 using std::to_string;
 
-constexpr int kPageCVList = 6;
 constexpr int kBlack = 0x000000;
 
 // The colours the fields and labels show, so a refresh touches only what changed.

@@ -26,7 +26,6 @@ constexpr int kCollectModes = kCollectEffects + 54;
 
 int Base(int cv, int bank2) { return cv * 10 + (bank2 ? kBank2Offset : 0); }
 
-
 long Stored(int cv, int bank2) {
   return bank2 ? CV_Bank2_Values[size_t(cv - kBank2First)] : CV_Value(cv);
 }

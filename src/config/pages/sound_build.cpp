@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/lang.h"
+#include "config/binding/rows.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
-#include "config/binding/rows.h"
 #include "config/pages/page_rows.h"
 #include "config/pages/pages.h"
 #include "config/pages/sound.h"
