@@ -143,6 +143,8 @@ bool WPR_Parse_CVLine(const std::string& line, const std::string& name, long* nu
                       std::string* valueText = nullptr);
 // The text is a plain decimal number 0..255 ("0", "42", "255"; not "007", " 4", "300").
 bool WPR_IsPlainByte(const std::string& text);
+// A value as the CV set holds it: its decimal text, "0" outside 0..255.
+std::string WPR_ByteText(int64_t value);
 // The CV values of one read: the value as the set holds it, and the line named
 // in the debug log when its text is no plain number 0..255 (the first 20 lines
 // of the read; how many more there were is logged when the read is done). The
@@ -153,7 +155,7 @@ class WPR_ValueLines {
   ~WPR_ValueLines();
   WPR_ValueLines(const WPR_ValueLines&) = delete;
   WPR_ValueLines& operator=(const WPR_ValueLines&) = delete;
-  // The decimal text of the value, "0" outside 0..255.
+  // The value's WPR_ByteText.
   std::string Take(const std::string& line, int64_t value, const std::string& text);
 
  private:

@@ -143,6 +143,10 @@ bool WPR_IsPlainByte(const std::string& text) {
   return std::stoi(text) <= 255;
 }
 
+std::string WPR_ByteText(int64_t value) {
+  return (value < 0 || value > 255) ? "0" : std::to_string(value);
+}
+
 namespace {
 
 constexpr long kValueLinesNamed = 20;
@@ -150,7 +154,7 @@ constexpr long kValueLinesNamed = 20;
 }  // namespace
 
 std::string WPR_ValueLines::Take(const std::string& line, int64_t value, const std::string& text) {
-  std::string held = (value < 0 || value > 255) ? "0" : std::to_string(value);
+  std::string held = WPR_ByteText(value);
   if (WPR_IsPlainByte(text) || ++odd_ > kValueLinesNamed) return held;
   const std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
   Log_Line(reader_ + ": line " + shown + " holds no plain number 0..255, taken as " + held);

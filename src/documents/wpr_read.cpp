@@ -34,8 +34,6 @@ constexpr long kSampleSlots = kSampleTableSize - 1;
 
 bool IsLokspezCV(long n) { return (n >= 269 && n <= 286) || (n >= 315 && n <= 342); }
 
-std::string ByteText(long v) { return (v < 0 || v > 255) ? "0" : std::to_string(v); }
-
 using Section = WprSection;
 std::vector<Section> Sections(const std::vector<std::string>& lines, const std::string& word) {
   return WPR_Sections(lines, word);
@@ -105,7 +103,7 @@ void EachShortBlock(const std::vector<std::string>& lines, F take) {
       b.close = close;
       for (size_t j = i + 2; j < close; ++j) {
         long n = 0, v = 0;
-        if (WPR_Parse_CVLine(lines[j], "LokspezCV", &n, &v) && IsLokspezCV(n)) b.own[n] = ByteText(v);
+        if (WPR_Parse_CVLine(lines[j], "LokspezCV", &n, &v) && IsLokspezCV(n)) b.own[n] = WPR_ByteText(v);
         else b.others.push_back(j);
       }
       take(b);
@@ -426,8 +424,8 @@ WprRecordCVs WPR_RecordCVs(const WPR_ZufEntry& z) {
   const int c = Sound_WPP_Zuf_Nr2CV(z.nummer);
   const long flags = (z.stand != 0) << 3 | (z.fahrt != 0) << 6;
   return {{c, std::to_string(SampleFnr(z.sample))}, {c + 1, std::to_string(Sound_LevelToVolume(int(z.lautst)))},
-          {c - 429, ByteText(z.intMin)},           {c - 428, ByteText(z.intMax)},
-          {c - 427, ByteText(z.dauer)},            {c + 2, std::to_string(flags)}};
+          {c - 429, WPR_ByteText(z.intMin)},        {c - 428, WPR_ByteText(z.intMax)},
+          {c - 427, WPR_ByteText(z.dauer)},         {c + 2, std::to_string(flags)}};
 }
 
 WprRecordCVs WPR_RecordCVs(const WPR_ReedEntry& r) {
@@ -525,7 +523,7 @@ void WprFile_Apply(WprContent&& c) {
   // A project without an address section keeps the address of its CV lines.
   if (p.info.lokAdr > 0) Konfig_Set_Address(p.info.lokAdr);
   if (!p.sets.empty() && p.sets[size_t(p.setCurrent)].kind == 1)
-    CV_Values[724] = ByteText(p.sets[size_t(p.setCurrent)].hgSchaltwerk);
+    CV_Values[724] = WPR_ByteText(p.sets[size_t(p.setCurrent)].hgSchaltwerk);
   RecordsToCVs(p);
   WPR_Project.keptCvs = CV_Values;
   WPR_Project.keptTexts = WPR_SaveTextsNow();

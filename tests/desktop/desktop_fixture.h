@@ -35,6 +35,7 @@
 #include "documents/wpr_fixture.h"
 #include "gui/gui.h"
 #include "sim/vk40_sim.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -47,19 +48,8 @@ std::string g_skip;          // why the desktop tests cannot run ("" when they c
 std::string g_display;       // ":N"
 pid_t g_xvfb = -1, g_wm = -1;
 
-std::string Shell(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
 // A command run against our X server.
-std::string X(const std::string& cmd) { return Shell("DISPLAY=" + g_display + " " + cmd + " 2>/dev/null"); }
+std::string X(const std::string& cmd) { return Test_Shell("DISPLAY=" + g_display + " " + cmd + " 2>/dev/null"); }
 
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
   std::vector<std::string> env;
@@ -114,7 +104,7 @@ bool WaitFor(const std::function<bool()>& ok, std::chrono::milliseconds limit = 
 // runs may hold others) and openbox on it.
 void StartDesktop(const char* screen = "1280x1024x24") {
   for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xwd", "xwdtopnm", "pngtopnm", "scrot"})
-    if (Shell(std::string("command -v ") + tool).empty()) {
+    if (Test_Shell(std::string("command -v ") + tool).empty()) {
       g_skip = std::string("desktop tests skipped: ") + tool + " is not installed (tools/setup.sh installs it)";
       return;
     }
@@ -307,13 +297,13 @@ class Desktop : public ::testing::Test {
     udp = std::make_unique<Vk40UdpSim>(sim);
     folder = Test_MakeTempFolder();
     const std::string build = WVT_BUILD_DIR;
-    Shell("cp -r " + build + "/img " + build + "/lang.de " + build + "/lang.en " + build + "/*.csv " + folder + "/");
+    Test_Shell("cp -r " + build + "/img " + build + "/lang.de " + build + "/lang.en " + build + "/*.csv " + folder + "/");
     std::ofstream ini(folder + "/wvt.ini", std::ios::binary);
     ini << "[wvt]\r\ninfo1 = " << (startNotice ? 0 : 1) << "\r\nwarning = 0\r\nlanguage = " << language << "\r\ncom_use = 0\r\nvk40_use = 1\r\nz21_use = 0\r\n"
         << "mcs_use = 0\r\nvk40_lan = 127.0.0.1\r\nvk40_nid_auto = 0\r\nvk40_port_recv = " << udp->port()
         << "\r\nvk40_port_send = " << FreeUdpPort() << "\r\n";
     ini.close();
-    if (!startFile.empty()) Shell("cp " + startFile + " " + folder + "/");
+    if (!startFile.empty()) Test_Shell("cp " + startFile + " " + folder + "/");
     StartProgram();
   }
 

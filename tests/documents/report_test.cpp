@@ -3,7 +3,6 @@
 
 #include "support/test_paths.h"
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -17,22 +16,12 @@
 #include "frame/messages.h"
 #include "platform/image_pixels.h"
 #include "platform/pdf_kit.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-bool HasTool(const std::string& tool) { return !Shell("command -v " + tool + " 2>/dev/null").empty(); }
+bool HasTool(const std::string& tool) { return !Test_Shell("command -v " + tool + " 2>/dev/null").empty(); }
 
 // Body cells of a page: neither the header (above 20 mm) nor the footer.
 bool IsBody(const PdfItem& item) { return item.y >= 20 && item.y < 280; }
@@ -368,7 +357,7 @@ TEST_F(ReportTest, PdfOpensAsA4WithPageNumbersUmlautsValuesAndThePicture) {
   Test_WriteFile(std::string(WVT_BUILD_DIR) + "/report.pdf", Test_ReadFile(path));
   EXPECT_EQ(VehicleInfo_PictureModified(), 1) << "a report is no save: the picture still counts as changed";
 
-  const std::string info = Shell("pdfinfo '" + path + "' 2>&1");
+  const std::string info = Test_Shell("pdfinfo '" + path + "' 2>&1");
   // Qt writes the media box in whole points.
   EXPECT_TRUE(std::regex_search(info, std::regex(R"(Page size:\s+595(\.\d+)? x 84[12](\.\d+)? pts \(A4\))"))) << info;
   std::smatch m;
@@ -376,7 +365,7 @@ TEST_F(ReportTest, PdfOpensAsA4WithPageNumbersUmlautsValuesAndThePicture) {
   const std::string pages = m[1];
   EXPECT_GE(std::stoi(pages), 4);
 
-  const std::string text = Shell("pdftotext -layout '" + path + "' - 2>&1");
+  const std::string text = Test_Shell("pdftotext -layout '" + path + "' - 2>&1");
   for (int p = 1; p <= std::stoi(pages); ++p)
     EXPECT_NE(text.find("Seite " + std::to_string(p) + " / " + pages), std::string::npos) << p;
   for (const char* shown : {"Gesamtlautstärke", "Führerstand", "Rangierlok für Übergaben", "Lokadresse",
@@ -386,19 +375,19 @@ TEST_F(ReportTest, PdfOpensAsA4WithPageNumbersUmlautsValuesAndThePicture) {
   EXPECT_TRUE(std::regex_search(text, std::regex(R"(CV266\s+180)"))) << "first-bank value";
   EXPECT_EQ(text.find("<NL>"), std::string::npos);
 
-  const std::string images = Shell("pdfimages -list '" + path + "' 2>&1");
+  const std::string images = Test_Shell("pdfimages -list '" + path + "' 2>&1");
   EXPECT_TRUE(std::regex_search(images, std::regex(R"(\n\s*1\s+\d+\s+image\s+385\s+95\s+rgb)"))) << images;
 
   // Page 1 as a picture in the build folder.
   const std::string shot = std::string(WVT_BUILD_DIR) + "/report_page1";
-  Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + path + "' '" + shot + "'");
+  Test_Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + path + "' '" + shot + "'");
   EXPECT_TRUE(Test_PathExists(shot + ".png"));
 
   // A narrow picture stands in the middle of its box, above the next rows.
   VehicleInfo_SetPicture(Image_Filled(4, 95, 0x2060A0));
   const std::string narrow = Path("narrow.pdf");
   ASSERT_EQ(PDF_Export_Data(1, narrow), 1);
-  Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + narrow + "' '" + shot + "_narrow'");
+  Test_Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + narrow + "' '" + shot + "_narrow'");
   EXPECT_TRUE(Test_PathExists(shot + "_narrow.png"));
 }
 

@@ -5,7 +5,6 @@
 
 #include "frame/messages.h"
 #include "config/model/family.h"
-#include "base/log.h"
 #include "documents/doc_text.h"
 #include "documents/documents.h"
 #include "config/pages/vehicle_picture.h"
@@ -13,6 +12,7 @@
 #include "doc_test_env.h"
 #include "platform/base64.h"
 #include "platform/image_pixels.h"
+#include "support/debug_log.h"
 
 namespace {
 
@@ -254,10 +254,6 @@ TEST_F(WvtTest, UntouchedCVLinesGoBackAsTheyCame) {
   EXPECT_NE(Test_ReadFile(path).find("\r\nCV=5:0\r\n"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
-
 // The hand-made file with lines replaced (each `from` line by `to`, which may
 // hold several lines) or added before a line.
 std::string Handmade(const std::vector<std::pair<std::string, std::string>>& replace) {
@@ -422,12 +418,10 @@ TEST_F(WvtTest, ValuesThatAreNoPlainByteAreNamedInTheLog) {
   for (const auto& c : cases) lines += c.line + "\r\n";
   for (int n = 60; n < 80; ++n) lines += "CV=" + std::to_string(n) + ":999\r\n";
   Test_WriteFile(Path("odd.wvt"), Handmade({{"CV=1:3", "CV=1:3\r\n" + lines}}));
-  Log_Open("wvt test", Path("debug.log"));
+  const Test_DebugLog debugLog;
   WPR_CVSetParts parts;
   ASSERT_TRUE(WPR_ReadFile_WVT(Path("odd.wvt"), parts));
-  Log_Close();
-  const std::string log = Test_ReadFile(Path("debug.log"));
-  Log_ResetState();
+  const std::string log = debugLog.Text();
   EXPECT_EQ(CV_Values[50], "0");
   EXPECT_EQ(CV_Values[53], "0");
   EXPECT_EQ(CV_Values[54], "7");
