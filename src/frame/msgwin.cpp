@@ -89,12 +89,9 @@ int Gui_InfoDialog(int twoButtons, const std::string& text1, const std::string& 
   if (flag == 1) return 1;
   const int width = 500, height = text2.empty() ? 120 : 160;
   OpenCentred(kInfoWindow, Opener(), width, height, "", gui::WindowTool | gui::WindowTitleBar);
-  if (twoButtons == 1) {
-    gui::ButtonGadget(kInfoButton1, 140, height - 40, 100, 20, Lang(617), gui::ButtonDefault);
-    gui::ButtonGadget(kInfoButton2, 260, height - 40, 100, 20, Lang(618));
-  } else {
-    gui::ButtonGadget(kInfoButton1, 200, height - 40, 100, 20, Lang(617), gui::ButtonDefault);
-  }
+  // Return presses the first button; a second one stands beside it, the two centred.
+  gui::ButtonGadget(kInfoButton1, twoButtons == 1 ? 140 : 200, height - 40, 100, 20, Lang(617), gui::ButtonDefault);
+  if (twoButtons == 1) gui::ButtonGadget(kInfoButton2, 260, height - 40, 100, 20, Lang(618));
   gui::TextGadget(kInfoText1, 1, 10, 497, 20, text1, gui::TextCenter);
   gui::SetGadgetColor(kInfoText1, gui::ColorFront, 0xFF0000);
   if (!text2.empty()) gui::TextGadget(kInfoText2, 1, 35, 497, 20, text2, gui::TextCenter);

@@ -1,4 +1,6 @@
 // The device chooser and the parameter window (both window 17).
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -55,7 +57,8 @@ std::string ValueText(const VK40_Param& p) {
   return std::to_string(v);
 }
 
-// The number the text starts with; none when it starts with no digit.
+// The number the text starts with, held at the ends of int32 (a longer one is out of any
+// range, never wrapped into it); none when it starts with no digit.
 std::optional<int32_t> LeadingNumber(const std::string& text) {
   int64_t v = 0;
   bool minus = false;
@@ -64,7 +67,7 @@ std::optional<int32_t> LeadingNumber(const std::string& text) {
   const size_t digits = i;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && v < 1000000000; ++i) v = v * 10 + (text[i] - '0');
   if (i == digits) return std::nullopt;
-  return int32_t(minus ? -v : v);
+  return int32_t(std::clamp<int64_t>(minus ? -v : v, INT32_MIN, INT32_MAX));
 }
 
 // The parameter list's rows of a group; the index of its first parameter.

@@ -6,18 +6,6 @@ namespace {
 
 class DesktopCab : public Desktop {
  protected:
-  // A window's outer frame on the screen (title bar and borders included): left, top, right,
-  // bottom; the title bar's height last.
-  std::vector<int> FrameRect(const std::string& id) {
-    const std::vector<int> r = ScreenRect(id);
-    const std::string extents = X("xprop -id " + id + " _NET_FRAME_EXTENTS");
-    int left = 0, right = 0, top = 0, bottom = 0;
-    if (r.size() != 4 || extents.find('=') == std::string::npos ||
-        std::sscanf(extents.substr(extents.find('=') + 1).c_str(), " %d, %d, %d, %d", &left, &right, &top,
-                    &bottom) != 4)
-      return {};
-    return {r[0] - left, r[1] - top, r[0] + r[2] + right, r[1] + r[3] + bottom, top};
-  }
   bool Minimised(const std::string& id) {
     return X("xprop -id " + id + " _NET_WM_STATE").find("_NET_WM_STATE_HIDDEN") != std::string::npos;
   }

@@ -260,13 +260,9 @@ class DesktopStartFile : public Desktop {
 
 // The centre of a window's outer frame (title bar and borders included): x, y.
 std::vector<int> FrameCentre(const std::string& id) {
-  const std::vector<int> r = ScreenRect(id);
-  const std::string extents = X("xprop -id " + id + " _NET_FRAME_EXTENTS");
-  int left = 0, right = 0, top = 0, bottom = 0;
-  if (r.size() != 4 || std::sscanf(extents.substr(extents.find('=') + 1).c_str(), " %d, %d, %d, %d", &left, &right,
-                                   &top, &bottom) != 4)
-    return {};
-  return {r[0] - left + (left + r[2] + right) / 2, r[1] - top + (top + r[3] + bottom) / 2};
+  const std::vector<int> f = FrameRect(id);
+  if (f.size() != 5) return {};
+  return {f[0] + (f[2] - f[0]) / 2, f[1] + (f[3] - f[1]) / 2};
 }
 
 TEST_F(DesktopStartFile, SetDialogStandsInTheMiddleOfTheMainWindow) {

@@ -9,6 +9,7 @@
 #include "app/settings_dialog.h"
 #include "frame/frame_numbers.h"
 #include "config/model/cv_set.h"
+#include "config/pages/konfig.h"
 #include "station/cab/cab.h"
 
 #include <memory>
@@ -240,7 +241,7 @@ class GadgetNumberTest : public StationCaptionFitTest {
   void VisitGroupTransfer();
   void VisitInterfaceTests();
 
-  static constexpr int kKonfigPanel = 11811, kKonfigWriteButton = 12582, kGroupWindow = 26, kGroupProgress = 11857;
+  static constexpr int kKonfigWriteButton = 12582, kGroupWindow = 26, kGroupProgress = 11857;
 };
 
 // The group transfer of a page's write button, with the decoder online.

@@ -351,4 +351,24 @@ TEST(DeviceParamsUdp, AReadWithoutAnswerIsShownAsNotRead) {
             "VK40 Parameter nid=0x0000\r\nStrom\r\n  Currentlimit;;mA\r\n");
 }
 
+// A number too long for the device is refused as out of range, never cut to one that
+// fits: 4294967396 would wrap to 100, the minimum.
+TEST(DeviceParamsUdp, ANumberBeyondTheRangeIsRefusedNotWrapped) {
+  UdpStation s;
+  s.Params({{0x100, kParamGroupHeader, 0, 0, 0, "", "Strom"}, {0x101, 0, 100, 2000, 500, "mA", "Currentlimit"}});
+  ParamUser u{s};
+  u.Step([&] {
+    if (!gui::IsGadget(kParamClose)) return false;
+    return gui::test::ReplaceText(kParamValue, "4294967396") && gui::test::Click(kParamWrite);
+  });
+  u.Step([&] {
+    u.Note();
+    return gui::test::Click(kParamClose);
+  });
+  VK40_ParameterWindow(0, 0);
+  EXPECT_EQ(u.seen, std::vector<std::string>{"500 | 4294967396 | T925"});
+  EXPECT_EQ(s.sim.Count(0x18, 0x0A), 1);   // the walk's read, nothing written
+  EXPECT_EQ(VK40_Params[0].value, 500);
+}
+
 }  // namespace

@@ -703,22 +703,31 @@ std::string Unreachable(int gadget) {
   return WhyUnreachable(gadget, g, g ? g->widget->rect().center() : QPoint());
 }
 
-int ShownCellColor(int gadget, int line, int column) {
+namespace {
+// A list icon's lines as drawn, and where in that picture a cell of it lies; false when the
+// gadget is no list icon or has no such cell.
+bool DrawnCell(int gadget, int line, int column, QImage& img, QRect& cell) {
   auto* t = qobject_cast<QTreeWidget*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
   QTreeWidgetItem* it = t ? t->topLevelItem(line) : nullptr;
-  if (!it || column < 0 || column >= t->columnCount()) return -1;
-  QRect r = t->visualRect(t->indexFromItem(it, column));
-  QImage img = t->viewport()->grab().toImage();
+  if (!it || column < 0 || column >= t->columnCount()) return false;
+  cell = t->visualRect(t->indexFromItem(it, column));
+  img = t->viewport()->grab().toImage();
+  return true;
+}
+}  // namespace
+
+int ShownCellColor(int gadget, int line, int column) {
+  QImage img;
+  QRect r;
+  if (!DrawnCell(gadget, line, column, img, r)) return -1;
   QPoint p(r.right() - 3, r.top() + 2);   // clear of left-aligned and centred text
   return img.valid(p) ? Rgb(img.pixelColor(p)) : -1;
 }
 
 std::string ShownCellTextSide(int gadget, int line, int column) {
-  auto* t = qobject_cast<QTreeWidget*>(FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr);
-  QTreeWidgetItem* it = t ? t->topLevelItem(line) : nullptr;
-  if (!it || column < 0 || column >= t->columnCount()) return "";
-  const QRect r = t->visualRect(t->indexFromItem(it, column));
-  const QImage img = t->viewport()->grab().toImage();
+  QImage img;
+  QRect r;
+  if (!DrawnCell(gadget, line, column, img, r)) return "";
   if (!img.valid(r.topLeft()) || !img.valid(r.bottomRight())) return "";
   const QRgb back = img.pixel(r.left() + 1, r.top() + 1);
   int first = -1, last = -1;

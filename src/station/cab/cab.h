@@ -129,9 +129,6 @@ void Weichen_Save();
 int Weichen_LoadFile(const std::string& path);
 int Weichen_SaveFile(const std::string& path);
 void Weichen_Defaults();
-// Whether the panel opens with the connection: one to a VK40, Z21 or CS2/3, and the panel not
-// switched off.
-bool Weichen_Offered();
 void Weichen_Create();
 void Weichen_Close();
 void Weichen_Refresh();

@@ -12,6 +12,9 @@ DockPlaces Cab_DockPlacesNow(bool makeRoom);
 void Cab_SavePlacement(int window, WindowPlacement& into);
 // Moves a window's frame to (x, y), its size kept.
 void Cab_MoveWindow(int window, int x, int y);
+// Whether the panel opens with the connection: one to a VK40, Z21 or CS2/3, and the panel not
+// switched off.
+bool Weichen_Offered();
 
 // Arial in that point size (1..31), loaded once.
 int Cab_Arial(int size);
