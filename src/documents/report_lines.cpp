@@ -22,6 +22,7 @@
 #include "documents/doc_texts.h"
 #include "documents/documents.h"
 #include "documents/report.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "platform/pdf_kit.h"
 
@@ -29,7 +30,6 @@ using std::to_string;
 
 namespace {
 
-constexpr int kPageCvList = 6;
 
 ReportForm* g_form = nullptr;   // the form being written; none outside a report
 
@@ -211,7 +211,7 @@ void Report_Write(ReportForm& form) {
 
 int PDF_Export_Data(int format, const std::string& path) {
   Pages_CollectTyped();
-  if (App_State.page_shown == kPageCvList) CVList_Leave(0);
+  if (App_State.page_shown == kPageCVList) CVList_Leave(0);
   const std::string failed = "PDF_Export_Data failed ! f=" + path;
   std::string bytes;
   if (format == 1) {

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/shell.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -51,22 +52,12 @@ void Stop(pid_t pid) {
   ::waitpid(pid, nullptr, 0);
 }
 
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
-  }
-  return out;
-}
-
 // Whether the program waits for events: asleep and using no processor time since the reading
 // before (`ticks` carries its processor time from one reading to the next). While it starts it
 // builds its pages without looking at the window system, so the frame it asked for is met only
 // afterwards; a starved program is not asleep, so heavy load cannot pass for idleness.
 bool Idle(pid_t pid, long& ticks) {
-  const std::string stat = Capture("cat /proc/" + std::to_string(pid) + "/stat 2>/dev/null");
+  const std::string stat = Test_Shell("cat /proc/" + std::to_string(pid) + "/stat 2>/dev/null");
   const size_t close = stat.rfind(')');
   if (close == std::string::npos) return false;
   char state = 0;
@@ -123,10 +114,10 @@ TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
   std::string window, info, extents;
   for (int i = 0; i < 100; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window = Capture("DISPLAY=" + display + " xdotool search --name 'Vantor' 2>/dev/null | head -1");
+    window = Test_Shell("DISPLAY=" + display + " xdotool search --name 'Vantor' 2>/dev/null | head -1");
     if (window.empty()) continue;
     window.erase(window.find_last_not_of("\r\n") + 1);
-    extents = Capture("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
+    extents = Test_Shell("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
     if (extents.find('=') == std::string::npos) continue;
     // The placement follows the framing, which the program sees once it has started: wait
     // until it waits for events and its frame stands still.
@@ -134,8 +125,8 @@ TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
     long ticks = -1;
     for (int settle = 0; settle < 300; ++settle) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      info = Capture("DISPLAY=" + display + " xwininfo -id " + window + " 2>/dev/null");
-      extents = Capture("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
+      info = Test_Shell("DISPLAY=" + display + " xwininfo -id " + window + " 2>/dev/null");
+      extents = Test_Shell("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
       const bool idle = Idle(wvt, ticks);
       if (idle && info + extents == last) break;
       last = info + extents;

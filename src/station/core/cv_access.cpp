@@ -4,6 +4,7 @@
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "base/log.h"
+#include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "base/settings.h"
 #include "config/model/cv_set.h"
@@ -231,7 +232,7 @@ int System_WriteAddressCVs() {
 }
 
 void CVList_ReadFocusedCV() {
-  if (CS_Interface.online != 1 || App_State.page != 6 || Station_Hooks.cv_focus_gadget() == -1) return;
+  if (CS_Interface.online != 1 || App_State.page != kPageCVList || Station_Hooks.cv_focus_gadget() == -1) return;
   int g = Station_Hooks.cv_focus_gadget(), cv, bank;
   if (g >= kCVListBank2Field && g < kCVListBank2Field + kBank2Count) {
     cv = g - kCVListBank2Field + kBank2First;
