@@ -109,6 +109,18 @@ class AppTest : public ::testing::Test {
     ASSERT_EQ(::flock(lockFd_, LOCK_EX | LOCK_NB), 0);
   }
 
+  // File > Save CV set as, into the test folder: the file's lines without its date line.
+  std::vector<std::string> SaveCVSetAs(const std::string& name) {
+    const std::string path = folder + "/" + name;
+    gui::test::QueueRequesterAnswer(gui::ResultOk, path);
+    gui::PostMenuEvent(0, 11036);
+    Turns(40);
+    std::vector<std::string> lines;
+    for (const std::string& line : App_FileLines(path))
+      if (line.rfind("Date=", 0) != 0) lines.push_back(line);
+    return lines;
+  }
+
   std::vector<std::string> DebugLog() const { return App_FileLines(folder + "/wvtdebug.log"); }
 
   bool StubCalled(const std::string& call) const {

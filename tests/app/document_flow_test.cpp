@@ -327,20 +327,12 @@ TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
 // as shown, so a second save writes the same file and nothing is left to save,
 // also for rows that cannot show 0 (the CV2 and CV6 sliders start at 1).
 TEST_F(DocumentFlowTest, ASecondSaveWritesWhatTheFirstWrote) {
-  constexpr int kSaveCVSetAs = 11036;
   for (int family : {0, 2}) {
     SCOPED_TRACE("family " + std::to_string(family));
     OpenFromMenu(WriteWvt("sparse.wvt", WvtText({{1, "3"}}, family)));
     ASSERT_EQ(Decoder_Typ, family);
     ShowPage(1);
-    std::vector<std::string> saved[2];
-    for (int k = 0; k < 2; ++k) {
-      const std::string path = folder + "/saved" + std::to_string(k) + ".wvt";
-      gui::test::QueueRequesterAnswer(gui::ResultOk, path);
-      Item(kSaveCVSetAs);
-      for (const std::string& line : App_FileLines(path))
-        if (line.rfind("Date=", 0) != 0) saved[k].push_back(line);
-    }
+    const std::vector<std::string> saved[2] = {SaveCVSetAs("saved0.wvt"), SaveCVSetAs("saved1.wvt")};
     ASSERT_FALSE(saved[0].empty());
     EXPECT_TRUE(App_HasLineWith(saved[0], "CV=2:0"));
     EXPECT_TRUE(App_HasLineWith(saved[0], "CV=6:0"));

@@ -309,7 +309,7 @@ TEST_F(ValuesKeptTest, OneEditChangesOnlyItsOwnCVs) {
 // of CV0, CV1025 or of a second bank the decoder lacks are no CVs of it), they read back as the set,
 // and the set is the one the reader gave (an empty CV is written, and held, as 0).
 TEST_F(ValuesKeptTest, ShownAndSavedTwiceComesBackUnchanged) {
-  constexpr int kSaveCVSetAs = 11036, kExit = 11012, kCancelSave = 11774;
+  constexpr int kExit = 11012, kCancelSave = 11774;
   const std::string handmade = Test_ReadFile(std::string(WVT_TEST_FIXTURES) + "/documents/handmade.wvt");
   for (int family = 0; family <= 3; ++family) {
     const std::vector<Document> generated = GeneratedSets(family);
@@ -322,14 +322,7 @@ TEST_F(ValuesKeptTest, ShownAndSavedTwiceComesBackUnchanged) {
       Open(d, path);
       ASSERT_EQ(Decoder_Typ, family);
       ShowEverything();
-      std::vector<std::string> saved[2];
-      for (int k = 0; k < 2; ++k) {
-        const std::string out = folder + "/saved" + std::to_string(k) + ".wvt";
-        gui::test::QueueRequesterAnswer(gui::ResultOk, out);
-        Item(kSaveCVSetAs);
-        for (const std::string& line : App_FileLines(out))
-          if (line.rfind("Date=", 0) != 0) saved[k].push_back(line);
-      }
+      const std::vector<std::string> saved[2] = {SaveCVSetAs("saved0.wvt"), SaveCVSetAs("saved1.wvt")};
       ASSERT_FALSE(saved[0].empty());
       EXPECT_EQ(saved[0], saved[1]);
       // Every line of a CV the decoder has: CV1..1024, and a sound decoder's second bank.
@@ -341,7 +334,9 @@ TEST_F(ValuesKeptTest, ShownAndSavedTwiceComesBackUnchanged) {
         const bool has = bank2 ? family == 1 && cv >= kBank2First && cv < kBank2First + kBank2Count &&
                                      CV_Bank2_Present[size_t(cv - kBank2First)] == 1
                                : cv >= 1 && cv <= kCvMax;
-        if (has) EXPECT_NE(std::find(saved[0].begin(), saved[0].end(), line), saved[0].end()) << line;
+        if (has) {
+          EXPECT_NE(std::find(saved[0].begin(), saved[0].end(), line), saved[0].end()) << line;
+        }
       }
       const CVSet now = CVSet::Take();
       EXPECT_EQ(Differences(ReadDirectly(d, folder + "/saved0.wvt"), now), "");
