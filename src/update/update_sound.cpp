@@ -429,7 +429,7 @@ void Update_WriteCVSet() {
 void VKRB_SusiLeave() {
   VKRB_Send(VKRB_SusiEndFrame());
   VKRB_ReadByte(500);
-  Update_Wait(500);
+  if (VKRB_PortOpen()) Update_Wait(500);
   VKRB_ClosePort();
   Update_Phase = 0;
 }
