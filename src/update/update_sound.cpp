@@ -84,6 +84,7 @@ void SoundStart() {
   if (!Update_State.started) {
     VKRB_FlushInput();
     VKRB_Send(susi ? VKRB_SusiStartFrame() : std::string("\x03\x55\xFF\xFF", 4));
+    if (Update_State.abort) return;   // the port was lost: nothing is being erased
     Update_State.started = 1;
     Update_State.startMs = Update_State.lastLineMs = Station_NowMs();
     Host().LogAdd(Lang(1107) + " " + Lang(1111) + " ... ", 0);

@@ -270,6 +270,32 @@ TEST_F(UpdateDialog, CancelEndsTheJobAndLeavesUpdateMode) {
   EXPECT_EQ(port->open_, 0);
 }
 
+// The adapter pulled while the decoder erases its memory: the job ends at once with
+// a red line that the device is gone, and Start and Close are back. In both languages.
+TEST_F(UpdateDialog, APulledAdapterEndsTheJobWithTheDeviceGone) {
+  for (int language : {0, 1}) {
+    ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+    LoadSound(4 * 256);
+    sim.mute_start = 1;
+    port->unplugged = 0;
+    Settings.loader_mode = 2;
+    gui::test::ClickWhenShown(kStart);
+    gui::test::StepWhenShown(kUpdateWindow, [this] {
+      if (Update_Phase != 3) return false;
+      port->unplugged = 1;
+      return true;
+    });
+    AfterJob("DIDAZ COM1 " + Lang(1981), [=] {
+      const int n = gui::CountGadgetItems(kLog);
+      EXPECT_EQ(gui::test::ListLineColor(kLog, n - 1, gui::ColorBack), 0xFF0000);
+      Screenshot(language == 0 ? "update_device_gone_de" : "update_device_gone_en");
+    });
+    gui::test::ClickWhenShown(kClose);
+    Update_Dialog(0);
+    EXPECT_EQ(port->open_, 0);
+  }
+}
+
 TEST_F(UpdateDialog, StartWithoutSoundOpensNothing) {
   gui::test::ClickWhenShown(kStart);
   AfterJob("T1175");

@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Right after opening: the first write fails.
         Stage{"connect", 0, "DIDAZ COM1 ok"}, Stage{"item selection", 0, "T1120 ... ", 500},
         Stage{"software block", 0, "T1118 ... Block:2/"}, Stage{"GLT preparation", 1, "DIDAZ COM1 ok"},
+        // Before the start command of the erase: the erase is not shown as begun.
+        Stage{"erase start", 2, "T932:"}, Stage{"erase start over SUSI", 4, "T1107: "},
         Stage{"erase wait", 2, "T1107 T1111 ... "}, Stage{"erase wait over SUSI", 4, "T1107 T1111 ... "},
         Stage{"sound block", 2, "T1107 T1112 ... Block:2/"},
         Stage{"sound block over SUSI", 4, "T1107 T1112 ... Block:2/"}, Stage{"CV set", 2, "CV T1112 ... CV5/"}),
