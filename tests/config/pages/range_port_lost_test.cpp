@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRangeWindow = 7, kStart = 11718, kClose = 11720, kStatus = 11851;
+constexpr int kStart = 11718, kClose = 11720, kStatus = 11851;
 constexpr int kPulledCv = 3;
 
 // The program's port: once the request of the pulled CV went out the plug is
@@ -90,14 +90,13 @@ TEST(RangePortLost, NoTryAfterTheLinkIsLost) {
     Settings.cv_min = 1;
     Settings.cv_max = 6;
     for (int cv = 1; cv <= 6; cv++) CV_Values[size_t(cv)] = "7";
-    gui::test::ClickWhenShown(kStart);
+    // What the dialog says when the run is over, read as Close is clicked.
     std::string status;
-    gui::test::StepWhenShown(kRangeWindow, [&] {
-      if (gui::IsGadgetHidden(kClose)) return false;
-      status = gui::GetGadgetText(kStatus);
-      return gui::test::Click(kClose);
-    });
+    gui::BindGadgetEvent(kClose, [&](const gui::Event&) { status = gui::GetGadgetText(kStatus); });
+    gui::test::ClickWhenShown(kStart);
+    gui::test::ClickWhenShown(kClose);
     CV_RangeDialog(write);
+    gui::UnbindGadgetEvent(kClose);
 
     EXPECT_TRUE(port.pulled);
     EXPECT_EQ(port.writesAfter, 0) << "written to the lost port";
