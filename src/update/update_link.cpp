@@ -1,6 +1,7 @@
 #include "update/update_link.h"
 
 #include "base/lang.h"
+#include "base/log.h"
 #include "base/settings.h"
 #include "base/tools.h"
 #include "station/transport/serial.h"
@@ -13,15 +14,35 @@ SerialTransport* Update_Transport = &g_port;
 
 namespace {
 
+constexpr int kTextDeviceGone = 1981;  // after "DIDAZ " + port: the port failed during the job
+
 std::string g_rx;   // bytes received and not yet taken by a reader
 int g_open = 0;
+std::string g_device;  // the device the port was opened on
 
-// Moves waiting bytes into the buffer; a lost port reads as silence.
+// The port failed under the job (adapter unplugged, device switched off): no
+// answer can come any more, so this is no silence of the decoder. The port is
+// closed, the debug log names it, the dialog's log says the device is gone, and
+// the job stops as after Cancel: every wait ends at once, the finish step sends
+// nothing and the machine goes back to idle.
+void PortLost() {
+  const std::string why = Update_Transport->Error();
+  Update_Transport->Close();
+  g_open = 0;
+  g_rx.clear();
+  Log_Line("VKRB port " + WEXABIN_PortLabel(Settings.com) + " (" + g_device + ") lost (" + why + ") !");
+  Update_Host->LogAdd("DIDAZ " + WEXABIN_PortLabel(Settings.com) + " " + Lang(kTextDeviceGone), 2);
+  Update_State.abort = 1;
+  Update_Phase = 6;
+}
+
+// Moves waiting bytes into the buffer.
 void Pull() {
   if (!g_open) return;
   uint8_t chunk[512];
   for (int rounds = 0; rounds < 64; ++rounds) {
     const int n = Update_Transport->Read(chunk, int(sizeof chunk));
+    if (n < 0) PortLost();
     if (n <= 0) return;
     g_rx.append(reinterpret_cast<const char*>(chunk), size_t(n));
   }
@@ -35,6 +56,7 @@ int WaitFor(int timeoutMs, Done done) {
   for (;;) {
     Pull();
     if (done()) return 1;
+    if (!g_open) return 0;
     const int64_t now = Station_NowMs();
     if (now - start > timeoutMs) return 0;
     if (now - lastPoll >= 10) {
@@ -69,6 +91,7 @@ int VKRB_OpenPort(int rts, const std::string& label) {
     return 0;
   }
   g_open = 1;
+  g_device = device;
   Update_Host->LogAdd(label + " ok", 1);
   return 1;
 }
@@ -83,19 +106,25 @@ int VKRB_PortOpen() { return g_open; }
 
 int VKRB_Send(const std::string& bytes) {
   if (!g_open || bytes.empty()) return 0;
-  return Update_Transport->Write(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()));
+  if (Update_Transport->Write(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size()))) return 1;
+  // A port that failed is closed by its transport; a full one merely missed these bytes.
+  if (!Update_Transport->IsOpen()) PortLost();
+  return 0;
 }
 
 void VKRB_SendSpaced(const std::string& bytes) {
   for (char c : bytes) {
-    VKRB_Send(std::string(1, c));
-    if (g_open) Update_Transport->Drain();
+    if (!VKRB_Send(std::string(1, c)) && !g_open) return;
+    Update_Transport->Drain();
     Tools_DelayMicroseconds(kVkrbGapUs);
   }
 }
 
 void VKRB_FlushInput() {
-  if (g_open) Update_Transport->DiscardInput();
+  if (g_open) {
+    Update_Transport->DiscardInput();
+    if (!Update_Transport->IsOpen()) PortLost();
+  }
   g_rx.clear();
 }
 

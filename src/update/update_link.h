@@ -3,6 +3,8 @@
 // one persistent receive buffer. Text replies are taken line by line (a line
 // ends at CR; what follows stays for the next read), binary replies byte-exact.
 // Every wait runs on the station clock and polls Cancel at least every 10 ms.
+// A port that fails under a job (a read or write error: the adapter was pulled)
+// ends the job at once with a log line that the device is gone.
 
 #include <cstdint>
 #include <string>

@@ -132,11 +132,12 @@ void VKRB_ConnectPlain() {
 
 void VKRB_Leave() {
   VKRB_Send("\rKIRAB_AUS\r");
+  // A port lost during the job has nothing left to wait for.
   if (VKRB_PortOpen()) {
     Update_Transport->Drain();
     Update_Transport->SetRts(0);
+    Update_Wait(500);
   }
-  Update_Wait(500);
   VKRB_ClosePort();
   Update_Phase = 0;
 }

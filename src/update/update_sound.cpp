@@ -84,6 +84,7 @@ void SoundStart() {
   if (!Update_State.started) {
     VKRB_FlushInput();
     VKRB_Send(susi ? VKRB_SusiStartFrame() : std::string("\x03\x55\xFF\xFF", 4));
+    if (Update_State.abort) return;   // the port was lost: nothing is being erased
     Update_State.started = 1;
     Update_State.startMs = Update_State.lastLineMs = Station_NowMs();
     Host().LogAdd(Lang(1107) + " " + Lang(1111) + " ... ", 0);
@@ -429,7 +430,7 @@ void Update_WriteCVSet() {
 void VKRB_SusiLeave() {
   VKRB_Send(VKRB_SusiEndFrame());
   VKRB_ReadByte(500);
-  Update_Wait(500);
+  if (VKRB_PortOpen()) Update_Wait(500);
   VKRB_ClosePort();
   Update_Phase = 0;
 }

@@ -14,7 +14,7 @@ extern int Update_Phase;
 struct UpdateStateRecord {
   int interface_ = 1;  // 1 the update device, 2 the VK40 (no step serves it)
   int type = 0;        // 0 VK software, 1 other software, 2 sound (VK - WPP), 4 sound over SUSI
-  int abort = 0;       // set by Cancel, cleared at Start
+  int abort = 0;       // the job stops: set by Cancel or by a port that failed, cleared at Start
   // What the steps found out about the decoder.
   int manufacturer = 0, typeCode = 0, memoryClass = 0, loaderVariant = 0, version = 0;
   std::string name;

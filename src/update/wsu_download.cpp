@@ -2,8 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include "base/app_state.h"
 #include "base/log.h"
 #include "base/settings.h"
 #include "base/tools.h"
@@ -30,11 +33,10 @@ std::string Update_WsuFolder() {
 }
 
 std::string Update_WsuDir() {
-  char cwd[4096];
-  std::string folder = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
-  if (folder.back() != '/') folder += '/';
-  folder += "wsu/";
-  if (!Tools_DirExists(folder)) ::mkdir(folder.c_str(), 0755);
+  // Beside every other file the program keeps: wherever it was started from.
+  const std::string folder = App_State.program_folder + "wsu/";
+  if (!Tools_DirExists(folder) && ::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+    Log_Line("Update_WsuDir cannot make " + folder + ": " + std::strerror(errno));
   return folder;
 }
 

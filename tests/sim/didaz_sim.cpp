@@ -221,6 +221,11 @@ int DidazFakeSerial::Open(const std::string& dev, const SerialParams& p) {
 
 int DidazFakeSerial::Write(const uint8_t* data, int count) {
   if (!open_) return 0;
+  if (unplugged) {
+    error_ = "write: Input/output error";
+    open_ = 0;
+    return 0;
+  }
   std::string bytes(reinterpret_cast<const char*>(data), size_t(count));
   written += bytes;
   int i = 0;

@@ -86,7 +86,7 @@ class DidazFakeSerial : public SerialTransport {
   void Push(const std::string& bytes, int delayMs = 0);
   int answer_delay_ms = 0;
   int fail_open = 0;    // Open fails ("Permission denied")
-  int unplugged = 0;    // the next Read fails as an unplugged adapter does
+  int unplugged = 0;    // the next Read or Write fails as an unplugged adapter does
   std::string device;   // last device opened
   SerialParams params;  // and its settings
   int open_ = 0;

@@ -31,6 +31,10 @@ class UpdateDialog : public UpdateTest {
     gui::test::Reset();
     char cwd[4096];
     saved_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+    // The program started from a folder of its own, not its install folder.
+    install = Test_MakeTempFolder();
+    savedProgramFolder_ = App_State.program_folder;
+    App_State.program_folder = install + "/";
     folder = Test_MakeTempFolder();
     ASSERT_EQ(::chdir(folder.c_str()), 0);
     ::setenv("WVT_WSU_FOLDER", server.Url("/update/").c_str(), 1);
@@ -49,6 +53,7 @@ class UpdateDialog : public UpdateTest {
     gui::test::Reset();
     ::unsetenv("WVT_WSU_FOLDER");
     if (::chdir(saved_.c_str()) != 0) ADD_FAILURE();
+    App_State.program_folder = savedProgramFolder_;
     UpdateTest::TearDown();
   }
   static void Screenshot(const std::string& name) {
@@ -88,10 +93,11 @@ class UpdateDialog : public UpdateTest {
   }
 
   HttpSim server;
-  std::string folder;
+  std::string install;   // the program's install folder
+  std::string folder;    // the current folder
 
  private:
-  std::string saved_;
+  std::string saved_, savedProgramFolder_;
 };
 
 TEST_F(UpdateDialog, SoundDialogOfEachFamily) {
@@ -264,6 +270,32 @@ TEST_F(UpdateDialog, CancelEndsTheJobAndLeavesUpdateMode) {
   EXPECT_EQ(port->open_, 0);
 }
 
+// The adapter pulled while the decoder erases its memory: the job ends at once with
+// a red line that the device is gone, and Start and Close are back. In both languages.
+TEST_F(UpdateDialog, APulledAdapterEndsTheJobWithTheDeviceGone) {
+  for (int language : {0, 1}) {
+    ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+    LoadSound(4 * 256);
+    sim.mute_start = 1;
+    port->unplugged = 0;
+    Settings.loader_mode = 2;
+    gui::test::ClickWhenShown(kStart);
+    gui::test::StepWhenShown(kUpdateWindow, [this] {
+      if (Update_Phase != 3) return false;
+      port->unplugged = 1;
+      return true;
+    });
+    AfterJob("DIDAZ COM1 " + Lang(1981), [=] {
+      const int n = gui::CountGadgetItems(kLog);
+      EXPECT_EQ(gui::test::ListLineColor(kLog, n - 1, gui::ColorBack), 0xFF0000);
+      Screenshot(language == 0 ? "update_device_gone_de" : "update_device_gone_en");
+    });
+    gui::test::ClickWhenShown(kClose);
+    Update_Dialog(0);
+    EXPECT_EQ(port->open_, 0);
+  }
+}
+
 TEST_F(UpdateDialog, StartWithoutSoundOpensNothing) {
   gui::test::ClickWhenShown(kStart);
   AfterJob("T1175");
@@ -333,6 +365,30 @@ TEST_F(UpdateDialog, VersionStatusesAndTheDownload) {
   });
   gui::test::ClickWhenShown(kClose);
   Update_Dialog(1);
+}
+
+// The collections and the maker's version file lie in the install folder's "wsu", as
+// every file the program keeps, whatever folder the program was started from.
+TEST_F(UpdateDialog, TheCollectionsLieInTheInstallFolder) {
+  Test_WriteFile(install + "/wsu/VK_2024.wsu", MakeWsu({{4, "Installed", 1, 2, 2, ItemData(1, 4, 64)}}));
+  server.Set("/update/VEZ_Version.txt",
+             {200, "\"Datum\",\"02.06.2024\"\r\n\"Location\",\"" + server.Url("/files/") +
+                       "\"\r\n\"Datei\",\"VK_2025.wsu\"\r\n"});
+  server.Set("/files/VK_2025.wsu", {200, MakeWsu({{5, "VK 5", 4, 1, 2, ItemData(1, 5, 64)}})});
+  gui::test::StepWhenShown(kUpdateWindow, [] {
+    EXPECT_EQ(gui::GetGadgetItemText(kWsuList, 0, 0), "Installed");
+    return true;
+  });
+  gui::test::ClickWhenShown(kDownload);
+  gui::test::StepWhenShown(kUpdateWindow, [] {
+    const int n = gui::CountGadgetItems(kLog);
+    return n > 0 && gui::GetGadgetItemText(kLog, n - 1) == "T1129 ok !";
+  });
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(1);
+  EXPECT_FALSE(Test_PathExists(folder + "/wsu")) << "a wsu folder in the current folder";
+  EXPECT_TRUE(Test_PathExists(install + "/wsu/VEZ_Version.txt"));
+  EXPECT_TRUE(Test_PathExists(install + "/wsu/VK_2025.wsu"));
 }
 
 TEST_F(UpdateDialog, TheUsersOwnCollection) {

@@ -5,7 +5,11 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+
 #include "config/model/cv_set.h"
+#include "support/debug_log.h"
 #include "update_fixture.h"
 
 namespace {
@@ -94,6 +98,40 @@ TEST_F(UpdatePty, SoundOverSusi) {
   EXPECT_EQ(sim.bad_frames, 0);
   EXPECT_EQ(sim.writes.size(), 1019u);
   EXPECT_EQ(sim.text_log, "SUSIV2\nSUSI end");
+}
+
+// The adapter pulled while the decoder erases its memory over SUSI: the terminal
+// reports the hang-up, and the job ends at once with the device gone, not after the
+// erase wait's 30 s with the decoder blamed. The debug log names the port.
+TEST_F(UpdatePty, APulledPortEndsTheEraseWaitAtOnce) {
+  struct PullingHost : RecordingHost {
+    std::function<void()> pull;
+    void LogAdd(const std::string& text, int colour) override {
+      RecordingHost::LogAdd(text, colour);
+      if (text == "T1107 T1111 ... ") pull();
+    }
+  } pulling;
+  Update_Host = &pulling;
+  Test_DebugLog debug;
+  sim.mute_start = 1;   // the decoder is still erasing
+  LoadSound(3 * 256);
+  std::chrono::steady_clock::time_point pulled;
+  pulling.pull = [&] {
+    pty->Unplug();
+    pulled = std::chrono::steady_clock::now();
+  };
+  Update_RunJob(4);
+  const auto took = std::chrono::steady_clock::now() - pulled;
+  EXPECT_EQ(Update_Phase, 0);
+  EXPECT_LT(took, std::chrono::seconds(2));
+  EXPECT_EQ(pulling.Last(), "DIDAZ " + pty->slave_path() + " T1981");
+  EXPECT_EQ(pulling.log.back().second, 2);
+  EXPECT_FALSE(pulling.Has("T1107 T1110", 2)) << "the decoder is blamed";
+  EXPECT_EQ(OpenOn(pty->slave_path()), 0) << "a descriptor of the port stays open";
+  const std::string text = debug.Text();
+  EXPECT_NE(text.find("VKRB port " + pty->slave_path() + " (" + pty->slave_path() + ") lost (read: "),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

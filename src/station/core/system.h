@@ -65,6 +65,8 @@ void System_SetTitle(int window, const std::string& p1, const std::string& p2,
                      const std::string& p3, const std::string& p4);
 // The main window's title from App_State's parts (program, connection, documents).
 void System_RenewMainTitle();
+// One poll step of the active system (with wait 1, the pause after a transfer). 0 when
+// the connection is offline or went offline during the step, or the user aborted.
 int System_Poll(int wait, int allowAbort);
 int System_CheckAbort();
 int open_com(int systemType);

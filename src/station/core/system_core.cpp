@@ -268,6 +268,8 @@ int System_Poll(int window, int abortable) {
       case 4: System_McsOps.poll(); break;
       default: break;
     }
+    // The poll step found the link gone and let the connection go.
+    if (CS_Interface.online == 0) return 0;
     if (abortable == 1 && !System_CheckAbort()) {
       // The pause after a transfer: the transfer's own line is finished, so
       // the abort gets a line of its own.

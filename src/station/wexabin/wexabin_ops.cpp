@@ -16,6 +16,17 @@ namespace {
 constexpr int kPowerTries = 4;
 constexpr int kPowerRetryPauseMs = 30;
 
+// A request is begun (and logged) only while the port is open: after the port
+// was lost nothing more is tried.
+int PortGone() { return CS_Interface.link_open ? 0 : 1; }
+
+// The end of a debug line whose wait brought no answer. A port lost during the
+// wait has ended the line with its own words, and there was no time-out.
+void LogNoAnswer(int abort, const char* timeoutText) {
+  if (PortGone()) return;
+  Log_Line(abort ? "user abort !" : timeoutText);
+}
+
 uint8_t AddressHigh(int address) { return uint8_t(((Tools_ClampLocoAddress(address) >> 8) & 0x3F) | 0x80); }
 uint8_t AddressLow(int address) { return uint8_t(Tools_ClampLocoAddress(address) & 0xFF); }
 
@@ -32,7 +43,7 @@ void RestorePowerIfNeeded() {
 int PowerRequest(const std::string& who, int s, int& abort) {
   static const char* kWords[3] = {"e-stop ", "off ", "on "};
   abort = 0;
-  for (int t = 0; t < kPowerTries; t++) {
+  for (int t = 0; t < kPowerTries && !PortGone(); t++) {
     Log_Add(who + " " + kWords[s]);
     WEXABIN_SendFrame(WEXABIN_MakeRequest({0x10, 0x02, uint8_t(s)}));
     WEXABIN_Answer a;
@@ -40,12 +51,8 @@ int PowerRequest(const std::string& who, int s, int& abort) {
       Log_Line("ok");
       return 1;
     }
-    if (abort) {
-      Log_Line("user abort !");
-      return 0;
-    }
-    Log_Line("timeout !");
-    if (!CS_Interface.link_open) return 0;
+    LogNoAnswer(abort, "timeout !");
+    if (abort || PortGone()) return 0;
     Station_SleepMs(kPowerRetryPauseMs);
   }
   return 0;
@@ -74,7 +81,7 @@ int CvTry(int write, int address, int cv, int& value, int& abort) {
   WEXABIN_SendFrame(r);
   WEXABIN_Answer a;
   if (!WEXABIN_WaitReply(3000, a, abort, 1)) {
-    Log_Line(abort ? "user abort !" : write ? "timeout (1) ! " : "timeout (1) !");
+    LogNoAnswer(abort, write ? "timeout (1) ! " : "timeout (1) !");
     return abort ? -1 : 0;
   }
   if (!a.Holds(2) || a.data[1] != 0x13) {
@@ -83,7 +90,7 @@ int CvTry(int write, int address, int cv, int& value, int& abort) {
   }
   Log_Add("! ... ");
   if (!WEXABIN_WaitReply(6000, a, abort, 1)) {
-    Log_Line(abort ? "user abort !" : "timeout (2) !");
+    LogNoAnswer(abort, "timeout (2) !");
     return abort ? -1 : 0;
   }
   const uint8_t* d = a.data;
@@ -122,6 +129,7 @@ int CvAccessRun(int write, int address, int cv, int& value, int& abort) {
   const std::string prefix = pom ? "adr=" + to_string(address) + " " : "";
   for (int r = 1;; r++) {
     if (r > 1) WEXABIN_WaitPolling(acc.pause);
+    if (PortGone()) return 0;
     std::string text = std::string(acc.who) + prefix + "cv=" + to_string(cv);
     if (write) text += " v=" + to_string(value);
     Log_Add(text + " r=" + to_string(r - 1) + " ... ");
@@ -131,7 +139,7 @@ int CvAccessRun(int write, int address, int cv, int& value, int& abort) {
       return 1;
     }
     // An abort ends the access; a lost port brings no answer to further tries.
-    if (got < 0 || !CS_Interface.link_open) return 0;
+    if (got < 0 || PortGone()) return 0;
     if (r > acc.retries) {
       Log_Line("  -> abort r=" + to_string(r - 1) + "/" + to_string(acc.retries) + " !");
       return 0;
@@ -144,12 +152,13 @@ int CvAccessRun(int write, int address, int cv, int& value, int& abort) {
 int WEXABIN_TrackPwrQuery(int& abort) {
   abort = 0;
   if (CS_Interface.system == 0) return 1;
+  if (PortGone()) return 0;
   Log_Add("WEXABIN_TrackPwrQuery ");
   WEXABIN_SendFrame(WEXABIN_MakeRequest({0x10, 0x0B, 0x00}));
   System_KeepAliveSent();
   WEXABIN_Answer a;
   if (!WEXABIN_WaitReply(1000, a, abort, 0)) {
-    Log_Line(abort ? "user abort !" : "timeout !");
+    LogNoAnswer(abort, "timeout !");
     return 0;
   }
   const uint8_t* d = a.data;
@@ -185,12 +194,13 @@ int WEXABIN_GetLoco(LocoStateRecord& loco) {
   loco.name.clear();
   if (CS_Interface.system == 0) return 1;
   RestorePowerIfNeeded();
+  if (PortGone()) return 0;
   Log_Add("WEXABIN_GetLoco ");
   WEXABIN_SendFrame(WEXABIN_MakeRequest({0x10, 0x08, AddressHigh(loco.address), AddressLow(loco.address)}));
   WEXABIN_Answer a;
   int abort = 0;
   if (!WEXABIN_WaitReply(400, a, abort, 1)) {
-    Log_Line(abort ? "user abort !" : "timeout !");
+    LogNoAnswer(abort, "timeout !");
     return 0;
   }
   if (!WEXABIN_ParseLoco(a, loco)) {
@@ -204,6 +214,7 @@ int WEXABIN_GetLoco(LocoStateRecord& loco) {
 int WEXABIN_LocoControl(LocoStateRecord& loco) {
   CS_Interface.prog_track_active = 0;
   RestorePowerIfNeeded();
+  if (PortGone()) return 0;
   const int longForm = CS_Interface.functions != 12;
   Log_Add("WEXABIN_LocoControl: ... ");
   uint8_t sp = uint8_t((loco.speed / 8) & 0x7F);
@@ -230,7 +241,7 @@ int WEXABIN_LocoControl(LocoStateRecord& loco) {
   if (WEXABIN_WaitReply(1000, a, abort, 1))
     Log_Line("ok");
   else
-    Log_Line(abort ? "user abort !" : "timeout !");
+    LogNoAnswer(abort, "timeout !");
   // The answer carries nothing the cab needs.
   return 0;
 }
