@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,19 @@ inline bool App_HasLineWith(const std::vector<std::string>& lines, const std::st
   for (const auto& l : lines)
     if (l.find(part) != std::string::npos) return true;
   return false;
+}
+
+// A CV-set file with the given CVs (the others have no line), family and key names.
+inline std::string App_WvtText(const std::map<int, std::string>& cvs, int family,
+                               const std::map<int, std::string>& keyNames = {}) {
+  const std::string sep = "//********************\r\n";
+  std::string t = "// *** VK52 CV Set ***\r\n[FileInfo]\r\nContent=Config.CV\r\n[/FileInfo]\r\n" + sep +
+                  "[Config]\r\nId=13\r\n" + sep;
+  for (const auto& [cv, value] : cvs) t += "CV=" + std::to_string(cv) + ":" + value + "\r\n";
+  t += "[/Config]\r\n" + sep + "[WVT]\r\nTyp=" + std::to_string(family) + "\r\n[/WVT]\r\n" + sep;
+  t += "[FT_Info]\r\n";
+  for (const auto& [key, name] : keyNames) t += "NR=" + std::to_string(key) + ":" + name + "\r\n";
+  return t + "[/FT_Info]\r\n" + sep;
 }
 
 // Settings of a user who switched the start notice off.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "app_vk40.h"
 #include "base/lang.h"
 #include "base/settings.h"
 #include "config/model/cv_set.h"
@@ -181,23 +182,13 @@ class CVListVk40Test : public CVListPageTest {
  protected:
   void SetUp() override {
     CVListPageTest::SetUp();
-    FakeClock::Install();
-    udp_ = std::make_unique<Vk40FakeUdp>(sim, "127.0.0.1");
-    saved_ = WEXACAN_Transport;
-    WEXACAN_Transport = udp_.get();
-    Settings.vk40_lan = "127.0.0.1";
-    Settings.vk40_nid_auto = 0;
-    Settings.vk40_nid = 1;
-    Gui_WarningOff = 1;
+    station_ = std::make_unique<AppVk40>();
   }
   void TearDown() override {
     CVListPageTest::TearDown();
-    WEXACAN_Transport = saved_;
-    FakeClock::Remove();
+    station_.reset();
   }
-  Vk40Sim sim;
-  std::unique_ptr<Vk40FakeUdp> udp_;
-  UdpTransport* saved_ = nullptr;
+  std::unique_ptr<AppVk40> station_;
 };
 
 TEST_F(CVListVk40Test, WInTheCV29FieldWritesItAndTurnsItBlue) {
@@ -205,11 +196,11 @@ TEST_F(CVListVk40Test, WInTheCV29FieldWritesItAndTurnsItBlue) {
   Turns(40);
   ASSERT_EQ(CS_Interface.online, 1);
   ShowPage(6);
-  const size_t from = sim.writes.size();
+  const size_t from = station_->sim.writes.size();
   TypeInto(29, "38");
   Key(29, 'W');
-  ASSERT_GT(sim.writes.size(), from);
-  EXPECT_EQ(sim.writes.back(), std::make_pair(29, 38));
+  ASSERT_GT(station_->sim.writes.size(), from);
+  EXPECT_EQ(station_->sim.writes.back(), std::make_pair(29, 38));
   EXPECT_EQ(CV_State[29], kCvStateWritten);
   EXPECT_EQ(gui::GetGadgetColor(Field(29), gui::ColorBack), 0x42D9F4);
 }
@@ -232,15 +223,15 @@ TEST_F(CVListVk40Test, WriteCVsSendsTheEditOfThePageShownNotTheListsOldField) {
   ASSERT_TRUE(gui::test::ReplaceText(kCV3Field, "9"));
   ASSERT_TRUE(gui::test::Leave(kCV3Field));
   Settle();
-  const size_t from = sim.writes.size();
+  const size_t from = station_->sim.writes.size();
   gui::test::InputWhenShown(kRangeFrom, [] { gui::test::ReplaceText(kRangeFrom, "3"); });
   gui::test::InputWhenShown(kRangeTo, [] { gui::test::ReplaceText(kRangeTo, "3"); });
   gui::test::ClickWhenShown(kRangeStart);
   gui::test::ClickWhenShown(kRangeClose);
   ASSERT_TRUE(gui::test::ChooseMenuItem(0, 11832));
   for (int i = 0; i < 400 && gui::test::PendingSteps() > 0; ++i) Turns(1);
-  ASSERT_EQ(sim.writes.size(), from + 1);
-  EXPECT_EQ(sim.writes.back(), std::make_pair(3, 9));
+  ASSERT_EQ(station_->sim.writes.size(), from + 1);
+  EXPECT_EQ(station_->sim.writes.back(), std::make_pair(3, 9));
   EXPECT_EQ(CV_Values[3], "9");
 }
 

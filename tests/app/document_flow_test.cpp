@@ -24,19 +24,6 @@ constexpr int kPartsWindow = 29, kPartsOk = 11770;
 constexpr int kPartCVs = 11172, kPartOutputNames = 11173, kPartKeyNames = 11174, kPartDescription = 11175,
               kPartPicture = 11176;
 
-// A CV-set file with the given CVs (the others have no line), family and key names.
-std::string WvtText(const std::map<int, std::string>& cvs, int family,
-                    const std::map<int, std::string>& keyNames = {}) {
-  const std::string sep = "//********************\r\n";
-  std::string t = "// *** VK52 CV Set ***\r\n[FileInfo]\r\nContent=Config.CV\r\n[/FileInfo]\r\n" + sep +
-                  "[Config]\r\nId=13\r\n" + sep;
-  for (const auto& [cv, value] : cvs) t += "CV=" + std::to_string(cv) + ":" + value + "\r\n";
-  t += "[/Config]\r\n" + sep + "[WVT]\r\nTyp=" + std::to_string(family) + "\r\n[/WVT]\r\n" + sep;
-  t += "[FT_Info]\r\n";
-  for (const auto& [key, name] : keyNames) t += "NR=" + std::to_string(key) + ":" + name + "\r\n";
-  return t + "[/FT_Info]\r\n" + sep;
-}
-
 class DocumentFlowTest : public AppTest {
  protected:
   void SetUp() override {
@@ -122,7 +109,7 @@ TEST_F(DocumentFlowTest, FamilySwitchAwayFromAHiddenPageKeepsTheNewDocument) {
   for (const Case& c : cases) {
     SCOPED_TRACE("family " + std::to_string(c.family) + (c.viaCombo ? " chosen" : " opened") + " on page " +
                  std::to_string(c.hiddenPage));
-    OpenFromMenu(WriteWvt("a.wvt", WvtText({{1, "77"}, {3, "9"}}, 0, {{2, "Horn"}})));
+    OpenFromMenu(WriteWvt("a.wvt", App_WvtText({{1, "77"}, {3, "9"}}, 0, {{2, "Horn"}})));
     ASSERT_EQ(CV_Values[1], "77");
     ShowPage(c.hiddenPage);
     if (c.viaCombo) {
@@ -132,7 +119,7 @@ TEST_F(DocumentFlowTest, FamilySwitchAwayFromAHiddenPageKeepsTheNewDocument) {
       EXPECT_EQ(CV_Values[1], std::to_string(CV_DefaultValue(1)));
       EXPECT_EQ(VehicleInfo_KeyName(2, 1), "");
     } else {
-      OpenFromMenu(WriteWvt("b.wvt", WvtText({{1, "5"}, {3, "40"}}, c.family, {{2, "Bell"}})));
+      OpenFromMenu(WriteWvt("b.wvt", App_WvtText({{1, "5"}, {3, "40"}}, c.family, {{2, "Bell"}})));
       EXPECT_EQ(CV_Values[1], "5");
       EXPECT_EQ(CV_Values[3], "40");
       EXPECT_EQ(VehicleInfo_KeyName(2, 1), "Bell");
@@ -152,7 +139,7 @@ TEST_F(DocumentFlowTest, FamilySwitchAwayFromAHiddenPageKeepsTheNewDocument) {
 // Parts of a CV set laid over a sound project: names alone keep the edits made
 // before (and their unsaved state); parts with CVs ask the save question first.
 TEST_F(DocumentFlowTest, PartsLoadKeepsEditsOrAsksFirst) {
-  const std::string b = WriteWvt("b.wvt", WvtText({{1, "5"}, {3, "40"}}, 1, {{2, "Bell"}}));
+  const std::string b = WriteWvt("b.wvt", App_WvtText({{1, "5"}, {3, "40"}}, 1, {{2, "Bell"}}));
   OpenSoundProject();
   ShowPage(0);
   Type(10, "77");   // the address field reaches the set when the pages are collected
@@ -183,7 +170,7 @@ TEST_F(DocumentFlowTest, FamilySwitchKeepsWhatWasTypedOnThePageShown) {
   for (const Case& c : cases)
     for (int family : {1, 2, 0}) {
       SCOPED_TRACE(std::string(c.where) + " to family " + std::to_string(family));
-      OpenFromMenu(WriteWvt("a.wvt", WvtText({{1, "3"}, {3, "2"}}, family == 0 ? 1 : 0)));
+      OpenFromMenu(WriteWvt("a.wvt", App_WvtText({{1, "3"}, {3, "2"}}, family == 0 ? 1 : 0)));
       ShowPage(c.page);
       ASSERT_TRUE(gui::test::ReplaceText(c.field, "3"));
       ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, family));
@@ -203,7 +190,7 @@ TEST_F(DocumentFlowTest, APageOpensOnATabItShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE("page " + std::to_string(c.page) + " tab " + std::to_string(c.tab) + ", family " +
                  std::to_string(c.from) + " to " + std::to_string(c.to));
-    OpenFromMenu(WriteWvt("a.wvt", WvtText({{1, "3"}}, c.from)));
+    OpenFromMenu(WriteWvt("a.wvt", App_WvtText({{1, "3"}}, c.from)));
     ShowPage(c.page);
     const int panel = 11811 + c.page;
     ASSERT_TRUE(gui::test::ChooseTab(panel, c.tab));
@@ -222,13 +209,13 @@ TEST_F(DocumentFlowTest, APageOpensOnATabItShows) {
 // The CV list's red "changed" labels follow the document at once: a document
 // opened while the list is shown starts with none, as after a save.
 TEST_F(DocumentFlowTest, CVListLabelsFollowTheOpenedDocument) {
-  const std::string a = WriteWvt("a.wvt", WvtText({{1, "3"}, {3, "2"}}, 0));
+  const std::string a = WriteWvt("a.wvt", App_WvtText({{1, "3"}, {3, "2"}}, 0));
   OpenFromMenu(a);
   ShowPage(1);
   Type(32, "9");
   ShowPage(6);
   EXPECT_EQ(gui::GetGadgetColor(kCVListLabel + 3, gui::ColorFront), kCVListChangedColour);
-  OpenFromMenu(WriteWvt("b.wvt", WvtText({{1, "4"}, {3, "5"}}, 0)));
+  OpenFromMenu(WriteWvt("b.wvt", App_WvtText({{1, "4"}, {3, "5"}}, 0)));
   ASSERT_EQ(CV_Values[3], "5");
   EXPECT_EQ(gui::GetGadgetColor(kCVListLabel + 3, gui::ColorFront), 0);
   EXPECT_EQ(gui::GetGadgetText(kCVListField + 3), "5");
@@ -239,7 +226,7 @@ TEST_F(DocumentFlowTest, CVListLabelsFollowTheOpenedDocument) {
 // (whose sliders cannot show 0) and a held value stay as they are, and the
 // document stays unchanged.
 TEST_F(DocumentFlowTest, LeavingAFieldWithoutTypingChangesNothing) {
-  OpenFromMenu(WriteWvt("sparse.wvt", WvtText({{1, "3"}, {5, "200"}}, 0)));
+  OpenFromMenu(WriteWvt("sparse.wvt", App_WvtText({{1, "3"}, {5, "200"}}, 0)));
   ShowPage(1);
   for (int field : {21, 61, 51}) {
     ASSERT_TRUE(gui::test::Focus(field));
@@ -266,7 +253,7 @@ int ChangedCVs() {
 TEST_F(DocumentFlowTest, SparseFileOpensUnchangedAndKeepsItsEmptyCVs) {
   for (int family = 0; family <= 3; ++family) {
     SCOPED_TRACE("family " + std::to_string(family));
-    OpenFromMenu(WriteWvt("sparse.wvt", WvtText({{1, "3"}, {124, "24"}}, family)));
+    OpenFromMenu(WriteWvt("sparse.wvt", App_WvtText({{1, "3"}, {124, "24"}}, family)));
     ASSERT_EQ(Decoder_Typ, family);
     EXPECT_EQ(ChangedCVs(), 0);
     for (int page : {1, 6, 0}) ShowPage(page);   // showing the CV list collects the pages
@@ -314,7 +301,7 @@ TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
         if (cv >= 67 && cv <= 94 && !*uniform) cvs[cv] = "253";
       }
       ASSERT_GT(cvs.size(), 100u);
-      OpenFromMenu(WriteWvt("outside.wvt", WvtText(cvs, family)));
+      OpenFromMenu(WriteWvt("outside.wvt", App_WvtText(cvs, family)));
       ASSERT_EQ(Decoder_Typ, family);
       Page_GetCVs();
       Page_GetCVs();   // a second collection finds the same
@@ -329,7 +316,7 @@ TEST_F(DocumentFlowTest, OpenThenCollectKeepsValuesRowsCannotShow) {
 TEST_F(DocumentFlowTest, ASecondSaveWritesWhatTheFirstWrote) {
   for (int family : {0, 2}) {
     SCOPED_TRACE("family " + std::to_string(family));
-    OpenFromMenu(WriteWvt("sparse.wvt", WvtText({{1, "3"}}, family)));
+    OpenFromMenu(WriteWvt("sparse.wvt", App_WvtText({{1, "3"}}, family)));
     ASSERT_EQ(Decoder_Typ, family);
     ShowPage(1);
     const std::vector<std::string> saved[2] = {SaveCVSetAs("saved0.wvt"), SaveCVSetAs("saved1.wvt")};
@@ -355,7 +342,7 @@ TEST_F(DocumentFlowTest, ChoosingAFamilyClearsWhatItLacks) {
   } cases[] = {{1, 2, "63", "0", "0"}, {1, 0, "255", "0", "0"}, {0, 2, "63", "24", "12"}, {2, 1, "255", "24", "12"}};
   for (const Case& c : cases) {
     SCOPED_TRACE("family " + std::to_string(c.from) + " to " + std::to_string(c.to));
-    OpenFromMenu(WriteWvt("pins.wvt", WvtText({{22, "255"}, {201, "24"}, {203, "12"}}, c.from)));
+    OpenFromMenu(WriteWvt("pins.wvt", App_WvtText({{22, "255"}, {201, "24"}, {203, "12"}}, c.from)));
     ASSERT_EQ(Decoder_Typ, c.from);
     ShowPage(kMappingPage);
     ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, c.to));

@@ -155,6 +155,7 @@ void Page_GetCVs() {
   gui::SetBusyCursor(true);
   Page_Collecting = 1;
   const std::vector<std::string> before = CV_Values;
+  const std::vector<int> bank2Before = CV_Bank2_Values;
   Binding_RunCollectSteps();
   // What a step stored is a byte; a value no step touched stays as the set
   // holds it (beyond a byte too), and an empty text (no value held) stays empty.
@@ -173,6 +174,13 @@ void Page_GetCVs() {
   for (int cv : {307, 501, 502, 505})
     if (gui::IsGadget(50001 + cv * 10)) Page_Get_SpinRow(cv, 0, 1);
   Page_Collecting = 0;
+  // What the collection stored, every gadget of the CV shows (a value typed into
+  // a field but not yet confirmed also sets the row's bit boxes). A show stores
+  // nothing and queues no event.
+  for (int n = 1; n <= kCvMax; ++n)
+    if (CV_Values[size_t(n)] != before[size_t(n)]) Page_SetCV(n, 0);
+  for (int i = 0; i < kBank2Count; ++i)
+    if (CV_Bank2_Values[size_t(i)] != bank2Before[size_t(i)]) Page_SetCV(kBank2First + i, 1);
   gui::SetBusyCursor(false);
 }
 

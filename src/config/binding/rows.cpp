@@ -47,16 +47,9 @@ void ShowFieldText(int gadget, const std::string& text) {
 }
 
 // CV n+1 from its field (n+1)*10+1 beside the combo of CV n: above 255 the CV
-// becomes 0 and slider and field show 0.
+// becomes 0; the slider shows what the CV holds.
 void GetVolumeField(int n) {
-  const int field = (n + 1) * 10 + 1;
-  if (FieldNumber(field) > 255) {
-    CV_SetValue(n + 1, 0);
-    ShowSlider((n + 1) * 10, 0);
-    ShowNumber(field, 0);
-  } else {
-    CV_Values[n + 1] = gui::GetGadgetText(field);
-  }
+  if (Page_StoreField(n + 1, (n + 1) * 10 + 1, 255, 0)) ShowSlider((n + 1) * 10, CV_Value(n + 1));
 }
 
 // The sample CV value of the chosen combo item; false when nothing is chosen.
@@ -67,10 +60,10 @@ bool ChosenSample(int combo, long* value) {
   return true;
 }
 
-void ShowSampleCombo(int combo, long cvValue) {
-  long item = 0;
-  if (cvValue >= 0 && cvValue < kSampleTableSize) item = Sound_SlotSample[cvValue];
-  gui::SetGadgetState(combo, int(item));
+// The sample combo of CV cv (gadget cv*10).
+void ShowSampleCombo(int cv) {
+  const long v = CV_Value(cv);
+  Page_ShowCVChoice(cv * 10, cv, v >= 0 && v < kSampleTableSize ? int(Sound_SlotSample[size_t(v)]) : 0);
 }
 
 int Ticked(int gadget) { return gui::GetGadgetState(gadget) != 0; }
@@ -153,24 +146,25 @@ void Page_Show_FieldMax(int cv, long maximum) {
   ShowFieldText(cv * 10, CV_TextValue(text) > maximum ? std::to_string(maximum) : text);
 }
 
-void Page_Get_FieldMax(int cv, long maximum) {
-  const int field = cv * 10;
-  Text(cv) = gui::GetGadgetText(field);
-  if (FieldNumber(field) > maximum) {
-    Text(cv) = std::to_string(maximum);
-    gui::SetGadgetText(field, Text(cv));
-  }
-}
+void Page_Get_FieldMax(int cv, long maximum) { Page_StoreField(cv, cv * 10, maximum); }
 
-void Page_Get_ValueText(int cv) { Text(cv) = gui::GetGadgetText(cv * 10 + 1); }
+bool Page_StoreField(int cv, int field, long maximum, long beyond) {
+  const std::string typed = gui::GetGadgetText(field);
+  std::string& text = Text(cv);
+  // An empty field over an empty CV, or while collecting a field that still
+  // shows the CV's text, is no edit: the CV keeps what it holds.
+  if (typed == text && (text.empty() || Page_Collecting)) return false;
+  long v = CV_TextValue(typed);
+  if (v > maximum) v = beyond == kFieldHeldAtEnd ? maximum : beyond;
+  if (v < 0) v = 0;
+  text = std::to_string(v);
+  if (typed != text) ShowFieldText(field, text);
+  return true;
+}
 
 // ---------------------------------------------------------------- gadget groups
 
-void Page_Get_Field255(int n) { Page_Get_FieldMax(n, 255); }
-
-void Page_Get_DecimalField(int n) {
-  CV_SetValue(n, CV_Byte(FieldNumber(n * 10 + 4)));
-}
+void Page_Get_DecimalField(int n) { Page_StoreField(n, n * 10 + 4); }
 
 long Page_BitPatternValue(const std::string& text) {
   long v = 0;
@@ -235,18 +229,20 @@ void Page_Show_FieldSlider(int n) {
   ShowSlider(n * 10, CV_Value(n));
 }
 
-void Page_ShowEntry(int combo, long value, int last) {
-  gui::SetGadgetState(combo, value >= 0 && value <= last ? int(value) : -1);
+void Page_ShowCVChoice(int combo, int cv, int entry) {
+  gui::SetGadgetState(combo, CV_Values[size_t(CV_FromRowCV(cv))].empty() ? -1 : entry);
 }
 
+int Page_EntryOf(long number, int last) { return number >= 0 && number <= last ? int(number) : -1; }
+
 void Page_ShowCVEntry(int combo, int cv, int last) {
-  Page_ShowEntry(combo, CV_Values[size_t(cv)].empty() ? -1 : CV_Value(cv), last);
+  Page_ShowCVChoice(combo, cv, Page_EntryOf(CV_Value(CV_FromRowCV(cv)), last));
 }
 
 // ---------------------------------------------------------------- sound slots
 
 void Page_Show_SlotRow(int, int c, int t, int random) {
-  ShowSampleCombo(c * 10, CV_Value(c));
+  ShowSampleCombo(c);
   ShowSlider((c + 1) * 10, CV_Value(c + 1));
   gui::SetGadgetText((c + 1) * 10 + 1, CV_Values[c + 1]);
   if (random) {
@@ -268,18 +264,18 @@ void Page_Get_SlotRow(int, int c, int t, int random) {
     const long now = CV_Value(c + 2);
     const long shown = (now == 8 || now == 64 || now == 72) ? now : 0;
     if (!(Page_Collecting && flags == shown)) CV_SetValue(c + 2, flags);
-    for (int i = 0; i < 3; ++i) CV_Values[t + i] = gui::GetGadgetText((t + i) * 10);
+    for (int i = 0; i < 3; ++i) Page_StoreField(t + i, (t + i) * 10);
   } else {
-    CV_Values[t] = gui::GetGadgetText(t * 10);
+    Page_StoreField(t, t * 10);
   }
 }
 
 void Page_Show_KeySlotRow(int, int c) {
-  ShowSampleCombo(c * 10, CV_Value(c));
+  ShowSampleCombo(c);
   ShowSlider((c + 1) * 10, CV_Value(c + 1));
   gui::SetGadgetText((c + 1) * 10 + 1, CV_Values[c + 1]);
   const long flags = CV_Value(c + 2);
-  gui::SetGadgetState((c + 2) * 10, int(flags & 7));
+  Page_ShowCVChoice((c + 2) * 10, c + 2, int(flags & 7));
   for (int b = 3; b <= 7; ++b) gui::SetGadgetState((c + 2) * 10 + b, int((flags >> b) & 1));
 }
 

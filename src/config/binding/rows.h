@@ -26,10 +26,20 @@ void Page_Hide_Row5(int cv, int hide);
 // field's maximum as the maximum.
 void Page_Show_FieldMax(int cv, long maximum);
 void Page_Get_FieldMax(int cv, long maximum);
-void Page_Get_ValueText(int cv);
+
+// What a number beyond a value field's range is held as (Page_StoreField): the
+// range's nearest end, or 0 for the rows that drop such a number.
+inline constexpr long kFieldHeldAtEnd = -1;
+// The one way a value field's text reaches the CV set, for an edit and for a
+// read-back alike: a CV holds a byte, or less where the row's range ends lower.
+// The field's number is held within 0..maximum (beyond it: `beyond`, by default
+// the nearest end), an emptied field stores 0, and the field then shows what the
+// CV holds. A field left empty over a CV that holds no value stores nothing and
+// gives false (the CV stays empty); so does a read-back of a field that still
+// shows the CV's text (a value beyond the range stays until it is edited).
+bool Page_StoreField(int cv, int field, long maximum = 255, long beyond = kFieldHeldAtEnd);
 
 // Gadget groups of single CVs.
-void Page_Get_Field255(int n);
 void Page_Get_DecimalField(int n);
 long Page_BitPatternValue(const std::string& text);
 void Page_Get_ModeRow(int n);
@@ -40,10 +50,14 @@ void Page_Get_CVBits(int n);
 void Konfig_Get_InputOptions(int n);
 void Page_Show_FieldSlider(int n);
 
-// A combo whose entries stand for 0..last chooses the entry of `value`; any
-// other value chooses no entry, and the CV keeps what no entry stands for.
-void Page_ShowEntry(int combo, long value, int last);
-// The same with CV cv's value; an empty CV (no value held) chooses no entry.
+// The one rule of every combo that shows a CV (or a part of one): it chooses
+// `entry` (-1: none), except that a CV holding no value (empty) chooses no entry,
+// also where entry 0 stands for the value 0. A value no entry stands for chooses
+// none too, and the CV keeps it.
+void Page_ShowCVChoice(int combo, int cv, int entry);
+// The entry of `number` in a combo whose entries stand for 0..last; -1 outside.
+int Page_EntryOf(long number, int last);
+// Page_ShowCVChoice with the entry of CV cv's whole value among 0..last.
 void Page_ShowCVEntry(int combo, int cv, int last);
 
 // Sound slots: c the first CV of the sound run, t of the further run.

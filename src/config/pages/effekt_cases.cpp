@@ -74,15 +74,11 @@ string Pattern(long v) {
 }
 
 void ChangeOutputRow(int c, int gadget, BindingWrite& w) {
-  long v = 0;
-  if (gadget == c * 10) {
-    v = Page_BitPatternValue(gui::GetGadgetText(c * 10));
-  } else if (gadget == c * 10 + 4) {
-    v = CV_Byte(Page_FieldNumber(c * 10 + 4));
+  if (gadget == c * 10 + 4) {
+    if (!Page_StoreField(c, c * 10 + 4)) w.write = 0;
   } else {
-    v = ComboAndBoxes(c);
+    CV_SetValue(c, gadget == c * 10 ? Page_BitPatternValue(gui::GetGadgetText(c * 10)) : ComboAndBoxes(c));
   }
-  CV_SetValue(c, v);
   Effekt_Show_OutputRow(c);
   Write(w, c);
 }
@@ -259,13 +255,13 @@ void RegisterBitGrid() {
       Reshow(cv);
       Write(w, cv);
     });
+    // The value field: a number beyond a byte is dropped (0).
     Binding_SetChangeCase(cv * 10 + 8, cv * 10 + 8, [cv](int, int, BindingWrite& w) {
-      const long v = Page_FieldNumber(cv * 10 + 8);
-      CV_SetValue(cv, v > 255 ? 0 : v);
+      if (!Page_StoreField(cv, cv * 10 + 8, 255, 0)) w.write = 0;
       Reshow(cv);
       Write(w, cv);
     });
-    Collect(kCollectRows + order[k], cv, [cv] { CV_Values[size_t(cv)] = gui::GetGadgetText(cv * 10 + 8); });
+    Collect(kCollectRows + order[k], cv, [cv] { Page_StoreField(cv, cv * 10 + 8, 255, 0); });
   }
 
   Page_AddShowCase(133, [](int) { Page_Show_CVBits(133); });
@@ -333,7 +329,7 @@ void RegisterSliderRows() {
     });
     Collect(kCollectRows + order[k], cv, [cv] {
       if (cv == 60)
-        Page_Get_ValueText(60);
+        Page_StoreField(60, 601);
       else
         Page_Get_SpinRow(cv, 0, 0);
     });
@@ -354,17 +350,12 @@ void RegisterSpins() {
     Page_AddShowCase(cv, [](int n) { gui::SetGadgetText(n * 10, CV_Values[size_t(n)]); });
     Binding_SetChangeCase(cv * 10, cv * 10, [cv](int gadget, int type, BindingWrite& w) {
       Page_SpinStep(gadget, type);
-      // The key spins keep their text as typed; the final read-back limits it.
-      if (cv >= 378)
-        CV_SetValue(cv, SpinByte(gadget));
-      else
-        CV_Values[size_t(cv)] = gui::GetGadgetText(gadget);
+      if (!Page_StoreField(cv, gadget)) w.write = 0;
       Write(w, cv);
     });
   }
   for (int cv : {378, 379, 190, 191, 192})
-    Collect(kCollectOutputs + (cv >= 378 ? cv - 377 : 45), cv,
-            [cv] { CV_Values[size_t(cv)] = gui::GetGadgetText(cv * 10); });
+    Collect(kCollectOutputs + (cv >= 378 ? cv - 377 : 45), cv, [cv] { Page_StoreField(cv, cv * 10); });
 }
 
 void RegisterCV850() {
@@ -394,7 +385,7 @@ void Effekt_Show_OutputRow(int c) {
   Gui_CaretToEnd(c * 10);
   Tick(c * 10 + 2, (v >> 1) & 1);
   Tick(c * 10 + 3, v & 1);
-  gui::SetGadgetState(c * 10 + 1, Effekt_CodeToIndex(c, int((v >> 2) & 63)));
+  Page_ShowCVChoice(c * 10 + 1, c, Effekt_CodeToIndex(c, int((v >> 2) & 63)));
   Effekt_Refresh_CV63Mode();
 }
 
@@ -458,11 +449,10 @@ void Effekt_Get_CV62(int fromSlider) {
 
 void Effekt_Show_CV107(int a) {
   const long v = CV_Value(a), p = CV_Value(a + 2);
-  const long key = v % 32;
-  Page_ShowEntry(a * 10 + 1, key, 28);
-  gui::SetGadgetState(a * 10 + 2, int((v / 32) % 8));
-  gui::SetGadgetState(a * 10 + 22, int(p % 8));
-  gui::SetGadgetState(a * 10 + 23, int((p / 8) % 8));
+  Page_ShowCVChoice(a * 10 + 1, a, Page_EntryOf(v % 32, 28));
+  Page_ShowCVChoice(a * 10 + 2, a, int((v / 32) % 8));
+  Page_ShowCVChoice(a * 10 + 22, a + 2, int(p % 8));
+  Page_ShowCVChoice(a * 10 + 23, a + 2, int((p / 8) % 8));
   Tick(a * 10 + 27, (p >> 7) & 1);
 }
 
@@ -481,7 +471,7 @@ void Effekt_Get_CV107(int a) {
 }
 
 void Effekt_Show_CV850(int cv) {
-  Page_ShowEntry(cv * 10, CV_Value(cv), 13);
+  Page_ShowCVEntry(cv * 10, cv, 13);
 }
 
 void Effekt_Get_CV850(int cv) {

@@ -34,7 +34,6 @@ void Slider(int gadget, long v) { gui::SetGadgetState(gadget, int(v)); }
 struct SliderField {
   int cv, slider, field;
   long limit;          // the field's limit
-  int keepTyped;       // 1: a cut field keeps the typed text
 };
 
 void ShowSliderField(const SliderField& r) {
@@ -44,20 +43,16 @@ void ShowSliderField(const SliderField& r) {
 }
 
 // Slider: the CV takes its position. Field: the CV takes its number, cut to the
-// limit (shown in the field unless it keeps the typed text).
-void ChangeSliderField(const SliderField& r, int gadget) {
+// limit. False when nothing was stored (an empty field over an empty CV).
+bool ChangeSliderField(const SliderField& r, int gadget) {
   if (gadget == r.slider) {
     CV_SetValue(r.cv, gui::GetGadgetState(r.slider));
     gui::SetGadgetText(r.field, CV_Values[size_t(r.cv)]);
-    return;
+    return true;
   }
-  long v = Page_FieldNumber(r.field);
-  if (v > r.limit) {
-    v = r.limit;
-    if (!r.keepTyped) Page_ShowNumber(r.field, v);
-  }
-  CV_SetValue(r.cv, v);
-  Slider(r.slider, v);
+  if (!Page_StoreField(r.cv, r.field, r.limit)) return false;
+  Slider(r.slider, CV_Value(r.cv));
+  return true;
 }
 
 void AddSliderField(const SliderField& r, void (*after)(), int collectOrder, int fromSlider) {
@@ -66,12 +61,12 @@ void AddSliderField(const SliderField& r, void (*after)(), int collectOrder, int
     if (after) after();
   });
   Binding_SetChangeCase(r.slider, r.slider, [r, after](int gadget, int, BindingWrite& w) {
-    ChangeSliderField(r, gadget);
+    if (!ChangeSliderField(r, gadget)) w.write = 0;
     if (after) after();
     Write(w, r.cv);
   });
   Binding_SetChangeCase(r.field, r.field, [r, after](int gadget, int, BindingWrite& w) {
-    ChangeSliderField(r, gadget);
+    if (!ChangeSliderField(r, gadget)) w.write = 0;
     if (after) after();
     Write(w, r.cv);
   });
@@ -81,7 +76,7 @@ void AddSliderField(const SliderField& r, void (*after)(), int collectOrder, int
       if (fromSlider)
         CV_SetValue(r.cv, gui::GetGadgetState(r.slider));
       else
-        CV_Values[size_t(r.cv)] = gui::GetGadgetText(r.field);
+        Page_StoreField(r.cv, r.field, r.limit);
     });
   });
 }
@@ -205,6 +200,9 @@ void ShowCV135(int) {
   Page_ShowNumber(1361, Value136());
 }
 
+// The field of CV135 ends at 20.
+constexpr long kCV135Max = 20;
+
 // Bit 6 is the ninth bit of the value in field 1361 (256 included).
 void SetCV135Bit6() { CV_SetBit(135, 6, Page_FieldNumber(1361) >= 256); }
 
@@ -213,13 +211,8 @@ void ChangeCV135(int gadget) {
     CV_SetValue(135, gui::GetGadgetState(1350));
     Page_ShowNumber(1351, CV_Value(135));
   } else {
-    long v = Page_FieldNumber(1351);
-    if (v > 20) {
-      v = 20;
-      Page_ShowNumber(1351, v);
-    }
-    CV_SetValue(135, v);
-    Slider(1350, v);
+    Page_StoreField(135, 1351, kCV135Max);
+    Slider(1350, CV_Value(135));
   }
   SetCV135Bit6();
 }
@@ -315,15 +308,15 @@ void AddSliderRow(int cv, int collectOrder) {
 }
 
 void RegisterSpeeds() {
-  for (int cv : {2, 5, 6}) AddSliderField({cv, cv * 10, cv * 10 + 1, 255, 0}, nullptr, kCollectCV2to6 + cv, 1);
-  AddSliderField({3, 30, 32, 255, 0}, ShowDisplay3, kCollectCV2to6 + 3, 1);
-  AddSliderField({4, 40, 42, 255, 0}, ShowDisplay4, kCollectCV2to6 + 4, 1);
-  AddSliderField({57, 570, 572, 1L << 30, 0}, ShowDisplay57, kCollectRows, 1);
-  AddSliderField({111, 1110, 1111, 255, 0}, nullptr, kCollectRows + 3, 0);
-  AddSliderField({66, 660, 661, 127, 0}, nullptr, kCollectOutputs + 30, 0);
-  AddSliderField({95, 950, 951, 127, 0}, nullptr, kCollectOutputs + 31, 0);
+  for (int cv : {2, 5, 6}) AddSliderField({cv, cv * 10, cv * 10 + 1, 255}, nullptr, kCollectCV2to6 + cv, 1);
+  AddSliderField({3, 30, 32, 255}, ShowDisplay3, kCollectCV2to6 + 3, 1);
+  AddSliderField({4, 40, 42, 255}, ShowDisplay4, kCollectCV2to6 + 4, 1);
+  AddSliderField({57, 570, 572, 255}, ShowDisplay57, kCollectRows, 1);
+  AddSliderField({111, 1110, 1111, 255}, nullptr, kCollectRows + 3, 0);
+  AddSliderField({66, 660, 661, 127}, nullptr, kCollectOutputs + 30, 0);
+  AddSliderField({95, 950, 951, 127}, nullptr, kCollectOutputs + 31, 0);
   for (int cv : {121, 122}) {
-    const SliderField r{cv, cv * 10, cv * 10 + 1, 99, 0};
+    const SliderField r{cv, cv * 10, cv * 10 + 1, 99};
     Page_AddShowCase(cv, [r](int) {
       if (CV_Value(r.cv) <= 99) {
         ShowSliderField(r);
@@ -333,7 +326,7 @@ void RegisterSpeeds() {
       Page_ShowNumber(r.field, 99);
     });
     Binding_SetChangeCase(cv * 10, cv * 10 + 1, [r](int gadget, int, BindingWrite& w) {
-      ChangeSliderField(r, gadget);
+      if (!ChangeSliderField(r, gadget)) w.write = 0;
       Write(w, r.cv);
     });
     Binding_AddCollectStep(kCollectRows + 10 + cv - 121, [r] {
@@ -366,6 +359,9 @@ void RegisterSpeeds() {
   }
 }
 
+// The fields of the speed table end at 252.
+constexpr long kSpeedStepMax = 252;
+
 void RegisterSpeedTable() {
   for (int n = 67; n <= 94; ++n) {
     Page_AddShowCase(n, [](int cv) {
@@ -376,16 +372,16 @@ void RegisterSpeedTable() {
       gui::SetGadgetText(cv * 10, CV_Values[size_t(cv)]);
       Slider(cv * 10 + 1, CV_Value(cv));
     });
-    const SliderField r{n, n * 10 + 1, n * 10, 252, 0};
+    const SliderField r{n, n * 10 + 1, n * 10, kSpeedStepMax};
     Binding_SetChangeCase(n * 10, n * 10 + 1, [r](int gadget, int, BindingWrite& w) {
-      ChangeSliderField(r, gadget);
+      if (!ChangeSliderField(r, gadget)) w.write = 0;
       Write(w, r.cv);
     });
   }
   Binding_AddCollectStep(kCollectSpeedTable, [] {
     if (Family() == 2) return;
     for (int n = 67; n <= 94; ++n)
-      Page_CollectCVs({n}, [n] { CV_Values[size_t(n)] = gui::GetGadgetText(n * 10); });
+      Page_CollectCVs({n}, [n] { Page_StoreField(n, n * 10, kSpeedStepMax); });
   });
 }
 
@@ -421,7 +417,7 @@ void RegisterBraking() {
   for (int cv : {142, 143}) {
     Page_AddShowCase(cv, [](int n) { Page_ShowNumber(n * 10, CV_Value(n)); });
     Binding_SetChangeCase(cv * 10, cv * 10, [cv](int, int, BindingWrite& w) {
-      CV_SetValue(cv, Page_FieldNumber(cv * 10));
+      if (!Page_StoreField(cv, cv * 10)) w.write = 0;
       Write(w, cv);
     });
   }
@@ -430,7 +426,7 @@ void RegisterBraking() {
     Page_CollectCVs({140}, GetCV140);
     Page_CollectCVs({141}, [] { CV_SetValue(141, gui::GetGadgetState(1410)); });
     for (int cv : {142, 143})
-      Page_CollectCVs({cv}, [cv] { CV_Values[size_t(cv)] = gui::GetGadgetText(cv * 10); });
+      Page_CollectCVs({cv}, [cv] { Page_StoreField(cv, cv * 10); });
   });
 
   for (int high : {830, 832}) {
@@ -451,7 +447,10 @@ void RegisterTab2Rows() {
   for (int cv : {49, 50, 59}) {
     Page_AddShowCase(cv, [](int n) { Fahr_Show_CV49_50_59(n); });
     Binding_SetChangeCase(cv * 10, cv * 10 + 1, [cv](int gadget, int, BindingWrite& w) {
-      CV_SetValue(cv, CV_Byte(gadget == cv * 10 ? gui::GetGadgetState(cv * 10) : Page_FieldNumber(cv * 10 + 1)));
+      if (gadget == cv * 10)
+        CV_SetValue(cv, gui::GetGadgetState(cv * 10));
+      else if (!Page_StoreField(cv, cv * 10 + 1))
+        w.write = 0;
       Fahr_Show_CV49_50_59(cv);
       Write(w, cv);
     });
@@ -463,8 +462,7 @@ void RegisterTab2Rows() {
       Gui_CaretToEnd(n * 10);
     });
     Binding_SetChangeCase(cv * 10, cv * 10, [cv](int, int, BindingWrite& w) {
-      CV_SetValue(cv, CV_Byte(Page_FieldNumber(cv * 10)));
-      gui::SetGadgetText(cv * 10, CV_Values[size_t(cv)]);
+      if (!Page_StoreField(cv, cv * 10)) w.write = 0;
       Write(w, cv);
     });
   }
@@ -487,7 +485,7 @@ void RegisterTab2Rows() {
     if (Decoder_Typ == 3) return;
     for (int cv : {49, 50, 59, 51, 52, 53, 54, 55}) {
       const int field = cv <= 50 || cv == 59 ? cv * 10 + 1 : cv * 10;
-      Page_CollectCVs({cv}, [cv, field] { CV_Values[size_t(cv)] = gui::GetGadgetText(field); });
+      Page_CollectCVs({cv}, [cv, field] { Page_StoreField(cv, field); });
     }
     Page_CollectCVs({134}, Fahr_Get_CV134);
   });
@@ -534,7 +532,7 @@ void RegisterFurtherRows() {
     if (Decoder_Typ != 3) Page_CollectCVs({193}, [] { CV_SetValue(193, gui::GetGadgetState(1930)); });
   });
 
-  Page_AddShowCase(309, [](int) { gui::SetGadgetState(3090, int(CV_Value(309))); });
+  Page_AddShowCase(309, [](int) { Page_ShowCVChoice(3090, 309, int(CV_Value(309))); });
   Binding_SetChangeCase(3090, 3090, [](int, int, BindingWrite& w) {
     const int item = gui::GetGadgetState(3090);
     if (item >= 0) CV_SetValue(309, item);
@@ -558,7 +556,7 @@ void RegisterFurtherRows() {
   Binding_AddCollectStep(kCollectOutputs + 32, [] {
     if (Decoder_Typ == 3) return;
     Page_CollectCVs({135}, [] {
-      CV_SetValue(135, Page_FieldNumber(1351));
+      Page_StoreField(135, 1351, kCV135Max);
       SetCV135Bit6();
     });
     Page_CollectCVs({136}, [] { CV_SetValue(136, Page_FieldNumber(1361) % 256); });
@@ -589,7 +587,7 @@ std::string Fahr_TwoDecimals(double x) {
 }
 
 void Fahr_Show_CV10() { Page_ShowNumber(100, CV_Value(10)); }
-void Fahr_Get_CV10() { CV_SetValue(10, Page_FieldNumber(100)); }
+void Fahr_Get_CV10() { Page_StoreField(10, 100); }
 
 // A value beyond a byte stands at the slider's end and in the field as it is held.
 void Fahr_Show_CV49_50_59(int cv) {

@@ -7,6 +7,7 @@
 #include "frame/makers.h"
 #include "frame/panels.h"
 #include "config/binding/binding_cases.h"
+#include "config/binding/rows.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
@@ -200,7 +201,7 @@ void Fahr_Get_CV9(int fromSliders) {
   else if (low)
     CV_SetValue(9, units + 10 * tens);
   else
-    CV_SetValue(9, fromSliders ? gui::GetGadgetState(96) : Page_FieldNumber(97));
+    CV_SetValue(9, fromSliders ? gui::GetGadgetState(96) : CV_Byte(Page_FieldNumber(97)));
 }
 
 void Fahr_Set_CV9Texts() {
@@ -322,7 +323,7 @@ void Fahr_Get_CV56_Family1(int fromSliders) {
   CV_SetValue(56, 10 * tens + units);
 }
 
-void Fahr_Get_SpinValue(int cv) { CV_SetValue(cv, Page_FieldNumber(cv * 10 + 1)); }
+void Fahr_Get_SpinValue(int cv) { Page_StoreField(cv, cv * 10 + 1); }
 
 void Fahr_Get_Regulation(int fromSliders) {
   const int f = Family();

@@ -283,7 +283,7 @@ void RegisterAddresses() {
 
   // Bits 6 and 7 of CV29 have no gadget and are kept.
   Binding_AddCollectStep(kCollectAddress, [] {
-    Page_CollectCVs({1}, [] { CV_Values[1] = gui::GetGadgetText(10); });
+    Page_CollectCVs({1}, [] { Page_StoreField(1, 10); });
     Page_CollectCVs({17, 18}, [] {
       CV_SetLongAddress(17, 18, Page_FieldNumber(180));
       ShowStored(17, 18);
@@ -307,11 +307,11 @@ void RegisterFamily2Address() {
     if (Family() == 2) gui::SetGadgetText(20640, CV_Values[64]);
   });
   Binding_SetChangeCase(20640, 20640, [](int, int, BindingWrite& w) {
-    CV_Values[64] = gui::GetGadgetText(20640);
+    if (!Page_StoreField(64, 20640)) w.write = 0;
     Write(w, 64);
   });
   Binding_AddCollectStep(kCollectRows + 40, [] {
-    if (Family() == 2) Page_CollectCVs({64}, [] { CV_Values[64] = gui::GetGadgetText(20640); });
+    if (Family() == 2) Page_CollectCVs({64}, [] { Page_StoreField(64, 20640); });
   });
   Binding_SetChangeCase(20670, 20670, [](int, int, BindingWrite& w) {
     CV_SetLongAddress(67, 68, Page_FieldNumber(20670));
@@ -334,11 +334,11 @@ void RegisterSmallFields() {
   for (int cv : {15, 16}) {
     Page_AddShowCase(cv, [](int n) { gui::SetGadgetText(n * 10, CV_Values[n]); });
     Binding_SetChangeCase(cv * 10, cv * 10, [cv](int, int, BindingWrite& w) {
-      CV_SetValue(cv, Page_FieldNumber(cv * 10));
+      if (!Page_StoreField(cv, cv * 10)) w.write = 0;
       Write(w, cv);
     });
     Binding_AddCollectStep(kCollectCV15_16 + cv, [cv] {
-      Page_CollectCVs({cv}, [cv] { CV_Values[cv] = gui::GetGadgetText(cv * 10); });
+      Page_CollectCVs({cv}, [cv] { Page_StoreField(cv, cv * 10); });
     });
   }
   Page_AddShowCase(153, [](int) {
@@ -350,17 +350,13 @@ void RegisterSmallFields() {
       CV_SetValue(153, gui::GetGadgetState(1530));
       gui::SetGadgetText(1531, CV_Values[153]);
     } else {
-      CV_Values[153] = gui::GetGadgetText(1531);
-      if (Page_FieldNumber(1531) > 255) {
-        CV_SetValue(153, 255);
-        gui::SetGadgetText(1531, "255");
-      }
+      if (!Page_StoreField(153, 1531)) w.write = 0;
       gui::SetGadgetState(1530, int(CV_Value(153)));
     }
     Write(w, 153);
   });
   Binding_AddCollectStep(kCollectRows + 20, [] {
-    if (Decoder_Typ != 3) Page_CollectCVs({153}, [] { CV_Values[153] = gui::GetGadgetText(1531); });
+    if (Decoder_Typ != 3) Page_CollectCVs({153}, [] { Page_StoreField(153, 1531); });
   });
 }
 
@@ -465,8 +461,8 @@ void RegisterOptionCVs() {
 
   Page_AddShowCase(155, [](int) {
     const long v = CV_Value(155);
-    gui::SetGadgetState(1550, Konfig_EntryOfKeyCode(int(v & 31)));
-    gui::SetGadgetState(1555, int(v / 32));
+    Page_ShowCVChoice(1550, 155, Konfig_EntryOfKeyCode(int(v & 31)));
+    Page_ShowCVChoice(1555, 155, int(v / 32));
   });
   OnChange(1550, 1559, 155, Konfig_Get_CV155);
   Collect(kCollectSound3 + 50, 155, Konfig_Get_CV155);
@@ -610,7 +606,7 @@ void Konfig_Get_CV156() {
 
 void Konfig_Show_CV156() {
   const long v = CV_Value(156);
-  gui::SetGadgetState(1560, Konfig_EntryOfKeyCode(int(v & 31)));
+  Page_ShowCVChoice(1560, 156, Konfig_EntryOfKeyCode(int(v & 31)));
   Tick(1567, (v >> 7) & 1);
 }
 
@@ -618,7 +614,7 @@ void Konfig_Get_CV157() { CV_SetValue(157, KeyCode(1570, CV_Value(157))); }
 
 void Konfig_Show_CV157() {
   const long v = CV_Value(157);
-  gui::SetGadgetState(1570, v >= 30 ? -1 : Konfig_EntryOfKeyCode(int(v)));
+  Page_ShowCVChoice(1570, 157, v >= 30 ? -1 : Konfig_EntryOfKeyCode(int(v)));
 }
 
 void Konfig_Get_PinOptions(int cv) {

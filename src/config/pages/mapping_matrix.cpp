@@ -48,26 +48,10 @@ void ShowText(int field, int cv) {
   Gui_CaretToEnd(field);
 }
 
-// A typed number: above 255 it becomes over (the field shows it). Returns false
-// when the field is empty and the CV holds no value: nothing to store then.
-bool TakeField(int field, int cv, long over) {
-  const std::string text = gui::GetGadgetText(field);
-  if (text.empty() && CV_Values[size_t(cv)].empty()) return false;
-  long v = CV_TextValue(text);
-  if (v > 255) {
-    v = over;
-    gui::SetGadgetText(field, std::to_string(v));
-  }
-  CV_SetValue(cv, v);
-  return true;
-}
-
-// A read-back from a value field: an empty field leaves the CV empty.
-void CollectField(int field, int cv) {
-  const std::string text = gui::GetGadgetText(field);
-  if (text.empty() && CV_Values[size_t(cv)].empty()) return;
-  CV_SetValue(cv, CV_TextValue(text));
-}
+// What the value field of a matrix or bit row stores, on an edit and on a
+// read-back alike: above 255 the matrix rows CV33..46 and the bit rows hold 0,
+// the second matrix 255.
+constexpr long kDropped = 0;
 
 bool Shifted() { return Family() != 2 && Page_Ticked(610); }
 
@@ -94,7 +78,7 @@ void ChangeMatrixBox(int gadget, int, BindingWrite& w) {
 
 void ChangeMatrixField(int gadget, int, BindingWrite& w) {
   const int cv = gadget / 10;
-  if (!TakeField(gadget, cv, 0)) {
+  if (!Page_StoreField(cv, gadget, 255, kDropped)) {
     w.write = 0;
     return;
   }
@@ -132,7 +116,7 @@ void RegisterMatrix() {
     Binding_SetChangeCase(cv * 10 + 8, cv * 10 + 8, ChangeMatrixField);
   }
   Binding_AddCollectStep(kCollectCV33to46, [] {
-    for (int cv = 33; cv <= 46; ++cv) Page_CollectCVs({cv}, [cv] { CollectField(cv * 10 + 8, cv); });
+    for (int cv = 33; cv <= 46; ++cv) Page_CollectCVs({cv}, [cv] { Page_StoreField(cv, cv * 10 + 8, 255, kDropped); });
   });
   Page_AddShowCase(61, [](int) { Mapping_Refresh_Matrix(1); });
   Binding_SetChangeCase(610, 611, ChangeLayout);
@@ -152,7 +136,7 @@ void ChangeMatrix69(int gadget, int, BindingWrite& w) {
   const int cv = (gadget - 20000) / 10;
   const int k = gadget % 10;
   if (k == 8) {
-    if (!TakeField(gadget, cv, 255)) {
+    if (!Page_StoreField(cv, gadget)) {
       w.write = 0;
       return;
     }
@@ -173,7 +157,7 @@ void RegisterMatrix69() {
   Binding_AddCollectStep(kCollectSpeedTable + 2, [] {
     if (Family() != 2) return;
     for (int cv = 69; cv <= 82; ++cv)
-      Page_CollectCVs({cv}, [cv] { CollectField(20000 + cv * 10 + 8, cv); });
+      Page_CollectCVs({cv}, [cv] { Page_StoreField(cv, 20000 + cv * 10 + 8); });
   });
 }
 
@@ -187,7 +171,7 @@ void ShowBitRow(int cv) {
 void ChangeBitRow(int gadget, int, BindingWrite& w) {
   const int cv = gadget / 10;
   if (gadget % 10 == 9) {
-    if (!TakeField(gadget, cv, 0)) {
+    if (!Page_StoreField(cv, gadget, 255, kDropped)) {
       w.write = 0;
       return;
     }
@@ -239,7 +223,7 @@ void RegisterBitRows() {
     Binding_SetChangeCase(cv * 10, cv * 10 + 9, ChangeBitRow);
     Binding_AddCollectStep(r.order, [cv] {
       if (Family() == 3) return;
-      Page_CollectCVs({cv}, [cv] { CollectField(cv * 10 + 9, cv); });
+      Page_CollectCVs({cv}, [cv] { Page_StoreField(cv, cv * 10 + 9, 255, kDropped); });
     });
   }
   Page_AddShowCase(97, ShowCV97);

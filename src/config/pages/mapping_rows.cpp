@@ -5,6 +5,7 @@
 
 #include "config/binding/binding.h"
 #include "config/binding/binding_cases.h"
+#include "config/binding/rows.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/pages/collect_order.h"
@@ -170,12 +171,12 @@ void RegisterBrightness() {
   }
   Page_AddShowCase(399, [](int) { gui::SetGadgetText(3990, CV_Values[399]); });
   Binding_SetChangeCase(3990, 3990, [](int, int, BindingWrite& w) {
-    CV_Values[399] = gui::GetGadgetText(3990);
+    if (!Page_StoreField(399, 3990)) w.write = 0;
     Write(w, 399);
   });
   Binding_AddCollectStep(kCollectOutputs + 35, [] {
     if (Family() == 3) return;
-    Page_CollectCVs({399}, [] { CV_Values[399] = gui::GetGadgetText(3990); });
+    Page_CollectCVs({399}, [] { Page_StoreField(399, 3990); });
   });
 }
 

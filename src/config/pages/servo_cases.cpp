@@ -76,7 +76,7 @@ void RegisterServoRows() {
   Binding_AddCollectStep(kCollectServoRows, [] {
     if (Decoder_Typ == 3) return;
     for (int cv = 162; cv <= 177; ++cv)
-      Page_CollectCVs({cv}, [cv] { CV_Values[size_t(cv)] = gui::GetGadgetText(cv * 10 + 1); });
+      Page_CollectCVs({cv}, [cv] { Page_StoreField(cv, cv * 10 + 1); });
   });
 }
 
@@ -91,11 +91,10 @@ void RegisterFunctions() {
         if (gadget == h + 1) {
           Servo_Get_Function(cv, bank2);
         } else {
-          // A typed number beyond a byte is held as the nearest byte.
-          if (bank2 || CV_Byte(Page_FieldNumber(h)) != Page_FieldNumber(h))
+          if (bank2)
             Store(cv, bank2, CV_Byte(Page_FieldNumber(h)));
-          else
-            CV_Values[size_t(cv)] = gui::GetGadgetText(h);
+          else if (!Page_StoreField(cv, h))
+            w.write = 0;
           Servo_Show_Function(cv, bank2);
         }
         Write(w, cv, bank2);
@@ -106,7 +105,7 @@ void RegisterFunctions() {
   Binding_AddCollectStep(kCollectFunctions, [] {
     if (Decoder_Typ == 3) return;
     for (int cv = 181; cv <= 184; ++cv)
-      Page_CollectCVs({cv}, [cv] { CV_Values[size_t(cv)] = gui::GetGadgetText(cv * 10); });
+      Page_CollectCVs({cv}, [cv] { Page_StoreField(cv, cv * 10); });
   });
 }
 
@@ -144,7 +143,7 @@ void RegisterModes() {
     Page_AddShowCase(cv, Servo_Show_ModeRow);
     Binding_SetChangeCase(cv * 10, cv * 10 + 8, [cv](int gadget, int, BindingWrite& w) {
       if (gadget == cv * 10 + 8) {
-        CV_Values[size_t(cv)] = gui::GetGadgetText(gadget);
+        if (!Page_StoreField(cv, gadget)) w.write = 0;
         Servo_Show_ModeRow(cv);
       } else {
         Page_Get_ModeRow(cv);
@@ -155,7 +154,7 @@ void RegisterModes() {
   Binding_AddCollectStep(kCollectModes, [] {
     if (Decoder_Typ == 3) return;
     for (int cv = 186; cv <= 189; ++cv)
-      Page_CollectCVs({cv}, [cv] { CV_Values[size_t(cv)] = gui::GetGadgetText(cv * 10 + 8); });
+      Page_CollectCVs({cv}, [cv] { Page_StoreField(cv, cv * 10 + 8); });
   });
 }
 
@@ -197,7 +196,7 @@ void Servo_Show_ModeRow(int cv) {
   const int g = cv * 10;
   if (!gui::IsGadget(g)) return;
   Page_ShowNumber(g + 8, v);
-  gui::SetGadgetState(g, int(v & 31) > 28 ? 28 : int(v & 31));
+  Page_ShowCVChoice(g, cv, int(v & 31) > 28 ? 28 : int(v & 31));
   Page_ChooseOption(g + 2, g + 5, int((v / 32) % 4));
   gui::SetGadgetState(g + 6, int((v >> 7) & 1));
 }

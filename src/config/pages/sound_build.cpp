@@ -88,7 +88,7 @@ void BuildTab0() {
 
   Gui_ComboBoxGadget(8350, 260, 383, 60, 20, "CV835 : " + L(801), 0);
   for (int i = 0; i <= 32; ++i) gui::AddGadgetItem(8350, -1, to_string(i));
-  Page_ShowEntry(8350, CV_Value(835), 32);
+  Page_ShowCVEntry(8350, 835, 32);
   Page_Text(8359, 15, 385, 240, 15, L(800));
 
   Sound_ValueRow_Create(314, 313, 15, 419, "");
@@ -256,7 +256,7 @@ void Sound_KeyComboRow_Create(int cv, int x, int y) {
   const int combo = cv * 10;
   Gui_ComboBoxGadget(combo, x, y, 60, 20, CV_Label(cv), 0);
   Gui_FillKeyCombo(combo, 29, 1, 0);
-  gui::SetGadgetState(combo, Sound_F0KeyItem(CV_Value(cv)));
+  Page_ShowCVChoice(combo, cv, Sound_F0KeyItem(CV_Value(cv)));
 }
 
 void Sound_CreateGadgets() {

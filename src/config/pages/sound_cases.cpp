@@ -49,7 +49,7 @@ void GetValue(int cv) { Page_Get_FieldMax(cv, Sound_ValueLimit(cv)); }
 
 void ChangeValue(int cv, int gadget, int type, BindingWrite& w) {
   Page_SpinStep(gadget, type);
-  GetValue(cv);
+  if (!Page_StoreField(cv, cv * 10, Sound_ValueLimit(cv))) w.write = 0;
   Write(w, cv);
 }
 
@@ -127,19 +127,13 @@ void ChangeVolume(int cv, int gadget, int type, BindingWrite& w) {
     Page_ShowNumber(g + 1, CV_Value(cv));
   } else {
     Page_SpinStep(gadget, type);
-    long v = Page_FieldNumber(g + 1);
-    // CV376 goes in as typed: the live write and the next refresh make it a byte.
-    if (cv != 376 && v > 255) {
-      v = 255;
-      Page_ShowNumber(g + 1, v);
-    }
-    CV_SetValue(cv, v);
-    gui::SetGadgetState(g, int(CV_Byte(v)));
+    if (!Page_StoreField(cv, g + 1)) w.write = 0;
+    gui::SetGadgetState(g, int(CV_Value(cv)));
   }
   Write(w, cv);
 }
 
-void GetVolume(int cv) { CV_Values[size_t(cv)] = gui::GetGadgetText(cv * 10 + 1); }
+void GetVolume(int cv) { Page_StoreField(cv, cv * 10 + 1); }
 
 void RegisterVolumes() {
   for (int cv : {266, 275, 276, 277, 283, 286, 376, 381, 382, 383, 384, 385}) {
@@ -167,7 +161,7 @@ void ShowCV386(int) {
 }
 
 void GetCV386(int) {
-  long v = Page_FieldNumber(3861);
+  long v = CV_Byte(Page_FieldNumber(3861));
   if (Page_Ticked(3863)) v |= 8;
   CV_SetValue(386, v);
 }
@@ -192,7 +186,7 @@ void RegisterCV386() {
 // ------------------------------------------------------------ key combos
 
 void ShowF0Key(int cv) {
-  if (gui::IsGadget(cv * 10)) gui::SetGadgetState(cv * 10, Sound_F0KeyItem(CV_Value(cv)));
+  if (gui::IsGadget(cv * 10)) Page_ShowCVChoice(cv * 10, cv, Sound_F0KeyItem(CV_Value(cv)));
 }
 
 void GetF0Key(int cv) {
@@ -226,8 +220,7 @@ void ShowCV313(int) {
   const long v = CV_Value(313);
   const int over = v >= 101;
   gui::SetGadgetState(3138, over);
-  const long key = over ? v - 100 : v;
-  Page_ShowEntry(3130, key, 28);
+  Page_ShowCVChoice(3130, 313, Page_EntryOf(over ? v - 100 : v, 28));
 }
 
 // A combo that shows no item keeps the key part the CV has.
@@ -278,7 +271,7 @@ void RegisterCV346() {
 // ------------------------------------------------------------ CV835, bit boxes of CV348 and CV836
 
 void ShowCV835(int) {
-  if (gui::IsGadget(8350)) Page_ShowEntry(8350, CV_Value(835), 32);
+  if (gui::IsGadget(8350)) Page_ShowCVEntry(8350, 835, 32);
 }
 
 void GetCV835(int) {
@@ -323,7 +316,7 @@ int Sound_F0KeyItem(long value) {
 }
 
 void Sound_ShowKey(int cv) {
-  if (gui::IsGadget(cv * 10)) Page_ShowEntry(cv * 10, CV_Value(cv), 28);
+  if (gui::IsGadget(cv * 10)) Page_ShowCVEntry(cv * 10, cv, 28);
 }
 
 void Sound_GetKey(int cv) {

@@ -30,13 +30,7 @@ bool SoundFamily() { return Decoder_Typ != 3; }
 // A volume above 255 becomes 0 in the CV, the slider and the spin.
 void GetSlotVolume(int c) {
   const int g = (c + 1) * 10;
-  long v = Page_FieldNumber(g + 1);
-  if (v > 255) {
-    v = 0;
-    Page_ShowNumber(g + 1, 0);
-  }
-  CV_SetValue(c + 1, v);
-  gui::SetGadgetState(g, int(v));
+  if (Page_StoreField(c + 1, g + 1, 255, 0)) gui::SetGadgetState(g, int(CV_Value(c + 1)));
 }
 
 void ShowVolume(int c) {
@@ -301,7 +295,7 @@ void Sound_SampleCombo_Show(int cv) {
   if (!gui::IsGadget(combo)) return;
   // The first sample CV a refresh shows after a change refills all combos at once.
   if (Sound_SamplesChanged && gFilledSerial != Sound_SamplesSerial) Sound_SampleCombos_Refill();
-  gui::SetGadgetState(combo, Sound_SampleItem(CV_Value(cv)));
+  Page_ShowCVChoice(combo, cv, Sound_SampleItem(CV_Value(cv)));
 }
 
 // ------------------------------------------------------------ row refreshes
@@ -311,7 +305,7 @@ void Sound_FuncRow_Show(int c) {
   Sound_SampleCombo_Show(c);
   ShowVolume(c);
   const long flags = CV_Value(c + 2);
-  gui::SetGadgetState((c + 2) * 10, int(flags & 7));
+  Page_ShowCVChoice((c + 2) * 10, c + 2, int(flags & 7));
   for (int b = 3; b <= 7; ++b) gui::SetGadgetState((c + 2) * 10 + b, int((flags >> b) & 1));
 }
 
@@ -351,7 +345,7 @@ int Sound_PairOutputItem(long value) {
 void Sound_PairRow_Show(int p) {
   if (!gui::IsGadget(p * 10)) return;
   Sound_SampleCombo_Show(p);
-  gui::SetGadgetState((p + 1) * 10, Sound_PairOutputItem(CV_Value(p + 1)));
+  Page_ShowCVChoice((p + 1) * 10, p + 1, Sound_PairOutputItem(CV_Value(p + 1)));
 }
 
 void Sound_StepRow_Show() {

@@ -3,6 +3,7 @@
 
 #include "base/lang.h"
 #include "frame/makers.h"
+#include "config/binding/rows.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
 #include "config/pages/vehicle_info_data.h"
@@ -125,7 +126,7 @@ void Page_Create_KeyComboRow(int cv, int x, int y) {
   const int combo = cv * 10;
   Gui_ComboBoxGadget(combo, x, y, 60, 20, "CV" + std::to_string(cv) + ": " + CV_NameText(cv), 0);
   Gui_FillKeyCombo(combo, 29, 0, 0);
-  gui::SetGadgetState(combo, int(CV_Value(cv)));
+  Page_ShowCVEntry(combo, cv, 28);
 }
 
 void VehicleInfo_OutputNameGadget(int gadget, int x, int y, int width, int height, int output) {

@@ -35,13 +35,13 @@ TEST_F(RowsTest, BitPattern) {
 
 TEST_F(RowsTest, FieldsWithLimits) {
   gui::StringGadget(2670, 0, 0, 50, 20, "300");
-  Page_Get_Field255(267);
+  Page_Get_FieldMax(267, 255);
   EXPECT_EQ(CV_Values[267], "255");
   EXPECT_EQ(gui::GetGadgetText(2670), "255");
   gui::StringGadget(1254, 0, 0, 50, 20, "300");
   Page_Get_DecimalField(125);
   EXPECT_EQ(CV_Values[125], "255");
-  EXPECT_EQ(gui::GetGadgetText(1254), "300");
+  EXPECT_EQ(gui::GetGadgetText(1254), "255") << "the field shows what the CV holds";
   CV_Values[5] = "400";
   gui::StringGadget(50, 0, 0, 50, 20, "");
   Page_Show_FieldMax(5, 255);
@@ -133,7 +133,8 @@ TEST_F(RowsTest, ComboChoosesTheEntryOfTheValueOrNone) {
     EXPECT_EQ(gui::GetGadgetState(7240), c.entry) << c.cv;
     EXPECT_EQ(CV_Values[724], c.cv) << "a show keeps the value";
   }
-  Page_ShowEntry(7240, 12, 10);
+  CV_Values[724] = "12";
+  Page_ShowCVEntry(7240, 724, 10);
   EXPECT_EQ(gui::GetGadgetState(7240), -1) << "beyond the last entry the rule counts";
 }
 

@@ -61,7 +61,9 @@ TEST_F(SoundTest, VolumeRowsFollowSliderAndSpin) {
   EXPECT_EQ(CV_Values[276], "255");
   EXPECT_EQ(State(2760), 255);
   Enter(3761, "300");
-  EXPECT_EQ(CV_Values[376], "300") << "CV376 goes in as typed";
+  EXPECT_EQ(CV_Values[376], "255") << "an edit stores a byte, CV376 as every volume";
+  EXPECT_EQ(Text(3761), "255");
+  EXPECT_EQ(State(3760), 255);
   Show(376, "300");
   EXPECT_EQ(State(3760), 255);
   EXPECT_EQ(CV_Values[376], "300") << "a show keeps the value";
