@@ -33,9 +33,9 @@ struct WvtContent {
   std::vector<std::string> cvLines;                   // the line each CV came from, "" = none
   int family = 0;
   std::vector<WvtBank2Entry> bank2;                   // in file order
-  // Every line between the second-bank section's tags as a save writes them back
-  // while the family does not use the section (a line holding a word the reader
-  // searches for gets the plain form of its entry, or is left out).
+  // The section's entries as a save writes them back while the family does not
+  // use them (a line holding a word the reader searches for gets the plain form
+  // of its entry, or is left out).
   std::vector<std::string> bank2Section;
   std::vector<std::pair<int, std::string>> outputNames;
   std::vector<std::pair<int, std::string>> keyNames;

@@ -153,14 +153,7 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
       const int64_t t = Doc_TextNumber(line.substr(line.find('=') + 1));
       c.family = (t >= 1 && t <= 3) ? int(t) : 0;
     });
-    // Every line of the section (the key "" is in each): the entries, and the
-    // section as the file had it for a family that does not use it.
-    lines.Section(BankTagWord(), "", [&](const std::string& line) {
-      const bool plain = !Doc_HoldsWord(line, WVT_SearchedWords());
-      if (line.find("CV=") == std::string::npos) {
-        if (plain) c.bank2Section.push_back(line);
-        return;
-      }
+    lines.Section(BankTagWord(), "CV=", [&](const std::string& line) {
       const Entry e = SplitEntry(line);
       const int64_t v = Doc_TextNumber(e.text);
       const std::string held = values.Take(line, v, e.text);
@@ -169,7 +162,8 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
       const bool taken = held == std::to_string(v);
       const bool inBank = e.number >= kBank2First && e.number < kBank2First + kBank2Count;
       if (inBank) c.bank2.push_back({int(e.number), taken, taken ? int(v) : 0, line});
-      if (plain)
+      // The entries as the file had them, for a family that does not use them.
+      if (!Doc_HoldsWord(line, WVT_SearchedWords()))
         c.bank2Section.push_back(line);
       else if (inBank && taken)
         c.bank2Section.push_back(WVT_CvLine(e.number, held));

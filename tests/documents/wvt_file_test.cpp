@@ -490,12 +490,15 @@ TEST_F(WvtRoundTrip, ASecondBankTheFamilyDoesNotUseGoesBackAsItCame) {
       {2, {}, fileSection, 0},
       {3, {}, fileSection, 0},
       {1, {}, soundSection, 17},
-      // A note is kept; a line holding a word the reader searches for gets the
-      // plain form of its entry, or is left out when it has none.
+      // The entries are kept, nothing else; a line holding a word the reader
+      // searches for gets the plain form of its entry, or is left out when it
+      // has none.
       {0,
        {{"CV=258:5", "CV=258:5\r\n; note\r\nCV=264:9 [FA_Info]\r\nCV=265:300 [FT_Info]\r\nx //**\r\n"}},
-       fileSection + "; note\r\nCV=264:9\r\n",
+       fileSection + "CV=264:9\r\n",
        0},
+      // A section without its end tag keeps its entries only.
+      {3, {{"[/P13]", "CV=264:3\r\n"}}, fileSection + "CV=264:3\r\n", 0},
       // A file without the section gets an empty one.
       {2, {{"[P13]", "[X13]\r\n"}, {"[/P13]", "[/X13]\r\n"}}, "", 0},
   };
