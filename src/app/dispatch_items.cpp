@@ -69,7 +69,6 @@ std::string ExportPath(int titleText, std::string& kept, const std::string& patt
                        const std::string& extension) {
   kept = gui::SaveFileRequester(Lang(titleText), kept, pattern);
   if (kept.empty()) return {};
-  if (App_State.page_shown == kPageCVList) CVList_Leave(0);
   kept = Tools_SetExtension(kept, extension);
   return kept;
 }

@@ -106,7 +106,7 @@ int WPR_Open_CVSet(int startFile, int menuItem, const std::string& given) {
   if (path.empty()) return 0;
   WvtContent content;
   if (parts.All == 1) parts.CVs = parts.OutputNames = parts.KeyNames = parts.Description = parts.Picture = 1;
-  return ReadDocument(
+  const int loaded = ReadDocument(
       kind, path, [&] { return WvtFile_Parse(path, parts, &content); },
       [&] {
         if (parts.All == 1) {
@@ -121,6 +121,9 @@ int WPR_Open_CVSet(int startFile, int menuItem, const std::string& given) {
         App_State.cvset_open = 1;
       },
       loadsCVs);
+  if (loaded == 1 && parts.Picture == 1 && !content.unshownPicture.empty())
+    Gui_MessageRequester("", Lang(kTextPictureNotShown) + "\r" + Lang(kTextPictureKept), 0);
+  return loaded;
 }
 
 int WPR_Open_SoundProject(int startFile, int menuItem, const std::string& given) {

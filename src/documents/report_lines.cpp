@@ -210,8 +210,8 @@ void Report_Write(ReportForm& form) {
 }
 
 int PDF_Export_Data(int format, const std::string& path) {
+  // The one collect: with the CV list shown it takes the list's fields.
   Pages_CollectTyped();
-  if (App_State.page_shown == kPageCVList) CVList_Leave(0);
   const std::string failed = "PDF_Export_Data failed ! f=" + path;
   std::string bytes;
   if (format == 1) {

@@ -19,19 +19,34 @@ struct WPR_CVSetParts {
   int Picture = 1;
 };
 
+// One entry of the second-bank section for CV257..512.
+struct WvtBank2Entry {
+  int cv = 0;
+  bool taken = false;   // its value is a byte: the reader takes it (else the line is ignored)
+  int value = 0;        // when taken
+  std::string line;
+};
+
 // What a CV-set file holds, read into temporaries before anything is stored.
 struct WvtContent {
   std::vector<std::string> cvs;                       // 1025 texts, "" = no line
   std::vector<std::string> cvLines;                   // the line each CV came from, "" = none
   int family = 0;
-  std::vector<std::pair<int, int>> bank2;             // (CV 257..512, value 0..255)
-  std::vector<std::pair<int, std::string>> bank2Lines;  // (CV 257..512, the line it came from)
+  std::vector<WvtBank2Entry> bank2;                   // in file order
+  // The section's entries as a save writes them back while the family does not
+  // use them (a line holding a word the reader searches for gets the plain form
+  // of its entry, or is left out).
+  std::vector<std::string> bank2Section;
   std::vector<std::pair<int, std::string>> outputNames;
   std::vector<std::pair<int, std::string>> keyNames;
   bool hasDescription = false;
   std::string description;
   bool hasPicture = false;                             // a picture that decoded
   PixelImage picture;
+  // The last picture line when none decoded (too large for the memory budget, or
+  // damaged): it goes back into the file as it came while the picture is not
+  // changed. "" when there is none, or when it holds a word the reader searches for.
+  std::string unshownPicture;
   std::vector<std::string> sampleUserNames;           // 257 texts, index 1..256
 };
 
@@ -44,6 +59,16 @@ struct WvtKeptLine {
 };
 extern std::vector<WvtKeptLine> WVT_KeptCvLines;     // index = CV, empty when none was read
 extern std::vector<WvtKeptLine> WVT_KeptBank2Lines;  // index = CV - kBank2First, the same rule
+// A family other than the sound decoders' does not use the second bank: its
+// section goes back as the file had it, never as zeros the file did not hold,
+// while the family still does not use it and the second bank is as the read
+// left it.
+struct WvtKeptSection {
+  bool kept = false;
+  std::vector<std::string> lines;
+  std::vector<int> values;   // the second bank as the read left it
+};
+extern WvtKeptSection WVT_KeptBank2Section;
 void WVT_ForgetCvLines();
 
 // Every word the reader searches lines for: the separator mark, the end of the
@@ -59,6 +84,8 @@ void WvtFile_Apply(const WvtContent& content, const WPR_CVSetParts& parts);
 // Parse and apply; a failed read changes nothing.
 bool WPR_ReadFile_WVT(const std::string& path, WPR_CVSetParts& parts);
 
+// A value line in the plain form: "CV=" number ":" value.
+std::string WVT_CvLine(long number, const std::string& value);
 // The file's text (UTF-8, CR LF) for the current document.
 std::string WvtFile_Build();
 // Writes the file. On success empty CVs hold "0" and the vehicle names, the

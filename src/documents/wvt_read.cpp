@@ -19,10 +19,12 @@
 
 std::vector<WvtKeptLine> WVT_KeptCvLines;
 std::vector<WvtKeptLine> WVT_KeptBank2Lines;
+WvtKeptSection WVT_KeptBank2Section;
 
 void WVT_ForgetCvLines() {
   WVT_KeptCvLines.clear();
   WVT_KeptBank2Lines.clear();
+  WVT_KeptBank2Section = {};
 }
 
 namespace {
@@ -154,10 +156,17 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
     lines.Section(BankTagWord(), "CV=", [&](const std::string& line) {
       const Entry e = SplitEntry(line);
       const int64_t v = Doc_TextNumber(e.text);
-      values.Take(line, v, e.text);
-      if (e.number < kBank2First || e.number >= kBank2First + kBank2Count) return;
-      c.bank2Lines.emplace_back(int(e.number), line);
-      if (v >= 0 && v <= 255) c.bank2.emplace_back(int(e.number), int(v));
+      const std::string held = values.Take(line, v, e.text);
+      // Only a value the set holds as the file gives it is taken; the second
+      // bank ignores the others (the first bank holds them as 0).
+      const bool taken = held == std::to_string(v);
+      const bool inBank = e.number >= kBank2First && e.number < kBank2First + kBank2Count;
+      if (inBank) c.bank2.push_back({int(e.number), taken, taken ? int(v) : 0, line});
+      // The entries as the file had them, for a family that does not use them.
+      if (!Doc_HoldsWord(line, WVT_SearchedWords()))
+        c.bank2Section.push_back(line);
+      else if (inBank && taken)
+        c.bank2Section.push_back(WVT_CvLine(e.number, held));
     });
   }
   lines.Section("FA_Info", "NR=", [&c](const std::string& line) {
@@ -183,9 +192,12 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
         c.picture = std::move(picture);
         c.hasPicture = true;
       } else {
+        // Beyond the memory budget or damaged: not shown, but not lost either.
         Log_Line("WPR_ReadFile_WVT: picture not readable");
+        c.unshownPicture = Doc_HoldsWord(line, WVT_SearchedWords()) ? "" : line;
       }
     });
+    if (c.hasPicture) c.unshownPicture.clear();
   }
   lines.Section("USample", "NR=", [&c](const std::string& line) {
     const Entry e = SplitEntry(line);
@@ -209,17 +221,28 @@ void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
     Decoder_Typ = c.family;
     WPR_AfterLoad();  // after the family: a sound decoder's first access selects its bank
     if (gui::IsGadget(kFamilyCombo)) gui::SetGadgetState(kFamilyCombo, Decoder_Typ);
-    // Only a sound decoder has a second bank; the others keep it at 0.
-    if (Decoder_Typ == 1) {
-      for (const auto& [cv, value] : c.bank2)
-        if (CV_Bank2_Present[cv - kBank2First] == 1) CV_Bank2_Values[cv - kBank2First] = value;
-    }
-    // A second-bank line goes back as it came while its CV holds what it gave (a
-    // value the reader could not take left the CV at 0).
+    // Only a sound decoder has a second bank; the others keep it at 0 and
+    // their save gives the file's section back as it came.
     WVT_KeptBank2Lines.assign(kBank2Count, WvtKeptLine{});
-    if (Decoder_Typ == 1)
-      for (const auto& [cv, line] : c.bank2Lines)
-        WVT_KeptBank2Lines[size_t(cv - kBank2First)] = {std::to_string(CV_Bank2_Values[cv - kBank2First]), line};
+    WVT_KeptBank2Section = {};
+    if (Decoder_Typ == 1) {
+      std::vector<char> took(kBank2Count, 0);
+      for (const WvtBank2Entry& e : c.bank2) {
+        const size_t i = size_t(e.cv - kBank2First);
+        if (CV_Bank2_Present[i] != 1) continue;
+        if (e.taken) {
+          CV_Bank2_Values[i] = e.value;
+          took[i] = 1;
+        } else if (took[i]) {
+          continue;   // ignored: the CV holds the value of a line before it
+        }
+        // The kept line is the one whose value the CV holds; while none was
+        // taken, the last ignored one (read again, it leaves the CV at its 0).
+        WVT_KeptBank2Lines[i] = {std::to_string(CV_Bank2_Values[i]), e.line};
+      }
+    } else {
+      WVT_KeptBank2Section = {true, c.bank2Section, CV_Bank2_Values};
+    }
   }
   if (all || parts.OutputNames == 1)
     for (const auto& [n, name] : c.outputNames) VehicleInfo_SetOutputName(n, name, 0);
@@ -229,6 +252,7 @@ void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
   if (all || parts.Picture == 1) {
     WPR_Picture_Clear();
     if (c.hasPicture) VehicleInfo_SetPicture(c.picture);
+    else VehicleInfo.unshownPicture = c.unshownPicture;
   }
   for (int i = 0; i < kSampleTableSize; ++i) Sound_SampleUserNames[i] = c.sampleUserNames[i];
   Sound_SampleNamesChanged = 0;

@@ -52,7 +52,18 @@ bool KeepLine(const WvtKeptLine* kept, const std::string& value) {
   return kept && !kept->line.empty() && kept->held == value && !Doc_HoldsWord(kept->line, WVT_SearchedWords());
 }
 
+// The second bank's section as the file had it: the family does not use it, and
+// the second bank is still as the read left it.
+bool KeepBank2Section() {
+  const WvtKeptSection& s = WVT_KeptBank2Section;
+  return s.kept && Decoder_Typ != 1 && s.values == CV_Bank2_Values;
+}
+
 }  // namespace
+
+std::string WVT_CvLine(long number, const std::string& value) {
+  return "CV=" + std::to_string(number) + ":" + value;
+}
 
 std::string WvtFile_Build() {
   Text t;
@@ -74,7 +85,7 @@ std::string WvtFile_Build() {
   for (int n = 1; n <= kCvMax; ++n) {
     const WvtKeptLine* kept = size_t(n) < WVT_KeptCvLines.size() ? &WVT_KeptCvLines[size_t(n)] : nullptr;
     if (KeepLine(kept, CV_Values[n])) t.Line(kept->line);
-    else t.Line("CV=" + std::to_string(n) + ":" + (CV_Values[n].empty() ? std::string("0") : CV_Values[n]));
+    else t.Line(WVT_CvLine(n, CV_Values[n].empty() ? std::string("0") : CV_Values[n]));
   }
   t.Line("[/Config]");
   t.Line(kSeparator);
@@ -84,11 +95,15 @@ std::string WvtFile_Build() {
   t.Line(kSeparator);
   const std::string id = std::to_string(Wexa_ManufacturerID);
   t.Line("[P" + id + "]");
-  for (int i = 0; i < kBank2Count; ++i) {
-    if (CV_Bank2_Present[i] != 1) continue;
-    const std::string value = std::to_string(CV_Bank2_Values[i]);
-    const WvtKeptLine* kept = size_t(i) < WVT_KeptBank2Lines.size() ? &WVT_KeptBank2Lines[size_t(i)] : nullptr;
-    t.Line(KeepLine(kept, value) ? kept->line : "CV=" + std::to_string(kBank2First + i) + ":" + value);
+  if (KeepBank2Section()) {
+    for (const std::string& line : WVT_KeptBank2Section.lines) t.Line(line);
+  } else {
+    for (int i = 0; i < kBank2Count; ++i) {
+      if (CV_Bank2_Present[i] != 1) continue;
+      const std::string value = std::to_string(CV_Bank2_Values[i]);
+      const WvtKeptLine* kept = size_t(i) < WVT_KeptBank2Lines.size() ? &WVT_KeptBank2Lines[size_t(i)] : nullptr;
+      t.Line(KeepLine(kept, value) ? kept->line : WVT_CvLine(kBank2First + i, value));
+    }
   }
   t.Line("[/P" + id + "]");
   t.Line(kSeparator);
@@ -109,6 +124,11 @@ std::string WvtFile_Build() {
     t.Line(kSeparator);
     t.Line("[Pic]");
     t.Line("PIC=0:" + Base64_Encode(Image_EncodeBmp24(VehicleInfo.picture)));
+    t.Line("[/Pic]");
+  } else if (!VehicleInfo.unshownPicture.empty()) {
+    t.Line(kSeparator);
+    t.Line("[Pic]");
+    t.Line(VehicleInfo.unshownPicture);
     t.Line("[/Pic]");
   }
   t.Line(kSeparator);

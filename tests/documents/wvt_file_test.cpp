@@ -13,6 +13,7 @@
 #include "platform/base64.h"
 #include "platform/image_pixels.h"
 #include "support/debug_log.h"
+#include "support/when_shown.h"
 
 namespace {
 
@@ -435,6 +436,149 @@ TEST_F(WvtTest, ValuesThatAreNoPlainByteAreNamedInTheLog) {
   // the second: 33, the first 20 named.
   EXPECT_NE(log.find("WPR_ReadFile_WVT: 13 more lines without a plain number 0..255, not named"), std::string::npos)
       << log;
+}
+
+}  // namespace
+
+namespace {
+
+// The text between the second bank's tags of a saved file.
+std::string Bank2Section(const std::string& text) {
+  const size_t open = text.find("[P13]\r\n"), close = text.find("[/P13]");
+  if (open == std::string::npos || close == std::string::npos || close < open) return "no section";
+  return text.substr(open + 7, close - open - 7);
+}
+
+// A second-bank CV given more than once holds the value of the last line the
+// reader takes (a byte), and that line goes back into the file; a line it
+// ignores is kept only while no line of its CV was taken (read again, it leaves
+// the CV at 0 once more).
+TEST_F(WvtRoundTrip, TheKeptSecondBankLineIsTheOneWhoseValueWasTaken) {
+  const struct {
+    std::string lines;
+    int value;
+    std::string saved;
+  } cases[] = {
+      {"CV=263:5\r\nCV=263:300\r\n", 5, "CV=263:5"},   {"CV=263:300\r\nCV=263:5\r\n", 5, "CV=263:5"},
+      {"CV=263:007\r\nCV=263:-1\r\n", 7, "CV=263:007"}, {"CV=263:5\r\nCV=263:6\r\n", 6, "CV=263:6"},
+      {"CV=263:300\r\n", 0, "CV=263:300"},              {"CV=263:300\r\nCV=263:$FF\r\n", 255, "CV=263:$FF"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = ReadSaveRead(Handmade({{"CV=263:300", c.lines}}), c.lines);
+    EXPECT_EQ(CV_Bank2_Values[263 - kBank2First], c.value) << c.lines;
+    const std::string section = "\r\n" + Bank2Section(text);
+    EXPECT_NE(section.find("\r\n" + c.saved + "\r\n"), std::string::npos) << c.lines;
+    EXPECT_EQ(section.find("\r\nCV=263:"), section.rfind("\r\nCV=263:")) << c.lines << ": one line for CV263";
+  }
+}
+
+// Only the sound decoders use the second bank: for the other families an
+// untouched save gives the file's section back as it came (never zeros the
+// file did not hold), and the sound decoders' save writes their values.
+TEST_F(WvtRoundTrip, ASecondBankTheFamilyDoesNotUseGoesBackAsItCame) {
+  const std::string fileSection = "CV=262:17\r\nCV=263:300\r\nCV=258:5\r\n";
+  std::string soundSection;
+  for (int cv : kBank2DefinedCVs)
+    soundSection += cv == 262 ? "CV=262:17\r\n" : cv == 263 ? "CV=263:300\r\n" : "CV=" + std::to_string(cv) + ":0\r\n";
+  const struct {
+    int family;
+    std::vector<std::pair<std::string, std::string>> edits;   // of the hand-made file
+    std::string section;                                      // as saved
+    int cv262;
+  } cases[] = {
+      {0, {}, fileSection, 0},
+      {2, {}, fileSection, 0},
+      {3, {}, fileSection, 0},
+      {1, {}, soundSection, 17},
+      // The entries are kept, nothing else; a line holding a word the reader
+      // searches for gets the plain form of its entry, or is left out when it
+      // has none.
+      {0,
+       {{"CV=258:5", "CV=258:5\r\n; note\r\nCV=264:9 [FA_Info]\r\nCV=265:300 [FT_Info]\r\nx //**\r\n"}},
+       fileSection + "CV=264:9\r\n",
+       0},
+      // A section without its end tag keeps its entries only.
+      {3, {{"[/P13]", "CV=264:3\r\n"}}, fileSection + "CV=264:3\r\n", 0},
+      // A file without the section gets an empty one.
+      {2, {{"[P13]", "[X13]\r\n"}, {"[/P13]", "[/X13]\r\n"}}, "", 0},
+  };
+  for (const auto& c : cases) {
+    const std::string name = "family " + std::to_string(c.family) + " " + std::to_string(c.edits.size());
+    auto edits = c.edits;
+    edits.emplace_back("Typ=1", "Typ=" + std::to_string(c.family) + "\r\n");
+    const std::string text = ReadSaveRead(Handmade(edits), name);
+    EXPECT_EQ(Decoder_Typ, c.family) << name;
+    EXPECT_EQ(Bank2Section(text), c.section) << name;
+    EXPECT_EQ(CV_Bank2_Values[262 - kBank2First], c.cv262) << name;
+  }
+}
+
+// The kept section stands only while the family does not use the second bank
+// and the second bank is as the read left it: a switch to the sound decoders
+// or a changed value writes the values.
+TEST_F(WvtTest, TheKeptSecondBankYieldsToTheFamilyAndToAChange) {
+  Test_WriteFile(Path("vk.wvt"), Handmade({{"Typ=1", "Typ=0\r\n"}}));
+  WPR_CVSetParts parts;
+  ASSERT_TRUE(WPR_ReadFile_WVT(Path("vk.wvt"), parts));
+  Decoder_Typ = 1;
+  ASSERT_EQ(WPR_WriteFile_WVT(Path("vs.wvt")), 1);
+  std::string section = Bank2Section(Test_ReadFile(Path("vs.wvt")));
+  EXPECT_NE(section.find("CV=262:0\r\n"), std::string::npos) << section;
+  EXPECT_EQ(section.find("CV=258:5"), std::string::npos) << section;
+
+  Decoder_Typ = 0;
+  ASSERT_EQ(WPR_WriteFile_WVT(Path("vk2.wvt")), 1);
+  EXPECT_EQ(Bank2Section(Test_ReadFile(Path("vk2.wvt"))), "CV=262:17\r\nCV=263:300\r\nCV=258:5\r\n");
+
+  CV_Bank2_Values[264 - kBank2First] = 9;
+  ASSERT_EQ(WPR_WriteFile_WVT(Path("vk3.wvt")), 1);
+  section = Bank2Section(Test_ReadFile(Path("vk3.wvt")));
+  EXPECT_NE(section.find("CV=264:9\r\n"), std::string::npos) << section;
+  EXPECT_NE(section.find("CV=262:0\r\n"), std::string::npos) << section;
+
+  // Another document forgets the section.
+  CV_Bank2_Values[264 - kBank2First] = 0;
+  WPR_ResetDocuments(App_State);
+  ASSERT_EQ(WPR_WriteFile_WVT(Path("vk4.wvt")), 1);
+  EXPECT_EQ(Bank2Section(Test_ReadFile(Path("vk4.wvt"))).find("CV=262:17"), std::string::npos);
+}
+
+// A picture beyond the decoders' memory budget (2100 x 2100 pixels) is not
+// shown: the user is told, the placeholder stands in for it, and an untouched
+// save writes its line back as it came. A picture chosen afterwards replaces it.
+TEST_F(WvtTest, APictureTooLargeToShowStaysInTheFileAndTheUserIsTold) {
+  PixelImage big;
+  big.width = big.height = 2100;
+  big.argb.assign(size_t(big.width) * size_t(big.height), 0xFF2060C0u);
+  const std::string picLine = "PIC=0:" + Base64_Encode(Image_EncodePng24(big));
+  const std::string path = Path("big.wvt");
+  Test_WriteFile(path, Handmade({{"[USample]", "[Pic]\r\n" + picLine + "\r\n[/Pic]\r\n//********************\r\n[USample]\r\n"}}));
+
+  std::string message;
+  Test_WhenShown(kMessageWindow, kMessageText, [&] { message = gui::GetGadgetText(kMessageText); });
+  Test_ClickWhenShown(kMessageWindow, kMessageButton1);
+  ASSERT_EQ(WPR_Open_CVSet(1, 0, path), 1);
+  EXPECT_EQ(gui::test::PendingSteps(), 0) << "the message was shown and answered";
+  EXPECT_EQ(message, Lang(1949) + "\r" + Lang(1950));
+  EXPECT_EQ(VehicleInfo_PictureIsEmpty(), 1);
+  EXPECT_EQ(VehicleInfo_PictureModified(), 0);
+
+  ASSERT_EQ(WPR_SaveChanges(1, 0, 1), 1);
+  std::string text = Test_ReadFile(path);
+  EXPECT_NE(text.find("\r\n[Pic]\r\n" + picLine + "\r\n[/Pic]\r\n"), std::string::npos);
+
+  // Opened again, it is still the file's picture; a chosen one replaces it.
+  Test_ClickWhenShown(kMessageWindow, kMessageButton1);
+  ASSERT_EQ(WPR_Open_CVSet(1, 0, path), 1);
+  EXPECT_EQ(VehicleInfo.unshownPicture, picLine);
+  VehicleInfo_SetPicture(WPR_Picture_Fit(Image_Filled(200, 100, 0x3366CC)));
+  VehicleInfo.pictureModified = 1;
+  ASSERT_EQ(WPR_SaveChanges(1, 0, 1), 1);
+  text = Test_ReadFile(path);
+  EXPECT_EQ(text.find(picLine), std::string::npos);
+  EXPECT_NE(text.find("\r\nPIC=0:" + Base64_Encode(Image_EncodeBmp24(VehicleInfo.picture)) + "\r\n"),
+            std::string::npos);
+  gui::ClearEvents();
 }
 
 }  // namespace

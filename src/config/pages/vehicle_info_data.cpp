@@ -98,6 +98,7 @@ void WPR_SetDescription(const std::string& text, int mode) {
 void VehicleInfo_SetPicture(PixelImage image) {
   VehicleInfo.picture = std::move(image);
   VehicleInfo.pictureIsEmpty = 0;
+  VehicleInfo.unshownPicture.clear();
 }
 
 const PixelImage& VehicleInfo_TakePicture() {

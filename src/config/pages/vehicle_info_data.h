@@ -33,6 +33,10 @@ struct VehicleInfoRecord {
   PixelImage picture;                            // 385 x 95, or the placeholder
   int pictureModified = 0;
   int pictureIsEmpty = 1;
+  // A picture its file held but that could not be shown (beyond the memory
+  // budget, or damaged), as the file's line: the placeholder stands in for it,
+  // and the file keeps it until the picture is changed. "" when there is none.
+  std::string unshownPicture;
 };
 
 extern VehicleInfoRecord VehicleInfo;

@@ -71,6 +71,7 @@ void WPR_Picture_Clear() {
   VehicleInfo.picture = std::move(placeholder);
   VehicleInfo.pictureModified = 0;
   VehicleInfo.pictureIsEmpty = 1;
+  VehicleInfo.unshownPicture.clear();
 }
 
 void VehiclePicture_Show() {
@@ -104,5 +105,6 @@ void WPR_Picture_Pick() {
   VehicleInfo.picture = WPR_Picture_Fit(picture);
   VehicleInfo.pictureModified = 1;
   VehicleInfo.pictureIsEmpty = 0;
+  VehicleInfo.unshownPicture.clear();
   VehiclePicture_Show();
 }
