@@ -342,14 +342,17 @@ void SetWindowOwner(int window, int owner) {
   if (w->owner == owner) return;
   QMainWindow* f = w->frame;
   const bool shown = f->isVisible();
-  const QPoint at = f->pos();
+  const QRect outer = f->frameGeometry();
   // A dialog is a Qt child of its owner's frame (it closes with it); Qt hides a window whose
   // parent changes, and sets its transient parent when it is shown again.
   f->setParent(o ? o->frame : nullptr, f->windowFlags());
-  f->move(at);
   w->owner = owner;
-  if (shown) f->show();
   if (QWindow* handle = f->windowHandle()) handle->setTransientParent(o ? o->frame->windowHandle() : nullptr);
+  if (!shown) return;
+  f->show();
+  // While the window was hidden, the window manager gave it back where its frame stood and
+  // maps it there: once it is framed again, the frame goes back to its place.
+  if (QGuiApplication::platformName() != "offscreen") w->pendingFrame = outer;
 }
 
 int WindowButtons(int window) {

@@ -114,12 +114,16 @@ TEST_F(Desktop, HelpFromTheSettingsStaysAboveTheSettings) {
   std::vector<std::string> order = Stacking();
   auto at = [&](const std::string& id) { return std::find(order.begin(), order.end(), Hex(id)) - order.begin(); };
   EXPECT_GT(at(help), at(settings)) << "the help viewer fell behind the settings dialog";
-  // Esc in the dialog cancels it; the viewer stays open, now the main window's.
+  // Esc in the dialog cancels it; the viewer stays open where it was, now the main window's.
+  const std::vector<int> place = ScreenRect(help);
   Keys("Escape");
   ASSERT_TRUE(Gone(settings)) << "Esc leaves the settings dialog open";
   ASSERT_TRUE(WaitFor([&] { return !(help = WindowTitled("Hilfe")).empty(); })) << "the help viewer closed with the dialog";
   EXPECT_TRUE(WaitFor([&] { return X("xprop -id " + help + " WM_TRANSIENT_FOR").find(Hex(main)) != std::string::npos; }))
       << "not the main window's after the dialog closed";
+  EXPECT_TRUE(WaitFor([&] { return ScreenRect(help) == place; }))
+      << "the viewer moved from " << place[0] << ", " << place[1] << " to " << ScreenRect(help)[0] << ", "
+      << ScreenRect(help)[1];
   Screenshot("desktop_help_after_settings.png");
   EXPECT_TRUE(Running());
 }
