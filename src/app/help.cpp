@@ -1,6 +1,7 @@
 // The help viewer: our own HTML pages in the user's language, in a window of
 // their own that stays open beside the program. Like every other window it belongs to
-// the main window (it stays above it, Esc closes it).
+// a window, the one it was opened from (it stays above it, Esc closes it); when that
+// window closes, the main window takes it over.
 #include "app/help.h"
 
 #include "base/app_state.h"
@@ -64,12 +65,15 @@ void FollowLink(const gui::Event&) {
 
 }  // namespace
 
-void App_OpenHelp(const std::string& page) {
-  if (!gui::IsWindow(kHelpWindow)) {
+void App_OpenHelp(const std::string& page, int owner) {
+  if (owner < 0 || !gui::IsWindow(owner)) owner = kMainWindow;
+  if (gui::IsWindow(kHelpWindow)) {
+    gui::SetWindowOwner(kHelpWindow, owner);
+  } else {
     gui::OpenWindow(kHelpWindow, 0, 0, 820, 620, Lang(10),
                     gui::WindowSystemMenu | gui::WindowTitleBar | gui::WindowSizeGadget | gui::WindowMinimizeGadget |
                         gui::WindowMaximizeGadget | gui::WindowScreenCentered,
-                    kMainWindow);
+                    owner);
     gui::HtmlGadget(kHelpView, 0, 0, 820, 620);
     gui::BindGadgetEvent(kHelpView, FollowLink);
     gui::BindEvent(gui::EventKind::SizeWindow, kHelpWindow, [](const gui::Event&) {
@@ -80,6 +84,10 @@ void App_OpenHelp(const std::string& page) {
   ShowPage(page);
   gui::SetActiveWindow(kHelpWindow);
   g_helpOpen = 1;
+}
+
+void App_HelpOwnerCloses(int window) {
+  if (window != kMainWindow && gui::WindowOwner(kHelpWindow) == window) gui::SetWindowOwner(kHelpWindow, kMainWindow);
 }
 
 void App_CloseHelp() {

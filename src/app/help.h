@@ -6,7 +6,12 @@
 // Shows our help page (in data/help/de or en by the language; "" = index.htm) in the
 // help viewer, which stays open beside the program. Links to other pages open in
 // the viewer, web links in the desktop's browser; a missing page shows a note.
-void App_OpenHelp(const std::string& page);
+// The viewer belongs to the window that asked for it (-1: the main window): it stays above
+// that window, also when the user clicks the window.
+void App_OpenHelp(const std::string& page, int owner = -1);
+// A window that opened the help viewer calls this before it closes: the viewer stays open
+// and belongs to the main window again.
+void App_HelpOwnerCloses(int window);
 // 1 while the help viewer is open.
 int App_HelpIsOpen();
 // Closes the help viewer when it was opened.

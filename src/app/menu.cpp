@@ -28,6 +28,9 @@ constexpr const char* kIconNames[21] = {
 
 constexpr int kPlaceholderColour = 0xF0F0F0;
 
+// The decoder update through the maker's external tool.
+constexpr int kTextExternalUpdate = 1970;
+
 // Firmware versions of the VK40 from which its menu items work.
 constexpr uint64_t kFwParameters = 0x011C001E;
 constexpr uint64_t kFwLocoList = 0x011D0012;
@@ -101,7 +104,7 @@ void DecoderMenus() {
   Menu_ItemIcon(11010, Lang(1118), 1);
   Menu_ItemIcon(11009, Lang(1117), 1);
   gui::MenuBar();
-  Menu_ItemIcon(11008, "Start Decoder-Firmwareupdate (VKKIRAB) [extern]", 1);
+  Menu_ItemIcon(11008, Lang(kTextExternalUpdate), 1);
 }
 
 void StationMenus() {

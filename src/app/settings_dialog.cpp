@@ -3,6 +3,7 @@
 #include "app/settings_dialog.h"
 
 #include <string>
+#include <vector>
 
 #include "app/dialog_window.h"
 #include "app/family_switch.h"
@@ -26,7 +27,7 @@ constexpr int kTextPortRange = 1992;
 constexpr int kTextMailFrame = 1993, kTextServer = 1994, kTextPort = 1995, kTextUser = 1996, kTextPassword = 1997;
 constexpr int kTextStationSends = 1988, kTextStationReceives = 1989;
 constexpr int kTextWholeAddress = 1955;
-constexpr int kTextNotTaken = 1966, kTextMailPort = 1967;
+constexpr int kTextNotTaken = 1966, kTextMailPort = 1967, kTextNotTakenMany = 1969;
 const char* const kVk40IpLabel = "VK40 IP:";
 const char* const kVk40SendLabel = "VK40 -> PC Port:";
 const char* const kVk40RecvLabel = "PC -> VK40 Port:";
@@ -233,12 +234,19 @@ bool Z21FieldsUsable() { return AddressUsable(kSetZ21Ip, kZ21IpLabel); }
 bool MailInUse() { return !Tools_TrimBlanks(gui::GetGadgetText(kSetMailServer)).empty(); }
 bool MailFieldsUsable() { return !MailInUse() || PortUsable(kSetMailPort, Lang(kTextMailPort)); }
 
+// A label as a list names its field: without the colon that leads to the field.
+std::string ListedLabel(std::string label) {
+  while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
+  return label;
+}
+
 // The fields of an interface not in use that hold something they cannot take: they keep
-// what the record held, and one message names them all. An empty field is no such value.
+// what the record held, and one message names them all, one a line, under a heading in
+// the singular or the plural. An empty field is no such value.
 void ReportNotTaken() {
-  std::string named;
+  std::vector<std::string> named;
   auto note = [&](bool typed, bool usable, const std::string& label) {
-    if (typed && !usable) named += "\r" + label;
+    if (typed && !usable) named.push_back(ListedLabel(label));
   };
   auto address = [&](int gadget, const std::string& label) {
     note(gui::GetGadgetAttribute(gadget, gui::AttrIPAddressTyped) == 1, !TypedAddress(gadget).empty(), label);
@@ -253,7 +261,10 @@ void ReportNotTaken() {
   }
   if (Settings.z21_use != 1) address(kSetZ21Ip, kZ21IpLabel);
   if (!MailInUse()) port(kSetMailPort, Lang(kTextMailPort));
-  if (!named.empty()) Gui_MessageRequester("", Lang(kTextNotTaken) + named, 0);
+  if (named.empty()) return;
+  std::string text = Lang(named.size() == 1 ? kTextNotTaken : kTextNotTakenMany);
+  for (const std::string& label : named) text += "\r" + label;
+  Gui_MessageRequester("", text, 0);
 }
 
 // A field's value goes into the record when it is usable; otherwise the record
@@ -363,7 +374,7 @@ int Settings_Dialog() {
     switch (e.gadget) {
       case kSetOk: done = TakeValues(st) == 1; break;
       case kSetCancel: Cancel(st); done = true; break;
-      case kSetHelp: App_OpenHelp(kSupportedHardwarePage); break;
+      case kSetHelp: App_OpenHelp(kSupportedHardwarePage, kSettingsWindow); break;
       case kSetFolderButton: {
         // A cancelled folder requester keeps the folder as it was.
         const std::string chosen = gui::PathRequester(Lang(625), Settings.wpath);
@@ -398,6 +409,7 @@ int Settings_Dialog() {
     }
   }
   gui::DisableWindow(kMainWindow, false);
+  App_HelpOwnerCloses(kSettingsWindow);
   gui::CloseWindow(kSettingsWindow);
   return st.result;
 }

@@ -167,6 +167,11 @@ int OpenWindow(int window, int x, int y, int width, int height, const std::strin
                int flags, int parent = -1);
 // The owner of a dialog (-1: a top-level window or no such window).
 int WindowOwner(int window);
+// Hands a dialog to another owner (a window that outlives the one that opened it): it keeps
+// its place, size, gadgets and visibility, and from now on stays above the new owner and
+// closes with it. Owner -1 (or one that is not open) makes it a top-level window; a window
+// never becomes the owner of its own owner.
+void SetWindowOwner(int window, int owner);
 // The title bar buttons the window offers: WindowSystemMenu (close box), WindowMinimizeGadget,
 // WindowMaximizeGadget bits.
 int WindowButtons(int window);

@@ -332,6 +332,29 @@ int WindowOwner(int window) {
   return w ? w->owner : -1;
 }
 
+void SetWindowOwner(int window, int owner) {
+  WindowRec* w = FindWindow(window);
+  WindowRec* o = FindWindow(owner);
+  if (!w) return;
+  if (!o) owner = -1;
+  for (int up = owner; up >= 0; up = WindowOwner(up))
+    if (up == window) return;
+  if (w->owner == owner) return;
+  QMainWindow* f = w->frame;
+  const bool shown = f->isVisible();
+  const QRect outer = f->frameGeometry();
+  // A dialog is a Qt child of its owner's frame (it closes with it); Qt hides a window whose
+  // parent changes, and sets its transient parent when it is shown again.
+  f->setParent(o ? o->frame : nullptr, f->windowFlags());
+  w->owner = owner;
+  if (QWindow* handle = f->windowHandle()) handle->setTransientParent(o ? o->frame->windowHandle() : nullptr);
+  if (!shown) return;
+  f->show();
+  // While the window was hidden, the window manager gave it back where its frame stood and
+  // maps it there: once it is framed again, the frame goes back to its place.
+  if (QGuiApplication::platformName() != "offscreen") w->pendingFrame = outer;
+}
+
 int WindowButtons(int window) {
   WindowRec* w = FindWindow(window);
   if (!w) return 0;

@@ -20,6 +20,8 @@ constexpr int kGrey = 0x808080;
 constexpr int kRed = 0xFF0000;
 constexpr int kReadingText = 12566;
 constexpr int kTextNotRead = 1947;
+constexpr int kTextOutOfRange = 925;
+constexpr int kTextNoValue = 1968;
 // What the list and a read-only value show for a value that could not be read.
 constexpr const char* kNotRead = "?";
 
@@ -189,8 +191,14 @@ void Write(int nid, int first, int row) {
   VK40_Param& p = VK40_Params[size_t(i)];
   const std::optional<int32_t> entered = EnteredValue(p);
   Edit(0, first, row);
-  if (!entered || *entered < p.min || *entered > p.max) {
-    gui::SetGadgetText(kParamStatusLine, Lang(925));
+  // An empty field, or a list with no entry chosen, gives nothing to check against the
+  // range: the user is told that, not that a value is out of range.
+  if (!entered) {
+    gui::SetGadgetText(kParamStatusLine, Lang(kTextNoValue));
+    return;
+  }
+  if (*entered < p.min || *entered > p.max) {
+    gui::SetGadgetText(kParamStatusLine, Lang(kTextOutOfRange));
     return;
   }
   const int32_t v = *entered;

@@ -251,6 +251,22 @@ TEST_F(FurnitureTest, InterfaceButtonLayouts) {
   }
 }
 
+// The Decoder menu's item of the maker's external update tool in the user's language: the
+// German interface keeps its German name, the English one has its own.
+class DecoderMenuLanguage : public FurnitureTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DecoderMenuLanguage, TheExternalUpdateItemSpeaksTheUsersLanguage) {
+  for (const char* name : {"lang.de", "lang.en"})
+    Test_WriteFile(folder + "/" + name, Test_ReadFile(std::string(WVT_BUILD_DIR) + "/" + name));
+  Ini("language = " + std::to_string(GetParam()) + "\r\n");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(gui::GetMenuItemText(kMainMenu, 11008), GetParam() == 1
+                                                        ? "Start decoder firmware update (VKKIRAB) [external]"
+                                                        : "Start Decoder-Firmwareupdate (VKKIRAB) [extern]");
+}
+
+INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, DecoderMenuLanguage, ::testing::Values(0, 1));
+
 TEST_F(FurnitureTest, LeftColumnWithoutPicturesUsesEmptyImages) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(gui::GadgetX(11085), 4);

@@ -1,6 +1,7 @@
 // The help viewer and the about window.
 #include "support/test_paths.h"
 #include "app/help.h"
+#include "frame/frame_numbers.h"
 #include "app/settings_dialog.h"
 #include "app/web_addresses.h"
 #include "app_fixture.h"
@@ -20,6 +21,12 @@ bool ShowsPage(const std::string& tail) {
     gui::WaitWindowEvent(10);
   }
   return false;
+}
+
+// The viewer opened from the settings dialog lies above it: a user moves it aside to reach the
+// dialog's buttons.
+void MoveHelpBesideTheSettings() {
+  gui::test::UserMoveWindow(kHelpWindow, gui::WindowX(kSettingsWindow) + gui::WindowWidth(kSettingsWindow) + 40, 0);
 }
 
 class Help : public FrameDialogTest {
@@ -93,8 +100,11 @@ TEST_F(Help, EveryLinkOfOurPagesLeadsToAPage) {
 TEST_F(Help, TheSettingsHelpButtonOpensItsPage) {
   Settings.language = 0;
   Press(kSettingsWindow, kSetHelp);
-  // The user waits for the help to appear before closing the settings.
-  gui::test::StepWhenShown(kHelpWindow, [] { return true; });
+  // The user waits for the help to appear and moves it aside before closing the settings.
+  gui::test::StepWhenShown(kHelpWindow, [] {
+    MoveHelpBesideTheSettings();
+    return true;
+  });
   Press(kSettingsWindow, kSetCancel);
   Settings_Dialog();
   EXPECT_TRUE(App_HelpIsOpen());
@@ -128,6 +138,55 @@ TEST_F(HelpAtExit, TheExitClosesTheViewer) {
   Exit();
   EXPECT_FALSE(App_HelpIsOpen());
   EXPECT_FALSE(gui::IsWindow(kHelpWindow));
+}
+
+// The help viewer belongs to the window it was opened from, so the window manager keeps it above
+// that window: the Help item of the menu gives it to the main window, the settings dialog's Help
+// button to the dialog (also when the viewer was open already). When the dialog closes, the
+// viewer stays open and belongs to the main window again.
+using HelpOwner = AppTest;
+
+TEST_F(HelpOwner, TheViewerBelongsToTheWindowItWasOpenedFrom) {
+  ASSERT_TRUE(Start());
+  const auto fromMenu = [this] {
+    gui::PostMenuEvent(kMainWindow, 11000);
+    Turns();
+  };
+  const struct {
+    const char* what;
+    bool openFromMenuFirst;
+    bool fromSettings;
+    int owner;
+  } cases[] = {
+      {"the Help menu item", false, false, kMainWindow},
+      {"the settings dialog's Help button", false, true, kSettingsWindow},
+      {"the settings dialog's Help button while the viewer is open", true, true, kSettingsWindow},
+  };
+  for (const auto& c : cases) {
+    App_CloseHelp();
+    if (c.openFromMenuFirst) fromMenu();
+    int seen = -2;
+    if (c.fromSettings) {
+      Test_ClickWhenShown(kSettingsWindow, kSetHelp);
+      Test_WhenShown(kHelpWindow, kHelpView, [&seen] {
+        seen = gui::test::TransientParent(kHelpWindow);
+        MoveHelpBesideTheSettings();
+      });
+      Test_ClickWhenShown(kSettingsWindow, kSetCancel);
+      gui::PostMenuEvent(kMainWindow, 11833);
+      Turns();
+      EXPECT_FALSE(gui::IsWindow(kSettingsWindow)) << c.what;
+      EXPECT_TRUE(App_HelpIsOpen()) << c.what << ": the viewer closed with the dialog";
+      EXPECT_TRUE(gui::IsWindowVisible(kHelpWindow)) << c.what;
+      EXPECT_EQ(gui::test::TransientParent(kHelpWindow), kMainWindow) << c.what << ": after the dialog closed";
+      EXPECT_EQ(gui::WindowOwner(kHelpWindow), kMainWindow) << c.what;
+    } else {
+      fromMenu();
+      seen = gui::test::TransientParent(kHelpWindow);
+    }
+    EXPECT_EQ(seen, c.owner) << c.what;
+  }
+  EXPECT_EQ(gui::test::PendingSteps(), 0);
 }
 
 class About : public FrameDialogTest {

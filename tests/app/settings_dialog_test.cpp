@@ -135,12 +135,12 @@ TEST_F(SettingsDialog, ValuesNotTakenAreNamed) {
     std::function<void()> user;
     const char* message;   // "" when no message shows
   } cases[] = {
-      {"Z21 off, its address typed in part", [] { Type(W, kSetZ21Ip, "10.0"); }, "T1966\rZ21 IP:"},
-      {"Z21 off, its address 0.0.0.0", [] { Type(W, kSetZ21Ip, "0.0.0.0"); }, "T1966\rZ21 IP:"},
+      {"Z21 off, its address typed in part", [] { Type(W, kSetZ21Ip, "10.0"); }, "T1966\rZ21 IP"},
+      {"Z21 off, its address 0.0.0.0", [] { Type(W, kSetZ21Ip, "0.0.0.0"); }, "T1966\rZ21 IP"},
       {"VK40 off, address and both ports",
        [] { Settings.vk40_use = 0; Type(W, kSetVk40Ip, "127.0.0"); Type(W, kSetPortSend, "0");
             Type(W, kSetPortRecv, "70000"); },
-       "T1966\rVK40 IP:\rVK40 -> PC Port:\rPC -> VK40 Port:"},
+       "T1969\rVK40 IP\rVK40 -> PC Port\rPC -> VK40 Port"},
       {"no mail server, mail port 0", [] { Type(W, kSetMailPort, "0"); }, "T1966\rT1967"},
       {"empty fields are no value", [] { Type(W, kSetZ21Ip, ""); Type(W, kSetMailPort, ""); }, ""},
       {"usable values need no word", [] { Type(W, kSetZ21Ip, "10.0.0.21"); }, ""},
@@ -155,6 +155,45 @@ TEST_F(SettingsDialog, ValuesNotTakenAreNamed) {
     EXPECT_EQ(Settings.smtp_port, 465) << c.what;
     if (*c.message) EXPECT_EQ(Settings.z21_lan, "192.168.0.111") << c.what;
   }
+}
+
+// The message on fields not taken, as the user reads it: one field under a heading in the
+// singular, two under the plural, each named by its label without the colon that leads to its
+// field. The window is pictured in the build folder's screenshots.
+TEST_F(SettingsDialog, ValuesNotTakenInTheSingularAndThePlural) {
+  struct Case {
+    int language;
+    const char* what;
+    std::function<void()> user;
+    const char* message;
+  } cases[] = {
+      {0, "not_taken_one_de", [] { Type(W, kSetZ21Ip, "10.0"); }, "Nicht übernommen, alter Wert bleibt:\rZ21 IP"},
+      {0, "not_taken_two_de", [] { Type(W, kSetZ21Ip, "10.0"); Type(W, kSetMailPort, "0"); },
+       "Nicht übernommen, die alten Werte bleiben:\rZ21 IP\rMail-Server-Port"},
+      {1, "not_taken_one_en", [] { Type(W, kSetMailPort, "70000"); },
+       "Not taken, the previous value stays:\rMail server port"},
+      {1, "not_taken_two_en",
+       [] { Settings.vk40_use = 0; Type(W, kSetVk40Ip, "127.0.0"); Type(W, kSetPortSend, "0"); },
+       "Not taken, the previous values stay:\rVK40 IP\rVK40 -> PC Port"},
+  };
+  Test_AnswerMessages(false);
+  for (const auto& c : cases) {
+    UseRealLanguage(c.language);
+    Settings = SettingsRecord{};
+    Settings.language = c.language;
+    c.user();
+    Press(W, kSetOk);
+    std::string shown;
+    WhenShown(kMessageWindow, kMessageButton1, [&] {
+      shown = gui::GetGadgetText(kMessageText);
+      Screenshot(kMessageWindow, c.what);
+    });
+    Press(kMessageWindow, kMessageButton1);
+    EXPECT_EQ(Settings_Dialog(), 0) << c.what;
+    EXPECT_EQ(shown, c.message) << c.what;
+    EXPECT_FALSE(gui::IsWindow(W)) << c.what;
+  }
+  EXPECT_EQ(gui::test::PendingSteps(), 0);
 }
 
 TEST_F(SettingsDialog, TestButtonsTakeTheAddressesFirst) {

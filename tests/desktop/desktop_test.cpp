@@ -82,6 +82,52 @@ TEST_F(Desktop, HelpViewerStaysAboveTheMainWindowAndClosesOnEsc) {
   EXPECT_TRUE(Running());
 }
 
+// The help viewer opened from the settings dialog belongs to the dialog: a click on the dialog
+// leaves the viewer above it. When the dialog closes, the viewer stays open and belongs to the
+// main window again.
+TEST_F(Desktop, HelpFromTheSettingsStaysAboveTheSettings) {
+  ExtrasItem(0);   // Settings
+  const std::string settings = WaitDialog(Text(619));
+  ASSERT_FALSE(settings.empty()) << "the settings dialog did not open";
+  ASSERT_TRUE(WaitFor([&] { return Viewable(settings); }));
+  Click(settings, 525 + 50, 530 + 10);   // Help
+  std::string help;
+  ASSERT_TRUE(WaitFor([&] { return !(help = WindowTitled("Hilfe")).empty(); })) << "the help viewer did not open";
+  EXPECT_NE(X("xprop -id " + help + " WM_TRANSIENT_FOR").find(Hex(settings)), std::string::npos)
+      << "not the settings dialog's";
+  // A point of the dialog beside the viewer: a corner of its inner area the viewer leaves free.
+  const std::vector<int> s = ScreenRect(settings), h = FrameRect(help);
+  ASSERT_EQ(s.size(), 4u);
+  ASSERT_EQ(h.size(), 5u);
+  int x = -1, y = -1;
+  for (const auto& [cx, cy] : {std::pair{6, 6}, {s[2] - 6, 6}, {6, s[3] - 6}, {s[2] - 6, s[3] - 6}}) {
+    const int sx = s[0] + cx, sy = s[1] + cy;
+    if (sx >= h[0] && sx < h[2] && sy >= h[1] && sy < h[3]) continue;
+    x = cx;
+    y = cy;
+    break;
+  }
+  ASSERT_GE(x, 0) << "the viewer covers every corner of the dialog";
+  Click(settings, x, y);
+  std::this_thread::sleep_for(300ms);
+  Screenshot("desktop_help_over_settings.png");
+  std::vector<std::string> order = Stacking();
+  auto at = [&](const std::string& id) { return std::find(order.begin(), order.end(), Hex(id)) - order.begin(); };
+  EXPECT_GT(at(help), at(settings)) << "the help viewer fell behind the settings dialog";
+  // Esc in the dialog cancels it; the viewer stays open where it was, now the main window's.
+  const std::vector<int> place = ScreenRect(help);
+  Keys("Escape");
+  ASSERT_TRUE(Gone(settings)) << "Esc leaves the settings dialog open";
+  ASSERT_TRUE(WaitFor([&] { return !(help = WindowTitled("Hilfe")).empty(); })) << "the help viewer closed with the dialog";
+  EXPECT_TRUE(WaitFor([&] { return X("xprop -id " + help + " WM_TRANSIENT_FOR").find(Hex(main)) != std::string::npos; }))
+      << "not the main window's after the dialog closed";
+  EXPECT_TRUE(WaitFor([&] { return ScreenRect(help) == place; }))
+      << "the viewer moved from " << place[0] << ", " << place[1] << " to " << ScreenRect(help)[0] << ", "
+      << ScreenRect(help)[1];
+  Screenshot("desktop_help_after_settings.png");
+  EXPECT_TRUE(Running());
+}
+
 TEST_F(Desktop, RangeDialogFromTheMenuReadsAndWritesThroughTheSimulator) {
   Connect();
   sim.cv_answer_delay_ms = 60;

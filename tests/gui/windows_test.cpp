@@ -235,6 +235,33 @@ TEST_F(GuiTest, DialogStaysUsableWhileItsOwnerIsBlockedAndClosingGivesInputBack)
   EXPECT_EQ(TypesOf(1), std::vector<int>{gui::TypeLeftClick});
 }
 
+// A dialog handed to another owner keeps its place, its gadgets and its visibility; it stays
+// open when its first owner closes, and closes with the new one. A window never becomes the
+// owner of its own owner.
+TEST_F(GuiTest, ADialogHandedToAnotherOwnerOutlivesTheFirst) {
+  gui::OpenWindow(3, 100, 100, 400, 300, "settings", gui::WindowTitleBar, 0);
+  gui::OpenWindow(40, 200, 120, 300, 200, "help", gui::WindowTitleBar, 3);
+  gui::ButtonGadget(7, 10, 10, 80, 24, "link");
+  gui::test::Pump();
+  const int x = gui::WindowX(40), y = gui::WindowY(40);
+  EXPECT_EQ(gui::test::TransientParent(40), 3);
+  gui::SetWindowOwner(3, 40);   // would make each the other's owner
+  EXPECT_EQ(gui::WindowOwner(3), 0);
+  gui::SetWindowOwner(40, 0);
+  gui::test::Pump();
+  EXPECT_EQ(gui::WindowOwner(40), 0);
+  EXPECT_EQ(gui::test::TransientParent(40), 0);
+  gui::CloseWindow(3);
+  ASSERT_TRUE(gui::IsWindow(40));
+  EXPECT_TRUE(gui::IsWindowVisible(40));
+  EXPECT_EQ(gui::WindowX(40), x);
+  EXPECT_EQ(gui::WindowY(40), y);
+  ASSERT_TRUE(gui::test::Click(7));
+  EXPECT_EQ(TypesOf(7), std::vector<int>{gui::TypeLeftClick});
+  gui::CloseWindow(0);
+  EXPECT_FALSE(gui::IsWindow(40));
+}
+
 TEST_F(GuiTest, NestedDialogsGiveInputBackOneOwnerAtATime) {
   gui::OpenWindow(5, 150, 150, 300, 200, "range", gui::WindowTitleBar, 0);
   gui::DisableWindow(0, true);

@@ -84,9 +84,10 @@ void caption_fit::CaptionFitTest::VisitEveryDialog() {
                 [&] { Gui_MessageRequester(::Lang(1237), ::Lang(1228), kind); },
                 [] { return gui::test::Click(kMessageButton1); });
   }
-  // The settings dialog's note on fields it did not take (their labels one a line).
+  // The settings dialog's note on fields it did not take (their labels one a line, without
+  // the colon that leads to the field).
   CheckDialog(kMessageWindow, "message_not_taken",
-              [&] { Gui_MessageRequester("", ::Lang(1966) + "\rVK40 IP:\r" + ::Lang(1967), 0); },
+              [&] { Gui_MessageRequester("", ::Lang(1969) + "\rVK40 IP\rVK40 -> PC Port", 0); },
               [] { return gui::test::Click(kMessageButton1); });
   CheckDialog(kInfoWindow, "start_notice", [] {
     int flag = 0;

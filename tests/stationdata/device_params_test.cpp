@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "base/app_state.h"
+#include "base/lang.h"
 #include "base/settings.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
@@ -343,12 +344,66 @@ TEST(DeviceParamsUdp, AReadWithoutAnswerIsShownAsNotRead) {
     return gui::test::Click(kParamClose);
   });
   VK40_ParameterWindow(0, 0);
-  EXPECT_EQ(u.seen, (std::vector<std::string>{"? |  | T1947", "? |  | T925", "? | 150 | T923 (tag=257) ... Timeout !",
+  EXPECT_EQ(u.seen, (std::vector<std::string>{"? |  | T1947", "? |  | T1968", "? | 150 | T923 (tag=257) ... Timeout !",
                                                "500 | 500 | T923 (tag=257) ... ok ! (v=500)"}));
   EXPECT_EQ(sides, "left right left right right");
   EXPECT_EQ(s.sim.Count(0x18, 0x0A), 3);   // three reads, nothing written
   EXPECT_EQ(Test_ReadFile(s.folder + "VK40_para_0x0000.txt"),
             "VK40 Parameter nid=0x0000\r\nStrom\r\n  Currentlimit;;mA\r\n");
+}
+
+// Write with no value to send - a field emptied or never filled, a list with no entry
+// chosen - says that no value is given, not that one is out of range, and sends nothing.
+// The window is pictured in the language of the case.
+TEST(DeviceParamsUdp, WriteWithoutAValueSaysSoAndSendsNothing) {
+  const std::vector<Vk40Sim::Param> number = {{0x100, kParamGroupHeader, 0, 0, 0, "", "Strom"},
+                                              {0x101, 0, 100, 2000, 500, "mA", "Currentlimit"}};
+  const std::vector<Vk40Sim::Param> list = {{0x100, kParamGroupHeader, 0, 0, 0, "", "Bus"},
+                                            {0x101, 0, 0, 2, 1, "", "Tempo"},
+                                            {0x102, kParamOption, 0, 0, 0, "", "langsam"},
+                                            {0x103, kParamOption, 0, 0, 0, "", "mittel"},
+                                            {0x104, kParamOption, 0, 0, 0, "", "schnell"}};
+  const struct {
+    const char* what;
+    int language;
+    const std::vector<Vk40Sim::Param>& table;
+    bool valueRead;   // the walk's read of the value is answered
+    const char* status;
+  } cases[] = {
+      {"emptied_field_de", 0, number, true, "Kein Wert angegeben, nichts gesendet !"},
+      {"field_not_read_en", 1, number, false, "No value given, nothing sent !"},
+      {"no_entry_chosen_de", 0, list, false, "Kein Wert angegeben, nichts gesendet !"},
+      {"no_entry_chosen_en", 1, list, false, "No value given, nothing sent !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UdpStation s;
+    ASSERT_TRUE(Tools_LoadLanguage(c.language, std::string(WVT_BUILD_DIR) + "/"));
+    s.Params(c.table);
+    ParamUser u{s};
+    if (!c.valueRead) u.DropNext();
+    std::string status, field;
+    int chosen = -2;
+    u.Step([&] {
+      if (!gui::IsGadget(kParamClose)) return false;
+      // A user empties the field that shows a value before writing.
+      if (c.valueRead && !gui::test::ReplaceText(kParamValue, "")) return false;
+      return gui::test::Click(kParamWrite);
+    });
+    u.Step([&] {
+      status = gui::GetGadgetText(kParamStatusLine);
+      field = gui::GetGadgetText(kParamValue);
+      if (gui::GadgetKind(kParamValue) == gui::KindComboBox) chosen = gui::GetGadgetState(kParamValue);
+      gui::test::GrabWindow(kParamWindow, Shot(std::string("parameters_no_value_") + c.what));
+      return gui::test::Click(kParamClose);
+    });
+    VK40_ParameterWindow(0, 0);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(s.sim.Count(0x18, 0x0A), 1);   // the walk's read, nothing written
+    if (&c.table == &list) EXPECT_EQ(chosen, -1) << "the list shows no entry chosen";
+    else EXPECT_EQ(field, "");
+    EXPECT_EQ(VK40_Params[0].value, c.valueRead ? std::optional<int32_t>(500) : std::nullopt);
+  }
 }
 
 // A number too long for the device is refused as out of range, never cut to one that

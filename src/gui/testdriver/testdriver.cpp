@@ -576,6 +576,16 @@ bool UserMoveWindow(int window, int x, int y) {
   return true;
 }
 
+int TransientParent(int window) {
+  WindowRec* w = FindWindow(window);
+  const QWindow* handle = w ? w->frame->windowHandle() : nullptr;
+  const QWindow* parent = handle ? handle->transientParent() : nullptr;
+  if (!parent) return -1;
+  for (int n : WindowNumbers())
+    if (FindWindow(n)->frame->windowHandle() == parent) return n;
+  return -1;
+}
+
 std::string ShownFont(int gadget) {
   QWidget* w = FindGadget(gadget) ? FindGadget(gadget)->widget : nullptr;
   if (!w) return {};

@@ -76,6 +76,9 @@ bool MouseUp(int gadget, int x, int y, int button = MouseLeft);
 bool CloseBox(int window);
 bool UserResizeWindow(int window, int width, int height);
 bool UserMoveWindow(int window, int x, int y);
+// The window the window manager is asked to keep the window above (its transient parent):
+// its number, -1 for none or a window that is not one of ours.
+int TransientParent(int window);
 
 // A user acting while a modal loop runs: steps run in the order given, each as soon as its
 // gadget is shown (its window open and visible, the gadget not hidden), from inside the
