@@ -24,14 +24,29 @@ std::vector<std::string> WPR_SplitLines(const std::string& bytes) {
   return lines;
 }
 
-std::string WPR_JoinLines(const std::vector<std::string>& lines) {
+std::string WPR_LineEnd(const std::string& bytes) {
+  size_t crlf = 0, cr = 0, lf = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') ++lf;
+    else if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++crlf, ++i;
+    else if (bytes[i] == '\r') ++cr;
+  }
+  if (crlf >= lf && crlf >= cr) return "\r\n";
+  return lf >= cr ? "\n" : "\r";
+}
+
+size_t WPR_JoinedSize(const std::vector<std::string>& lines, const std::string& lineEnd) {
   size_t size = 0;
-  for (const std::string& l : lines) size += l.size() + 2;
+  for (const std::string& l : lines) size += l.size() + lineEnd.size();
+  return size;
+}
+
+std::string WPR_JoinLines(const std::vector<std::string>& lines, const std::string& lineEnd) {
   std::string out;
-  out.reserve(size);
+  out.reserve(WPR_JoinedSize(lines, lineEnd));
   for (const std::string& l : lines) {
     out += l;
-    out += "\r\n";
+    out += lineEnd;
   }
   return out;
 }
