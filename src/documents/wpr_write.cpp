@@ -376,6 +376,10 @@ void PatchInfoLines(WprProject& p, const WprSection& s, const std::string& text)
     if (WPR_LineKey(p.lines[size_t(i)]) == "INFO") PatchText(p.lines[size_t(i)], "INFO", text);
 }
 
+bool TextChanged(const std::vector<std::string>& kept, int i, const std::string& text) {
+  return size_t(i) >= kept.size() || text != kept[size_t(i)];
+}
+
 void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "FA_Info");
   const std::vector<std::string>& kept = p.keptTexts.outputNames;
@@ -387,21 +391,23 @@ void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
       continue;
     }
     // The reader takes the output's last section: a changed name goes into each.
-    if (size_t(i) < kept.size() && names[size_t(i)] == kept[size_t(i)]) continue;
+    if (!TextChanged(kept, i, names[size_t(i)])) continue;
     for (const WprSection* s : found) PatchInfoLines(p, *s, names[size_t(i)]);
   }
-  // An output without a section gets one only for a name: an empty section
-  // would read back as the empty name it already has.
+  // An output without a section gets one only for a name the user gave it: an
+  // empty section would read back as the empty name it already has, and a name
+  // the file gave (from a section without its NUMMER) reads back as it is.
   for (int i : without)
-    if (!names[size_t(i)].empty()) AppendTextSection(p, "FA_Info", VehicleInfo_OutputNumber(i), names[size_t(i)]);
+    if (!names[size_t(i)].empty() && TextChanged(kept, i, names[size_t(i)]))
+      AppendTextSection(p, "FA_Info", VehicleInfo_OutputNumber(i), names[size_t(i)]);
 }
 
 void WPR_Write_ProjektInfo(WprProject& p, const std::string& description) {
-  if (p.info.versionFlag != 1) return;
+  if (p.info.versionFlag != 1 || description == p.keptTexts.description) return;
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "Projekt-Info");
   if (SectionsWithNumber(p, sections, 0).empty()) {
     if (!description.empty()) AppendTextSection(p, "Projekt-Info", 0, description);
-  } else if (description != p.keptTexts.description) {
+  } else {
     // The reader takes the last INFO line of them all.
     for (const WprSection& s : sections) PatchInfoLines(p, s, description);
   }

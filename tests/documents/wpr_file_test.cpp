@@ -297,20 +297,21 @@ TEST_F(WprTest, UnchangedSaveIsByteIdenticalAndASecondAddsNothing) {
 
 // A save adds a record section only for a slot the user changed. The slot CVs
 // the file gives without a record of the chosen set (the DSet has no Abl, Zuf
-// or Reed 2 record; a repaired CV list gives defaults) read back as they are,
-// so an untouched save writes the project as it was read, repairs included.
+// or Reed 2 record; a project without sets, its CV list repaired, none at all)
+// read back as they are, so an untouched save writes the project as it was
+// read, repairs included.
 TEST_F(WprTest, RecordsAreAddedOnlyForSlotsTheUserChanged) {
+  const Lines noSet{"\"Version\"", "\"WSP\",\"01.21.40\"", "\"/Version\"", "\"CV\",\"577\",\"5\"",
+                    "\"Sample\"", "\"NUMMER\",12", "\"ART\",3", "\"FNR\",5", "\"/Sample\""};
   const struct {
     const char* name;
-    int cvListEnd;
+    std::string bytes;
     int row;
-  } cases[] = {{"DSet", 1024, 0}, {"DSet, repaired CV list", 500, 0}, {"DiSet, repaired CV list", 500, 1}};
+  } cases[] = {{"DSet", WprFixture().Bytes(), 0}, {"no set, repaired CV list", WprFixture::Bytes(noSet), -1}};
   for (const auto& c : cases) {
-    WprFixture f;
-    f.cvListEnd = c.cvListEnd;
-    ASSERT_EQ(Read(f.Bytes(), c.row), 1) << c.name;
+    ASSERT_EQ(Read(c.bytes, c.row), 1) << c.name;
     const std::string held = WPR_JoinLines(WPR_Project.lines, "\r\n");
-    if (c.cvListEnd == 1024) EXPECT_TRUE(held == f.Bytes()) << c.name;
+    if (c.row >= 0) EXPECT_TRUE(held == c.bytes) << c.name;
     ASSERT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1) << c.name;
     EXPECT_TRUE(Test_ReadFile(Path("same.wpr")) == held) << c.name;
   }
@@ -439,6 +440,15 @@ TEST_F(WprTest, SectionsAreAddedOnlyForANameOrADescription) {
     ASSERT_EQ(out.size(), f.Lines().size() + c.added.size()) << c.name;
     EXPECT_EQ(Lines(out.end() - long(c.added.size()), out.end()), c.added) << c.name;
   }
+  // A name or description the file gives from a section without its NUMMER
+  // reads back as it is: an untouched save adds no section for it.
+  const Lines version{"\"Version\"", "\"WSP\",\"01.21.40\"", "\"/Version\"", "\"CV\",\"1024\",\"0\""};
+  for (const char* word : {"FA_Info", "Projekt-Info"}) {
+    Lines in = version;
+    WprFixture::Section(in, word, {"\"INFO\",\"aus der Datei\""});
+    ASSERT_EQ(Read(WprFixture::Bytes(in), -1), 1) << word;
+    EXPECT_EQ(Utf8(Save()), in) << word;
+  }
 }
 
 // A name typed for an output that has no section of its own, in a project whose
@@ -562,29 +572,25 @@ TEST_F(WprTest, NoReadOrSavePassesTheReadersLimit) {
   };
   for (const auto& c : cases) {
     CV_Values[1] = "99";
-    App_State.project_open = 0;
     const std::string bytes = c.bytes();
-    const std::string path = Write("big.wpr", bytes);
-    if (c.row >= 0) {
-      gui::test::StepWhenShown(kSetWindow, [row = c.row] { return gui::test::ClickListLine(kSetList, row); });
-      gui::test::ClickWhenShown(kSetOk);
-    }
-    message_.clear();
-    if (c.read == 0) AnswerMessage();
     StartLog();
-    EXPECT_EQ(WPR_Open_Project(1, 0, path), c.read) << c.name;
+    EXPECT_EQ(Read(bytes, c.row), c.read) << c.name;
     const std::string log = StopLog();
-    EXPECT_EQ(App_State.project_open, c.read) << c.name;
+    gui::test::ClearSteps();
     EXPECT_EQ(CV_Values[1], c.read ? "3" : "99") << c.name;
-    EXPECT_EQ(message_, c.read ? "" : "T668") << c.name;
     EXPECT_EQ(log.find("would grow past " + std::to_string(WPR_MaxBytes) + " bytes when saved") != std::string::npos,
               c.read == 0)
         << c.name;
-    gui::test::ClearSteps();
     if (c.read == 0) continue;
     ASSERT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1) << c.name;
     EXPECT_TRUE(Test_ReadFile(Path("same.wpr")) == bytes) << c.name;
   }
+  // Through the open command: text 668, the project stays closed.
+  App_State.project_open = 0;
+  AnswerMessage();
+  EXPECT_EQ(WPR_Open_Project(1, 0, Write("big.wpr", cases[0].bytes())), 0);
+  EXPECT_EQ(message_, "T668");
+  EXPECT_EQ(App_State.project_open, 0);
 
   // A project just below the limit: a longer description would pass it.
   ASSERT_EQ(Read(NearLimit(WprFixture().Lines(), 20)), 1);

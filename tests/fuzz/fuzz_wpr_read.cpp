@@ -71,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WprProject again = saved;
   WprFile_Patch(again, WPR_SaveTextsNow());
   if (again.lines != saved.lines) Fuzz_Fail("a second save changed lines");
+  if (saved.lines != WPR_Project.lines) Fuzz_Fail("an untouched save changed lines");
   if (!Read(WPR_JoinLines(saved.lines, saved.lineEnd), choose)) Fuzz_Fail("a saved project cannot be read again");
   const std::string changed = Difference(before, Document::Now());
   if (!changed.empty()) Fuzz_Fail("save and read again changed " + changed);
