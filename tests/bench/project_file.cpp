@@ -4,9 +4,10 @@
 // the chosen set is given a sound, so sections are patched and inserted.
 // Then two damaged projects at two sizes each: sections without end tags, and
 // sets without end tags with empty LokspezCVs blocks, of which the reader fills
-// only the chosen set's; four times the size should take about four times as
-// long, and an untouched save should be about as large as the file. These run
-// first, so the peak memory printed with them is theirs.
+// only the chosen set's (and the same blocks without any set); four times the
+// size should take about four times as long, and an untouched save should be
+// about as large as the file. These run first, and the empty blocks first of
+// all, so the peak memory printed with them is theirs (it never goes down).
 
 #include "support/test_paths.h"
 #include <sys/resource.h>
@@ -129,6 +130,15 @@ std::string EmptyBlocks(int count) {
   return bytes;
 }
 
+// Damaged: `count` empty LokspezCVs blocks and no sound set.
+std::string EmptyBlocksNoSet(int count) {
+  Lines l{"\"CV\",\"1\",\"5\"", "\"CV\",\"1024\",\"0\""};
+  for (int i = 0; i < count; ++i) Section(l, "LokspezCVs", {"\"LOK\",0,1"});
+  std::string bytes;
+  for (const std::string& line : l) bytes += line + "\r\n";
+  return bytes;
+}
+
 long PeakMegabytes() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -151,11 +161,13 @@ int main(int argc, char** argv) {
     const char* what;
     std::string (*make)(int count);
     int count;
-  } damaged[] = {{"Func sections without end tags", OpenSections, 20000},
-                 {"Func sections without end tags", OpenSections, 80000},
+  } damaged[] = {{"empty LokspezCVs blocks without a set", EmptyBlocksNoSet, 17875},
+                 {"empty LokspezCVs blocks without a set", EmptyBlocksNoSet, 71500},
                  {"open sets with empty LokspezCVs blocks", EmptyBlocks, 10000},
                  {"open sets with empty LokspezCVs blocks", EmptyBlocks, 40000},
-                 {"open sets with empty LokspezCVs blocks", EmptyBlocks, 71500}};
+                 {"open sets with empty LokspezCVs blocks", EmptyBlocks, 71500},
+                 {"Func sections without end tags", OpenSections, 20000},
+                 {"Func sections without end tags", OpenSections, 80000}};
   for (const Damaged& d : damaged) {
     const std::string path = folder + "/damaged.wpr";
     const std::string bytes = d.make(d.count);
