@@ -88,6 +88,7 @@ struct WprSaveTexts {
 
 struct WprProject {
   std::vector<std::string> lines;   // raw bytes of each line, without its line end
+  std::string lineEnd = "\r\n";    // what ends every line when the project is written
   std::vector<WPR_Set> sets;
   long setCurrent = 0;
   WPR_InfoRecord info;
@@ -109,6 +110,12 @@ struct WprProject {
 // The open project (empty when none was read).
 extern WprProject WPR_Project;
 
+// The largest project file, the file reader's limit: the reader takes no
+// larger file, nor one that an untouched save would write larger, and a save
+// writes none larger (what a save writes, the reader must take again). Tests
+// lower it to show the rule on small files.
+extern size_t WPR_MaxBytes;
+
 // What a read takes besides the project tables.
 struct WprContent {
   WprProject project;
@@ -126,8 +133,13 @@ using WprSetChooser = std::function<bool(const std::vector<WPR_Set>& sets, long*
 // --- Lines -----------------------------------------------------------------
 // CR LF, a lone CR, a lone LF or the end of the bytes ends a line.
 std::vector<std::string> WPR_SplitLines(const std::string& bytes);
-// Every line followed by CR LF.
-std::string WPR_JoinLines(const std::vector<std::string>& lines);
+// The file's line end: the one most of its lines end with (CR LF, a lone CR or
+// a lone LF; CR LF when it has none or on a tie). A save ends every line with
+// it, so a file comes back with the line ends it came with.
+std::string WPR_LineEnd(const std::string& bytes);
+// Every line followed by the line end, and the size of that text.
+std::string WPR_JoinLines(const std::vector<std::string>& lines, const std::string& lineEnd);
+size_t WPR_JoinedSize(const std::vector<std::string>& lines, const std::string& lineEnd);
 // The line holds the word and is two characters longer (its quotes).
 bool WPR_IsTagLine(const std::string& line, const std::string& word);
 // The quoted word before the first comma ("" when the line has no comma).
@@ -200,6 +212,8 @@ int WPR_ReadFile(const std::string& path);
 bool WPR_ChooseSoundSet(const std::vector<WPR_Set>& sets, long* chosen);
 
 // --- Writing ----------------------------------------------------------------
+// CV1..1024 as a save writes them now (index = CV; an empty CV as "0").
+std::vector<std::string> WPR_WrittenCvs();
 // The output names and description a save would write now.
 WprSaveTexts WPR_SaveTextsNow();
 // Patches the project's lines from the CV set and the texts.

@@ -24,14 +24,29 @@ std::vector<std::string> WPR_SplitLines(const std::string& bytes) {
   return lines;
 }
 
-std::string WPR_JoinLines(const std::vector<std::string>& lines) {
+std::string WPR_LineEnd(const std::string& bytes) {
+  size_t crlf = 0, cr = 0, lf = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') ++lf;
+    else if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++crlf, ++i;
+    else if (bytes[i] == '\r') ++cr;
+  }
+  if (crlf >= lf && crlf >= cr) return "\r\n";
+  return lf >= cr ? "\n" : "\r";
+}
+
+size_t WPR_JoinedSize(const std::vector<std::string>& lines, const std::string& lineEnd) {
   size_t size = 0;
-  for (const std::string& l : lines) size += l.size() + 2;
+  for (const std::string& l : lines) size += l.size() + lineEnd.size();
+  return size;
+}
+
+std::string WPR_JoinLines(const std::vector<std::string>& lines, const std::string& lineEnd) {
   std::string out;
-  out.reserve(size);
+  out.reserve(WPR_JoinedSize(lines, lineEnd));
   for (const std::string& l : lines) {
     out += l;
-    out += "\r\n";
+    out += lineEnd;
   }
   return out;
 }
@@ -50,8 +65,10 @@ bool IsAnyTagLine(const std::string& line) {
 
 }  // namespace
 
-// One pass over the lines: every search below is a binary search in a list of
-// line indexes, so the time stays linear in the lines however damaged they are.
+// A pass over the lines for the word's tags (and one more for every tag line
+// only when a section lost its end tag): every search below is a binary search
+// in a list of line indexes, so the time stays linear in the lines however
+// damaged they are, and a word the file lacks costs no list.
 std::vector<WprSection> WPR_Sections(const std::vector<std::string>& lines, const std::string& word) {
   std::vector<long> tags, ends, anyTags;
   const std::string endWord = "/" + word;
@@ -59,7 +76,6 @@ std::vector<WprSection> WPR_Sections(const std::vector<std::string>& lines, cons
     const std::string& line = lines[size_t(i)];
     if (WPR_IsTagLine(line, word)) tags.push_back(i);
     else if (WPR_IsTagLine(line, endWord)) ends.push_back(i);
-    if (IsAnyTagLine(line)) anyTags.push_back(i);
   }
   const auto next = [](const std::vector<long>& in, long after, long none) {
     const auto it = std::upper_bound(in.begin(), in.end(), after);
@@ -67,10 +83,17 @@ std::vector<WprSection> WPR_Sections(const std::vector<std::string>& lines, cons
   };
   const long count = long(lines.size());
   std::vector<WprSection> out;
+  out.reserve(tags.size());
   for (long t : tags) {
     const long end = next(ends, t, count);
-    if (end < next(tags, t, count)) out.push_back({t, end, true});
-    else out.push_back({t, next(anyTags, t, count), false});
+    if (end < next(tags, t, count)) {
+      out.push_back({t, end, true});
+      continue;
+    }
+    if (anyTags.empty())
+      for (long i = 0; i < count; ++i)
+        if (IsAnyTagLine(lines[size_t(i)])) anyTags.push_back(i);
+    out.push_back({t, next(anyTags, t, count), false});
   }
   return out;
 }

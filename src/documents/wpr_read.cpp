@@ -25,6 +25,7 @@
 #include "station/core/system.h"
 
 WprProject WPR_Project;
+size_t WPR_MaxBytes = kReadFileMaxBytes;
 
 namespace {
 
@@ -79,76 +80,36 @@ bool RepairCVList(std::vector<std::string>& lines, const std::vector<std::string
   return true;
 }
 
-// A LokspezCVs block the repair rebuilds (1..45 lines, or none, between its LOK
-// line and its end tag): its LokspezCV lines give way to the full list, any
-// other line stays after it.
-struct ShortBlock {
-  size_t open = 0, close = 0;
-  std::map<long, std::string> own;   // the values its own lines give
-  std::vector<size_t> others;        // the lines that stay
-};
-
-// Every block the repair rebuilds, in file order; each block is looked at once.
-template <typename F>
-void EachShortBlock(const std::vector<std::string>& lines, F take) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!WPR_IsTagLine(lines[i], "LokspezCVs")) continue;
-    size_t close = i + 1;
-    while (close < lines.size() && !WPR_IsTagLine(lines[close], "/LokspezCVs")) ++close;
-    if (close >= lines.size()) return;
-    const long k = long(close) - long(i) - 2;
-    if (k >= 0 && k < 46) {
-      ShortBlock b;
-      b.open = i;
-      b.close = close;
-      for (size_t j = i + 2; j < close; ++j) {
-        long n = 0, v = 0;
-        if (WPR_Parse_CVLine(lines[j], "LokspezCV", &n, &v) && IsLokspezCV(n)) b.own[n] = WPR_ByteText(v);
-        else b.others.push_back(j);
-      }
-      take(b);
-    }
-    i = close;
+// The chosen set's LokspezCVs block with 1..45 lines, or none, between its LOK
+// line and its end tag is rebuilt to the full 46: the values its own lines
+// give, the others as known so far; any other line of it stays after them.
+// Only the chosen set's block is read and written back, so only it is
+// completed: the blocks of the other sets stay as the file has them, and a
+// file of many short blocks costs what its lines cost, whichever set is opened.
+// True when the block was rebuilt (its line indexes then changed).
+bool RepairChosenBlock(std::vector<std::string>& lines, const WPR_Set& set, const std::vector<std::string>& cvs) {
+  if (set.blockOpen < 0) return false;
+  const size_t open = size_t(set.blockOpen), close = size_t(set.blockClose);
+  if (close < open + 2 || close - open - 2 >= 46) return false;
+  std::map<long, std::string> own;
+  std::vector<std::string> others;
+  for (size_t j = open + 2; j < close; ++j) {
+    long n = 0, v = 0;
+    if (WPR_Parse_CVLine(lines[j], "LokspezCV", &n, &v) && IsLokspezCV(n)) own[n] = WPR_ByteText(v);
+    else others.push_back(std::move(lines[j]));
   }
-}
-
-// The size of the file an untouched save writes after the blocks' repair,
-// counted before the repair (and no further than past `limit`).
-size_t RepairedBytes(const std::vector<std::string>& lines, const std::vector<std::string>& cvs, size_t limit) {
-  size_t total = 0;
-  for (const std::string& l : lines) total += l.size() + 2;
-  EachShortBlock(lines, [&](const ShortBlock& b) {
-    if (total > limit) return;
-    for (size_t j = b.open + 2; j < b.close; ++j) total -= lines[j].size() + 2;
-    for (size_t j : b.others) total += lines[j].size() + 2;
-    for (const std::string& l : LokspezLines(cvs, b.own)) total += l.size() + 2;
-  });
-  return total;
-}
-
-// A block of 1..45 lines is rebuilt with the values its lines give; an empty one
-// gets the values known so far. A block's values reach the set only when it is
-// the chosen set's (below): a save writes only that block back, so a value
-// taken from another block would be lost on the next read. The lines are
-// copied once, so many short blocks cost no more than their lines.
-void RepairLokspezBlocks(std::vector<std::string>& lines, const std::vector<std::string>& cvs) {
-  std::vector<std::string> out;
-  out.reserve(lines.size());
-  size_t next = 0;   // the first line not yet moved
-  EachShortBlock(lines, [&](const ShortBlock& b) {
-    for (; next < b.open + 2; ++next) out.push_back(std::move(lines[next]));
-    if (b.close > b.open + 2) Log_Line("LokspezCVs list of CVs not complete");
-    Log_Line("LokspezCVs empty found");
-    for (std::string& l : LokspezLines(cvs, b.own)) out.push_back(std::move(l));
-    for (size_t j : b.others) out.push_back(std::move(lines[j]));
-    out.push_back(std::move(lines[b.close]));
-    next = b.close + 1;
-  });
-  for (; next < lines.size(); ++next) out.push_back(std::move(lines[next]));
-  lines = std::move(out);
+  if (close > open + 2) Log_Line("LokspezCVs list of CVs not complete");
+  Log_Line("LokspezCVs empty found");
+  std::vector<std::string> rebuilt = LokspezLines(cvs, own);
+  rebuilt.insert(rebuilt.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+  lines.erase(lines.begin() + long(open) + 2, lines.begin() + long(close));
+  lines.insert(lines.begin() + long(open) + 2, std::make_move_iterator(rebuilt.begin()),
+               std::make_move_iterator(rebuilt.end()));
+  return true;
 }
 
 void IndexSets(WprProject& p) {
+  p.sets.clear();
   for (const char* word : {"DSet", "DiSet"}) {
     const long kind = std::string(word) == "DiSet" ? 1 : 0;
     for (const Section& s : Sections(p.lines, word)) {
@@ -437,6 +398,16 @@ bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprCon
   WprContent c;
   WprProject& p = c.project;
   p.lines = WPR_SplitLines(bytes);
+  p.lineEnd = WPR_LineEnd(bytes);
+  // What the reader takes in, a save must be able to give back: a project that
+  // an untouched save would write past the reader's limit is refused (its
+  // repairs added lines, or lines that ended otherwise take the file's usual
+  // line end). Checked before the set is chosen and again after its block's repair.
+  const auto tooLarge = [&] {
+    if (WPR_JoinedSize(p.lines, p.lineEnd) <= WPR_MaxBytes) return false;
+    *why = "would grow past " + std::to_string(WPR_MaxBytes) + " bytes when saved";
+    return true;
+  };
   c.cvs.assign(kCvMax + 1, "");
   {
     // The defaults of the family a project starts from.
@@ -461,14 +432,7 @@ bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprCon
     *why = "neither CV lines nor a LokspezCVs block";
     return false;
   }
-  // What the reader takes in, a save must be able to give back: a project its
-  // repairs would grow past the reader's limit is refused before they are made.
-  const size_t repaired = RepairedBytes(p.lines, c.cvs, kReadFileMaxBytes);
-  if (repaired > kReadFileMaxBytes) {
-    *why = "would grow past " + std::to_string(kReadFileMaxBytes) + " bytes by its repairs";
-    return false;
-  }
-  RepairLokspezBlocks(p.lines, c.cvs);
+  if (tooLarge()) return false;
   IndexSets(p);
   p.setCurrent = 0;
   if (p.sets.size() >= 2) {
@@ -478,6 +442,12 @@ bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprCon
       return false;
     }
     p.setCurrent = chosen;
+  }
+  // The rebuilt block moves the lines after it: the sets are indexed again (the
+  // tag lines keep their order, so the chosen set keeps its place).
+  if (!p.sets.empty() && RepairChosenBlock(p.lines, p.sets[size_t(p.setCurrent)], c.cvs)) {
+    if (tooLarge()) return false;
+    IndexSets(p);
   }
   // Without sets the records of LOK 0 are the project's, and no block is read.
   long lok = 0;
@@ -525,15 +495,15 @@ void WprFile_Apply(WprContent&& c) {
   if (!p.sets.empty() && p.sets[size_t(p.setCurrent)].kind == 1)
     CV_Values[724] = WPR_ByteText(p.sets[size_t(p.setCurrent)].hgSchaltwerk);
   RecordsToCVs(p);
-  WPR_Project.keptCvs = CV_Values;
+  WPR_Project.keptCvs = WPR_WrittenCvs();
   WPR_Project.keptTexts = WPR_SaveTextsNow();
 }
 
 bool WprFile_Load(const std::string& path, const WprSetChooser& choose, WprContent* out) {
   std::string bytes;
-  const FileRead read = ReadFileUpTo(path, kReadFileMaxBytes, bytes);
+  const FileRead read = ReadFileUpTo(path, WPR_MaxBytes, bytes);
   if (read == FileRead::TooLarge) {
-    Log_Line("WPR_ReadFile filename=" + path + " larger than " + std::to_string(kReadFileMaxBytes) + " bytes !");
+    Log_Line("WPR_ReadFile filename=" + path + " larger than " + std::to_string(WPR_MaxBytes) + " bytes !");
     return false;
   }
   if (read != FileRead::Ok) {

@@ -24,10 +24,11 @@ using Values = std::vector<std::pair<const char*, long>>;
 
 long CurrentLok(const WprProject& p) { return p.sets.empty() ? 0 : p.sets[size_t(p.setCurrent)].lok; }
 
-// The CV's text; an empty one is held and written as "0".
-const std::string& CvText(int n) {
-  Page_FillEmptyAsWritten(n);
-  return CV_Values[size_t(n)];
+// The CV's text as a save writes it: an empty one as "0". The set itself is
+// left as it is until the file was written.
+std::string CvText(int n) {
+  const std::string& text = CV_Values[size_t(n)];
+  return text.empty() ? "0" : text;
 }
 
 // The user changed the CV since the kept lines were read or written.
@@ -189,8 +190,10 @@ bool ReadsBackTheSame(const R& r) {
 }
 
 // One kind: update the records whose slot the user changed, add those the
-// slots now need. A record whose number names no slot is left alone: its lines
-// stay as they are. A new record that would not read back into the slot's CVs
+// slots the user changed now need. A record whose number names no slot is left
+// alone: its lines stay as they are. A slot the user left alone gets no record,
+// whatever its CVs hold: the file gave them as they are, and reading it again
+// gives them back. A new record that would not read back into the slot's CVs
 // (its sample CV names no sample of the project, or its volume no level) is
 // logged and not written: on the next read it would overwrite them.
 template <typename R>
@@ -198,17 +201,20 @@ void WriteKind(WprProject& p, int kind, std::vector<R>& table, int (*slotCV)(lon
                std::vector<int> (*slotCVs)(long nummer), void (*fromCVs)(R&), Values (*values)(const R&)) {
   const std::vector<long>& slots = WPR_RecordSlots(kind);
   std::set<long> have;
+  const auto slotChanged = [&](long nummer) {
+    for (int n : slotCVs(nummer))
+      if (Changed(p, n)) return true;
+    return false;
+  };
   for (R& r : table) {
     if (!WPR_HasSlot(kind, r.nummer)) continue;
     have.insert(r.nummer);
-    bool changed = false;
-    for (int n : slotCVs(r.nummer)) changed = changed || Changed(p, n);
-    if (!changed) continue;
+    if (!slotChanged(r.nummer)) continue;
     fromCVs(r);
     UpdateSection(p, kind, r.nummer, values(r));
   }
   for (long nummer : slots) {
-    if (have.count(nummer) || CV_Value(slotCV(nummer)) == 0) continue;
+    if (have.count(nummer) || CV_Value(slotCV(nummer)) == 0 || !slotChanged(nummer)) continue;
     R r;
     r.lok = CurrentLok(p);
     r.nummer = nummer;
@@ -370,6 +376,10 @@ void PatchInfoLines(WprProject& p, const WprSection& s, const std::string& text)
     if (WPR_LineKey(p.lines[size_t(i)]) == "INFO") PatchText(p.lines[size_t(i)], "INFO", text);
 }
 
+bool TextChanged(const std::vector<std::string>& kept, int i, const std::string& text) {
+  return size_t(i) >= kept.size() || text != kept[size_t(i)];
+}
+
 void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "FA_Info");
   const std::vector<std::string>& kept = p.keptTexts.outputNames;
@@ -381,21 +391,23 @@ void WPR_Write_FA_Info(WprProject& p, const std::vector<std::string>& names) {
       continue;
     }
     // The reader takes the output's last section: a changed name goes into each.
-    if (size_t(i) < kept.size() && names[size_t(i)] == kept[size_t(i)]) continue;
+    if (!TextChanged(kept, i, names[size_t(i)])) continue;
     for (const WprSection* s : found) PatchInfoLines(p, *s, names[size_t(i)]);
   }
-  // An output without a section gets one only for a name: an empty section
-  // would read back as the empty name it already has.
+  // An output without a section gets one only for a name the user gave it: an
+  // empty section would read back as the empty name it already has, and a name
+  // the file gave (from a section without its NUMMER) reads back as it is.
   for (int i : without)
-    if (!names[size_t(i)].empty()) AppendTextSection(p, "FA_Info", VehicleInfo_OutputNumber(i), names[size_t(i)]);
+    if (!names[size_t(i)].empty() && TextChanged(kept, i, names[size_t(i)]))
+      AppendTextSection(p, "FA_Info", VehicleInfo_OutputNumber(i), names[size_t(i)]);
 }
 
 void WPR_Write_ProjektInfo(WprProject& p, const std::string& description) {
-  if (p.info.versionFlag != 1) return;
+  if (p.info.versionFlag != 1 || description == p.keptTexts.description) return;
   const std::vector<WprSection> sections = WPR_Sections(p.lines, "Projekt-Info");
   if (SectionsWithNumber(p, sections, 0).empty()) {
     if (!description.empty()) AppendTextSection(p, "Projekt-Info", 0, description);
-  } else if (description != p.keptTexts.description) {
+  } else {
     // The reader takes the last INFO line of them all.
     for (const WprSection& s : sections) PatchInfoLines(p, s, description);
   }
@@ -438,8 +450,14 @@ void WprFile_Patch(WprProject& p, const WprSaveTexts& texts) {
   WPR_Write_FA_Info(p, texts.outputNames);
   WPR_Write_ProjektInfo(p, texts.description);
   // The lines now stand for the set and texts as they are.
-  p.keptCvs = CV_Values;
+  p.keptCvs = WPR_WrittenCvs();
   p.keptTexts = texts;
+}
+
+std::vector<std::string> WPR_WrittenCvs() {
+  std::vector<std::string> texts(1);
+  for (int n = 1; n <= kCvMax; ++n) texts.push_back(CvText(n));
+  return texts;
 }
 
 WprSaveTexts WPR_SaveTextsNow() {
@@ -453,16 +471,18 @@ WprSaveTexts WPR_SaveTextsNow() {
 int WPR_WriteFile_WPR(const std::string& path) {
   WprProject p = WPR_Project;
   WprFile_Patch(p, WPR_SaveTextsNow());
-  const std::string bytes = WPR_JoinLines(p.lines);
+  const std::string bytes = WPR_JoinLines(p.lines, p.lineEnd);
   // A file the reader would refuse is not written.
-  if (bytes.size() > kReadFileMaxBytes) {
+  if (bytes.size() > WPR_MaxBytes) {
     Doc_WriteFailed(path, "WPR_WriteFile_WPR filename=" + path + " write FAILED !",
-                    "larger than " + std::to_string(kReadFileMaxBytes) + " bytes");
+                    "larger than " + std::to_string(WPR_MaxBytes) + " bytes");
     return 0;
   }
   if (!Doc_WriteFile(path, bytes, "WPR_WriteFile_WPR filename=" + path + " write FAILED !")) return 0;
   WPR_Project = std::move(p);
-  // Only what reached the file counts as saved.
+  // Only what reached the file counts as saved, and only then does an empty CV
+  // hold the "0" the file now holds.
+  for (int n = 1; n <= kCvMax; ++n) Page_FillEmptyAsWritten(n);
   for (int i = 0; i < kVehicleOutputs; ++i) FunctionOverview_GetOutputName(i, 0);
   if (WPR_Project.info.versionFlag == 1) VehicleInfo_Description(0);
   return 1;

@@ -3,10 +3,15 @@
 // to 400,000 lines to show how the times grow. Before the save every slot CV of
 // the chosen set is given a sound, so sections are patched and inserted.
 // Then two damaged projects at two sizes each: sections without end tags, and
-// sets without end tags whose empty LokspezCVs blocks the reader fills; four
-// times the size should take about four times as long.
+// sets without end tags with empty LokspezCVs blocks, of which the reader fills
+// only the chosen set's (and the same blocks without any set); four times the
+// size should take about four times as long, and an untouched save should be
+// about as large as the file. These run first, and the empty blocks first of
+// all, so the peak memory printed with them is theirs (it never goes down).
 
 #include "support/test_paths.h"
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -125,6 +130,21 @@ std::string EmptyBlocks(int count) {
   return bytes;
 }
 
+// Damaged: `count` empty LokspezCVs blocks and no sound set.
+std::string EmptyBlocksNoSet(int count) {
+  Lines l{"\"CV\",\"1\",\"5\"", "\"CV\",\"1024\",\"0\""};
+  for (int i = 0; i < count; ++i) Section(l, "LokspezCVs", {"\"LOK\",0,1"});
+  std::string bytes;
+  for (const std::string& line : l) bytes += line + "\r\n";
+  return bytes;
+}
+
+long PeakMegabytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +157,33 @@ int main(int argc, char** argv) {
   Sound_Init_SampleNames();
   const std::string folder = Test_MakeTempFolder();
   int ok = 1;
+  struct Damaged {
+    const char* what;
+    std::string (*make)(int count);
+    int count;
+  } damaged[] = {{"empty LokspezCVs blocks without a set", EmptyBlocksNoSet, 17875},
+                 {"empty LokspezCVs blocks without a set", EmptyBlocksNoSet, 71500},
+                 {"open sets with empty LokspezCVs blocks", EmptyBlocks, 10000},
+                 {"open sets with empty LokspezCVs blocks", EmptyBlocks, 40000},
+                 {"open sets with empty LokspezCVs blocks", EmptyBlocks, 71500},
+                 {"Func sections without end tags", OpenSections, 20000},
+                 {"Func sections without end tags", OpenSections, 80000}};
+  for (const Damaged& d : damaged) {
+    const std::string path = folder + "/damaged.wpr";
+    const std::string bytes = d.make(d.count);
+    Test_WriteFile(path, bytes);
+    const WprSetChooser first = [](const std::vector<WPR_Set>&, long* chosen) {
+      *chosen = 0;
+      return true;
+    };
+    WprContent content;
+    const double read = Millis([&] { ok &= WprFile_Load(path, first, &content); });
+    WprFile_Apply(std::move(content));
+    const double save = Millis([&] { ok &= WPR_WriteFile_WPR(folder + "/out.wpr"); });
+    std::printf("%d %s (%zu KB): read %.1f ms, save %.1f ms (%zu KB), peak %ld MB%s\n", d.count, d.what,
+                bytes.size() / 1024, read, save, Test_ReadFile(folder + "/out.wpr").size() / 1024, PeakMegabytes(),
+                ok ? "" : " (FAILED)");
+  }
   for (size_t total : {size_t(80000), size_t(400000)}) {
     const std::string path = folder + "/p" + std::to_string(total) + ".wpr";
     Test_WriteFile(path, Project(total));
@@ -158,29 +205,6 @@ int main(int argc, char** argv) {
     std::printf("project %zu lines: read %.1f ms, store %.1f ms, save with every slot edited %.1f ms (+%zu lines), "
                 "open command %.1f ms, save after it %.1f ms, open + save %.1f ms%s\n",
                 before, read, apply, save, added, open, resave, open + resave, ok ? "" : " (FAILED)");
-  }
-  struct Damaged {
-    const char* what;
-    std::string (*make)(int count);
-    int count;
-  } damaged[] = {{"Func sections without end tags", OpenSections, 20000},
-                 {"Func sections without end tags", OpenSections, 80000},
-                 {"open sets with empty LokspezCVs blocks", EmptyBlocks, 10000},
-                 {"open sets with empty LokspezCVs blocks", EmptyBlocks, 40000}};
-  for (const Damaged& d : damaged) {
-    const std::string path = folder + "/damaged.wpr";
-    const std::string bytes = d.make(d.count);
-    Test_WriteFile(path, bytes);
-    const WprSetChooser first = [](const std::vector<WPR_Set>&, long* chosen) {
-      *chosen = 0;
-      return true;
-    };
-    WprContent content;
-    const double read = Millis([&] { ok &= WprFile_Load(path, first, &content); });
-    WprFile_Apply(std::move(content));
-    const double save = Millis([&] { ok &= WPR_WriteFile_WPR(folder + "/out.wpr"); });
-    std::printf("%d %s (%zu KB): read %.1f ms, save %.1f ms%s\n", d.count, d.what, bytes.size() / 1024, read, save,
-                ok ? "" : " (FAILED)");
   }
   return ok ? 0 : 1;
 }

@@ -5,8 +5,10 @@
 #include "support/test_paths.h"
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "base/log.h"
 #include "config/model/cv_set.h"
@@ -113,6 +115,34 @@ std::vector<long> Differing(const Lines& a, const Lines& b) {
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     if (a[i] != b[i]) d.push_back(long(i));
   return d;
+}
+
+// The project size limit lowered while it lives: the rule is the same for
+// every limit, and files near the real one take long to make and copy.
+class SmallLimit {
+ public:
+  SmallLimit() : old_(WPR_MaxBytes) { WPR_MaxBytes = 256 * 1024; }
+  ~SmallLimit() { WPR_MaxBytes = old_; }
+
+ private:
+  size_t old_;
+};
+
+// The lines after padding lines that bring the file to `below` bytes under the
+// project size limit; every line ended by `end`, the padding in `pad` lines.
+std::string NearLimit(const Lines& lines, size_t below, const std::string& end = "\r\n", size_t pad = 1) {
+  std::string tail;
+  for (const std::string& l : lines) tail += CodePage_FromUtf8(CodePage::Windows1252, l) + end;
+  const size_t frame = std::string("\"Padding\",\"\"").size() + end.size();
+  size_t room = WPR_MaxBytes - below - tail.size();
+  std::string out;
+  out.reserve(WPR_MaxBytes);
+  for (size_t i = pad; i > 0; --i) {
+    const size_t size = i == 1 ? room : room / i;
+    out += "\"Padding\",\"" + std::string(size - frame, 'x') + "\"" + end;
+    room -= size;
+  }
+  return out + tail;
 }
 
 TEST_F(WprTest, ReadsTheChosenDiSetOfATwoSetProject) {
@@ -265,6 +295,40 @@ TEST_F(WprTest, UnchangedSaveIsByteIdenticalAndASecondAddsNothing) {
   EXPECT_EQ(Test_ReadFile(Path("b.wpr")), f.Bytes());
 }
 
+// A save adds a record section only for a slot the user changed. The slot CVs
+// the file gives without a record of the chosen set (the DSet has no Abl, Zuf
+// or Reed 2 record; a project without sets, its CV list repaired, none at all)
+// read back as they are, so an untouched save writes the project as it was
+// read, repairs included.
+TEST_F(WprTest, RecordsAreAddedOnlyForSlotsTheUserChanged) {
+  const Lines noSet{"\"Version\"", "\"WSP\",\"01.21.40\"", "\"/Version\"", "\"CV\",\"577\",\"5\"",
+                    "\"Sample\"", "\"NUMMER\",12", "\"ART\",3", "\"FNR\",5", "\"/Sample\""};
+  const struct {
+    const char* name;
+    std::string bytes;
+    int row;
+  } cases[] = {{"DSet", WprFixture().Bytes(), 0}, {"no set, repaired CV list", WprFixture::Bytes(noSet), -1}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(Read(c.bytes, c.row), 1) << c.name;
+    const std::string held = WPR_JoinLines(WPR_Project.lines, "\r\n");
+    if (c.row >= 0) EXPECT_TRUE(held == c.bytes) << c.name;
+    ASSERT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1) << c.name;
+    EXPECT_TRUE(Test_ReadFile(Path("same.wpr")) == held) << c.name;
+  }
+  // The volume of the DSet's first schedule edited: exactly its record is added.
+  const WprFixture f;
+  ASSERT_EQ(Read(f.Bytes(), 0), 1);
+  const std::string volume = std::to_string(Sound_LevelToVolume(7));
+  CV_Values[578] = volume;
+  const Lines out = Utf8(Save());
+  Lines in = f.Lines();
+  in[size_t(Find(in, "\"CV\",\"578\",\"91\""))] = "\"CV\",\"578\",\"" + volume + "\"";
+  const long at = FindSection(out, "Abl", 1, 1);
+  ASSERT_NE(at, -1);
+  EXPECT_EQ(Inserted(in, out, at, 6),
+            (Lines{"\"Abl\"", "\"LOK\",1", "\"NUMMER\",1", "\"SAMPLE\",12", "\"LAUTST\",7", "\"/Abl\""}));
+}
+
 TEST_F(WprTest, NewSlotSoundsGetTheirSectionsAtTheirPlace) {
   // F5 (NUMMER 4) follows the set's F1 section.
   const WprFixture f;
@@ -376,6 +440,15 @@ TEST_F(WprTest, SectionsAreAddedOnlyForANameOrADescription) {
     ASSERT_EQ(out.size(), f.Lines().size() + c.added.size()) << c.name;
     EXPECT_EQ(Lines(out.end() - long(c.added.size()), out.end()), c.added) << c.name;
   }
+  // A name or description the file gives from a section without its NUMMER
+  // reads back as it is: an untouched save adds no section for it.
+  const Lines version{"\"Version\"", "\"WSP\",\"01.21.40\"", "\"/Version\"", "\"CV\",\"1024\",\"0\""};
+  for (const char* word : {"FA_Info", "Projekt-Info"}) {
+    Lines in = version;
+    WprFixture::Section(in, word, {"\"INFO\",\"aus der Datei\""});
+    ASSERT_EQ(Read(WprFixture::Bytes(in), -1), 1) << word;
+    EXPECT_EQ(Utf8(Save()), in) << word;
+  }
 }
 
 // A name typed for an output that has no section of its own, in a project whose
@@ -409,28 +482,48 @@ TEST_F(WprTest, RepairsTheCVListAndTheLokspezBlocks) {
   EXPECT_EQ(l[size_t(first + 977)], "\"CV\",\"1024\",\"" + Default0(1024) + "\"");
   EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("\"CV\",", 0) == 0; }), 978);
 
-  // A block of 10 lines and an empty block become 46 lines.
+  // The chosen set's block of 10 lines, or empty, becomes 46 lines; the block
+  // of a set not chosen stays as the file has it.
   struct Case {
     int lines;
-    bool incomplete;
-  } cases[] = {{10, true}, {0, false}};
+    int row;
+    bool incomplete, repaired;
+  } cases[] = {{10, 0, true, true}, {0, 0, false, true}, {10, 1, false, false}, {0, 1, false, false}};
   for (const Case& c : cases) {
+    const std::string name = std::to_string(c.lines) + " lines, row " + std::to_string(c.row);
     WprFixture f;
     f.dsetBlockLines = c.lines;
     StartLog();
-    ASSERT_EQ(Read(f.Bytes()), 1);
+    ASSERT_EQ(Read(f.Bytes(), c.row), 1) << name;
     const std::string log = StopLog();
-    EXPECT_EQ(log.find("LokspezCVs list of CVs not complete") != std::string::npos, c.incomplete) << c.lines;
-    EXPECT_NE(log.find("LokspezCVs empty found"), std::string::npos) << c.lines;
+    EXPECT_EQ(log.find("LokspezCVs list of CVs not complete") != std::string::npos, c.incomplete) << name;
+    EXPECT_EQ(log.find("LokspezCVs empty found") != std::string::npos, c.repaired) << name;
     const Lines& p = WPR_Project.lines;
     const long open = Find(p, "\"LOK\",0,1") - 1;
-    EXPECT_EQ(Find(p, "\"/LokspezCVs\"", open) - open - 2, 46) << c.lines;
-    const std::string v278 = c.lines == 10 ? "1" : Default0(278);
-    EXPECT_EQ(p[size_t(open + 11)], "\"LokspezCV\",278," + v278) << c.lines;
-    EXPECT_EQ(p[size_t(open + 12)], "\"LokspezCV\",279," + Default0(279)) << c.lines;
+    EXPECT_EQ(Find(p, "\"/LokspezCVs\"", open) - open - 2, c.repaired ? 46 : c.lines) << name;
     // The DiSet's block keeps its place in the set table.
-    EXPECT_EQ(WPR_Project.sets[1].blockOpen, Find(p, "\"LOK\",1,2") - 1);
+    EXPECT_EQ(WPR_Project.sets[1].blockOpen, Find(p, "\"LOK\",1,2") - 1) << name;
+    if (!c.repaired) {
+      EXPECT_TRUE(Utf8(p) == f.Lines()) << name;
+      continue;
+    }
+    const std::string v278 = c.lines == 10 ? "1" : Default0(278);
+    EXPECT_EQ(p[size_t(open + 11)], "\"LokspezCV\",278," + v278) << name;
+    EXPECT_EQ(p[size_t(open + 12)], "\"LokspezCV\",279," + Default0(279)) << name;
+    EXPECT_EQ(WPR_Project.sets[0].blockClose, Find(p, "\"/LokspezCVs\"", open)) << name;
   }
+
+  // Many empty blocks of other sets cost their own lines: an untouched save
+  // adds only the 46 lines of the chosen set's block.
+  WprFixture f;
+  f.dsetBlockLines = 0;
+  Lines many = f.Lines();
+  Lines blocks;
+  for (int i = 0; i < 5000; ++i) WprFixture::Section(blocks, "LokspezCVs", {"\"LOK\",0," + std::to_string(100 + i)});
+  many.insert(many.begin() + Find(many, "\"Sample\""), blocks.begin(), blocks.end());
+  ASSERT_EQ(Read(WprFixture::Bytes(many), 0), 1);
+  const Lines saved = Utf8(Save());
+  EXPECT_EQ(saved.size(), many.size() + 46);
 }
 
 // Files the reader refuses change nothing: too large, no CV and no LokspezCVs
@@ -454,42 +547,53 @@ TEST_F(WprTest, RefusedFilesChangeNothing) {
   EXPECT_EQ(App_State.project_open, 0);
 }
 
-// What a read takes in, a save must be able to give back: a project whose
-// repairs would grow past the reader's limit is refused before they are made,
-// and a save that would pass it writes nothing.
+// What a read takes in, a save must be able to give back: a project that an
+// untouched save would write past the reader's limit is refused and changes
+// nothing. The count takes the file's own line ends and only the repairs the
+// read makes (the CV list, the chosen set's block); a project that fits comes
+// back byte for byte. A save that would pass the limit writes nothing.
 TEST_F(WprTest, NoReadOrSavePassesTheReadersLimit) {
-  const auto emptyBlocks = [](long count) {
-    std::string text = "\"CV\",\"1\",\"5\"\r\n\"CV\",\"1024\",\"0\"\r\n";
-    for (long i = 0; i < count; ++i) text += "\"LokspezCVs\"\r\n\"LOK\",0,1\r\n\"/LokspezCVs\"\r\n";
-    return text;
-  };
+  EXPECT_EQ(WPR_MaxBytes, kReadFileMaxBytes) << "a project may be as large as any file the program reads";
+  const SmallLimit limit;
+  WprFixture shortList;
+  shortList.cvListEnd = 500;
+  WprFixture emptyBlock;
+  emptyBlock.dsetBlockLines = 0;
   const struct {
-    long blocks;
+    const char* name;
+    std::function<std::string()> bytes;
+    int row;   // the set chosen, -1 when the file is refused before the choice
     int read;
-  } cases[] = {{160000, 0}, {1000, 1}};
+  } cases[] = {
+      {"the repaired CV list passes it", [&] { return NearLimit(shortList.Lines(), 100); }, -1, 0},
+      {"the chosen set's completed block passes it", [&] { return NearLimit(emptyBlock.Lines(), 100); }, 0, 0},
+      {"another set's empty block stays as it is", [&] { return NearLimit(emptyBlock.Lines(), 100); }, 1, 1},
+      {"LF line ends count as LF", [] { return NearLimit(WprFixture().Lines(), 100, "\n", 1000); }, 1, 1},
+  };
   for (const auto& c : cases) {
     CV_Values[1] = "99";
-    App_State.project_open = 0;
-    const std::string path = Write("blocks.wpr", emptyBlocks(c.blocks));
-    message_.clear();
-    if (c.read == 0) AnswerMessage();
+    const std::string bytes = c.bytes();
     StartLog();
-    EXPECT_EQ(WPR_Open_Project(1, 0, path), c.read) << c.blocks;
+    EXPECT_EQ(Read(bytes, c.row), c.read) << c.name;
     const std::string log = StopLog();
-    EXPECT_EQ(App_State.project_open, c.read) << c.blocks;
-    EXPECT_EQ(CV_Values[1], c.read ? "5" : "99") << c.blocks;
-    EXPECT_EQ(message_, c.read ? "" : "T668") << c.blocks;
-    EXPECT_EQ(log.find("would grow past 67108864 bytes by its repairs") != std::string::npos, c.read == 0)
-        << c.blocks;
     gui::test::ClearSteps();
+    EXPECT_EQ(CV_Values[1], c.read ? "3" : "99") << c.name;
+    EXPECT_EQ(log.find("would grow past " + std::to_string(WPR_MaxBytes) + " bytes when saved") != std::string::npos,
+              c.read == 0)
+        << c.name;
+    if (c.read == 0) continue;
+    ASSERT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1) << c.name;
+    EXPECT_TRUE(Test_ReadFile(Path("same.wpr")) == bytes) << c.name;
   }
+  // Through the open command: text 668, the project stays closed.
+  App_State.project_open = 0;
+  AnswerMessage();
+  EXPECT_EQ(WPR_Open_Project(1, 0, Write("big.wpr", cases[0].bytes())), 0);
+  EXPECT_EQ(message_, "T668");
+  EXPECT_EQ(App_State.project_open, 0);
 
   // A project just below the limit: a longer description would pass it.
-  Lines lines = WprFixture().Lines();
-  size_t size = 0;
-  for (const std::string& l : lines) size += CodePage_FromUtf8(CodePage::Windows1252, l).size() + 2;
-  lines.insert(lines.begin(), "\"Padding\",\"" + std::string(kReadFileMaxBytes - size - 20, 'x') + "\"");
-  ASSERT_EQ(Read(WprFixture::Bytes(lines)), 1);
+  ASSERT_EQ(Read(NearLimit(WprFixture().Lines(), 20)), 1);
   EXPECT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1) << "an untouched save fits";
   WPR_SetDescription(std::string(100, 'd'), 1);
   AnswerMessage();
@@ -576,6 +680,44 @@ TEST_F(WprTest, FailedWriteKeepsTheFileAndStopsExit) {
   gui::ClearEvents();
 }
 
+// A save that writes nothing changes nothing, whether it is refused (the file
+// would pass the reader's limit) or its write fails: empty CVs stay empty, the
+// document keeps what it counts as unsaved, the project keeps its lines.
+TEST_F(WprTest, ASaveThatWritesNothingChangesNothing) {
+  const struct {
+    const char* name;
+    bool nearLimit;
+    const char* file;
+  } cases[] = {{"refused", true, "big.wpr"}, {"write fails", false, "missing/out.wpr"}};
+  const SmallLimit limit;
+  for (const auto& c : cases) {
+    ASSERT_EQ(Read(c.nearLimit ? NearLimit(WprFixture().Lines(), 20) : WprFixture().Bytes()), 1) << c.name;
+    CV_Values[5] = "";
+    CV_Values[1024] = "";
+    CV_Set_Reference_Bank1();
+    WPR_SetDescription(std::string(100, 'd'), 1);
+    const DocChangeFlags before = Doc_ChangeFlags();
+    const Lines lines = WPR_Project.lines;
+    const std::string path = Path(c.file);
+    AnswerMessage();
+    EXPECT_EQ(WPR_WriteFile_WPR(path), 0) << c.name;
+    EXPECT_EQ(message_, "T1960\r" + path) << c.name;
+    EXPECT_FALSE(Test_PathExists(path)) << c.name;
+    EXPECT_EQ(CV_Values[5], "") << c.name;
+    EXPECT_EQ(CV_Values[1024], "") << c.name;
+    const DocChangeFlags after = Doc_ChangeFlags();
+    EXPECT_EQ(std::tie(after.cvs, after.outputs, after.description),
+              std::tie(before.cvs, before.outputs, before.description))
+        << c.name;
+    EXPECT_TRUE(WPR_Project.lines == lines) << c.name;
+    gui::test::ClearSteps();
+  }
+  // Written, the file holds "0" and so does the set.
+  ASSERT_EQ(WPR_WriteFile_WPR(Path("written.wpr")), 1);
+  EXPECT_EQ(CV_Values[5], "0");
+  EXPECT_EQ(CV_Values[1024], "0");
+}
+
 TEST_F(WprTest, ValuesAndTextsAreWrittenOnOneLine) {
   WprFixture f;
   ASSERT_EQ(Read(f.Bytes()), 1);
@@ -615,12 +757,27 @@ TEST_F(WprTest, LinesEndsAndLongFilesSurvive) {
   ASSERT_EQ(Read(bytes), 1);
   ASSERT_EQ(WPR_WriteFile_WPR(Path("long.wpr")), 1);
   EXPECT_TRUE(Test_ReadFile(Path("long.wpr")) == bytes);
-  // A file with lone LF line ends reads the same and is written with CR LF.
-  std::string lf = WprFixture().Bytes();
-  lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
-  ASSERT_EQ(Read(lf), 1);
-  ASSERT_EQ(WPR_WriteFile_WPR(Path("lf.wpr")), 1);
-  EXPECT_EQ(Test_ReadFile(Path("lf.wpr")), WprFixture().Bytes());
+  // A file with lone LF or lone CR line ends reads the same and is written with
+  // its own line ends, the added lines too; lines that end otherwise take the
+  // file's usual line end.
+  for (const char* end : {"\n", "\r"}) {
+    std::string own = WprFixture().Bytes();
+    own.erase(std::remove(own.begin(), own.end(), '\r'), own.end());
+    std::replace(own.begin(), own.end(), '\n', end[0]);
+    ASSERT_EQ(Read(own), 1);
+    EXPECT_EQ(WPR_Project.lineEnd, end);
+    ASSERT_EQ(WPR_WriteFile_WPR(Path("own.wpr")), 1);
+    EXPECT_TRUE(Test_ReadFile(Path("own.wpr")) == own) << int(end[0]);
+    VehicleInfo_SetOutputName(14, "Rauch", 1);
+    ASSERT_EQ(WPR_WriteFile_WPR(Path("named.wpr")), 1);
+    const std::string named = Test_ReadFile(Path("named.wpr"));
+    EXPECT_EQ(named.find("\r\n"), std::string::npos) << int(end[0]);
+    EXPECT_NE(named.find(std::string(end) + "\"INFO\",\"Rauch\"" + end), std::string::npos) << int(end[0]);
+    VehicleInfo_SetOutputName(14, "", 0);
+  }
+  EXPECT_EQ(WPR_LineEnd("a\r\nb\nc\nd\r\n"), "\r\n");
+  EXPECT_EQ(WPR_LineEnd("a\nb\nc\r\nd"), "\n");
+  EXPECT_EQ(WPR_LineEnd("abc"), "\r\n");
 }
 
 TEST_F(WprTest, VersionCheckBySignificance) {
@@ -888,6 +1045,7 @@ TEST_F(WprTest, SaveAndReadAgainGiveTheSameDocument) {
   EXPECT_EQ(CV_Values[size_t(Sound_WPP_Abl_Nr2CV(2) + 1)], std::to_string(Sound_LevelToVolume(7)));
 
   ASSERT_EQ(Read(cases[6].bytes, -1), 1);
+  CV_Values[578] = std::to_string(Sound_LevelToVolume(3));
   const Lines added = Save();
   EXPECT_EQ(FindSection(added, "Abl", 0, 1), Find(added, "\"/FA_Info\"") + 1);
 

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WprProject again = saved;
   WprFile_Patch(again, WPR_SaveTextsNow());
   if (again.lines != saved.lines) Fuzz_Fail("a second save changed lines");
-  if (!Read(WPR_JoinLines(saved.lines), choose)) Fuzz_Fail("a saved project cannot be read again");
+  if (saved.lines != WPR_Project.lines) Fuzz_Fail("an untouched save changed lines");
+  if (!Read(WPR_JoinLines(saved.lines, saved.lineEnd), choose)) Fuzz_Fail("a saved project cannot be read again");
   const std::string changed = Difference(before, Document::Now());
   if (!changed.empty()) Fuzz_Fail("save and read again changed " + changed);
   if (!Difference(before, written).empty()) Fuzz_Fail("a save changed " + Difference(before, written));
@@ -86,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WprFile_Patch(p, texts);
   if (p.lines.size() != first) Fuzz_Fail("a second save added lines");
   // No patched line holds a line end: the written file reads back line for line.
-  if (WPR_SplitLines(WPR_JoinLines(p.lines)) != p.lines) Fuzz_Fail("a line broke in two");
+  if (WPR_SplitLines(WPR_JoinLines(p.lines, p.lineEnd)) != p.lines) Fuzz_Fail("a line broke in two");
   return 0;
 }
