@@ -3,6 +3,8 @@
 // and the image buttons: buttons whose released and pressed pictures the program
 // draws with a colour gradient and a centred text.
 
+#include "frame/frame_numbers.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -11,7 +13,6 @@ inline constexpr int kButtonImageCount = 41;
 // Images of the img folder: 2p and 2p + 1 the pictures of page p, 16..19 the turnouts.
 extern std::vector<int> Buttons_Images;
 
-inline constexpr int kFamilyCombo = 11085;
 inline constexpr int kCommLogList1 = 11097;
 inline constexpr int kCommLogList2 = 11098;
 // Leaves a colour unchanged in ImageButton_SetColors.

@@ -14,11 +14,10 @@
 #include "documents/unsaved_dialog.h"
 #include "documents/wpp_file.h"
 #include "documents/wvt_file.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 
 namespace {
-
-constexpr int kFamilyCombo = 11085;
 
 // A save requester; "" when left empty.
 std::string AskPath(const std::string& kind, const std::string& extension, const std::string& current) {

@@ -20,6 +20,7 @@
 #include "documents/documents.h"
 #include "documents/project_file.h"
 #include "documents/wvt_file.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "platform/atomic_file.h"
 #include "station/core/system.h"
@@ -29,7 +30,6 @@ size_t WPR_MaxBytes = kReadFileMaxBytes;
 
 namespace {
 
-constexpr int kFamilyCombo = 11085;
 constexpr long kFnrFirst = 254;           // new sample numbers count down from here to 1
 constexpr long kSampleSlots = kSampleTableSize - 1;
 

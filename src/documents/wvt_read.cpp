@@ -11,6 +11,7 @@
 #include "documents/project_file.h"
 #include "config/pages/vehicle_picture.h"
 #include "documents/wvt_file.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "platform/atomic_file.h"
 #include "platform/base64.h"
@@ -28,8 +29,6 @@ void WVT_ForgetCvLines() {
 }
 
 namespace {
-
-constexpr int kFamilyCombo = 11085;
 
 struct Entry {
   int64_t number;

@@ -9,13 +9,13 @@
 #include "config/pages/vehicle_info_data.h"
 #include "documents/doc_text.h"
 #include "documents/wvt_file.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "platform/base64.h"
 #include "platform/codepage.h"
 
 namespace {
 
-constexpr int kFamilyCombo = 11085;
 const char kSeparator[] = "//********************";
 
 class Text {

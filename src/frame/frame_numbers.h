@@ -7,6 +7,7 @@ inline constexpr int kPagePanelFirst = 11811;    // page n: panel 11811 + n
 inline constexpr int kPageButtonFirst = 11819;   // page n: button 11819 + n
 inline constexpr int kPageCount = 8;
 inline constexpr int kPageCVList = 6;            // the page of the CV list
+inline constexpr int kFamilyCombo = 11085;       // the decoder-family box above the page buttons
 
 // Start screen.
 inline constexpr int kStartText = 11150;

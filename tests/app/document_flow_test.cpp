@@ -13,12 +13,12 @@
 #include "documents/doc_state.h"
 #include "config/pages/vehicle_info_data.h"
 #include "documents/wpp_bytes.h"
+#include "frame/frame_numbers.h"
 #include "sim/vk40_fixture.h"
 
 namespace {
 
 constexpr int kOpenCVSet = 11034, kOpenSoundProject = 11015, kExit = 11012;
-constexpr int kFamilyCombo = 11085;
 constexpr int kUnsavedWindow = 28, kDontSave = 11773, kCancelSave = 11774;
 constexpr int kPartsWindow = 29, kPartsOk = 11770;
 constexpr int kPartCVs = 11172, kPartOutputNames = 11173, kPartKeyNames = 11174, kPartDescription = 11175,

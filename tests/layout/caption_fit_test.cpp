@@ -24,7 +24,6 @@ namespace {
 
 using caption_fit::CaptionFitTest;
 
-constexpr int kFamilyCombo = 11085;
 constexpr int kKonfigPanel = 11811, kFahrPanel = 11812;
 constexpr int kEffectCodesButton = 11147, kEffectCodesWindow = 22, kEffectCodesOk = 11808;
 

@@ -5,6 +5,7 @@
 #include "config/model/family.h"
 #include "config/model/identify.h"
 #include "config/pages/identify_gui.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 
@@ -14,7 +15,6 @@ constexpr int kFrame = 11870;
 constexpr int kMakerField = 11859, kModelField = 11861, kVersionField = 11863;
 constexpr int kIdentifyButton = 11864;
 constexpr int kReadAddressButton = 11160, kWriteAddressButton = 11161;
-constexpr int kFamilyCombo = 11085;
 
 void ShowField(int gadget, const std::string& text) {
   gui::SetGadgetText(gadget, text);
