@@ -57,7 +57,6 @@ void App_SetHooks() {
   Station_Hooks.button_state = ImageButton_SetState;
   Station_Hooks.button_text = ImageButton_SetText;
   Station_Hooks.page_get_cvs = Pages_CollectTyped;
-  Station_Hooks.konfig_get_address = Konfig_Get_Address;
   Station_Hooks.show_decoder_id = Decoder_Show_Id;
   Station_Hooks.cv_focus_gadget = [] { return CV_FocusGadget; };
   Station_Hooks.cvlist_update_hints = CVList_Update_Hints;

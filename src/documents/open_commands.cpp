@@ -23,8 +23,6 @@
 #include "documents/wpp_file.h"
 #include "documents/wvt_file.h"
 #include "gui/gui.h"
-#include "station/cab/cab.h"
-#include "station/core/loco_state.h"
 #include "station/core/system.h"
 
 namespace {
@@ -80,7 +78,6 @@ int ReadDocument(const DocumentKind& kind, const std::string& path, const std::f
   // the values, so an untouched document counts as unchanged.
   if (loadsCVs) CV_Set_Reference();
   Decoder_Show_Id();
-  if (CS_Interface.online) SoftCab_SelectLoco(1, Loco_State.address);
   Documents_Hooks.set_title();
   Gui_WaitWindow_Close();
   return 1;

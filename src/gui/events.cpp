@@ -34,11 +34,19 @@ void RunHandlers(const Event& e) {
   }
 }
 
-Event Take() {
-  g_last = g_queue.front();
-  g_queue.pop_front();
+Event Take(std::deque<Event>::iterator at) {
+  g_last = *at;
+  g_queue.erase(at);
   RunHandlers(g_last);
   return g_last;
+}
+Event Take() { return Take(g_queue.begin()); }
+
+// Qt's pending work, without waiting: what it queues lands in g_queue.
+void Pump() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 }  // namespace
 
@@ -94,9 +102,7 @@ void EnqueueGadget(int gadget, int type, int64_t data) {
 Event WaitWindowEvent(int timeoutMs) {
   if (!g_queue.empty()) return Take();
   if (!QCoreApplication::instance()) return (g_last = Event());
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  Pump();
   if (g_queue.empty() && timeoutMs != 0 && !g_waiting) {
     QEventLoop loop;
     QTimer timer;
@@ -115,6 +121,13 @@ Event WaitWindowEvent(int timeoutMs) {
 }
 
 Event WindowEvent() { return WaitWindowEvent(0); }
+
+Event TakeMatchingEvent(const std::function<bool(const Event&)>& match) {
+  if (QCoreApplication::instance()) Pump();
+  for (auto it = g_queue.begin(); it != g_queue.end(); ++it)
+    if (match(*it)) return Take(it);
+  return Event();
+}
 const Event& LastEvent() { return g_last; }
 EventKind EventKindNow() { return g_last.kind; }
 int EventWindow() { return g_last.window; }

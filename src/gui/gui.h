@@ -89,6 +89,10 @@ struct Event {
 // just before the event is returned.
 Event WaitWindowEvent(int timeoutMs);
 Event WindowEvent();                  // WaitWindowEvent(0)
+// Pumps Qt without waiting and takes the first queued event that `match` accepts (its
+// handlers run as in WaitWindowEvent, LastEvent() becomes it); every other event stays
+// queued in its order for the loop that waits for it. Kind None when none matches.
+Event TakeMatchingEvent(const std::function<bool(const Event&)>& match);
 // The last event returned by WaitWindowEvent().
 const Event& LastEvent();
 EventKind EventKindNow();

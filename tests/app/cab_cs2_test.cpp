@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "app_stations.h"
 #include "base/lang.h"
 #include "base/settings.h"
 #include "gui/testdriver/testdriver.h"
@@ -23,29 +24,20 @@
 namespace {
 
 constexpr int kMcsButton = 11764;
-constexpr int kMainWindow = 0;
 
 class CabCs2Test : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    // The user chose the CS2/3 before: its menu is built at the start.
-    Test_WriteFile(folder + "/wvt.ini", std::string(kQuietIni) + "mcs_use = 1\r\nmcs_lan = 127.0.0.1\r\n");
+    Test_WriteFile(folder + "/wvt.ini", kQuietIni + kCs2IniLines);
     ASSERT_TRUE(Start());
     Turns(20);
-    FakeClock::Install();
     Cs2Sim_Standard(sim);
-    tcp_ = std::make_unique<Cs2FakeTcp>(sim);
-    saved_ = MCS_Transport;
-    MCS_Transport = tcp_.get();
-    Net_PingOverride = Z21Test_PingOk;
-    Gui_WarningOff = 1;
+    stations_ = std::make_unique<AppFakeStations>(nullptr, &sim);
   }
   void TearDown() override {
     AppTest::TearDown();
-    MCS_Transport = saved_;
-    Net_PingOverride = nullptr;
-    FakeClock::Remove();
+    stations_.reset();
   }
   void Connect() {
     ASSERT_TRUE(gui::test::Click(kMcsButton));
@@ -55,15 +47,7 @@ class CabCs2Test : public AppTest {
   }
   // The mfx loco of the list, taken through the loco list dialog.
   void TakeTheMfxLoco() {
-    gui::test::StepWhenShown(kMcsListWindow, [] {
-      if (gui::CountGadgetItems(kMcsListGrid) != 2) return false;
-      EXPECT_TRUE(gui::test::PressKeyInGadget(kMcsListGrid, gui::KeyDown));
-      return true;
-    });
-    gui::test::ClickWhenShown(kMcsListTake);
-    ASSERT_TRUE(gui::test::ChooseMenuItem(kMainWindow, 11074));
-    Turns(40);
-    ASSERT_EQ(Loco_State.cs_uid, 0x4006);
+    ASSERT_NO_FATAL_FAILURE(App_TakeTheMfxLoco([this] { Turns(40); }));
     ASSERT_EQ(Loco_State.address, 6);
   }
   // The id of the station's last loco query or drive ("00 00 C0 03": DCC 3).
@@ -75,8 +59,7 @@ class CabCs2Test : public AppTest {
   Cs2Sim sim;
 
  private:
-  std::unique_ptr<Cs2FakeTcp> tcp_;
-  TcpTransport* saved_ = nullptr;
+  std::unique_ptr<AppFakeStations> stations_;
 };
 
 // A new connection takes the decoder's address: the list loco is left, the

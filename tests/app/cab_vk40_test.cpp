@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "app_stations.h"
 #include "app/buttons.h"
 #include "base/lang.h"
 #include "base/settings.h"
@@ -39,19 +40,11 @@ class CabVk40Test : public AppTest {
       Test_WriteFile(folder + "/img/" + name, Test_ReadFile(std::string(WVT_BUILD_DIR) + "/img/" + name));
     ASSERT_TRUE(Start());
     Turns(20);
-    FakeClock::Install();
-    udp_ = std::make_unique<Vk40FakeUdp>(sim, "127.0.0.1");
-    saved_ = WEXACAN_Transport;
-    WEXACAN_Transport = udp_.get();
-    Settings.vk40_lan = "127.0.0.1";
-    Settings.vk40_nid_auto = 0;
-    Settings.vk40_nid = 1;
-    Gui_WarningOff = 1;  // the user switched the connect warning off
+    stations_ = std::make_unique<AppFakeStations>(&sim);
   }
   void TearDown() override {
     AppTest::TearDown();
-    WEXACAN_Transport = saved_;
-    FakeClock::Remove();
+    stations_.reset();
   }
 
   void Connect() {
@@ -95,13 +88,10 @@ class CabVk40Test : public AppTest {
   static int U16(const Sent& s, size_t at) { return s.data[at] | (s.data[at + 1] << 8); }
 
   Vk40Sim sim;
+  Vk40FakeUdp& udp() { return stations_->udp(); }
 
  private:
-  std::unique_ptr<Vk40FakeUdp> udp_;
-  UdpTransport* saved_ = nullptr;
-
- public:
-  Vk40FakeUdp& udp() { return *udp_; }
+  std::unique_ptr<AppFakeStations> stations_;
 };
 
 TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {

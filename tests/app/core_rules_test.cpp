@@ -82,12 +82,12 @@ const Rule kRules[] = {
        EXPECT_EQ(System_Poll(1, 1), 0);
        EXPECT_EQ(System_UserAbort, 1);
      }},
-    {"another event inside the poll window is taken and lost", 1,
+    {"another event inside the poll window stays queued for the loop it belongs to", 1,
      [](FakeVk40&) {
        gui::PostGadgetEvent(0, 4242, 0);
        EXPECT_EQ(System_Poll(1, 1), 1);
        EXPECT_EQ(System_UserAbort, 0);
-       EXPECT_NE(gui::WaitWindowEvent(0).gadget, 4242);
+       EXPECT_EQ(gui::WaitWindowEvent(0).gadget, 4242);
      }},
     {"status refresh only after more than 20,000 ms", 1,
      [](FakeVk40&) {

@@ -330,7 +330,7 @@ int Cs2FakeTcp::Send(const uint8_t* data, int count) {
   if (!open) return 0;
   if (reset_) return -1;
   for (const SimReply& r : sim_.Handle(std::string(reinterpret_cast<const char*>(data), size_t(count))))
-    Push(r.datagram, r.delay_ms);
+    Push(r.datagram, reply_ms + r.delay_ms);
   return 1;
 }
 

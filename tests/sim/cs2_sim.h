@@ -118,6 +118,8 @@ class Cs2FakeTcp : public TcpTransport {
   // after the start, from inside the program's wait (Cancel, Esc).
   int act_after_ms = 0;
   std::function<void()> act;
+  // Every reply arrives this long after its request (the round trip of a network).
+  int reply_ms = 0;
   int open = 0;
   int closes = 0;           // Close calls while open
   std::string ip;

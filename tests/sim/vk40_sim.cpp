@@ -237,8 +237,23 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
       reply(0x17, 0x27, 0, a);
       break;
     }
+    case 0x1708: {  // the state of a loco the station drives
+      auto it = loco_functions.find(u16(2));
+      if (it == loco_functions.end()) break;
+      Put16(a, 0, nid);
+      Put16(a, 2, uint32_t(it->first));
+      Put16(a, 36, 0);               // speed 0, forward
+      Put32(a, 38, it->second);      // F0..F31
+      Put32(a, 42, 0);               // no flags
+      reply(0x17, 0x08, 0, a);
+      break;
+    }
     case 0x0204: {  // one function of a loco object: F0 state, set = restore
       int id = u16(0);
+      if (mode == 1 && loco_functions.count(id) && u16(2) < 32) {
+        const uint32_t bit = 1u << u16(2);
+        loco_functions[id] = u16(4) ? loco_functions[id] | bit : loco_functions[id] & ~bit;
+      }
       if (!loco_data.count(id)) break;
       if (mode == 0) {
         Put16(a, 0, uint32_t(id));

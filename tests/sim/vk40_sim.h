@@ -86,6 +86,9 @@ struct Vk40Sim {
   std::map<int, int> count_answer;   // class -> count answered instead of the real one
   std::map<int, int> f0;             // loco id -> F0 state
   std::map<int, std::string> names;  // loco id -> name of the name messages
+  // Locos the station drives: address -> F0..F31 (bit n = Fn on), answered by the loco
+  // data request; a function the program switches is kept here too.
+  std::map<int, uint32_t> loco_functions;
   std::string own_name;              // what the program named itself
   int repeat_next_id = -1;           // the next after this id answers this id again
   std::vector<int> silent_objects;   // object reads of these ids go unanswered

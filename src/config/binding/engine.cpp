@@ -139,10 +139,7 @@ void Set_Gadgetes(int takeAddress) {
   }
   Binding_Hooks.cvlist_refresh();
   Binding_Hooks.show_decoder_id_on_page();
-  if (takeAddress == 1) {
-    Loco_TakeAddress(Loco_State, int32_t(CV_GetLocoAddress()));
-    Loco_State.display_dirty = 1;
-  }
+  if (takeAddress == 1) Loco_FollowDecoder(CV_GetLocoAddress());
   Sound_Set_SamplesChanged(0);
   Panel_Show_Buttons(CS_Interface.online);
   Binding_Hooks.vehicle_info_show();

@@ -104,7 +104,8 @@ int RunRefusal() {
   return 0;
 }
 
-void RunRange(RangeRun& run) {
+// 0 when the run was refused: it transferred nothing.
+int RunRange(RangeRun& run) {
   gui::HideGadget(kCancel, false);
   gui::HideGadget(kStart, true);
   gui::HideGadget(kClose, true);
@@ -153,6 +154,7 @@ void RunRange(RangeRun& run) {
   gui::HideGadget(kCancel, true);
   gui::HideGadget(kClose, false);
   gui::HideGadget(kStart, false);
+  return refused ? 0 : 1;
 }
 
 void BuildRangeWindow(int write) {
@@ -243,7 +245,7 @@ void CV_RangeDialog(int write) {
       switch (e.gadget) {
         case kCancel:
         case kClose: done = true; break;
-        case kStart: RunRange(run); ran = 1; break;
+        case kStart: ran |= RunRange(run); break;
         case kSusi: Settings.susi_cv = gui::GetGadgetState(kSusi); break;
         case kPresetAll:
         case kPresetAll2:

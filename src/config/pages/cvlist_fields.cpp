@@ -191,10 +191,8 @@ void CVList_Write_CV() {
   if (field < 0) return;
   int address = Loco_State.address;
   if (System_WriteCVPaged(address, cv, CVList_FieldValue(field), bank) == 1 && bank == 0 &&
-      (cv == 1 || cv == 17 || cv == 18 || cv == 29)) {
-    Loco_TakeAddress(Loco_State, int32_t(CV_GetLocoAddress()));
-    Loco_State.display_dirty = 1;
-  }
+      (cv == 1 || cv == 17 || cv == 18 || cv == 29))
+    Loco_FollowDecoder(CV_GetLocoAddress());
   CVList_Mark_Changed(bank, cv);
   CVList_Color_Field(bank, cv);
 }

@@ -7,7 +7,6 @@
 #include "config/pages/identify_gui.h"
 #include "config/binding/binding.h"
 #include "config/pages/pages_hooks.h"
-#include "station/core/station_hooks.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 
@@ -117,7 +116,7 @@ void Decoder_Identify(int mode) {
     Decoder_ModelName = "-";
     Decoder_IdVersion = "-";
   }
-  Station_Hooks.select_loco(1, address);
+  Loco_FollowDecoder(address);
   if (identify) Decoder_IdGui_ShowFrame(Decoder_IdMaker, Decoder_ModelName, Decoder_IdVersion);
   Decoder_IdGui_End();
   if (complete && Settings.detect_cv == 1) Set_Gadgetes(1);

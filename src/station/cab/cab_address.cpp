@@ -33,6 +33,13 @@ void Show(int gadget, bool visible) {
   if (gui::IsGadget(gadget)) gui::HideGadget(gadget, !visible);
 }
 
+// The address the user chose in the cab becomes its loco through the one selection. The
+// same number leaves a station's list loco only where the user says so (Return, the
+// address write of the pop-up menu).
+void ChooseAddress(int a, bool leavesListLoco) {
+  if (a != Loco_State.address || (leavesListLoco && Loco_State.cs_uid != 0)) SoftCab_SelectLoco(1, a);
+}
+
 }  // namespace
 
 long SoftCab_ReadAddressField() { return FieldNumber(Selected(kShortOption) ? kShortField : kLongField); }
@@ -62,7 +69,7 @@ void SoftCab_AddressEntered(int fromShortcut) {
   // A new number is taken however the field is left. The same number leaves a station's
   // list loco only by Return: the focus also leaves the field with the first click into the
   // cab after the list loco was chosen, and that click is meant for the list loco.
-  if (a != Loco_State.address || (fromShortcut && Loco_State.cs_uid != 0)) SoftCab_SelectLoco(1, a);
+  ChooseAddress(a, fromShortcut != 0);
   SoftCab_AddressColour();
 }
 
@@ -85,7 +92,8 @@ void SoftCab_TakeAddress(int item) {
 void SoftCab_AddressToCVs() {
   if (!SoftCab_IsOpen) return;
   const int a = Cab_FieldAddress();
-  Loco_TakeAddress(Loco_State, a);
+  // The address to write is the one the user chose in the cab: the cab takes it as its loco.
+  ChooseAddress(a, true);
   if (a < 128) {
     CV_SetValue(1, a);
     CV_SetBit(29, 5, 0);

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
 #include "station/cab/cab_internal.h"
 
 namespace {
-constexpr int kMainWindow = 0;
 
 // Moves the docked windows of one side (x and width each, the outermost last) onto the screen:
 // right of the main window they go left as far as the outermost needs, left of it right.

@@ -7,6 +7,7 @@
 #include "config/model/cv_set.h"
 #include "config/pages/fahr.h"
 #include "config/pages/pages_hooks.h"
+#include "frame/frame_numbers.h"
 #include "frame/makers.h"
 #include "frame/panels.h"
 #include "gui/gui.h"
@@ -19,7 +20,6 @@ int SoftCab_IsOpen = 0;
 
 namespace {
 
-constexpr int kMainWindow = 0;
 constexpr int kGrey = 0xE0E0E0, kGreen = 0x00FF00, kRed = 0xFF0000;
 
 struct Shortcut {

@@ -3,6 +3,7 @@
 
 #include "base/lang.h"
 #include "base/settings.h"
+#include "frame/frame_numbers.h"
 #include "frame/makers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kMainWindow = 0;
 constexpr int kReturnShortcut = 11100;
 // The turnout pictures of the img folder: straight released/set, diverging released/set.
 constexpr int kStraightImage = 0, kStraightSetImage = 1, kDivergingImage = 2, kDivergingSetImage = 3;

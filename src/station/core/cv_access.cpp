@@ -227,7 +227,7 @@ int System_WriteAddressCVs() {
     return 0;
   }
   System_ProgTrackOff();
-  Station_Hooks.select_loco(1, int(a));
+  Loco_FollowDecoder(a);
   return 1;
 }
 
@@ -246,10 +246,7 @@ void CVList_ReadFocusedCV() {
   int value = 0, address = Loco_State.address;
   if (System_ReadCVPaged(address, cv, value, bank, 1)) {
     if (gui::IsGadget(g)) gui::SetGadgetText(g, std::to_string(value));
-    if (bank == 0 && (cv == 1 || cv == 17 || cv == 18 || cv == 29)) {
-      Loco_TakeAddress(Loco_State, int32_t(CV_GetLocoAddress()));
-      Loco_State.display_dirty = 1;
-    }
+    if (bank == 0 && (cv == 1 || cv == 17 || cv == 18 || cv == 29)) Loco_FollowDecoder(CV_GetLocoAddress());
   }
   Station_Hooks.cvlist_mark_changed(bank, cv);
   Station_Hooks.cvlist_color_field(bank, cv);

@@ -30,5 +30,12 @@ extern LocoStateRecord Loco_State;
 void Loco_InitState(LocoStateRecord& rec);
 // The cab drives the DCC decoder at this address: a loco chosen from a
 // station's list before is left, so that reads, drives and CV transfers reach
-// the decoder and not the list loco.
+// the decoder and not the list loco. The record's part of the cab's selection;
+// everything else reaches the cab through Loco_FollowDecoder or the selection.
 void Loco_TakeAddress(LocoStateRecord& rec, int32_t address);
+// The one way the decoder's address reaches the cab (after a read, a document opened,
+// a family switch, a reset, an address written, connecting): a new address is selected
+// as the cab selects one (SoftCab_SelectLoco: the station is asked for the loco); the
+// same address, a station's list loco and no address (outside 1..16383) leave the cab
+// as it is.
+void Loco_FollowDecoder(long address);

@@ -24,10 +24,9 @@ struct StationHooksRecord {
   std::function<int(int gadget)> button_is_on;
   // A pop-up menu item with an icon of the menu icon table.
   std::function<void(int item, const std::string& text, int icon)> menu_item_icon;
-  // Pages: reads the page gadgets into the CV set, the address shown on the
-  // general page, the decoder's identity, the focused CV-list field (-1: none).
+  // Pages: takes what the user typed into the CV set (Pages_CollectTyped), the
+  // decoder's identity, the focused CV-list field (-1: none).
   std::function<void()> page_get_cvs;
-  std::function<void()> konfig_get_address;
   std::function<void()> show_decoder_id;
   std::function<int()> cv_focus_gadget;
   // The CV-list page: its hint lines, one field (number and colour) and its label.

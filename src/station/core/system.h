@@ -39,7 +39,7 @@ struct CSInterfaceRecord {
 
 extern CSInterfaceRecord CS_Interface;
 extern int CS_PoM;          // 0 programming track, 1 programming on the main
-extern int CS_PumpEvents;   // waits take window events (abort by Cancel/Esc) while 1
+extern int CS_PumpEvents;   // waits take an abort (Cancel/Esc) from the window events while 1
 extern int& System_AbortEnabled;  // the same flag under the name the pages use
 extern int System_UserAbort;      // the user aborted the running transfer
 extern int CommLog_On;

@@ -4,6 +4,7 @@
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "base/log.h"
+#include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "frame/panels.h"
 #include "base/settings.h"
@@ -26,7 +27,6 @@ std::string System_DeviceText;
 
 namespace {
 
-constexpr int kMainWindow = 0;
 constexpr int kCabSpeedSlider = 11875;
 constexpr int kEStopButton[2] = {11931, 11934};
 constexpr int kPowerButton[2] = {11932, 11935};
@@ -170,8 +170,10 @@ int open_com(int type) {
     return 0;
   }
   WPR_AfterLoad();
-  Station_Hooks.konfig_get_address();
-  Loco_TakeAddress(Loco_State, int32_t(CV_GetLocoAddress()));
+  // What the user typed reaches the set (and only that: a value nobody typed stays
+  // as the set holds it); the cab starts with the decoder's own address.
+  Station_Hooks.page_get_cvs();
+  Loco_FollowDecoder(CV_GetLocoAddress());
   System_EnableButtons(type, 1);
   if (!ConnectSystem(type)) {
     App_State.connection_text = "";
@@ -201,6 +203,9 @@ void System_Close() {
   System_EnableButtons(type, 0);
   System_ResetRecord(CS_Interface);
   System_UpdateButtons();
+  // A loco chosen from the station's list belongs to this connection: the next one
+  // (perhaps to another station) starts with the decoder's address.
+  Loco_TakeAddress(Loco_State, Loco_State.address);
 }
 
 void System_SelectInterface(int gadget) {
@@ -240,18 +245,26 @@ void System_Release() {
   Station_Hooks.update_menus();
 }
 
+namespace {
+
+bool IsAbort(const gui::Event& e) {
+  const bool cancel = e.kind == gui::EventKind::Gadget && e.gadget == kGadgetCancel;
+  const bool esc = e.kind == gui::EventKind::Menu && (e.gadget == kShortcutEscMain || e.gadget == kShortcutEscRange);
+  // The close box of a transfer window (range dialog 7, progress window 26) aborts as Cancel does.
+  const bool closeBox = e.kind == gui::EventKind::CloseWindow && (e.window == 7 || e.window == 26);
+  return cancel || esc || closeBox;
+}
+
+}  // namespace
+
 int System_CheckAbort() {
   if (CS_PumpEvents == 0) return 1;
-  gui::Event e = gui::WaitWindowEvent(0);
-  bool cancel = e.kind == gui::EventKind::Gadget && e.gadget == kGadgetCancel;
-  bool esc = e.kind == gui::EventKind::Menu && (e.gadget == kShortcutEscMain || e.gadget == kShortcutEscRange);
-  // The close box of a transfer window (range dialog 7, progress window 26) aborts as Cancel does.
-  bool closeBox = e.kind == gui::EventKind::CloseWindow && (e.window == 7 || e.window == 26);
-  if (cancel || esc || closeBox) {
-    System_UserAbort = 1;
-    return 0;
-  }
-  return 1;
+  // Only an abort is taken here. Everything else the user did while the station was
+  // waited for (the click that left the cab's address field on a function button, a key)
+  // stays queued for the loop it belongs to, which handles it once the wait is over.
+  if (gui::TakeMatchingEvent(IsAbort).kind == gui::EventKind::None) return 1;
+  System_UserAbort = 1;
+  return 0;
 }
 
 int System_Poll(int window, int abortable) {

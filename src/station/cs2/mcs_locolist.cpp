@@ -4,6 +4,7 @@
 
 #include "base/lang.h"
 #include "base/log.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
@@ -15,7 +16,6 @@ std::vector<MCS_LocoEntry> MCS_LocoList;
 
 namespace {
 
-constexpr int kMainWindow = 0;
 constexpr int kTextReading = 1267;
 
 enum StreamResult { kStreamFailed = 0, kStreamRead = 1, kStreamShort = 2 };

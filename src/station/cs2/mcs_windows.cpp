@@ -3,6 +3,7 @@
 
 #include "base/lang.h"
 #include "base/log.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
@@ -11,7 +12,6 @@ using std::to_string;
 
 namespace {
 
-constexpr int kMainWindow = 0;
 constexpr int kRowHeight = 20;  // the seven rows of the information fit without scrolling
 
 std::string Version(int v) { return to_string(v / 256) + "." + to_string(v % 256); }

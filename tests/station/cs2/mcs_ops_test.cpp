@@ -183,12 +183,9 @@ TEST_F(McsOps, AnMfxPickRefusesPagedCvs) {
 // list loco chosen before: the loco read, the drive and the CV transfers reach
 // the decoder again, and no transfer is refused.
 TEST_F(McsOps, AReconnectLeavesTheListLoco) {
-  // The configuration page's address gadgets: short address 3.
-  gui::OpenWindow(0, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
-  gui::UseGadgetList(0);
-  gui::StringGadget(10, 10, 10, 60, 20, "3");
-  gui::OptionGadget(42950, 10, 40, 100, 20, "short");
-  gui::SetGadgetState(42950, 1);
+  // The decoder's set: short address 3.
+  CV_SetValue(1, 3);
+  CV_SetBit(29, 5, 0);
   MCS_TakeLoco(1, Loco_State);
   ASSERT_EQ(Loco_State.cs_uid, 0x4006);
   System_Close();

@@ -1,0 +1,75 @@
+// The simulated command stations of the started program's tests: the VK40 and the CS2/3
+// in-process on the fake clock, installed as the program's transports and named by its
+// settings, the connect warning switched off (the user did so). Made after the program
+// started and dropped after it ended: its exit closes the links through them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/settings.h"
+#include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
+#include "station/core/loco_state.h"
+#include "sim/cs2_sim.h"
+#include "sim/vk40_fixture.h"
+#include "sim/z21_sim.h"
+#include "station/cs2/cs2.h"
+#include "station/transport/net.h"
+#include "station/wexacan/wexacan.h"
+
+class AppFakeStations {
+ public:
+  explicit AppFakeStations(Vk40Sim* vk40, Cs2Sim* cs2 = nullptr) {
+    FakeClock::Install();
+    if (vk40) {
+      udp_ = std::make_unique<Vk40FakeUdp>(*vk40, "127.0.0.1");
+      savedUdp_ = WEXACAN_Transport;
+      WEXACAN_Transport = udp_.get();
+      Settings.vk40_lan = "127.0.0.1";
+      Settings.vk40_nid_auto = 0;
+      Settings.vk40_nid = 1;
+    }
+    if (cs2) {
+      tcp_ = std::make_unique<Cs2FakeTcp>(*cs2);
+      savedTcp_ = MCS_Transport;
+      MCS_Transport = tcp_.get();
+      Net_PingOverride = Z21Test_PingOk;
+    }
+    Gui_WarningOff = 1;
+  }
+  ~AppFakeStations() {
+    if (udp_) WEXACAN_Transport = savedUdp_;
+    if (tcp_) {
+      MCS_Transport = savedTcp_;
+      Net_PingOverride = nullptr;
+    }
+    FakeClock::Remove();
+  }
+  Vk40FakeUdp& udp() { return *udp_; }
+  Cs2FakeTcp& tcp() { return *tcp_; }
+
+ private:
+  std::unique_ptr<Vk40FakeUdp> udp_;
+  std::unique_ptr<Cs2FakeTcp> tcp_;
+  UdpTransport* savedUdp_ = nullptr;
+  TcpTransport* savedTcp_ = nullptr;
+};
+
+// The lines a user who chose the CS2/3 before has in wvt.ini (its menu is built at the start).
+inline const std::string kCs2IniLines = "mcs_use = 1\r\nmcs_lan = 127.0.0.1\r\n";
+
+// The mfx loco of the simulated CS2/3's list (Cs2Sim_Standard), taken through the loco list
+// dialog of the CS2/3 menu; `settle` turns the main loop until the choice is handled.
+inline void App_TakeTheMfxLoco(const std::function<void()>& settle) {
+  gui::test::StepWhenShown(kMcsListWindow, [] {
+    if (gui::CountGadgetItems(kMcsListGrid) != 2) return false;
+    EXPECT_TRUE(gui::test::PressKeyInGadget(kMcsListGrid, gui::KeyDown));
+    return true;
+  });
+  gui::test::ClickWhenShown(kMcsListTake);
+  ASSERT_TRUE(gui::test::ChooseMenuItem(0, 11074));
+  settle();
+  ASSERT_EQ(Loco_State.cs_uid, 0x4006);
+}
