@@ -17,8 +17,7 @@ void Konfig_KeyCombo(int gadget, int x, int y, const std::string& tooltip, int w
 // Registers the page's show, change and collect cases with the binding engine.
 void Konfig_RegisterCases();
 
-// Address converters.
-void Konfig_Get_Address();
+// Address converter.
 void Konfig_Set_Address(long address);
 
 // Converters of single CVs.

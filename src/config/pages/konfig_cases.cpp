@@ -497,12 +497,6 @@ int EntryOr(int gadget) { return gui::GetGadgetState(gadget); }
 
 // ------------------------------------------------------------ converters
 
-void Konfig_Get_Address() {
-  CV_Values[1] = gui::GetGadgetText(10);
-  CV_SetLongAddress(17, 18, Page_FieldNumber(180));
-  CV_SetBit(29, 5, !Page_Ticked(42950));
-}
-
 void Konfig_Set_Address(long address) {
   if (address < 128) {
     CV_SetValue(1, address & 255);
