@@ -4,7 +4,10 @@
 # suppressed by tests/sanitizer/lsan.supp; every other finding fails its test.
 # The tests that start the real program under an X server (label desktop and the
 # placement check) are left to ./test.sh: under the sanitizers the program starts
-# too slowly for their waits on the window manager.
+# too slowly for their waits on the window manager. So are the caption checks of
+# tests/layout (CaptionFitTest, StationCaptionFitTest): they check sizes, places and
+# words and picture the windows, none of it memory, and the gadget-number test still
+# builds every one of those windows here (in German).
 # WVT_JOBS caps the build jobs (default: the number of cores); twice as many tests run at once.
 #   tools/sanitize.sh [ctest options]
 set -euo pipefail
@@ -49,4 +52,4 @@ QT_QPA_PLATFORM=offscreen \
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
 LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --output-on-failure -j "$test_jobs" -LE desktop -E '^DesktopPlacement' "$@"
+  ctest --output-on-failure -j "$test_jobs" -LE desktop -E '^DesktopPlacement|CaptionFitTest\.' "$@"

@@ -3,7 +3,6 @@
 #include "support/test_paths.h"
 #include <chrono>
 #include <clocale>
-#include <regex>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "documents/wvt_file.h"
 #include "platform/instance_lock.h"
 #include "station/core/loco_state.h"
+#include "support/text_match.h"
 
 namespace {
 
@@ -61,9 +61,9 @@ TEST_F(AppTest, StartsAndEndsWritingItsLogAndSettings) {
 
   const auto log = DebugLog();
   ASSERT_GE(log.size(), 4u);
-  EXPECT_TRUE(std::regex_match(log[0], std::regex(R"( \[\d{4}\.\d\d\.\d\d \(\d\d:\d\d:\d\d\)\])"))) << log[0];
+  EXPECT_TRUE(Test_Matches(log[0], R"( \[\d{4}\.\d\d\.\d\d \(\d\d:\d\d:\d\d\)\])")) << log[0];
   EXPECT_EQ(log[1], "Log-File: " + folder + "/wvtdebug.log");
-  EXPECT_TRUE(std::regex_match(log[2], std::regex(R"( *\d+\.\d{3}: wvt_path \(reg\) = (.*) prog_dir = (.*))")));
+  EXPECT_TRUE(Test_Matches(log[2], R"( *\d+\.\d{3}: wvt_path \(reg\) = (.*) prog_dir = (.*))"));
   EXPECT_NE(log[2].find("= " + folder + " prog_dir = " + folder + "/"), std::string::npos) << log[2];
   // The test's update folder is a closed port: the check fails.
   size_t check = 0;
@@ -73,7 +73,7 @@ TEST_F(AppTest, StartsAndEndsWritingItsLogAndSettings) {
   ASSERT_LT(check, log.size());
   bool failed = false;
   for (size_t i = check; i < log.size() && i < check + 3; ++i)
-    failed = failed || std::regex_search(log[i], std::regex("failed !$"));
+    failed = failed || Test_Finds(log[i], "failed !$");
   EXPECT_TRUE(failed);
   EXPECT_FALSE(App_HasLineWith(log, "current !"));
 
@@ -85,7 +85,7 @@ TEST_F(AppTest, StartsAndEndsWritingItsLogAndSettings) {
   EXPECT_TRUE(App_HasLineWith(ini, "language = 0"));
   EXPECT_TRUE(App_HasLineWith(ini, "xflag1 = 0"));
   EXPECT_EQ(InstanceLock_Held(), 0);
-  EXPECT_TRUE(std::regex_match(DebugLog().back(), std::regex(R"( *\d+\.\d{3}: End \[.*\])"))) << DebugLog().back();
+  EXPECT_TRUE(Test_Matches(DebugLog().back(), R"( *\d+\.\d{3}: End \[.*\])")) << DebugLog().back();
 }
 
 // Windows without a title of their own (information, wait windows) show the program's title,
@@ -254,7 +254,7 @@ TEST_F(AppTest, NumbersIgnoreTheUsersLocale) {
   const auto log = DebugLog();
   ASSERT_GE(log.size(), 3u);
   for (size_t i = 2; i < log.size(); ++i)
-    EXPECT_TRUE(std::regex_search(log[i], std::regex(R"(^ *\d+\.\d{3}: )"))) << log[i];
+    EXPECT_TRUE(Test_Finds(log[i], R"(^ *\d+\.\d{3}: )")) << log[i];
 }
 
 }  // namespace

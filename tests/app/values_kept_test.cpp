@@ -86,7 +86,8 @@ std::string WithFamily(std::string text, int family) {
   return text;
 }
 
-class ValuesKeptTest : public AppTest {
+// Each test runs once per family (the parameter), so the families run side by side.
+class ValuesKeptTest : public AppTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     AppTest::SetUp();
@@ -236,35 +237,36 @@ std::vector<Document> GeneratedSets(int family) {
   return docs;
 }
 
-TEST_F(ValuesKeptTest, GeneratedSetsInEveryFamily) {
-  for (int family = 0; family <= 3; ++family)
-    for (const Document& d : GeneratedSets(family)) {
-      SCOPED_TRACE(d.name + " family " + std::to_string(family));
-      CheckKept(d, family);
-    }
+TEST_P(ValuesKeptTest, GeneratedSets) {
+  const int family = GetParam();
+  for (const Document& d : GeneratedSets(family)) {
+    SCOPED_TRACE(d.name + " family " + std::to_string(family));
+    CheckKept(d, family);
+  }
 }
 
 // The fixtures: the hand-made CV set in each family by its own file; the sound
 // project and the project in the families a user can switch them to without
 // discarding them (another maker's decoder starts a new set).
-TEST_F(ValuesKeptTest, FixtureDocumentsInEveryFamily) {
+TEST_P(ValuesKeptTest, FixtureDocuments) {
+  const int family = GetParam();
   const std::string handmade = Test_ReadFile(std::string(WVT_TEST_FIXTURES) + "/documents/handmade.wvt");
-  for (int family = 0; family <= 3; ++family) {
+  {
     SCOPED_TRACE("handmade.wvt family " + std::to_string(family));
     CheckKept({"handmade.wvt", Kind::Wvt, WithFamily(handmade, family)}, family);
   }
+  if (family > 2) return;
   for (const Document& d : {Document{"fixture.wpp", Kind::Wpp, WppFixture().bytes},
-                            Document{"fixture.wpr", Kind::Wpr, WprFixture().Bytes()}})
-    for (int family = 0; family <= 2; ++family) {
-      SCOPED_TRACE(d.name + " family " + std::to_string(family));
-      CheckKept(d, family);
-    }
+                            Document{"fixture.wpr", Kind::Wpr, WprFixture().Bytes()}}) {
+    SCOPED_TRACE(d.name + " family " + std::to_string(family));
+    CheckKept(d, family);
+  }
 }
 
 // One edit of each kind of gadget changes the CVs of its own row and nothing
 // else, also in a set of empty CVs (which stay empty) and of values rows cannot
 // show (which stay as they are).
-TEST_F(ValuesKeptTest, OneEditChangesOnlyItsOwnCVs) {
+TEST_P(ValuesKeptTest, OneEditChangesOnlyItsOwnCVs) {
   struct Edit {
     const char* what;
     int page, tab;
@@ -281,73 +283,74 @@ TEST_F(ValuesKeptTest, OneEditChangesOnlyItsOwnCVs) {
       {"CV33 matrix field", 2, 0, type(338, "1"), {33}},
       {"CV7 in the CV list", 6, 0, type(kCVListField + 7, "0"), {7}},
   };
-  for (int family = 0; family <= 3; ++family) {
-    const std::vector<Document> docs = GeneratedSets(family);
-    for (const Document& d : {docs[0], docs[1]})
-      for (const Edit& e : edits) {
-        if (family == 3 && e.page == 2) continue;   // another maker's decoder: no matrix
-        SCOPED_TRACE(d.name + " family " + std::to_string(family) + ": " + e.what);
-        const std::string path = folder + "/" + d.name;
-        Test_WriteFile(path, d.bytes);
-        const CVSet read = ReadDirectly(d, path);
-        ShowPage(6);   // opened while the CV list is shown
-        Open(d, path);
-        ShowPage(e.page);
-        ASSERT_TRUE(e.act());
-        Turns(10);
-        ShowPage(e.page == 0 ? 1 : 0);   // leaving the page takes what it shows
-        Page_GetCVs();
-        std::set<int> changed;
-        const std::string diff = Differences(read, CVSet::Take(), &changed);
-        EXPECT_EQ(changed, e.cvs) << diff;
-      }
-  }
+  const int family = GetParam();
+  const std::vector<Document> docs = GeneratedSets(family);
+  for (const Document& d : {docs[0], docs[1]})
+    for (const Edit& e : edits) {
+      if (family == 3 && e.page == 2) continue;   // another maker's decoder: no matrix
+      SCOPED_TRACE(d.name + " family " + std::to_string(family) + ": " + e.what);
+      const std::string path = folder + "/" + d.name;
+      Test_WriteFile(path, d.bytes);
+      const CVSet read = ReadDirectly(d, path);
+      ShowPage(6);   // opened while the CV list is shown
+      Open(d, path);
+      ShowPage(e.page);
+      ASSERT_TRUE(e.act());
+      Turns(10);
+      ShowPage(e.page == 0 ? 1 : 0);   // leaving the page takes what it shows
+      Page_GetCVs();
+      std::set<int> changed;
+      const std::string diff = Differences(read, CVSet::Take(), &changed);
+      EXPECT_EQ(changed, e.cvs) << diff;
+    }
 }
 
 // Shown whole and saved twice without an edit: both files are the same, every
 // CV line of the opened file stands in them as it came (the decoder's CVs: lines
 // of CV0, CV1025 or of a second bank the decoder lacks are no CVs of it), they read back as the set,
 // and the set is the one the reader gave (an empty CV is written, and held, as 0).
-TEST_F(ValuesKeptTest, ShownAndSavedTwiceComesBackUnchanged) {
+TEST_P(ValuesKeptTest, ShownAndSavedTwiceComesBackUnchanged) {
   constexpr int kExit = 11012, kCancelSave = 11774;
   const std::string handmade = Test_ReadFile(std::string(WVT_TEST_FIXTURES) + "/documents/handmade.wvt");
-  for (int family = 0; family <= 3; ++family) {
-    const std::vector<Document> generated = GeneratedSets(family);
-    for (const Document& d : {Document{"handmade.wvt", Kind::Wvt, WithFamily(handmade, family)}, generated[0],
-                              generated[1]}) {
-      SCOPED_TRACE(d.name + " family " + std::to_string(family));
-      const std::string path = folder + "/" + d.name;
-      Test_WriteFile(path, d.bytes);
-      const CVSet read = ReadDirectly(d, path);
-      Open(d, path);
-      ASSERT_EQ(Decoder_Typ, family);
-      ShowEverything();
-      const std::vector<std::string> saved[2] = {SaveCVSetAs("saved0.wvt"), SaveCVSetAs("saved1.wvt")};
-      ASSERT_FALSE(saved[0].empty());
-      EXPECT_EQ(saved[0], saved[1]);
-      // Every line of a CV the decoder has: CV1..1024, and a sound decoder's second bank.
-      bool bank2 = false;
-      for (const std::string& line : App_FileLines(path)) {
-        if (line.rfind("[P", 0) == 0 || line.rfind("[/P", 0) == 0) bank2 = line[1] == 'P';
-        if (line.rfind("CV=", 0) != 0) continue;
-        const int cv = std::atoi(line.c_str() + 3);
-        const bool has = bank2 ? family == 1 && cv >= kBank2First && cv < kBank2First + kBank2Count &&
-                                     CV_Bank2_Present[size_t(cv - kBank2First)] == 1
-                               : cv >= 1 && cv <= kCvMax;
-        if (has) {
-          EXPECT_NE(std::find(saved[0].begin(), saved[0].end(), line), saved[0].end()) << line;
-        }
+  const int family = GetParam();
+  const std::vector<Document> generated = GeneratedSets(family);
+  for (const Document& d : {Document{"handmade.wvt", Kind::Wvt, WithFamily(handmade, family)}, generated[0],
+                            generated[1]}) {
+    SCOPED_TRACE(d.name + " family " + std::to_string(family));
+    const std::string path = folder + "/" + d.name;
+    Test_WriteFile(path, d.bytes);
+    const CVSet read = ReadDirectly(d, path);
+    Open(d, path);
+    ASSERT_EQ(Decoder_Typ, family);
+    ShowEverything();
+    const std::vector<std::string> saved[2] = {SaveCVSetAs("saved0.wvt"), SaveCVSetAs("saved1.wvt")};
+    ASSERT_FALSE(saved[0].empty());
+    EXPECT_EQ(saved[0], saved[1]);
+    // Every line of a CV the decoder has: CV1..1024, and a sound decoder's second bank.
+    bool bank2 = false;
+    for (const std::string& line : App_FileLines(path)) {
+      if (line.rfind("[P", 0) == 0 || line.rfind("[/P", 0) == 0) bank2 = line[1] == 'P';
+      if (line.rfind("CV=", 0) != 0) continue;
+      const int cv = std::atoi(line.c_str() + 3);
+      const bool has = bank2 ? family == 1 && cv >= kBank2First && cv < kBank2First + kBank2Count &&
+                                   CV_Bank2_Present[size_t(cv - kBank2First)] == 1
+                             : cv >= 1 && cv <= kCvMax;
+      if (has) {
+        EXPECT_NE(std::find(saved[0].begin(), saved[0].end(), line), saved[0].end()) << line;
       }
-      const CVSet now = CVSet::Take();
-      EXPECT_EQ(Differences(ReadDirectly(d, folder + "/saved0.wvt"), now), "");
-      std::set<int> changed;
-      Differences(read, now, &changed);
-      for (int cv : changed) EXPECT_TRUE(cv < 10000 && read.values[size_t(cv)].empty() && now.values[size_t(cv)] == "0") << "CV" << cv;
     }
+    const CVSet now = CVSet::Take();
+    EXPECT_EQ(Differences(ReadDirectly(d, folder + "/saved0.wvt"), now), "");
+    std::set<int> changed;
+    Differences(read, now, &changed);
+    for (int cv : changed) EXPECT_TRUE(cv < 10000 && read.values[size_t(cv)].empty() && now.values[size_t(cv)] == "0") << "CV" << cv;
   }
   Test_ClickWhenShown(kUnsavedWindow, kCancelSave);
   Item(kExit);
   EXPECT_EQ(App_Quit, 1) << "nothing to save, nothing asked";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, ValuesKeptTest, ::testing::Range(0, 4),
+                         [](const auto& info) { return "Family" + std::to_string(info.param); });
 
 }  // namespace

@@ -3,10 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <regex>
-
 #include "base/log.h"
 #include "support/temp_folder.h"
+#include "support/text_match.h"
 
 namespace {
 
@@ -26,8 +25,8 @@ std::vector<std::string> FileLines(const std::string& path) {
   return lines;
 }
 
-const std::regex kDate(R"( \[\d{4}\.\d\d\.\d\d \(\d\d:\d\d:\d\d\)\])");
-const std::regex kPrefix(R"( *\d+\.\d{3}: )");
+constexpr const char* kDate = R"( \[\d{4}\.\d\d\.\d\d \(\d\d:\d\d:\d\d\)\])";
+constexpr const char* kPrefix = R"( *\d+\.\d{3}: )";
 
 class DebugLog : public ::testing::Test {
  protected:
@@ -62,16 +61,16 @@ TEST_F(DebugLog, LineLayout) {
 
   const auto lines = FileLines(path_);
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_TRUE(std::regex_match(lines[0], kDate)) << lines[0];
+  EXPECT_TRUE(Test_Matches(lines[0], kDate)) << lines[0];
   EXPECT_EQ(lines[1], "Log-File: " + path_);
   EXPECT_EQ(lines[2], "");
   EXPECT_EQ(lines[3].size(), 10u + 6u);
-  EXPECT_TRUE(std::regex_match(lines[3], std::regex(R"( *\d+\.\d{3}: abcdef)"))) << lines[3];
-  EXPECT_TRUE(std::regex_match(lines[4], kPrefix)) << lines[4];
+  EXPECT_TRUE(Test_Matches(lines[3], R"( *\d+\.\d{3}: abcdef)")) << lines[3];
+  EXPECT_TRUE(Test_Matches(lines[4], kPrefix)) << lines[4];
   EXPECT_EQ(lines[4].size(), 10u);
   EXPECT_EQ(lines[5].substr(10), "Gr\x94\xE1" "e");
   EXPECT_EQ(lines[6].substr(10, 3), "End") << lines[6];
-  EXPECT_TRUE(std::regex_match(lines[6].substr(13), kDate)) << lines[6];
+  EXPECT_TRUE(Test_Matches(lines[6].substr(13), kDate)) << lines[6];
 }
 
 TEST_F(DebugLog, TitleAndLinesAfterClose) {
@@ -84,7 +83,7 @@ TEST_F(DebugLog, TitleAndLinesAfterClose) {
 
   const auto lines = FileLines(path_);
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_TRUE(std::regex_match(lines[0].substr(3), kDate)) << lines[0];
+  EXPECT_TRUE(Test_Matches(lines[0].substr(3), kDate)) << lines[0];
   EXPECT_EQ(lines[0].substr(0, 3), "WVT");
   EXPECT_EQ(lines[2], "one");
   EXPECT_EQ(lines[3].substr(0, 3), "End");

@@ -26,7 +26,6 @@
 #include <functional>
 #include <ostream>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +36,7 @@
 #include "sim/vk40_sim.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
+#include "support/text_match.h"
 
 extern char** environ;
 
@@ -162,12 +162,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // Windows ids as xprop prints them (0x...), bottom to top.
 std::vector<std::string> Stacking() {
-  std::vector<std::string> out;
-  const std::string s = X("xprop -root _NET_CLIENT_LIST_STACKING");
-  std::regex re("0x[0-9a-f]+");
-  for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
-    out.push_back(it->str());
-  return out;
+  return Test_FindAll(X("xprop -root _NET_CLIENT_LIST_STACKING"), "0x[0-9a-f]+");
 }
 
 std::string Hex(const std::string& decimal) {
@@ -199,11 +194,10 @@ struct Picture {
 Picture ReadPicture(const std::string& cmd) {
   const std::string ppm = X("sh -c '" + cmd + "'");
   Picture pic;
-  std::smatch m;
-  static const std::regex head(R"(^P6\s+(\d+)\s+(\d+)\s+(\d+)\s)");
-  if (!std::regex_search(ppm, m, head)) return pic;
+  std::vector<std::string> m;
+  if (!Test_Finds(ppm, R"(^P6\s+(\d+)\s+(\d+)\s+(\d+)\s)", &m)) return pic;
   const int w = std::stoi(m[1]), h = std::stoi(m[2]), max = std::stoi(m[3]);
-  const size_t bytes = max > 255 ? 6 : 3, step = bytes / 3, start = size_t(m[0].length());
+  const size_t bytes = max > 255 ? 6 : 3, step = bytes / 3, start = m[0].size();
   if (start + size_t(w) * size_t(h) * bytes > ppm.size()) return pic;
   pic.width = w;
   pic.height = h;
@@ -445,8 +439,8 @@ class Desktop : public ::testing::Test {
       // A dialog asks the window manager for moving and closing only (Motif functions 0x4, 0x20;
       // minimise 0x8 and maximise 0x10 not), and it cannot be maximised.
       const std::string motif = X("xprop -id " + warning + " _MOTIF_WM_HINTS");
-      std::smatch m;
-      ASSERT_TRUE(std::regex_search(motif, m, std::regex(R"(= 0x[0-9a-f]+, (0x[0-9a-f]+))"))) << motif;
+      std::vector<std::string> m;
+      ASSERT_TRUE(Test_Finds(motif, R"(= 0x[0-9a-f]+, (0x[0-9a-f]+))", &m)) << motif;
       EXPECT_EQ(std::stoul(m[1], nullptr, 16) & 0x18, 0u) << motif;
       // Nor does the window manager offer to minimise it (it stays above its owner); closing stays.
       const std::string actions = X("xprop -id " + warning + " _NET_WM_ALLOWED_ACTIONS");

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "base/app_state.h"
@@ -18,6 +17,7 @@
 #include "platform/pdf_kit.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
+#include "support/text_match.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST_P(ReportCsvTest, EqualsTheExpectedFile) {
   const size_t last = text.rfind("\r\n", text.size() - 3);
   ASSERT_NE(last, std::string::npos);
   const std::string ending = text.substr(last + 2);
-  EXPECT_TRUE(std::regex_match(ending, std::regex(R"(WVT Data CSV Export \d{4}\.\d\d\.\d\d \(\d\d:\d\d:\d\d\)\r\n)")))
+  EXPECT_TRUE(Test_Matches(ending, R"(WVT Data CSV Export \d{4}\.\d\d\.\d\d \(\d\d:\d\d:\d\d\)\r\n)"))
       << ending;
   text.resize(last + 2);
   EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");   // an empty line before it
@@ -359,9 +359,9 @@ TEST_F(ReportTest, PdfOpensAsA4WithPageNumbersUmlautsValuesAndThePicture) {
 
   const std::string info = Test_Shell("pdfinfo '" + path + "' 2>&1");
   // Qt writes the media box in whole points.
-  EXPECT_TRUE(std::regex_search(info, std::regex(R"(Page size:\s+595(\.\d+)? x 84[12](\.\d+)? pts \(A4\))"))) << info;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))"))) << info;
+  EXPECT_TRUE(Test_Finds(info, R"(Page size:\s+595(\.\d+)? x 84[12](\.\d+)? pts \(A4\))")) << info;
+  std::vector<std::string> m;
+  ASSERT_TRUE(Test_Finds(info, R"(Pages:\s+(\d+))", &m)) << info;
   const std::string pages = m[1];
   EXPECT_GE(std::stoi(pages), 4);
 
@@ -371,12 +371,12 @@ TEST_F(ReportTest, PdfOpensAsA4WithPageNumbersUmlautsValuesAndThePicture) {
   for (const char* shown : {"Gesamtlautstärke", "Führerstand", "Rangierlok für Übergaben", "Lokadresse",
                             "2. CV-Bank CV257-512", "CV1-480", "CV481-889"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown;
-  EXPECT_TRUE(std::regex_search(text, std::regex(R"(CV262\s+77)"))) << "second-bank value";
-  EXPECT_TRUE(std::regex_search(text, std::regex(R"(CV266\s+180)"))) << "first-bank value";
+  EXPECT_TRUE(Test_Finds(text, R"(CV262\s+77)")) << "second-bank value";
+  EXPECT_TRUE(Test_Finds(text, R"(CV266\s+180)")) << "first-bank value";
   EXPECT_EQ(text.find("<NL>"), std::string::npos);
 
   const std::string images = Test_Shell("pdfimages -list '" + path + "' 2>&1");
-  EXPECT_TRUE(std::regex_search(images, std::regex(R"(\n\s*1\s+\d+\s+image\s+385\s+95\s+rgb)"))) << images;
+  EXPECT_TRUE(Test_Finds(images, R"(\n\s*1\s+\d+\s+image\s+385\s+95\s+rgb)")) << images;
 
   // Page 1 as a picture in the build folder.
   const std::string shot = std::string(WVT_BUILD_DIR) + "/report_page1";

@@ -133,6 +133,7 @@ class CaptionFitTest : public AppTest, public ::testing::WithParamInterface<int>
   // Checks every visible gadget of the window; `where` names the view in the list.
   void CheckWindow(int window, const std::string& where) {
     gui::test::Pump();
+    if (!looking_) return;
     // Column heads: short labels side by side; a row that shows a text twice has cut the
     // names it stands for ("A12", "A11" both shown as "A").
     std::map<std::pair<int, int>, std::map<std::string, int>> headRows;
@@ -180,8 +181,7 @@ class CaptionFitTest : public AppTest, public ::testing::WithParamInterface<int>
     user_ = [&, window] {
       if (!gui::IsWindow(window) || !gui::IsWindowVisible(window)) return false;
       seen = true;
-      CheckWindow(window, Lang() + " " + name);
-      gui::test::GrabWindow(window, std::string(WVT_BUILD_DIR) + "/layout_" + Lang() + "_" + name + ".png");
+      Look(window, name);
       return close();
     };
     open();
@@ -192,7 +192,12 @@ class CaptionFitTest : public AppTest, public ::testing::WithParamInterface<int>
   // Checks window `window` and pictures it as `name`.
   void Look(int window, const std::string& name) {
     CheckWindow(window, Lang() + " " + name);
-    gui::test::GrabWindow(window, std::string(WVT_BUILD_DIR) + "/layout_" + Lang() + "_" + name + ".png");
+    Picture(window, name);
+  }
+
+  // Pictures window `window` as layout_<language>_<name>.png in the build folder.
+  void Picture(int window, const std::string& name) {
+    if (looking_) gui::test::GrabWindow(window, std::string(WVT_BUILD_DIR) + "/layout_" + Lang() + "_" + name + ".png");
   }
 
   // A user inside a window that runs its own loop: once `gadget` of `window` is shown, the
@@ -226,6 +231,9 @@ class CaptionFitTest : public AppTest, public ::testing::WithParamInterface<int>
   }
 
   static constexpr int kHeadWidth = 40;   // a column head is at most this wide
+  // A test that only walks through the views (their checks and pictures are the caption
+  // tests' own) switches both off.
+  bool looking_ = true;
   std::set<std::string> germanOnly_;       // the English views only
   std::vector<std::string> offenders_;
   std::set<int> noted_;

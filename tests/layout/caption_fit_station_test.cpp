@@ -236,6 +236,7 @@ class GadgetNumberTest : public StationCaptionFitTest {
   void SetUp() override {
     gui::test::RecordGadgetNumbers();
     StationCaptionFitTest::SetUp();
+    looking_ = false;   // the caption tests check and picture these views
   }
 
   void VisitGroupTransfer();

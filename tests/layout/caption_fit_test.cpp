@@ -61,8 +61,7 @@ void caption_fit::CaptionFitTest::VisitEveryTab() {
         }
         // The first pages look alike in families 2 and 3; the effects and servo pages do not.
         if (family <= 1 || page >= 3)
-          gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/layout_" + Lang() + "_family" +
-                                       std::to_string(family) + "_" + view + ".png");
+          Picture(0, "family" + std::to_string(family) + "_" + view);
         // The effect-code window explains the codes in words that differ by family.
         if (!codesSeen && gui::IsGadgetVisible(kEffectCodesButton)) {
           codesSeen = true;
@@ -117,8 +116,7 @@ void caption_fit::CaptionFitTest::VisitEveryDialog() {
     WPR_ChooseSoundSet(sets, &chosen);
   }, [] { return gui::test::Click(12898); });
   Gui_WaitWindow_Open(::Lang(3));
-  CheckWindow(kWaitWindow, Lang() + " wait");
-  gui::test::GrabWindow(kWaitWindow, std::string(WVT_BUILD_DIR) + "/layout_" + Lang() + "_wait.png");
+  Look(kWaitWindow, "wait");
   Gui_WaitWindow_Close();
   FakeStation::Install();
   for (int write : {0, 1})
