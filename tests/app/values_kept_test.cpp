@@ -25,12 +25,12 @@
 #include "documents/wpp_file.h"
 #include "documents/wpr_fixture.h"
 #include "documents/wvt_file.h"
+#include "frame/frame_numbers.h"
 #include "sim/vk40_fixture.h"
 
 namespace {
 
 constexpr int kOpenCVSet = 11034, kOpenProject = 11006, kOpenSoundProject = 11015;
-constexpr int kFamilyCombo = 11085, kPageButtonFirst = 11819, kFirstPanel = 11811;
 constexpr int kUnsavedWindow = 28, kDontSave = 11773;
 constexpr int kSetWindow = 11, kSetList = 12580, kSetOk = 12897;
 
@@ -157,7 +157,7 @@ class ValuesKeptTest : public AppTest, public ::testing::WithParamInterface<int>
     for (int page : {0, 1, 2, 3, 4, 5, 6, 7, 6, 0}) {
       if (gui::IsGadgetHidden(kPageButtonFirst + page)) continue;
       ShowPage(page);
-      const int panel = kFirstPanel + page;
+      const int panel = kPagePanelFirst + page;
       for (int tab = 0; tab < gui::CountGadgetItems(panel); ++tab) {
         if (gui::GetGadgetItemText(panel, tab).empty()) continue;
         ASSERT_TRUE(gui::test::ChooseTab(panel, tab)) << "page " << page << " tab " << tab;
