@@ -57,6 +57,13 @@ class AppFakeStations {
   TcpTransport* savedTcp_ = nullptr;
 };
 
+// The simulated VK40 alone, owned with its installation: the station of tests that
+// need no other.
+struct AppVk40 {
+  Vk40Sim sim;
+  AppFakeStations stations{&sim};
+};
+
 // The lines a user who chose the CS2/3 before has in wvt.ini (its menu is built at the start).
 inline const std::string kCs2IniLines = "mcs_use = 1\r\nmcs_lan = 127.0.0.1\r\n";
 

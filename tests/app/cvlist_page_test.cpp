@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app_fixture.h"
-#include "app_vk40.h"
+#include "app_stations.h"
 #include "base/lang.h"
 #include "base/settings.h"
 #include "config/model/cv_set.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app_fixture.h"
-#include "app_vk40.h"
+#include "app_stations.h"
 #include "config/model/cv_set.h"
 #include "gui/testdriver/testdriver.h"
 #include "station/core/system.h"
