@@ -48,16 +48,26 @@ function(wvt_lower_libraries folder out)
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
+# wvt_library(name [libraries...] [ALONE files...]): the files after ALONE are compiled
+# alone, outside the eight-file units, because their own helpers share names with a
+# neighbour's.
 function(wvt_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ALONE")
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/src/empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
+  # Most files here are small beside the headers they include (Qt's above all): compiled
+  # eight to a unit, the headers are read once for eight.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(arg_ALONE)
+    set_source_files_properties(${arg_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   wvt_lower_libraries(${folder} lower)
-  target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE ${lower})
+  target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS} PRIVATE ${lower})
 endfunction()
 
 # The program and the tests link the top folder, which brings every folder below.

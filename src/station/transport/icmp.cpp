@@ -10,18 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 
 #include "base/log.h"
+#include "platform/clock.h"
 #include "station/transport/net.h"
 
 namespace {
-
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 uint16_t Checksum(const uint8_t* p, size_t n) {
   uint32_t sum = 0;
@@ -44,7 +39,7 @@ int PingSocket(uint32_t addr, const std::string& payload, int timeoutMs, NetEcho
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = addr;
-  int64_t t0 = NowMs();
+  int64_t t0 = Clock_MsInt();
   if (sendto(fd, pkt.data(), pkt.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) < 0) {
     close(fd);
     return -1;
@@ -52,7 +47,7 @@ int PingSocket(uint32_t addr, const std::string& payload, int timeoutMs, NetEcho
   int result = 0;
   r.status = kIcmpTimedOut;
   while (true) {
-    int left = int(timeoutMs - (NowMs() - t0));
+    int left = int(timeoutMs - (Clock_MsInt() - t0));
     if (left <= 0) break;
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, left) <= 0) break;
@@ -62,7 +57,7 @@ int PingSocket(uint32_t addr, const std::string& payload, int timeoutMs, NetEcho
     ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fl);
     if (n < 8 || buf[0] != ICMP_ECHOREPLY) continue;
     r.address = from.sin_addr.s_addr;
-    r.rtt_ms = uint32_t(NowMs() - t0);
+    r.rtt_ms = uint32_t(Clock_MsInt() - t0);
     r.data_size = uint16_t(n - 8);
     r.status = 0;
     result = (size_t(n - 8) == payload.size() && std::memcmp(buf + 8, payload.data(), payload.size()) == 0) ? 1 : 0;

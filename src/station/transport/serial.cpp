@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
+
+#include "platform/clock.h"
 
 namespace {
 
@@ -34,11 +35,6 @@ tcflag_t DataBits(int bits) {
     case 7: return CS7;
     default: return CS8;
   }
-}
-
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -148,7 +144,7 @@ int PosixSerial::Read(uint8_t* buffer, int capacity) {
 int PosixSerial::Write(const uint8_t* data, int count) {
   if (fd_ < 0) return 0;
   int done = 0;
-  const int64_t deadline = NowMs() + kWriteLimitMs;
+  const int64_t deadline = Clock_MsInt() + kWriteLimitMs;
   while (done < count) {
     ssize_t n = ::write(fd_, data + done, size_t(count - done));
     if (n > 0) {
@@ -162,7 +158,7 @@ int PosixSerial::Write(const uint8_t* data, int count) {
       return 0;
     }
     // The port is full (or the peer holds CTS): wait for room, but not for ever.
-    int64_t left = deadline - NowMs();
+    int64_t left = deadline - Clock_MsInt();
     if (left <= 0) {
       error_ = "write: port did not take the bytes in time";
       return 0;
