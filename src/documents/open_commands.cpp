@@ -118,7 +118,7 @@ int WPR_Open_CVSet(int startFile, int menuItem, const std::string& given) {
         App_State.cvset_open = 1;
       },
       loadsCVs);
-  if (loaded == 1 && parts.Picture == 1 && !content.unshownPicture.empty())
+  if (loaded == 1 && parts.Picture == 1 && !content.hasPicture && !content.pictureLine.empty())
     Gui_MessageRequester("", Lang(kTextPictureNotShown) + "\r" + Lang(kTextPictureKept), 0);
   return loaded;
 }

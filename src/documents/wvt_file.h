@@ -43,10 +43,11 @@ struct WvtContent {
   std::string description;
   bool hasPicture = false;                             // a picture that decoded
   PixelImage picture;
-  // The last picture line when none decoded (too large for the memory budget, or
-  // damaged): it goes back into the file as it came while the picture is not
-  // changed. "" when there is none, or when it holds a word the reader searches for.
-  std::string unshownPicture;
+  // The line of that picture, or the last picture line when none decoded (too large
+  // for the memory budget, or damaged): it goes back into the file as it came while
+  // the picture is not changed. "" when there is none, or when it holds a word the
+  // reader searches for.
+  std::string pictureLine;
   std::vector<std::string> sampleUserNames;           // 257 texts, index 1..256
 };
 

@@ -181,22 +181,27 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
     c.description = TextRead(SplitEntry(line).text);
   });
   if (all || parts.Picture == 1) {
-    lines.Section("Pic", "PIC=", [&c](const std::string& line) {
+    std::string unshown;
+    lines.Section("Pic", "PIC=", [&c, &unshown](const std::string& line) {
       std::string data;
       PixelImage picture;
+      const std::string kept = Doc_HoldsWord(line, WVT_SearchedWords()) ? "" : line;
       if (Base64_Decode(SplitEntry(line).text, &data) && Image_Decode(data, &picture)) {
-        // Only the frame's size is shown and kept: a larger picture is fitted into
-        // it as a chosen one would be (the program writes pictures of that size).
+        // Only the frame's size is shown: a larger picture is fitted into it as a
+        // chosen one would be (the program writes pictures of that size), and one
+        // with transparent pixels shows over white, as a chosen one does and as a
+        // save would write it.
         if (picture.width > kPictureWidth || picture.height > kPictureHeight) picture = WPR_Picture_Fit(picture);
-        c.picture = std::move(picture);
+        c.picture = Image_OverWhite(picture);
         c.hasPicture = true;
+        c.pictureLine = kept;
       } else {
         // Beyond the memory budget or damaged: not shown, but not lost either.
         Log_Line("WPR_ReadFile_WVT: picture not readable");
-        c.unshownPicture = Doc_HoldsWord(line, WVT_SearchedWords()) ? "" : line;
+        unshown = kept;
       }
     });
-    if (c.hasPicture) c.unshownPicture.clear();
+    if (!c.hasPicture) c.pictureLine = unshown;
   }
   lines.Section("USample", "NR=", [&c](const std::string& line) {
     const Entry e = SplitEntry(line);
@@ -250,8 +255,8 @@ void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
   if ((all || parts.Description == 1) && c.hasDescription) WPR_SetDescription(c.description, 0);
   if (all || parts.Picture == 1) {
     WPR_Picture_Clear();
-    if (c.hasPicture) VehicleInfo_SetPicture(c.picture);
-    else VehicleInfo.unshownPicture = c.unshownPicture;
+    if (c.hasPicture) VehicleInfo_SetPicture(c.picture, c.pictureLine);
+    else VehicleInfo.pictureLine = c.pictureLine;
   }
   for (int i = 0; i < kSampleTableSize; ++i) Sound_SampleUserNames[i] = c.sampleUserNames[i];
   Sound_SampleNamesChanged = 0;

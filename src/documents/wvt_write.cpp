@@ -120,15 +120,13 @@ std::string WvtFile_Build() {
   t.Line("[Info]");
   t.Line("INFO=0:" + TextLine(VehicleInfo_Description(1), "<NL>"));
   t.Line("[/Info]");
-  if (VehicleInfo_PictureIsEmpty() == 0) {
+  std::string picture = VehicleInfo_KeptPictureLine();
+  if (picture.empty() && VehicleInfo_PictureIsEmpty() == 0)
+    picture = "PIC=0:" + Base64_Encode(Image_EncodeBmp24(VehicleInfo.picture));
+  if (!picture.empty()) {
     t.Line(kSeparator);
     t.Line("[Pic]");
-    t.Line("PIC=0:" + Base64_Encode(Image_EncodeBmp24(VehicleInfo.picture)));
-    t.Line("[/Pic]");
-  } else if (!VehicleInfo.unshownPicture.empty()) {
-    t.Line(kSeparator);
-    t.Line("[Pic]");
-    t.Line(VehicleInfo.unshownPicture);
+    t.Line(picture);
     t.Line("[/Pic]");
   }
   t.Line(kSeparator);

@@ -93,9 +93,10 @@ std::string Image_EncodeBmp24(const PixelImage& img) {
   for (int y = img.height - 1; y >= 0; --y) {
     const uint32_t* src = &img.argb[size_t(y) * img.width];
     for (int x = 0; x < img.width; ++x) {
-      row[3 * x] = char(src[x] & 255);
-      row[3 * x + 1] = char((src[x] >> 8) & 255);
-      row[3 * x + 2] = char((src[x] >> 16) & 255);
+      const uint32_t p = Image_PixelOverWhite(src[x]);
+      row[3 * x] = char(p & 255);
+      row[3 * x + 1] = char((p >> 8) & 255);
+      row[3 * x + 2] = char((p >> 16) & 255);
     }
     b += row;
   }

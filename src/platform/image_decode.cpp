@@ -41,6 +41,17 @@ PixelImage Image_Filled(int width, int height, uint32_t rgb) {
   return img;
 }
 
+uint32_t Image_PixelOver(uint32_t s, uint32_t d) {
+  const uint32_t a = s >> 24;
+  if (a == 255) return s;
+  uint32_t mixed = 0xFF000000u;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t c = (((s >> shift) & 255) * a + ((d >> shift) & 255) * (255 - a) + 127) / 255;
+    mixed |= c << shift;
+  }
+  return mixed;
+}
+
 void Image_Blit(PixelImage& dst, const PixelImage& src, int x, int y) {
   for (int sy = 0; sy < src.height; ++sy) {
     const int dy = y + sy;
@@ -48,19 +59,14 @@ void Image_Blit(PixelImage& dst, const PixelImage& src, int x, int y) {
     for (int sx = 0; sx < src.width; ++sx) {
       const int dx = x + sx;
       if (dx < 0 || dx >= dst.width) continue;
-      const uint32_t s = src.argb[size_t(sy) * src.width + sx];
       uint32_t& d = dst.argb[size_t(dy) * dst.width + dx];
-      const uint32_t a = s >> 24;
-      if (a == 255) {
-        d = s;
-        continue;
-      }
-      uint32_t mixed = 0xFF000000u;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t c = (((s >> shift) & 255) * a + ((d >> shift) & 255) * (255 - a) + 127) / 255;
-        mixed |= c << shift;
-      }
-      d = mixed;
+      d = Image_PixelOver(src.argb[size_t(sy) * src.width + sx], d);
     }
   }
+}
+
+PixelImage Image_OverWhite(const PixelImage& image) {
+  PixelImage out = image;
+  for (uint32_t& p : out.argb) p = Image_PixelOverWhite(p);
+  return out;
 }

@@ -35,9 +35,12 @@ bool Image_DecodePng(const std::string& bytes, PixelImage* out);
 bool Image_DecodeJpeg(const std::string& bytes, PixelImage* out);
 bool Image_DecodeJp2(const std::string& bytes, PixelImage* out);
 
-// A BMP file, 24 bits per pixel, bottom-up rows (alpha dropped).
+// The 24-bit files hold no alpha: a pixel that is not opaque is written with the
+// colour it shows over white (Image_OverWhite), the colour the picture frames are
+// filled with, never with the colour its transparent bits happen to carry.
+// A BMP file, 24 bits per pixel, bottom-up rows.
 std::string Image_EncodeBmp24(const PixelImage& image);
-// A PNG file, 24-bit colour (alpha dropped); "" when the picture is empty.
+// A PNG file, 24-bit colour; "" when the picture is empty.
 std::string Image_EncodePng24(const PixelImage& image);
 
 // A copy scaled to width x height; every target pixel averages the source pixels it covers.
@@ -48,5 +51,11 @@ PixelImage Image_Filled(int width, int height, uint32_t rgb);
 // Draws src into dst with its top-left corner at (x, y), clipped to dst; the
 // source's alpha blends it over what is there.
 void Image_Blit(PixelImage& dst, const PixelImage& src, int x, int y);
+// A pixel blended over an opaque one: opaque. Over white, the colour a pixel shows
+// on a white ground.
+uint32_t Image_PixelOver(uint32_t pixel, uint32_t ground);
+inline uint32_t Image_PixelOverWhite(uint32_t pixel) { return Image_PixelOver(pixel, 0xFFFFFFFFu); }
+// The picture as it shows over white, opaque.
+PixelImage Image_OverWhite(const PixelImage& image);
 // 1 when the sizes are acceptable for a decoded picture (sides and budget).
 int Image_SizeAllowed(long width, long height);

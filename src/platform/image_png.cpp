@@ -32,7 +32,8 @@ std::string Image_EncodePng24(const PixelImage& image) {
   png.format = PNG_FORMAT_RGB;
   std::vector<uint8_t> rgb;
   rgb.reserve(image.argb.size() * 3);
-  for (uint32_t p : image.argb) {
+  for (uint32_t pixel : image.argb) {
+    const uint32_t p = Image_PixelOverWhite(pixel);
     rgb.push_back(uint8_t(p >> 16));
     rgb.push_back(uint8_t(p >> 8));
     rgb.push_back(uint8_t(p));

@@ -1,6 +1,8 @@
 // The CV-set file: reading a hand-made file, writing and reading back, and
 // failed reads and writes that must leave everything as it was.
 
+#include <png.h>
+
 #include <fstream>
 
 #include "frame/messages.h"
@@ -570,7 +572,7 @@ TEST_F(WvtTest, APictureTooLargeToShowStaysInTheFileAndTheUserIsTold) {
   // Opened again, it is still the file's picture; a chosen one replaces it.
   Test_ClickWhenShown(kMessageWindow, kMessageButton1);
   ASSERT_EQ(WPR_Open_CVSet(1, 0, path), 1);
-  EXPECT_EQ(VehicleInfo.unshownPicture, picLine);
+  EXPECT_EQ(VehicleInfo.pictureLine, picLine);
   VehicleInfo_SetPicture(WPR_Picture_Fit(Image_Filled(200, 100, 0x3366CC)));
   VehicleInfo.pictureModified = 1;
   ASSERT_EQ(WPR_SaveChanges(1, 0, 1), 1);
@@ -579,6 +581,55 @@ TEST_F(WvtTest, APictureTooLargeToShowStaysInTheFileAndTheUserIsTold) {
   EXPECT_NE(text.find("\r\nPIC=0:" + Base64_Encode(Image_EncodeBmp24(VehicleInfo.picture)) + "\r\n"),
             std::string::npos);
   gui::ClearEvents();
+}
+
+// A PNG file with its alpha, as another program may store a picture.
+std::string PngWithAlpha(const PixelImage& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = png_uint_32(image.width);
+  png.height = png_uint_32(image.height);
+  png.format = PNG_FORMAT_BGRA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&png, nullptr, &size, 0, image.argb.data(), 0, nullptr);
+  std::string bytes(size, '\0');
+  png_image_write_to_memory(&png, bytes.data(), &size, 0, image.argb.data(), 0, nullptr);
+  bytes.resize(size);
+  return bytes;
+}
+
+// A picture stored as a PNG with transparent pixels shows over white, as a chosen one
+// does; a save that did not change it writes its line back as it stood, and a changed
+// one is written in 24 bits showing what the screen showed.
+TEST_F(WvtTest, AnUntouchedPictureGoesBackAsItsLineStood) {
+  PixelImage drawn = Image_Filled(40, 20, 0x2060C0);
+  drawn.argb[0] = 0x00000000u;   // transparent black
+  drawn.argb[1] = 0x80FF0000u;   // red covering half
+  const std::string picLine = "PIC=0:" + Base64_Encode(PngWithAlpha(drawn));
+  Test_WriteFile(Path("alpha.wvt"),
+                 Handmade({{"[USample]", "[Pic]\r\n" + picLine + "\r\n[/Pic]\r\n//********************\r\n[USample]\r\n"}}));
+  WPR_CVSetParts parts;
+  ASSERT_TRUE(WPR_ReadFile_WVT(Path("alpha.wvt"), parts));
+  ASSERT_EQ(VehicleInfo_PictureIsEmpty(), 0);
+  ASSERT_EQ(VehicleInfo.picture.width, 40);
+  EXPECT_EQ(VehicleInfo.picture.argb[0], 0xFFFFFFFFu);
+  EXPECT_EQ(VehicleInfo.picture.argb[1], 0xFFFF7F7Fu);
+  EXPECT_EQ(VehicleInfo.picture.argb[2], 0xFF2060C0u);
+
+  CV_Values[1] = "4";   // an edit elsewhere
+  ASSERT_EQ(WPR_WriteFile_WVT(Path("kept.wvt")), 1);
+  EXPECT_NE(Test_ReadFile(Path("kept.wvt")).find("\r\n[Pic]\r\n" + picLine + "\r\n[/Pic]\r\n"), std::string::npos);
+
+  // The same picture chosen again is a change: written anew, white where it was transparent.
+  VehicleInfo_SetPicture(WPR_Picture_Fit(drawn));
+  VehicleInfo.pictureModified = 1;
+  ASSERT_EQ(WPR_WriteFile_WVT(Path("changed.wvt")), 1);
+  EXPECT_EQ(Test_ReadFile(Path("changed.wvt")).find(picLine), std::string::npos);
+  ASSERT_TRUE(WPR_ReadFile_WVT(Path("changed.wvt"), parts));
+  ASSERT_EQ(VehicleInfo.picture.width, 385);
+  const PictureFit fit = WPR_Picture_FitRect(40, 20);
+  EXPECT_EQ(VehicleInfo.picture.argb[size_t(fit.y) * 385 + size_t(fit.x)], 0xFFFFFFFFu);
+  EXPECT_EQ(VehicleInfo.picture.argb[size_t(fit.y + fit.height / 2) * 385 + size_t(fit.x + fit.width / 2)], 0xFF2060C0u);
 }
 
 }  // namespace

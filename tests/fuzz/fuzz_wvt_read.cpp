@@ -19,16 +19,14 @@ struct Held {
   std::string description;
   int pictureIsEmpty = 1;
   std::vector<uint32_t> picture;
-  std::string unshownPicture;
+  std::string pictureLine;
 
   static Held Now() {
     Held h{CV_Values, CV_Bank2_Values, Decoder_Typ, {}, {}, Sound_SampleUserNames, VehicleInfo_Description(1),
-           VehicleInfo_PictureIsEmpty(), {}, VehicleInfo.unshownPicture};
+           VehicleInfo_PictureIsEmpty(), {}, VehicleInfo.pictureLine};
     for (int k = 0; k < kVehicleOutputs; ++k) h.outputs.push_back(FunctionOverview_GetOutputName(k, 1));
     for (int k = 0; k < kVehicleKeys; ++k) h.keys.push_back(VehicleInfo_KeyName(k, 1));
-    // The file holds 24 bits a pixel: the alpha of a picture is not kept.
-    if (h.pictureIsEmpty == 0)
-      for (uint32_t p : VehicleInfo.picture.argb) h.picture.push_back(p & 0xFFFFFFu);
+    if (h.pictureIsEmpty == 0) h.picture = VehicleInfo.picture.argb;
     return h;
   }
 };
@@ -45,8 +43,10 @@ void ExpectSame(const Held& read, const Held& again) {
   if (again.outputs != read.outputs || again.keys != read.keys) Fuzz_Fail("the names read back differ");
   if (again.samples != read.samples) Fuzz_Fail("the sample names read back differ");
   if (again.description != read.description) Fuzz_Fail("the description read back differs");
+  // An untouched picture goes back as its line stood (one holding a word the reader
+  // searches for is written anew).
   if (again.pictureIsEmpty != read.pictureIsEmpty || again.picture != read.picture ||
-      again.unshownPicture != read.unshownPicture)
+      (!read.pictureLine.empty() && again.pictureLine != read.pictureLine))
     Fuzz_Fail("the picture read back differs");
 }
 

@@ -44,6 +44,19 @@ TEST(ImagePixels, BmpAndPngRoundTrips) {
   EXPECT_EQ(back.argb, img.argb);
 }
 
+// The 24-bit files hold no alpha: a pixel that is not opaque is written as it shows
+// over white, not with the colour its transparent bits carry.
+TEST(ImagePixels, TransparentPixelsAreWrittenAsTheyShowOverWhite) {
+  PixelImage img = Image_Filled(3, 1, 0x2060C0);
+  img.argb[0] = 0x00000000u;   // transparent black
+  img.argb[1] = 0x80FF0000u;   // red covering half
+  for (const std::string& bytes : {Image_EncodeBmp24(img), Image_EncodePng24(img)}) {
+    PixelImage back;
+    ASSERT_TRUE(Image_Decode(bytes, &back));
+    EXPECT_EQ(back.argb, (std::vector<uint32_t>{0xFFFFFFFFu, 0xFFFF7F7Fu, 0xFF2060C0u}));
+  }
+}
+
 TEST(ImagePixels, DamagedAndOversizedPicturesAreRefused) {
   std::string bmp = Image_EncodeBmp24(Pattern(4, 4));
   PixelImage out;

@@ -95,10 +95,20 @@ void WPR_SetDescription(const std::string& text, int mode) {
   VehicleInfo.description = text;
 }
 
-void VehicleInfo_SetPicture(PixelImage image) {
+void VehicleInfo_SetPicture(PixelImage image, std::string fileLine) {
+  VehicleInfo.pictureFromLine = fileLine.empty() ? PixelImage() : image;
+  VehicleInfo.pictureLine = std::move(fileLine);
   VehicleInfo.picture = std::move(image);
   VehicleInfo.pictureIsEmpty = 0;
-  VehicleInfo.unshownPicture.clear();
+}
+
+std::string VehicleInfo_KeptPictureLine() {
+  const VehicleInfoRecord& v = VehicleInfo;
+  const bool untouched = v.pictureIsEmpty ? !v.pictureFromLine.Valid()
+                                          : v.picture.width == v.pictureFromLine.width &&
+                                                v.picture.height == v.pictureFromLine.height &&
+                                                v.picture.argb == v.pictureFromLine.argb;
+  return untouched ? v.pictureLine : std::string();
 }
 
 const PixelImage& VehicleInfo_TakePicture() {

@@ -33,10 +33,13 @@ struct VehicleInfoRecord {
   PixelImage picture;                            // 385 x 95, or the placeholder
   int pictureModified = 0;
   int pictureIsEmpty = 1;
-  // A picture its file held but that could not be shown (beyond the memory
-  // budget, or damaged), as the file's line: the placeholder stands in for it,
-  // and the file keeps it until the picture is changed. "" when there is none.
-  std::string unshownPicture;
+  // The picture's line as its file had it, written back as it stands while the
+  // picture is the one read from it (pictureFromLine): a save changes no picture the
+  // user did not change. A picture the file held but that could not be shown (beyond
+  // the memory budget, or damaged) keeps its line with an empty pictureFromLine while
+  // the placeholder stands in for it. "" when there is none.
+  std::string pictureLine;
+  PixelImage pictureFromLine;
 };
 
 extern VehicleInfoRecord VehicleInfo;
@@ -54,9 +57,12 @@ void FunctionOverview_SetKeyName(int n, const std::string& text, int mode);
 std::string VehicleInfo_Description(int mode);
 void WPR_SetDescription(const std::string& text, int mode);
 
-// The picture: set by the readers (clears the placeholder flag), taken by the
-// writers (clears the modified flag).
-void VehicleInfo_SetPicture(PixelImage image);
+// The picture: set by the readers (clears the placeholder flag) with the file's line
+// it came from ("" for none), taken by the writers (clears the modified flag).
+void VehicleInfo_SetPicture(PixelImage image, std::string fileLine = "");
+// The file's picture line while the picture is the one read from it, or one that
+// could not be shown; "" once the picture was changed, or when there is no such line.
+std::string VehicleInfo_KeptPictureLine();
 const PixelImage& VehicleInfo_TakePicture();
 inline const PixelImage& VehicleInfo_GetPicture() { return VehicleInfo_TakePicture(); }
 

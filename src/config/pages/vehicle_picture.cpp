@@ -71,7 +71,8 @@ void WPR_Picture_Clear() {
   VehicleInfo.picture = std::move(placeholder);
   VehicleInfo.pictureModified = 0;
   VehicleInfo.pictureIsEmpty = 1;
-  VehicleInfo.unshownPicture.clear();
+  VehicleInfo.pictureLine.clear();
+  VehicleInfo.pictureFromLine = PixelImage();
 }
 
 void VehiclePicture_Show() {
@@ -105,6 +106,7 @@ void WPR_Picture_Pick() {
   VehicleInfo.picture = WPR_Picture_Fit(picture);
   VehicleInfo.pictureModified = 1;
   VehicleInfo.pictureIsEmpty = 0;
-  VehicleInfo.unshownPicture.clear();
+  VehicleInfo.pictureLine.clear();
+  VehicleInfo.pictureFromLine = PixelImage();
   VehiclePicture_Show();
 }
