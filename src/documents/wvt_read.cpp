@@ -191,8 +191,8 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
         // chosen one would be (the program writes pictures of that size), and one
         // with transparent pixels shows over white, as a chosen one does and as a
         // save would write it.
-        if (picture.width > kPictureWidth || picture.height > kPictureHeight) picture = WPR_Picture_Fit(picture);
-        c.picture = Image_OverWhite(picture);
+        const bool larger = picture.width > kPictureWidth || picture.height > kPictureHeight;
+        c.picture = larger ? WPR_Picture_Fit(picture) : Image_OverWhite(picture);
         c.hasPicture = true;
         c.pictureLine = kept;
       } else {

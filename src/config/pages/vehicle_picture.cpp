@@ -103,10 +103,7 @@ void WPR_Picture_Pick() {
     Gui_MessageRequester("", Lang(986), 0);
     return;
   }
-  VehicleInfo.picture = WPR_Picture_Fit(picture);
+  VehicleInfo_SetPicture(WPR_Picture_Fit(picture));
   VehicleInfo.pictureModified = 1;
-  VehicleInfo.pictureIsEmpty = 0;
-  VehicleInfo.pictureLine.clear();
-  VehicleInfo.pictureFromLine = PixelImage();
   VehiclePicture_Show();
 }
