@@ -4,11 +4,13 @@
 // goes on the wire is read at the simulated VK40, in-process on the fake clock.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cvlist_fixture.h"
 #include "frame/frame_numbers.h"
 #include "frame/makers.h"
 #include "frame/panels.h"
+#include "gui/layout_query.h"
 #include "sim/vk40_fixture.h"
 
 namespace {
@@ -80,6 +82,30 @@ TEST_F(IdentityWrites, RangeWriteLeavesCV7AndCV8OutAndSaysSo) {
   gui::test::ClickWhenShown(kIdClose);
   CV_RangeDialog(0);
   EXPECT_EQ(Wire(), "R7 R8");
+}
+
+// The result line stays whole in its gadget in both languages.
+TEST_F(IdentityWrites, TheKeptBackLineFitsInBothLanguages) {
+  Settings.cv_min = 1;
+  Settings.cv_max = 10;
+  for (int language : {0, 1}) {
+    SCOPED_TRACE(language == 1 ? "English" : "German");
+    ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+    std::vector<gui::test::Caption> captions;
+    gui::test::ClickWhenShown(kIdStart);
+    gui::test::StepWhenShown(kIdRangeWindow, [&] {
+      if (gui::IsGadgetHidden(kIdClose)) return false;
+      captions = gui::test::CaptionsOf(kIdKeptBack);
+      gui::test::GrabWindow(kIdRangeWindow, std::string(WVT_BUILD_DIR) + "/range_dialog_kept_back_" +
+                                                (language == 1 ? "en" : "de") + ".png");
+      return gui::test::Click(kIdClose);
+    });
+    CV_RangeDialog(1);
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0].text, "CV7, CV8: " + Lang(1971));
+    EXPECT_LE(captions[0].needWidth, captions[0].width) << captions[0].text;
+    EXPECT_LE(captions[0].needHeight, captions[0].height) << captions[0].text;
+  }
 }
 
 TEST_F(IdentityWrites, TheUsersOwnCV8WritesStillGoOut) {
