@@ -79,7 +79,7 @@ int WPR_CSV_ImportDialog() {
     const std::string notice = Lang(142) + "\r" + Lang(143) + "\r" + Lang(144) + "\r" + Lang(145);
     if (Gui_MessageRequester("", notice, 4) != 6) return 0;
   }
-  std::string path = gui::OpenFileRequester(Lang(14), "", "WVT (*.csv)|*.csv");
+  std::string path = gui::OpenFileRequester(Lang(141), "", "WVT (*.csv)|*.csv");
   if (path.empty()) return 0;
   path = Tools_SetExtension(path, "csv");
   if (WPR_Import_CSV(path) == 1) {

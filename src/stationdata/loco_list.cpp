@@ -152,7 +152,6 @@ void VK40_LocoList_Dialog() {
   const std::string title = CS_Interface.name + " " + Lang(1021);
   LocoWindowOwner owner;
   if (LocoWin_Open(kLocoListWindow, 700, h, true, title, owner) < 0) return;
-  gui::AddKeyboardShortcut(kLocoListWindow, gui::KeyEscape, kShortcutEscRange);
   LocoList list;
   gui::GridGadget(kListGrid, 10, 10, 680, h - 70, gui::GridClickEvent);
   gui::SetGridRowHeight(kListGrid, 50);
@@ -162,8 +161,12 @@ void VK40_LocoList_Dialog() {
   gui::SetGridRedraw(kListGrid, false);
   const int count = WEXACAN_DataCount(0);
   gui::ProgressBarGadget(kProgress, 10, h - 40, 680, 20, 0, count > 1 ? count - 1 : 1);
+  // While the list is read Esc ends the read pass; afterwards it is the window's
+  // Cancel, as in every other window, so the shortcut lives only as long as the reading.
+  gui::AddKeyboardShortcut(kLocoListWindow, gui::KeyEscape, kShortcutEscRange);
   const int cabRow = Walk(list);
   ReadPass(list);
+  gui::RemoveKeyboardShortcut(kLocoListWindow, -1);
   gui::SetGridRedraw(kListGrid, true);
   gui::SetGadgetState(kListGrid, cabRow >= 0 ? cabRow : 0);
   gui::FreeGadget(kProgress);
@@ -200,7 +203,6 @@ void VK40_LocoList_Dialog() {
       default: break;
     }
   }
-  gui::RemoveKeyboardShortcut(kLocoListWindow, -1);
   LocoWin_Close(kLocoListWindow, owner);
   if (chosen >= 0) SoftCab_SelectLoco(1, chosen);
 }

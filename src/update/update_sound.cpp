@@ -410,8 +410,9 @@ void Update_WriteCVSet() {
   Host().LogReplace(where, 0);
   if (n % 10 == 0 || n == kCvMax) Host().Progress(n);
   Host().Status(Tools_TimeText((Station_NowMs() - s.startMs) / 1000));
-  // CV7 (the version) and CV260..263 (the decoder's serial) are the decoder's own.
-  const bool skip = n == 7 || (n >= 260 && n <= 263);
+  // CV7 and CV8 name the decoder (CV8 would reset it) and CV260..263 hold its serial:
+  // the decoder's own.
+  const bool skip = !CV_IsBulkWritable(n) || (n >= 260 && n <= 263);
   if (!skip && !Update_WriteCV(n, int(std::max(-1L, std::min(value, 256L))))) {
     if (s.abort) {
       Update_Phase = 6;

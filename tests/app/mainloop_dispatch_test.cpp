@@ -156,6 +156,31 @@ TEST_F(MainLoopTest, CsvExportKeepsThePathAndAddsTheExtension) {
   EXPECT_EQ(Test_ReadFile(folder + "/report.csv").substr(0, 4), "T636");
 }
 
+// Export and import each ask for their file under a title of their own, in both languages.
+TEST_F(MainLoopTest, CsvRequestersAreTitledByTheirOwnCommand) {
+  struct Case {
+    int language;
+    const char* exportTitle;
+    const char* importTitle;
+  } cases[] = {
+      {0, "CVs als CSV exportieren ...", "CVs aus CSV importieren ..."},
+      {1, "Export CVs as CSV ...", "Import CVs from CSV ..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language == 1 ? "English" : "German");
+    ASSERT_TRUE(Tools_LoadLanguage(c.language, std::string(WVT_BUILD_DIR) + "/"));
+    gui::test::QueueRequesterAnswer(gui::ResultCancel, "");
+    Item(11025);
+    EXPECT_EQ(gui::test::LastRequesterTitle(), c.exportTitle);
+    // The import's notice comes first in a run: answered Yes.
+    if (c.language == 0) gui::test::ClickWhenShown(kMessageButton1);
+    gui::test::QueueRequesterAnswer(gui::ResultCancel, "");
+    Item(11026);
+    EXPECT_EQ(gui::test::PendingRequesterAnswers(), 0);
+    EXPECT_EQ(gui::test::LastRequesterTitle(), c.importTitle);
+  }
+}
+
 TEST_F(MainLoopTest, ExitItemRunsTheSaveStepThenEnds) {
   Item(11012);
   EXPECT_EQ(App_Quit, 1);
@@ -181,7 +206,7 @@ TEST_F(MainLoopTest, ResizableToggleSavesThePlacementBeforeTheRestart) {
   EXPECT_EQ(App_Quit, 1);
   const std::string ini = Test_ReadFile(folder + "/wvt.ini");
   // Moved by the user, then set back to the used size with its position kept.
-  for (const std::string line :
+  for (const std::string& line :
        {std::string("win_resize = 1"), "mleft = " + std::to_string(moved.left), "mtop = " + std::to_string(moved.top),
         "mright = " + std::to_string(moved.left + App_State.width + frameWidth),
         "mbottom = " + std::to_string(moved.top + App_State.height - 18 + frameHeight)})

@@ -172,7 +172,9 @@ TEST_F(RowValuesTest, ACollectedValueSetsTheBitBoxesOfItsRow) {
   Open({{1, "3"}, {13, "0"}, {114, "0"}, {33, "0"}}, 0);
   for (const char* typed : {"13", "6"}) {
     const bool viaWriteCVs = std::string(typed) == "6";
-    if (viaWriteCVs) ASSERT_NO_FATAL_FAILURE(Connect(1));
+    if (viaWriteCVs) {
+      ASSERT_NO_FATAL_FAILURE(Connect(1));
+    }
     for (const Case& c : cases) {
       SCOPED_TRACE("CV" + std::to_string(c.cv) + (viaWriteCVs ? " Write CVs" : " save"));
       ASSERT_NO_FATAL_FAILURE(ShowGadget(c.page, c.field));
@@ -188,6 +190,25 @@ TEST_F(RowValuesTest, ACollectedValueSetsTheBitBoxesOfItsRow) {
       EXPECT_EQ(gui::GetGadgetText(c.field), typed);
     }
   }
+}
+
+// A set whose CV8 line the reader took as 0 goes to the decoder through Write CVs
+// without its CV7 and CV8: 0 or 8 in CV8 would reset the decoder.
+TEST_F(RowValuesTest, WriteCVsLeavesTheDecodersIdentityOut) {
+  Open({{1, "3"}, {3, "5"}, {7, "12"}, {8, "-3"}, {9, "4"}}, 0);
+  ASSERT_EQ(CV_Values[8], "0");
+  // The user's edit: CV3 typed into its CV-list field.
+  ASSERT_NO_FATAL_FAILURE(ShowGadget(6, 14025 + 3));
+  ASSERT_TRUE(gui::test::ReplaceText(14025 + 3, "6"));
+  ASSERT_TRUE(gui::test::Leave(14025 + 3));
+  Settle();
+  ASSERT_NO_FATAL_FAILURE(Connect(1));
+  const size_t mark = WriteMark();
+  ASSERT_NO_FATAL_FAILURE(WriteCVs(1, 10));
+  EXPECT_EQ(SentTo(7, mark), std::vector<int>{});
+  EXPECT_EQ(SentTo(8, mark), std::vector<int>{});
+  EXPECT_EQ(SentTo(3, mark), std::vector<int>{6});
+  EXPECT_EQ(SentTo(9, mark), std::vector<int>{4});
 }
 
 // One rule for every combo that shows a CV: a CV that holds no value chooses no
@@ -220,8 +241,11 @@ TEST_F(RowValuesTest, AnEmptyCVChoosesNoComboEntry) {
     }
     ASSERT_TRUE(gui::test::Click(11819 + 6));   // leaving the page collects every page
     Settle();
-    for (const Case& c : cases)
-      if (c.family == family) EXPECT_EQ(CV_Values[size_t(c.cv)], "") << "CV" << c.cv << " after the collect";
+    for (const Case& c : cases) {
+      if (c.family == family) {
+        EXPECT_EQ(CV_Values[size_t(c.cv)], "") << "CV" << c.cv << " after the collect";
+      }
+    }
     const std::vector<std::string> lines = SaveCVSetAs("empty_combos.wvt");
     for (const Case& c : cases) {
       if (c.family != family) continue;

@@ -396,6 +396,26 @@ TEST_P(LocoDatabaseLink, ListWalkEndsAtARepeatedIdAndAnEmptyListDisablesItsButto
   VK40_LocoList_Dialog();
 }
 
+// Once the list is read, Esc ends it without a choice, as Cancel and the close box do.
+TEST_P(LocoDatabaseLink, EscEndsTheReadListAsCancelDoes) {
+  Station s(GetParam());
+  Loco_State.address = 3;
+  Test_WhenShown(kLocoListWindow, kListClose, [] { EXPECT_TRUE(gui::test::PressKey(kLocoListWindow, gui::KeyEscape)); });
+  // Should Esc be ignored, the user gives up after a while and clicks Cancel.
+  bool ignored = false;
+  int ticks = 0;
+  gui::test::StepWhenShown(kLocoListWindow, [&] {
+    if (++ticks < 500) return false;
+    ignored = true;
+    return gui::test::Click(kListClose);
+  });
+  VK40_LocoList_Dialog();
+  gui::test::ClearSteps();
+  EXPECT_FALSE(ignored);
+  EXPECT_FALSE(gui::IsWindow(kLocoListWindow));
+  EXPECT_EQ(Loco_State.address, 3);
+}
+
 TEST_P(LocoDatabaseLink, NameDialogReadsAndWritesTheCabLocosName) {
   Station s(GetParam());
   Loco_State.address = 3;

@@ -88,7 +88,7 @@ TEST_F(UpdatePty, SoundThroughTheDevice) {
   Run(2);
   EXPECT_TRUE(sim.image == SoundRegion() + std::string(256 - 17, '\xFF'));
   EXPECT_EQ(sim.bad_frames, 0);
-  EXPECT_EQ(sim.writes.size(), 2u * 1019u);
+  EXPECT_EQ(sim.writes.size(), 2u * 1018u);   // every CV but 7, 8 and 260..263, each frame twice
 }
 
 TEST_F(UpdatePty, SoundOverSusi) {
@@ -96,7 +96,7 @@ TEST_F(UpdatePty, SoundOverSusi) {
   Run(4);
   EXPECT_TRUE(sim.image == SoundRegion());
   EXPECT_EQ(sim.bad_frames, 0);
-  EXPECT_EQ(sim.writes.size(), 1019u);
+  EXPECT_EQ(sim.writes.size(), 1018u);   // every CV but 7, 8 and 260..263
   EXPECT_EQ(sim.text_log, "SUSIV2\nSUSI end");
 }
 

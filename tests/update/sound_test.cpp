@@ -29,10 +29,10 @@ TEST_F(SoundLoad, PassThroughJobSendsTheRegionAndWritesTheCvSet) {
     EXPECT_EQ(sim.blocks_sent, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(sim.image == SoundRegion() + std::string(255, '\xFF'));
     EXPECT_TRUE(host.Has("T1107 T1112 ... Block:3/3 - ok !", 1));
-    // Every CV but 7 and 260..263, in order, each frame sent twice; an empty one as 0.
+    // Every CV but 7, 8 and 260..263, in order, each frame sent twice; an empty one as 0.
     std::vector<std::pair<int, int>> expected;
     for (int cv = 1; cv <= 1024; ++cv)
-      if (cv != 7 && (cv < 260 || cv > 263)) expected.insert(expected.end(), 2, {cv, cv % 3 ? cv & 0xFF : 0});
+      if (cv != 7 && cv != 8 && (cv < 260 || cv > 263)) expected.insert(expected.end(), 2, {cv, cv % 3 ? cv & 0xFF : 0});
     EXPECT_EQ(sim.writes, expected);
     EXPECT_EQ(host.Last(), "T1115");
     EXPECT_TRUE(host.Has("T1116:" + std::to_string(sim.loader_variant), 1));
@@ -53,7 +53,7 @@ TEST_F(SoundLoad, SusiJobSendsTheRegionAndWritesTheCvSet) {
   EXPECT_EQ(port->params.rts, 0) << "the SUSI link runs with RTS off";
   EXPECT_EQ(sim.bad_frames, 0);
   EXPECT_TRUE(sim.image == SoundRegion() + std::string(3 * 256 - 700, '\xFF'));
-  EXPECT_EQ(sim.writes.size(), 1024u - 5u);
+  EXPECT_EQ(sim.writes.size(), 1024u - 6u);   // all but CV7, CV8 and CV260..263
   EXPECT_EQ(sim.cvs[12], 13);
   EXPECT_TRUE(host.Has("T1107: 2MB", 1));
   EXPECT_TRUE(host.Has("DIDAZ SUSI T1103", 1));
@@ -89,7 +89,9 @@ TEST_F(SoundLoad, BitwiseReadsOverPassesThatLoseTheirLastProbe) {
     sim.bit_timeouts = c.timeouts;
     int value = -1;
     EXPECT_EQ(Update_ReadCV(1, 29, value), c.ok) << c.timeouts;
-    if (c.ok) EXPECT_EQ(value, 0xA5) << c.timeouts;
+    if (c.ok) {
+      EXPECT_EQ(value, 0xA5) << c.timeouts;
+    }
     VKRB_ClosePort();
   }
 }
@@ -198,7 +200,9 @@ TEST_F(SoundLoad, NegativeAnswerAtTheEndingBlock) {
     const std::string fatal =
         "T1107 T1112 ... Block:" + std::to_string(c.block + 1) + "/12 - T1113";
     EXPECT_EQ(host.Has(fatal, 2), c.fails) << c.type << " " << c.block << ": " << host.Last();
-    if (!c.fails) EXPECT_TRUE(sim.image == SoundRegion()) << c.type << " " << c.block;
+    if (!c.fails) {
+      EXPECT_TRUE(sim.image == SoundRegion()) << c.type << " " << c.block;
+    }
   }
 }
 

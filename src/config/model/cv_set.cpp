@@ -119,6 +119,8 @@ int CV_IsAllowed(int n) {
   return allowed;
 }
 
+int CV_IsBulkWritable(int n) { return n == 7 || n == 8 ? 0 : 1; }
+
 void CV_SetLongAddress(int highCV, int lowCV, long address) {
   if (address < 0) address = 0;
   if (address > 16383) address = 16383;

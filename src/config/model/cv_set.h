@@ -54,6 +54,13 @@ void CV_SetBit(int n, int b, int on);
 long CV_GetLongAddress(int highCV, int lowCV);
 long CV_GetLocoAddress();
 int CV_IsAllowed(int n);
+// Whether a write of many CVs at once (a range, a page tab's group, the CV set
+// after a sound load) sends first-bank CV n. CV7 (the version) and CV8 (the
+// maker's id) name the decoder: the set holds them as read, never as values for
+// the decoder, and 0 or 8 in CV8 resets it. Only a write the user aims at CV8
+// (the reset dialog, a single write in the CV list) sends it. Reads are not
+// limited by this.
+int CV_IsBulkWritable(int n);
 
 // Long address into a high/low CV pair: high = 192 + address div 256 (0 for
 // address 0), low = address mod 256; the address is limited to 0..16383.

@@ -2,6 +2,8 @@
 // (progress window 26).
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "base/lang.h"
 #include "base/log.h"
@@ -28,12 +30,13 @@ enum {
   kHeading = 11846, kProgress = 11847, kFromLabel = 11848, kToLabel = 11849, kCounters = 11850, kStatus = 11851,
   kStart = 11718, kCancel = 11719, kClose = 11720, kFrom = 11721, kTo = 11722, kSusi = 11723, kBank2 = 11724,
   kPresetAll = 11725, kPreset889 = 11726, kPresetAll2 = 11727, kPresetSusi = 11728, kPresetBank2 = 11729,
-  kGroupProgress = 11857,
+  kGroupProgress = 11857, kKeptBack = 11960,
 };
 constexpr int kProgressBack = 0xEEEEEE;
 constexpr int kTextSkippedNoValue = 1962;
 constexpr int kTextOffline = 1948;
 constexpr int kTextListLoco = 1268;
+constexpr int kTextKeptBack = 1971;
 
 void CentreOnMain(int window, int width, int height, const std::string& title) {
   int x = gui::WindowX(kMainWindow) + (gui::WindowWidth(kMainWindow) - width) / 2;
@@ -49,6 +52,7 @@ struct RangeRun {
   int from = 1, to = 512;
   int ok = 0, failed = 0;
   int skipped = 0;        // CVs a write left out because the set holds no value
+  std::vector<int> keptBack;  // CVs a write leaves to the user's own single write
   int aborted = 0;
   int familyCVsRead = 0;  // bits: CV7, CV8, CV65, CV250 read in the last run
 };
@@ -58,6 +62,13 @@ void ShowCounters(const RangeRun& run) {
                      Str_Format("%3l", {run.failed});
   if (run.skipped > 0) line += "  " + Lang(kTextSkippedNoValue) + ": " + Str_Format("%3l", {run.skipped});
   gui::SetGadgetText(kCounters, line);
+}
+
+// The result line that names the CVs a write run kept back, "" when it kept none.
+std::string KeptBackLine(const RangeRun& run) {
+  std::string names;
+  for (int cv : run.keptBack) names += (names.empty() ? "CV" : ", CV") + std::to_string(cv);
+  return names.empty() ? "" : names + ": " + Lang(kTextKeptBack);
 }
 
 // A write sends only what the set holds: a CV without a value ("") is left out
@@ -130,6 +141,8 @@ int RunRange(RangeRun& run) {
   gui::SetGadgetAttribute(kProgress, gui::AttrMaximum, to);
   gui::SetGadgetState(kProgress, from);
   run.ok = run.failed = run.skipped = run.aborted = 0;
+  run.keptBack.clear();
+  gui::SetGadgetText(kKeptBack, "");
   run.familyCVsRead = 0;
   System_UserAbort = 0;
   ShowCounters(run);
@@ -138,6 +151,10 @@ int RunRange(RangeRun& run) {
     if (bank == 1 && CV_Bank2_Present[size_t(cv - kBank2First)] == 0) continue;
     if (run.write && Decoder_Typ == 1 && bank == 0 && (cv == 15 || cv == 16)) continue;
     if (bank == 0 && !CV_IsAllowed(cv)) continue;
+    if (run.write && bank == 0 && !CV_IsBulkWritable(cv)) {
+      run.keptBack.push_back(cv);
+      continue;
+    }
     if (run.write && HasNoValue(cv, bank)) {
       run.skipped++;
       ShowCounters(run);
@@ -151,6 +168,7 @@ int RunRange(RangeRun& run) {
   // Success only when every CV went through and nobody aborted; a refused run says why.
   gui::SetGadgetText(kStatus, Lang(refused ? refused : run.failed == 0 && !run.aborted ? 1445 : 1444));
   gui::SetGadgetColor(kStatus, gui::ColorFront, refused ? 0xFF0000 : 0x000000);
+  gui::SetGadgetText(kKeptBack, KeptBackLine(run));
   gui::HideGadget(kCancel, true);
   gui::HideGadget(kClose, false);
   gui::HideGadget(kStart, false);
@@ -195,6 +213,7 @@ void BuildRangeWindow(int write) {
   gui::HideGadget(kPresetBank2, Decoder_Typ != 1);
   gui::TextGadget(kCounters, 20, 180, 580, 20, "", gui::TextCenter);
   gui::TextGadget(kStatus, 20, 205, 580, 20, "", gui::TextCenter);
+  gui::TextGadget(kKeptBack, 20, 230, 580, 20, "", gui::TextCenter);
   gui::ButtonGadget(kStart, 160, 260, 90, 24, Lang(533));
   gui::ButtonGadget(kCancel, 265, 260, 90, 24, Lang(558));
   gui::ButtonGadget(kClose, 370, 260, 90, 24, Lang(532));
@@ -299,6 +318,7 @@ int CV_GroupReadWrite(int gadget) {
     int cv = list.cv[size_t(i)], bank = list.bank[size_t(i)], address = Loco_State.address, value = 0;
     if (write) {
       if ((Decoder_Typ == 1 && bank == 0 && (cv == 15 || cv == 16)) || (bank == 0 && !CV_IsAllowed(cv))) continue;
+      if (bank == 0 && !CV_IsBulkWritable(cv)) continue;
       if (HasNoValue(cv, bank)) continue;
       ok = System_WriteCVPaged(address, cv, ByteToSend(cv, bank), bank);
     } else {

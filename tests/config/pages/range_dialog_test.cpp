@@ -218,19 +218,19 @@ TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
   });
   ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR + "/"));   // the picture shows the real texts
   Settings.cv_min = 1;
-  Settings.cv_max = 8;
-  for (int cv = 1; cv <= 8; cv++) CV_Values[size_t(cv)] = cv >= 2 && cv <= 6 ? "" : "9";
-  CV_Values[8] = "4294967295";   // typed and not yet collected: sent as a byte
+  Settings.cv_max = 10;
+  for (int cv = 1; cv <= 10; cv++) CV_Values[size_t(cv)] = cv >= 2 && cv <= 6 ? "" : "9";
+  CV_Values[10] = "4294967295";   // typed and not yet collected: sent as a byte
   fs->cv[5] = 255;
   gui::test::ClickWhenShown(kStart);
   gui::test::ClickWhenShown(kClose);
   CV_RangeDialog(1);
   std::vector<int> written;
   for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);
-  EXPECT_EQ(written, (std::vector<int>{1, 7, 8}));
+  EXPECT_EQ(written, (std::vector<int>{1, 9, 10}));   // CV7 and CV8 are never part of a range write
   EXPECT_EQ(fs->cv[5], 255);
   EXPECT_EQ(fs->Writes().back().value, 255);
-  EXPECT_EQ(CV_Values[8], "255");
+  EXPECT_EQ(CV_Values[10], "255");
   EXPECT_EQ(CV_Values[5], "");
   EXPECT_EQ(counters, Lang(736) + ":   3  " + Lang(787) + ":   0  " + Lang(1962) + ":   5");
   EXPECT_EQ(status, Lang(1445));
