@@ -2,6 +2,7 @@
 // the picture gadget says that the file's picture cannot be shown and is kept, not
 // that there is none. A picture of the tab goes to the build folder.
 
+#include "base/app_state.h"
 #include "config/pages/pages_fixture.h"
 #include "config/pages/vehicle_picture.h"
 #include "documents/documents.h"
@@ -16,6 +17,10 @@ namespace {
 class UnshownPictureTest : public PagesTest {
  protected:
   UnshownPictureTest() { realTexts_ = true; }
+  void TearDown() override {
+    App_State = AppStateRecord{};   // the document opened here
+    PagesTest::TearDown();
+  }
 };
 
 // The pixels the picture gadget shows.
@@ -37,10 +42,12 @@ TEST_F(UnshownPictureTest, TheInfoTabSaysTheFilesPictureIsKept) {
   const std::string path = Test_MakeTempFolder() + "/big.wvt";
   Test_WriteFile(path, text);
 
+  Test_WhenShown(kMessageWindow, kMessageText, [] {
+    EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_BUILD_DIR) + "/message_picture_unshown.png"));
+  });
   Test_ClickWhenShown(kMessageWindow, kMessageButton1);
-  WPR_CVSetParts parts;
-  parts.All = 1;
-  ASSERT_TRUE(WPR_ReadFile_WVT(path, parts));
+  ASSERT_EQ(WPR_Open_CVSet(1, 0, path), 1);
+  EXPECT_EQ(gui::test::PendingSteps(), 0) << "the message was shown and answered";
   Refresh();
   ShowPage(0, 3);
   EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, std::string(WVT_BUILD_DIR) + "/page0_tab3_picture_unshown.png"));
