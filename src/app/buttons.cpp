@@ -87,6 +87,16 @@ void InterfaceButtons() {
 
 }  // namespace
 
+std::vector<int> Buttons_LeftColumn() {
+  std::vector<int> buttons;
+  for (int p = 0; p < kPageCount; ++p) buttons.push_back(kPageButtonFirst + p);
+  for (int t = 1; t <= 4; ++t) {
+    InterfaceButtonInfo info;
+    if (System_InterfaceButton(t, info)) buttons.push_back(info.gadget);
+  }
+  return buttons;
+}
+
 void Buttons_Build() {
   for (int i = 0; i < 20; ++i) Buttons_Images[size_t(i)] = Gui_LoadImage(kPictureFiles[i]);
 

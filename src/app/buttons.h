@@ -34,6 +34,8 @@ extern std::vector<ImageButtonRecord> ImageButton_Table;
 extern std::map<int, int> ImageButton_Map;   // gadget -> index into ImageButton_Table
 
 void Buttons_Build();
+// The buttons of the left column: the page buttons and the interface buttons.
+std::vector<int> Buttons_LeftColumn();
 // Returns the gadget made, 0 when the place or size is refused.
 int ImageButton_Create(int gadget, int x, int y, int width, int height, const std::string& text,
                        const std::string& pressedText, int flags, int font);

@@ -6,6 +6,7 @@
 #include "app/app_main.h"
 #include "base/app_state.h"
 #include "app/app_window.h"
+#include "app/buttons.h"
 #include "app/dispatch.h"
 #include "frame/frame_numbers.h"
 #include "app/dialog_window.h"
@@ -231,7 +232,7 @@ const ItemRoute kItemRoutes[] = {
     {11833, 11833, [](int) {
        if (Settings_Dialog() == 1 && SaveStep()) RestartProgram();
      }},
-    {11000, 11000, [](int) { App_OpenHelp(""); }},
+    {11000, 11000, [](int) { App_OpenHelp("", kMainWindow, Buttons_LeftColumn()); }},
     {11020, 11020, OpenHomePage},
     {11018, 11018, CheckForUpdate},
     {11019, 11019, [](int) { Support_SendMessage(); }},

@@ -4,8 +4,11 @@
 // window closes, the main window takes it over.
 #include "app/help.h"
 
+#include <algorithm>
+
 #include "base/app_state.h"
 #include "app/dialog_window.h"
+#include "app/help_place.h"
 #include "base/lang.h"
 #include "base/settings.h"
 #include "base/tools.h"
@@ -63,18 +66,69 @@ void FollowLink(const gui::Event&) {
   App_OpenWebPage(link, "Help link");
 }
 
+// The viewer's inner size, and what the window manager's frame adds to it at most.
+constexpr int kViewerWidth = 820, kViewerHeight = 620;
+constexpr int kFrameWidth = 10, kFrameHeight = 40;
+
+HelpBox OuterFrame(int window) {
+  gui::Placement p;
+  if (!gui::GetWindowPlacement(window, &p)) return {};
+  return {p.left, p.top, p.right - p.left, p.bottom - p.top};
+}
+
+// The shown gadgets among `buttons`, as one box on the desktop (empty when none is shown).
+HelpBox ButtonsBox(const std::vector<int>& buttons) {
+  HelpBox box;
+  bool any = false;
+  for (int g : buttons) {
+    if (!gui::IsGadget(g) || gui::IsGadgetHidden(g)) continue;
+    const HelpBox b{gui::GadgetScreenX(g), gui::GadgetScreenY(g), gui::GadgetWidth(g), gui::GadgetHeight(g)};
+    if (!any) {
+      box = b;
+      any = true;
+      continue;
+    }
+    const int right = std::max(box.Right(), b.Right()), bottom = std::max(box.Bottom(), b.Bottom());
+    box.x = std::min(box.x, b.x);
+    box.y = std::min(box.y, b.y);
+    box.w = right - box.x;
+    box.h = bottom - box.y;
+  }
+  return box;
+}
+
+bool Overlap(const HelpBox& a, const HelpBox& b) {
+  return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() &&
+         b.y < a.Bottom();
+}
+
+// The viewer's outer frame for its owner: the owner's whole screen when it fills it.
+HelpBox PlaceFor(int owner, const HelpBox& buttons, int w, int h) {
+  const HelpBox screen{0, 0, gui::DesktopWidth(), gui::DesktopHeight()};
+  const HelpBox frame = gui::GetWindowState(owner) == gui::StateMaximized ? screen : OuterFrame(owner);
+  return Help_ViewerPlace(screen, frame, buttons, w, h);
+}
+
 }  // namespace
 
-void App_OpenHelp(const std::string& page, int owner) {
+void App_OpenHelp(const std::string& page, int owner, const std::vector<int>& buttons) {
   if (owner < 0 || !gui::IsWindow(owner)) owner = kMainWindow;
+  const HelpBox ownerButtons = ButtonsBox(buttons);
   if (gui::IsWindow(kHelpWindow)) {
     gui::SetWindowOwner(kHelpWindow, owner);
+    const HelpBox now = OuterFrame(kHelpWindow);
+    if (Overlap(now, ownerButtons)) {
+      const HelpBox to = PlaceFor(owner, ownerButtons, now.w, now.h);
+      gui::SetWindowPlacement(kHelpWindow, {to.x, to.y, to.Right(), to.Bottom(), gui::StateNormal});
+    }
   } else {
-    gui::OpenWindow(kHelpWindow, 0, 0, 820, 620, Lang(10),
+    const HelpBox to = PlaceFor(owner, ownerButtons, kViewerWidth + kFrameWidth, kViewerHeight + kFrameHeight);
+    const int w = std::max(1, to.w - kFrameWidth), h = std::max(1, to.h - kFrameHeight);
+    gui::OpenWindow(kHelpWindow, to.x, to.y, w, h, Lang(10),
                     gui::WindowSystemMenu | gui::WindowTitleBar | gui::WindowSizeGadget | gui::WindowMinimizeGadget |
-                        gui::WindowMaximizeGadget | gui::WindowScreenCentered,
+                        gui::WindowMaximizeGadget,
                     owner);
-    gui::HtmlGadget(kHelpView, 0, 0, 820, 620);
+    gui::HtmlGadget(kHelpView, 0, 0, w, h);
     gui::BindGadgetEvent(kHelpView, FollowLink);
     gui::BindEvent(gui::EventKind::SizeWindow, kHelpWindow, [](const gui::Event&) {
       gui::ResizeGadget(kHelpView, 0, 0, gui::WindowWidth(kHelpWindow), gui::WindowHeight(kHelpWindow));

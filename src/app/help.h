@@ -2,13 +2,16 @@
 // Help viewer, about window and the support message.
 
 #include <string>
+#include <vector>
 
 // Shows our help page (in data/help/de or en by the language; "" = index.htm) in the
 // help viewer, which stays open beside the program. Links to other pages open in
 // the viewer, web links in the desktop's browser; a missing page shows a note.
 // The viewer belongs to the window that asked for it (-1: the main window): it stays above
-// that window, also when the user clicks the window.
-void App_OpenHelp(const std::string& page, int owner = -1);
+// that window, also when the user clicks the window. It opens where it leaves the owner's
+// `buttons` (gadget numbers; for the main window its page buttons) free, and an open viewer
+// handed to another owner moves there when it covers that owner's buttons.
+void App_OpenHelp(const std::string& page, int owner = -1, const std::vector<int>& buttons = {});
 // A window that opened the help viewer calls this before it closes: the viewer stays open
 // and belongs to the main window again.
 void App_HelpOwnerCloses(int window);

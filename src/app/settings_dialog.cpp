@@ -374,7 +374,7 @@ int Settings_Dialog() {
     switch (e.gadget) {
       case kSetOk: done = TakeValues(st) == 1; break;
       case kSetCancel: Cancel(st); done = true; break;
-      case kSetHelp: App_OpenHelp(kSupportedHardwarePage, kSettingsWindow); break;
+      case kSetHelp: App_OpenHelp(kSupportedHardwarePage, kSettingsWindow, {kSetOk, kSetCancel, kSetHelp}); break;
       case kSetFolderButton: {
         // A cancelled folder requester keeps the folder as it was.
         const std::string chosen = gui::PathRequester(Lang(625), Settings.wpath);

@@ -256,7 +256,7 @@ void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
   if (all || parts.Picture == 1) {
     WPR_Picture_Clear();
     if (c.hasPicture) VehicleInfo_SetPicture(c.picture, c.pictureLine);
-    else VehicleInfo.pictureLine = c.pictureLine;
+    else if (!c.pictureLine.empty()) WPR_Picture_KeepUnshown(c.pictureLine);
   }
   for (int i = 0; i < kSampleTableSize; ++i) Sound_SampleUserNames[i] = c.sampleUserNames[i];
   Sound_SampleNamesChanged = 0;

@@ -40,13 +40,13 @@ PixelImage Fitted(PixelImage image, int w, int h) {
   return Image_Scale(image, w, h);
 }
 
-// The picture of a Base64 text, fitted to w x h when first looked at; `otherwise`
-// when the text holds no picture.
+// The loco image of a Base64 text, made when first looked at; `otherwise` when the text
+// holds no picture.
 CataloguePicture LaterPicture(std::string base64, int w, int h, CataloguePicture otherwise) {
   return CataloguePicture::Later([base64 = std::move(base64), w, h, otherwise] {
     PixelImage picture;
     if (!DecodePicture(base64, picture)) return PixelImage(otherwise.get());
-    return Fitted(std::move(picture), w, h);
+    return VK40_LocoPicture(picture, w, h);
   });
 }
 

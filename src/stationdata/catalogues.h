@@ -180,6 +180,10 @@ void VK40_Catalogues_ResetImages();
 
 // The small picture of the first loco image numbered num, or entry 0's.
 const PixelImage& VK40_GetLocoImage(int num);
+// A loco image as it is held, shown (cab, catalogue, editor) and written (BMP files, the
+// user's catalogue): opaque, each pixel as it shows over white, in w x h (scaled when its
+// size differs). Every picture that becomes a loco image goes through it.
+PixelImage VK40_LocoPicture(const PixelImage& picture, int w, int h);
 // Position of the first speedometer / function symbol numbered num, 0 when none has it.
 int VK40_TachoIndex_Find(int num);
 int VK40_FxIndex_Find(int num);

@@ -28,10 +28,10 @@ VK40_Fit VK40_FitPicture(int w, int h, int placement) {
 }
 
 PixelImage VK40_LocoImage_Scale(const PixelImage& picture, int placement) {
-  PixelImage out = Image_Filled(279, 92, 0x000000);
+  PixelImage out = Image_Filled(279, 92, 0xFFFFFF);
   if (!picture.Valid()) return out;
   const VK40_Fit f = VK40_FitPicture(picture.width, picture.height, placement);
-  Image_Blit(out, Image_Scale(picture, f.width, f.height), f.x, f.y);
+  Image_Blit(out, VK40_LocoPicture(picture, f.width, f.height), f.x, f.y);
   return out;
 }
 
@@ -176,7 +176,7 @@ void VK40_WscPictures::Load(VK40_WscRow& row) {
         Image_Decode(bytes, &picture)) {
       file->ok = true;
       file->scaled = picture.width != 279 || picture.height != 92;
-      if (file->scaled) picture = Image_Scale(picture, 279, 92);
+      picture = VK40_LocoPicture(picture, 279, 92);
       file->small = Image_Scale(picture, 150, 50);
       file->large = std::move(picture);
     }

@@ -249,10 +249,7 @@ void Update_Dialog(int use) {
     const gui::Event e = gui::WaitWindowEvent(1);
     // During a job the loop's own events are only the steps' business (Cancel);
     // Esc and the close box are ignored then.
-    if (Update_Phase != 0 && e.kind == gui::EventKind::Gadget && e.gadget == kCancel) {
-      Update_State.abort = 1;
-      Update_Phase = 6;
-    }
+    if (Update_Phase != 0 && e.kind == gui::EventKind::Gadget && e.gadget == kCancel) Update_Cancel();
     if (Update_Phase == 0 && e.kind == gui::EventKind::CloseWindow && e.window == kUpdateWindow) {
       StoreChoices(use);
       done = true;

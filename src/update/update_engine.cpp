@@ -1,4 +1,5 @@
 // The state machine's table: which step serves each phase for each update type.
+#include "base/lang.h"
 #include "base/tools.h"
 #include "station/transport/station_clock.h"
 #include "update/update_link.h"
@@ -19,12 +20,43 @@ SilentHost g_none;
 
 UpdateHost* Update_Host = &g_none;
 
+namespace {
+
+constexpr int kTextCancelled = 1953;
+constexpr int kTextSoftwareIncomplete = 1954;
+constexpr int kTextSoundIncomplete = 1961;
+
+// What the job has written into the decoder when it stops in `phase`: the start step
+// (phase 3) changes the decoder once its first frame is sent, the transfer (phase 4) always
+// has; the sound is complete while its CV set is written (phase 5).
+int LeftInDecoder(int phase) {
+  const bool software = Update_State.type == 0 || Update_State.type == 1;
+  if (phase == 5) return software ? 1 : 4;
+  if (phase == 4 || (phase == 3 && Update_State.started)) return software ? 2 : 3;
+  return 1;
+}
+
+void SayCancelled() {
+  std::string text = Lang(kTextCancelled);
+  if (Update_State.cancelled == 2) text += " " + Lang(kTextSoftwareIncomplete);
+  if (Update_State.cancelled == 3) text += " " + Lang(kTextSoundIncomplete);
+  Update_Host->LogAdd(text, 2);
+  Update_Host->Status(Lang(kTextCancelled));
+}
+
+}  // namespace
+
+void Update_Cancel() {
+  if (Update_Phase == 0) return;
+  // A job that is already ending (a failure, a lost port) was not cancelled by the user.
+  if (!Update_State.abort && Update_Phase != 6) Update_State.cancelled = LeftInDecoder(Update_Phase);
+  Update_State.abort = 1;
+  Update_Phase = 6;
+}
+
 int Update_PollCancel() {
   if (Update_State.abort) return 1;
-  if (Update_Host->CancelClicked()) {
-    Update_State.abort = 1;
-    Update_Phase = 6;
-  }
+  if (Update_Host->CancelClicked()) Update_Cancel();
   return Update_State.abort;
 }
 
@@ -84,6 +116,7 @@ void Update_Step() {
     case 6:
       if (type == 4) VKRB_SusiLeave();
       else VKRB_Leave();
+      if (Update_Phase == 0 && Update_State.cancelled) SayCancelled();
       break;
     default:
       break;

@@ -278,6 +278,7 @@ void VKRB_FirmwareStart() {
   }
   VKRB_FlushInput();
   VKRB_Send("GLTFWSTART\r");
+  Update_State.started = 1;   // the decoder takes its new software from here on
   if (Update_Wait(50)) return;
   VKRB_Send(Hex(uint32_t(item->offset), 16) + "\r");
   if (Update_Wait(50)) return;

@@ -15,6 +15,9 @@ struct UpdateStateRecord {
   int interface_ = 1;  // 1 the update device, 2 the VK40 (no step serves it)
   int type = 0;        // 0 VK software, 1 other software, 2 sound (VK - WPP), 4 sound over SUSI
   int abort = 0;       // the job stops: set by Cancel or by a port that failed, cleared at Start
+  // What a Cancel left in the decoder, said once the job has ended: 0 no Cancel, 1 nothing
+  // written, 2 an incomplete software, 3 an incomplete sound, 4 the sound with part of its CVs.
+  int cancelled = 0;
   // What the steps found out about the decoder.
   int manufacturer = 0, typeCode = 0, memoryClass = 0, loaderVariant = 0, version = 0;
   std::string name;
@@ -53,8 +56,12 @@ extern SerialTransport* Update_Transport;
 // Runs the step of the current phase (nothing in phase 0).
 void Update_Step();
 // Takes the pending events: 1 when Cancel is (or was, since Start) pressed; the
-// first click sets the abort flag and phase 6.
+// first click cancels the job (Update_Cancel).
 int Update_PollCancel();
+// The user's Cancel: sets the abort flag and phase 6 and notes what the job has left in the
+// decoder so far; once the finish step has ended the job, the log's last line and the
+// status field say that it was cancelled and what that leaves.
+void Update_Cancel();
 // Clears the job's values and sets phase 1 (the dialog's Start); 0 (with a red
 // line, phase 0) when a sound job has no sound to send.
 int Update_StartJob(int type);

@@ -25,8 +25,17 @@ bool ShowsPage(const std::string& tail) {
 
 // The viewer opened from the settings dialog lies above it: a user moves it aside to reach the
 // dialog's buttons.
-void MoveHelpBesideTheSettings() {
-  gui::test::UserMoveWindow(kHelpWindow, gui::WindowX(kSettingsWindow) + gui::WindowWidth(kSettingsWindow) + 40, 0);
+// The viewer opened from the settings dialog leaves its OK, Cancel and Help free.
+void ExpectTheSettingsButtonsFree() {
+  gui::Placement help;
+  ASSERT_TRUE(gui::GetWindowPlacement(kHelpWindow, &help));
+  for (int button : {kSetOk, kSetCancel, kSetHelp}) {
+    const int x = gui::GadgetScreenX(button), y = gui::GadgetScreenY(button);
+    const bool covered = x < help.right && help.left < x + gui::GadgetWidth(button) && y < help.bottom &&
+                         help.top < y + gui::GadgetHeight(button);
+    EXPECT_FALSE(covered) << "button " << button << " at " << x << ", " << y << " under the viewer at " << help.left
+                          << ", " << help.top << " - " << help.right << ", " << help.bottom;
+  }
 }
 
 class Help : public FrameDialogTest {
@@ -100,9 +109,9 @@ TEST_F(Help, EveryLinkOfOurPagesLeadsToAPage) {
 TEST_F(Help, TheSettingsHelpButtonOpensItsPage) {
   Settings.language = 0;
   Press(kSettingsWindow, kSetHelp);
-  // The user waits for the help to appear and moves it aside before closing the settings.
+  // The user closes the settings with the viewer open where it opened.
   gui::test::StepWhenShown(kHelpWindow, [] {
-    MoveHelpBesideTheSettings();
+    ExpectTheSettingsButtonsFree();
     return true;
   });
   Press(kSettingsWindow, kSetCancel);
@@ -170,7 +179,7 @@ TEST_F(HelpOwner, TheViewerBelongsToTheWindowItWasOpenedFrom) {
       Test_ClickWhenShown(kSettingsWindow, kSetHelp);
       Test_WhenShown(kHelpWindow, kHelpView, [&seen] {
         seen = gui::test::TransientParent(kHelpWindow);
-        MoveHelpBesideTheSettings();
+        ExpectTheSettingsButtonsFree();
       });
       Test_ClickWhenShown(kSettingsWindow, kSetCancel);
       gui::PostMenuEvent(kMainWindow, 11833);

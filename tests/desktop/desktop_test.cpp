@@ -82,8 +82,9 @@ TEST_F(Desktop, HelpViewerStaysAboveTheMainWindowAndClosesOnEsc) {
   EXPECT_TRUE(Running());
 }
 
-// The help viewer opened from the settings dialog belongs to the dialog: a click on the dialog
-// leaves the viewer above it. When the dialog closes, the viewer stays open and belongs to the
+// The help viewer opened from the settings dialog belongs to the dialog and opens where it leaves
+// the dialog's buttons free: a click on the dialog leaves the viewer above it, the buttons still
+// free. When the dialog closes, the viewer stays open and belongs to the
 // main window again.
 TEST_F(Desktop, HelpFromTheSettingsStaysAboveTheSettings) {
   ExtrasItem(0);   // Settings
@@ -99,6 +100,16 @@ TEST_F(Desktop, HelpFromTheSettingsStaysAboveTheSettings) {
   const std::vector<int> s = ScreenRect(settings), h = FrameRect(help);
   ASSERT_EQ(s.size(), 4u);
   ASSERT_EQ(h.size(), 5u);
+  // The viewer leaves the dialog's OK, Cancel and Help free (title bar and borders included).
+  auto buttonsFree = [&](const std::vector<int>& frame, const std::string& when) {
+    for (int left : {305, 415, 525}) {
+      const int x = s[0] + left, y = s[1] + 530;
+      EXPECT_FALSE(x < frame[2] && frame[0] < x + 100 && y < frame[3] && frame[1] < y + 20)
+          << when << ": the viewer (" << frame[0] << ", " << frame[1] << " - " << frame[2] << ", " << frame[3]
+          << ") covers the button at " << x << ", " << y;
+    }
+  };
+  buttonsFree(h, "opened");
   int x = -1, y = -1;
   for (const auto& [cx, cy] : {std::pair{6, 6}, {s[2] - 6, 6}, {6, s[3] - 6}, {s[2] - 6, s[3] - 6}}) {
     const int sx = s[0] + cx, sy = s[1] + cy;
@@ -114,6 +125,7 @@ TEST_F(Desktop, HelpFromTheSettingsStaysAboveTheSettings) {
   std::vector<std::string> order = Stacking();
   auto at = [&](const std::string& id) { return std::find(order.begin(), order.end(), Hex(id)) - order.begin(); };
   EXPECT_GT(at(help), at(settings)) << "the help viewer fell behind the settings dialog";
+  buttonsFree(FrameRect(help), "above the dialog");
   // Esc in the dialog cancels it; the viewer stays open where it was, now the main window's.
   const std::vector<int> place = ScreenRect(help);
   Keys("Escape");

@@ -1,8 +1,6 @@
 // The CV-set file: reading a hand-made file, writing and reading back, and
 // failed reads and writes that must leave everything as it was.
 
-#include <png.h>
-
 #include <fstream>
 
 #include "frame/messages.h"
@@ -15,6 +13,7 @@
 #include "platform/base64.h"
 #include "platform/image_pixels.h"
 #include "support/debug_log.h"
+#include "support/png_with_alpha.h"
 #include "support/when_shown.h"
 
 namespace {
@@ -583,21 +582,6 @@ TEST_F(WvtTest, APictureTooLargeToShowStaysInTheFileAndTheUserIsTold) {
   gui::ClearEvents();
 }
 
-// A PNG file with its alpha, as another program may store a picture.
-std::string PngWithAlpha(const PixelImage& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = png_uint_32(image.width);
-  png.height = png_uint_32(image.height);
-  png.format = PNG_FORMAT_BGRA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&png, nullptr, &size, 0, image.argb.data(), 0, nullptr);
-  std::string bytes(size, '\0');
-  png_image_write_to_memory(&png, bytes.data(), &size, 0, image.argb.data(), 0, nullptr);
-  bytes.resize(size);
-  return bytes;
-}
-
 // A picture stored as a PNG with transparent pixels shows over white, as a chosen one
 // does; a save that did not change it writes its line back as it stood, and a changed
 // one is written in 24 bits showing what the screen showed.
@@ -605,7 +589,7 @@ TEST_F(WvtTest, AnUntouchedPictureGoesBackAsItsLineStood) {
   PixelImage drawn = Image_Filled(40, 20, 0x2060C0);
   drawn.argb[0] = 0x00000000u;   // transparent black
   drawn.argb[1] = 0x80FF0000u;   // red covering half
-  const std::string picLine = "PIC=0:" + Base64_Encode(PngWithAlpha(drawn));
+  const std::string picLine = "PIC=0:" + Base64_Encode(Test_PngWithAlpha(drawn));
   Test_WriteFile(Path("alpha.wvt"),
                  Handmade({{"[USample]", "[Pic]\r\n" + picLine + "\r\n[/Pic]\r\n//********************\r\n[USample]\r\n"}}));
   WPR_CVSetParts parts;

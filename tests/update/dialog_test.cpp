@@ -87,7 +87,9 @@ class UpdateDialog : public UpdateTest {
       EXPECT_TRUE(gui::IsGadgetHidden(kClose));
       EXPECT_FALSE(gui::IsGadgetHidden(kCancel));
       for (int g : {kOptDidaz, kOptVk, kOptVs, kOptSoftware}) EXPECT_TRUE(gui::IsGadgetDisabled(g)) << g;
-      if (gui::IsGadget(kDownload)) EXPECT_TRUE(gui::IsGadgetDisabled(kDownload));
+      if (gui::IsGadget(kDownload)) {
+        EXPECT_TRUE(gui::IsGadgetDisabled(kDownload));
+      }
       return true;
     });
   }
@@ -268,6 +270,34 @@ TEST_F(UpdateDialog, CancelEndsTheJobAndLeavesUpdateMode) {
   EXPECT_EQ(sim.text_log, "KIRAB_EIN\nKIRAB_AUS");
   EXPECT_EQ(sim.starts, 1);
   EXPECT_EQ(port->open_, 0);
+}
+
+// Cancel while the decoder erases its memory or takes the blocks: once the job has ended, the
+// last line (red) says that it was cancelled and that the decoder's sound is incomplete, and
+// the status field no longer counts the time. In both languages.
+TEST_F(UpdateDialog, ACancelledJobSaysWhatItLeavesInTheDecoder) {
+  for (int language : {0, 1}) {
+    for (int phase : {3, 4}) {
+      ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+      LoadSound(40 * 256);
+      sim.mute_start = phase == 3 ? 1 : 0;
+      port->answer_delay_ms = 15;
+      Settings.loader_mode = 2;
+      gui::test::ClickWhenShown(kStart);
+      gui::test::StepWhenShown(kUpdateWindow, [=] { return Update_Phase == phase && (phase == 3 || Update_State.block >= 4); });
+      gui::test::ClickWhenShown(kCancel);
+      AfterJob(Lang(1953) + " " + Lang(1961), [=] {
+        const int n = gui::CountGadgetItems(kLog);
+        EXPECT_EQ(gui::test::ListLineColor(kLog, n - 1, gui::ColorBack), 0xFF0000);
+        EXPECT_EQ(gui::GetGadgetText(kStatus), Lang(1953));
+        Screenshot(std::string("update_cancelled_") + (phase == 3 ? "erase_" : "blocks_") + (language == 0 ? "de" : "en"));
+      });
+      gui::test::ClickWhenShown(kClose);
+      Update_Dialog(0);
+      EXPECT_EQ(port->open_, 0);
+      EXPECT_NE(sim.text_log.find("KIRAB_AUS"), std::string::npos);
+    }
+  }
 }
 
 // The adapter pulled while the decoder erases its memory: the job ends at once with

@@ -256,6 +256,13 @@ TEST_F(SoundLoad, CancelInEveryPhaseLeavesUpdateMode) {
       Run(type);
       EXPECT_EQ(Update_State.abort, 1);
       EXPECT_TRUE(LeftUpdateMode(type));
+      // The last line says so and what the decoder holds: unchanged before the start step
+      // sent anything, an incomplete software or sound from then on, the whole sound while
+      // its CVs are written (the line before names the CV it stopped at).
+      const std::string left = phase == 3 || phase == 4 ? (type <= 1 ? " T1954" : " T1961") : "";
+      EXPECT_EQ(host.Last(), "T1953" + left);
+      EXPECT_EQ(host.log.back().second, 2);
+      EXPECT_EQ(host.status, "T1953");
       if (Update_State.abort != 1)
         for (auto& l : host.log) ADD_FAILURE() << l.first;
     }

@@ -1,5 +1,7 @@
 #include "config/pages/vehicle_picture.h"
 
+#include <algorithm>
+
 #include "frame/fonts.h"
 #include "base/lang.h"
 #include "frame/messages.h"
@@ -48,31 +50,53 @@ PixelImage WPR_Picture_Fit(const PixelImage& source) {
   return out;
 }
 
-void WPR_Picture_Clear() {
+namespace {
+
+// A 385 x 95 white picture with three lines of text, the block centred on its widest
+// line; the toolkit draws them and they are taken back as pixels.
+PixelImage PlaceholderWithLines(const std::string (&lines)[3]) {
   PixelImage placeholder = Image_Filled(kPictureWidth, kPictureHeight, 0xFFFFFF);
-  // The three lines are drawn by the toolkit and taken back as pixels.
   const int image = gui::ImageFromPixels(gui::Any, placeholder.width, placeholder.height, placeholder.argb);
   if (image >= 0 && gui::StartDrawing(gui::ImageOutput(image))) {
     gui::DrawingFont(gui::IsFont(Font_Normal) ? Font_Normal : -1);
     gui::DrawingMode(gui::DrawTransparent);
-    const std::string second = WPR_Picture_SizeText();
-    const int lineHeight = gui::TextHeight(second);
-    const int x = kPictureWidth / 2 - gui::TextWidth(second) / 2;
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, gui::TextWidth(line));
+    const int lineHeight = gui::TextHeight(lines[1]);
+    const int x = kPictureWidth / 2 - widest / 2;
     const int y = kPictureHeight / 2 - lineHeight / 2 - lineHeight;
-    gui::DrawText(x, y, Lang(1278), 0x000000);
-    gui::DrawText(x, y + lineHeight, second, 0x000000);
-    gui::DrawText(x, y + 2 * lineHeight, Lang(1276), 0x000000);
+    for (int i = 0; i < 3; ++i) gui::DrawText(x, y + i * lineHeight, lines[i], 0x000000);
     gui::StopDrawing();
     std::vector<uint32_t> pixels;
     if (gui::GetImagePixels(image, &pixels) && pixels.size() == placeholder.argb.size())
       placeholder.argb = std::move(pixels);
   }
   if (image >= 0) gui::FreeImage(image);
+  return placeholder;
+}
+
+// The placeholder stands in for the picture, which counts as empty and unchanged.
+void ShowPlaceholder(PixelImage placeholder, std::string fileLine) {
   VehicleInfo.picture = std::move(placeholder);
   VehicleInfo.pictureModified = 0;
   VehicleInfo.pictureIsEmpty = 1;
-  VehicleInfo.pictureLine.clear();
+  VehicleInfo.pictureLine = std::move(fileLine);
   VehicleInfo.pictureFromLine = PixelImage();
+}
+
+}  // namespace
+
+void WPR_Picture_Clear() {
+  ShowPlaceholder(PlaceholderWithLines({Lang(1278), WPR_Picture_SizeText(), Lang(1276)}), "");
+}
+
+void WPR_Picture_KeepUnshown(std::string fileLine) {
+  if (fileLine.empty()) {
+    WPR_Picture_Clear();
+    return;
+  }
+  ShowPlaceholder(PlaceholderWithLines({Lang(kTextFilePictureNotShown), Lang(kTextFilePictureKept), Lang(1276)}),
+                  std::move(fileLine));
 }
 
 void VehiclePicture_Show() {

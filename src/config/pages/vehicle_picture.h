@@ -21,6 +21,12 @@ PixelImage WPR_Picture_Fit(const PixelImage& source);
 std::string WPR_Picture_SizeText();
 // Makes the placeholder the vehicle picture (picture flags: not modified, empty).
 void WPR_Picture_Clear();
+// A picture the file holds but that cannot be shown: its own placeholder says so and that
+// it is kept; the file's line stays until another picture is chosen or the picture is
+// cleared ("" makes it the empty placeholder).
+void WPR_Picture_KeepUnshown(std::string fileLine);
+inline constexpr int kTextFilePictureNotShown = 1951;
+inline constexpr int kTextFilePictureKept = 1952;
 // Left click on the picture gadget: choose a file and make it the picture.
 void WPR_Picture_Pick();
 // Shows the vehicle picture in its gadget when that gadget exists.
