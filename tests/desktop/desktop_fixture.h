@@ -304,7 +304,7 @@ class Desktop : public ::testing::Test {
     udp = std::make_unique<Vk40UdpSim>(sim);
     folder = Test_MakeTempFolder();
     const std::string build = WVT_BUILD_DIR;
-    Test_Shell("cp -r " + build + "/img " + build + "/lang.de " + build + "/lang.en " + build + "/*.csv " + folder + "/");
+    Test_Shell("cp -r " + build + "/img " + build + "/help " + build + "/lang.de " + build + "/lang.en " + build + "/*.csv " + folder + "/");
     std::ofstream ini(folder + "/wvt.ini", std::ios::binary);
     ini << "[wvt]\r\ninfo1 = " << (startNotice ? 0 : 1) << "\r\nwarning = 0\r\nlanguage = " << language << "\r\ncom_use = 0\r\nvk40_use = 1\r\nz21_use = 0\r\n"
         << "mcs_use = 0\r\nvk40_lan = 127.0.0.1\r\nvk40_nid_auto = 0\r\nvk40_port_recv = " << udp->port()
