@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "frame/makers.h"
 #include "config/binding/binding.h"
@@ -40,7 +41,7 @@ void Tick(int gadget, long on) {
 }
 
 // A spin's number as a byte.
-long SpinByte(int gadget) { return CV_Byte(Page_FieldNumber(gadget)); }
+long SpinByte(int gadget) { return CV_Byte(Field_Number(gadget)); }
 
 bool IsSpin(int gadget) { return gui::GadgetKind(gadget) == gui::KindSpin; }
 
@@ -181,7 +182,7 @@ long Hundreds116() { return Page_Ticked(1169) ? 100 : 0; }
 
 long Digits(int cv, bool fromSliders) {
   if (fromSliders) return gui::GetGadgetState(cv * 10) + 10L * gui::GetGadgetState(cv * 10 + 5);
-  return Page_FieldNumber(cv * 10 + 1) % 10 + 10 * (Page_FieldNumber(cv * 10 + 6) % 10);
+  return Field_Number(cv * 10 + 1) % 10 + 10 * (Field_Number(cv * 10 + 6) % 10);
 }
 
 void ShowTwoDigits(int cv) {

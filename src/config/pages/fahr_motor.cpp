@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "frame/makers.h"
 #include "frame/panels.h"
@@ -98,8 +99,8 @@ void GetDigits(int fromSliders, long* tens, long* units) {
     *tens = gui::GetGadgetState(560);
     *units = gui::GetGadgetState(562);
   } else {
-    *tens = Page_FieldNumber(561) % 10;
-    *units = Page_FieldNumber(563) % 10;
+    *tens = Field_Number(561) % 10;
+    *units = Field_Number(563) % 10;
   }
 }
 
@@ -193,15 +194,17 @@ void Fahr_Show_CV9() {
 }
 
 void Fahr_Get_CV9(int fromSliders) {
-  const long units = Digit(fromSliders ? gui::GetGadgetState(92) : Page_FieldNumber(93) % 10);
-  const long tens = Digit(fromSliders ? gui::GetGadgetState(94) : Page_FieldNumber(95) % 10);
+  const long units = Digit(fromSliders ? gui::GetGadgetState(92) : Field_Number(93) % 10);
+  const long tens = Digit(fromSliders ? gui::GetGadgetState(94) : Field_Number(95) % 10);
   const bool low = Page_Ticked(90);
   if (Family() == 1)
     CV_SetValue(9, units + 10 * tens + (low ? 0 : 100));
   else if (low)
     CV_SetValue(9, units + 10 * tens);
+  else if (fromSliders)
+    CV_SetValue(9, gui::GetGadgetState(96));
   else
-    CV_SetValue(9, fromSliders ? gui::GetGadgetState(96) : CV_Byte(Page_FieldNumber(97)));
+    Page_StoreField(9, 97);
 }
 
 void Fahr_Set_CV9Texts() {

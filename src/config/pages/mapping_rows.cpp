@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/field_number.h"
 #include "config/binding/binding.h"
 #include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"
@@ -134,7 +135,7 @@ void RegisterBlocks() {
 // ------------------------------------------------------------ CV508..512 and CV399
 
 int Steps(int cv) {
-  long s = CV_TextValue(gui::GetGadgetText(cv * 10 + 1));
+  long s = Field_Number(cv * 10 + 1);
   return int(s > 31 ? 31 : (s < 0 ? 0 : s));
 }
 

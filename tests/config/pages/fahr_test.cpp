@@ -66,7 +66,7 @@ TEST_F(FahrTest, FieldLimits) {
   EXPECT_EQ(gui::GetGadgetState(1410), 2);
   Enter(1412, "300");
   EXPECT_EQ(CV_Values[141], "255");
-  EXPECT_EQ(gui::GetGadgetText(1412), "300") << "the value field keeps the typed text";
+  EXPECT_EQ(gui::GetGadgetText(1412), "255") << "the value field shows what the set holds";
 
   Enter(8301, "10000");
   EXPECT_EQ(CV_Values[830], "255");
