@@ -244,6 +244,9 @@ TEST_F(RowValuesTest, AnEmptyCVChoosesNoComboEntry) {
       {1, 0, 1550, 155}, {1, 0, 1555, 155}, {1, 0, 1560, 156}, {1, 0, 1570, 157},   // key codes
       {1, 1, 3090, 309}, {1, 3, 1251, 125}, {1, 4, 1860, 186},                      // other pages
       {1, 5, 5130, 513}, {1, 5, 5150, 515},                                         // a function sound
+      {1, 2, 4300, 430}, {1, 2, 4310, 431}, {1, 2, 4320, 432}, {1, 2, 4350, 435},   // a mapping block
+      {1, 2, 8000, 800}, {1, 2, 8050, 805},                                         // its second range
+      {1, 4, 1811, 181}, {1, 4, 1841, 184},                                         // servo functions
   };
   for (int family : {1, 2}) {
     SCOPED_TRACE("family " + std::to_string(family));

@@ -264,7 +264,7 @@ int Mapping_OutputIndexToCode(int cv) {
 
 void Page_Update_CVRow(int b) {
   const long v0 = Byte(b);
-  gui::SetGadgetState(b * 10, KeyEntry(v0 % 32));
+  Page_ShowCVChoice(b * 10, b, KeyEntry(v0 % 32));
   gui::SetGadgetState(b * 10 + 7, int((v0 >> 7) & 1));
   const bool box6 = Family() == 2 && b < 800;
   gui::HideGadget(b * 10 + 6, !box6);
@@ -273,13 +273,13 @@ void Page_Update_CVRow(int b) {
   Tick(b * 10 + 18, v1 == 255);
   if (v1 == 255) v1 = 0;
   const int g = (b + 1) * 10;
-  gui::SetGadgetState(g, KeyEntry(v1 % 32));
+  Page_ShowCVChoice(g, b + 1, KeyEntry(v1 % 32));
   Tick(g + 7, int((v1 >> 7) & 1));
   gui::SetGadgetState(g + 5, int((v1 >> 5) & 1));
   gui::SetGadgetState(g + 1, int((v1 >> 6) & 1));
   for (int cv = b + 2; cv <= b + 5; ++cv) {
     const long v = Byte(cv);
-    gui::SetGadgetState(cv * 10, OutputEntry(v % 16));
+    Page_ShowCVChoice(cv * 10, cv, OutputEntry(v % 16));
     gui::SetGadgetState(cv * 10 + 7, int(v / 32));
   }
 }

@@ -181,8 +181,14 @@ void Servo_Show_Function(int cv, int bank2) {
   const long v = CV_Byte(Stored(cv, bank2));
   const int h = Base(cv, bank2);
   if (!gui::IsGadget(h)) return;
-  Page_ShowNumber(h, v);
-  gui::SetGadgetState(h + 1, Servo_FunctionEntry(v));
+  if (!bank2 && CV_Values[size_t(cv)].empty())
+    gui::SetGadgetText(h, "");   // as every value field shows an empty CV
+  else
+    Page_ShowNumber(h, v);
+  if (bank2)
+    gui::SetGadgetState(h + 1, Servo_FunctionEntry(v));   // a second-bank CV always holds a number
+  else
+    Page_ShowCVChoice(h + 1, cv, Servo_FunctionEntry(v));
 }
 
 void Servo_Get_Function(int cv, int bank2) {
