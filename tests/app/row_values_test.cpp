@@ -172,6 +172,7 @@ TEST_F(RowValuesTest, ANumberBeyondAByteIsHeldAs255InSetFileAndWire) {
           {0, 1, 150, 15, false},    {0, 1, 160, 16, false},   // general page, the lock fields
           {3, 1, 1920, 192},         // effects page, the sound decoder's key spin
           {0, 2, 20640, 64},         // general page, the function decoder's CV64 address
+          {3, 0, 621, 62},           // effects page, the CV62 spin
       },
       "300", 255);
 }
@@ -190,6 +191,9 @@ TEST_F(RowValuesTest, AnEmptiedFieldHolds0InSetFileAndWire) {
           {1, 1, 1412, 141},   // driving page, the CV141 field beside the metres
           {4, 1, 1621, 162},   // servo page, a servo row's spin
           {1, 0, 97, 9, true, "200"},   // driving page, CV9's high range
+          {3, 0, 621, 62},     // effects page, the CV62 spin
+          {3, 0, 641, 64},     // effects page, the CV64 spin (bits 0..3 beside a combo)
+          {2, 0, 5081, 508, true, "8"},   // mapping page, a brightness spin (steps beside three boxes)
       },
       "", 0);
 }

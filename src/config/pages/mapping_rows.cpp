@@ -134,11 +134,6 @@ void RegisterBlocks() {
 
 // ------------------------------------------------------------ CV508..512 and CV399
 
-int Steps(int cv) {
-  long s = Field_Number(cv * 10 + 1);
-  return int(s > 31 ? 31 : (s < 0 ? 0 : s));
-}
-
 void ShowBrightness(int cv) {
   const long v = Byte(cv);
   gui::SetGadgetState(cv * 10, int(v / 8));
@@ -150,13 +145,25 @@ long BrightnessValue(int cv, int steps) {
   return steps * 8L + Page_Ticked(cv * 10 + 5) + 2 * Page_Ticked(cv * 10 + 6) + 4 * Page_Ticked(cv * 10 + 7);
 }
 
+// The field holds the steps 0..31 (bits 3..7), the boxes bits 0..2.
+bool StoreSteps(int cv) {
+  return Page_StoreFieldPart(cv, cv * 10 + 1, 31, [cv](long steps) { return BrightnessValue(cv, int(steps)); });
+}
+
 void ChangeBrightness(int gadget, int type, BindingWrite& w) {
   const int cv = gadget / 10;
-  if (gadget % 10 == 1) Page_SpinStep(gadget, type);
-  const int steps = gadget % 10 == 0 ? gui::GetGadgetState(gadget) : Steps(cv);
-  gui::SetGadgetState(cv * 10, steps);
-  gui::SetGadgetText(cv * 10 + 1, std::to_string(steps));
-  CV_SetValue(cv, BrightnessValue(cv, steps));
+  if (gadget % 10 == 0) {
+    const int steps = gui::GetGadgetState(gadget);
+    gui::SetGadgetText(cv * 10 + 1, std::to_string(steps));
+    CV_SetValue(cv, BrightnessValue(cv, steps));
+  } else {
+    if (gadget % 10 == 1)
+      Page_SpinStep(gadget, type);
+    else
+      Page_EmptyFieldAsZero(cv * 10 + 1);
+    if (!StoreSteps(cv)) w.write = 0;
+    gui::SetGadgetState(cv * 10, int(Page_FieldHeld(cv * 10 + 1, 31)));
+  }
   Write(w, cv);
 }
 
@@ -167,7 +174,7 @@ void RegisterBrightness() {
     Binding_SetChangeCase(cv * 10 + 5, cv * 10 + 7, ChangeBrightness);
     Binding_AddCollectStep(kCollectOutputs + 40 + cv - 508, [cv] {
       if (Family() == 3) return;
-      Page_CollectCVs({cv}, [cv] { CV_SetValue(cv, BrightnessValue(cv, Steps(cv))); });
+      Page_CollectCVs({cv}, [cv] { StoreSteps(cv); });
     });
   }
   Page_AddShowCase(399, [](int) { gui::SetGadgetText(3990, CV_Values[399]); });
