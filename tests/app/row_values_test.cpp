@@ -190,6 +190,8 @@ TEST_F(RowValuesTest, AnEmptiedFieldHolds0InSetFileAndWire) {
           {1, 1, 1931, 193},   // driving page, the CV193 spin beside its track bar
           {1, 1, 1412, 141},   // driving page, the CV141 field beside the metres
           {4, 1, 1621, 162},   // servo page, a servo row's spin
+          {1, 1, 1511, 151},   // driving page, the units of the two-digit CV151 row
+          {3, 1, 1151, 115},   // effects page, the units of the two-digit CV115 row
           {1, 0, 97, 9, true, "200"},   // driving page, CV9's high range
           {3, 0, 621, 62},     // effects page, the CV62 spin
           {3, 0, 641, 64},     // effects page, the CV64 spin (bits 0..3 beside a combo)

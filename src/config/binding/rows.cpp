@@ -112,9 +112,9 @@ void Page_Get_SpinRow(int cv, int twoDigit, int bank) {
       Page_StoreField(cv, b + 1);
     return;
   }
-  const long v = (Field_Number(b + 1) % 10) + 10 * (Field_Number(b + 6) % 10);
+  const long v = Page_FieldHeld(b + 1, 9) + 10 * Page_FieldHeld(b + 6, 9);
   if (Page_Collecting && v == now % 100) return;
-  Store(cv, bank, v);
+  Page_StoreDigits(cv, b + 1, b + 6);
 }
 
 void Page_Config_SliderRow(int cv, int variant, int minimum, int maximum,
@@ -182,6 +182,16 @@ bool Page_StoreFieldPart(int cv, int field, long maximum, const std::function<lo
   const int n = CV_FromRowCV(cv);
   return StoreTyped(field, maximum, kFieldHeldAtEnd, CV_Values[size_t(n)].empty(),
                     [n, &compose](long v) { CV_SetValue(n, compose(v)); });
+}
+
+bool Page_StoreDigits(int cv, int unitsField, int tensField, long add) {
+  const bool units = Page_StoreFieldPart(cv, unitsField, 9, [&](long u) {
+    return add + 10 * Page_FieldHeld(tensField, 9) + u;
+  });
+  const bool tens = Page_StoreFieldPart(cv, tensField, 9, [&](long t) {
+    return add + 10 * t + Page_FieldHeld(unitsField, 9);
+  });
+  return units || tens;
 }
 
 void Page_EmptyFieldAsZero(int field) {

@@ -46,6 +46,9 @@ bool Page_StoreField(int cv, int field, long maximum = 255, long beyond = kField
 // beside a mode): the CV becomes compose(number held), and the field shows that
 // number. The caller's read-back decides whether the row was touched.
 bool Page_StoreFieldPart(int cv, int field, long maximum, const std::function<long(long)>& compose);
+// Two fields of one CV that hold a digit each (0..9): the CV becomes
+// add + 10 * tens + units. False when neither stored anything.
+bool Page_StoreDigits(int cv, int unitsField, int tensField, long add = 0);
 // A box or slider beside such a field was changed: that edits the row, so an
 // empty field shows 0 (without an event) and the store then takes it.
 void Page_EmptyFieldAsZero(int field);

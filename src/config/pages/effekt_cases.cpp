@@ -190,9 +190,11 @@ void RegisterTimingRows() {
 
 long Hundreds116() { return Page_Ticked(1169) ? 100 : 0; }
 
-long Digits(int cv, bool fromSliders) {
-  if (fromSliders) return gui::GetGadgetState(cv * 10) + 10L * gui::GetGadgetState(cv * 10 + 5);
-  return Field_Number(cv * 10 + 1) % 10 + 10 * (Field_Number(cv * 10 + 6) % 10);
+long SliderDigits(int cv) { return gui::GetGadgetState(cv * 10) + 10L * gui::GetGadgetState(cv * 10 + 5); }
+
+// The spins of the units and the tens; CV116 adds its hundreds box.
+bool StoreSpinDigits(int cv) {
+  return Page_StoreDigits(cv, cv * 10 + 1, cv * 10 + 6, cv == 116 ? Hundreds116() : 0);
 }
 
 void ShowTwoDigits(int cv) {
@@ -204,21 +206,21 @@ void ShowTwoDigits(int cv) {
 }
 
 void ChangeTwoDigits(int cv, int gadget, int type, BindingWrite& w) {
-  long v = 0;
   if (gadget == 1164 || gadget == 1169) {
     if (!Page_Ticked(gadget)) {
       w.write = 0;
       return;
     }
-    v = CV_Value(116) % 100;
+    CV_SetValue(cv, CV_Value(116) % 100 + Hundreds116());
   } else if (IsSpin(gadget)) {
     Page_SpinStep(gadget, type);
-    v = Digits(cv, false);
+    if (!StoreSpinDigits(cv)) {
+      w.write = 0;
+      return;
+    }
   } else {
-    v = Digits(cv, true);
+    CV_SetValue(cv, SliderDigits(cv) + (cv == 116 ? Hundreds116() : 0));
   }
-  if (cv == 116) v += Hundreds116();
-  CV_SetValue(cv, v);
   ShowTwoDigits(cv);
   Write(w, cv);
 }
@@ -230,9 +232,7 @@ void RegisterTwoDigitRows() {
     Binding_SetChangeCase(cv * 10, cv * 10 + 9, [cv](int gadget, int type, BindingWrite& w) {
       ChangeTwoDigits(cv, gadget, type, w);
     });
-    Collect(kCollectRows + order[cv - 115], cv, [cv] {
-      CV_SetValue(cv, Digits(cv, false) + (cv == 116 ? Hundreds116() : 0));
-    });
+    Collect(kCollectRows + order[cv - 115], cv, [cv] { StoreSpinDigits(cv); });
   }
 }
 

@@ -99,8 +99,8 @@ void GetDigits(int fromSliders, long* tens, long* units) {
     *tens = gui::GetGadgetState(560);
     *units = gui::GetGadgetState(562);
   } else {
-    *tens = Field_Number(561) % 10;
-    *units = Field_Number(563) % 10;
+    *tens = Page_FieldHeld(561, 9);
+    *units = Page_FieldHeld(563, 9);
   }
 }
 
@@ -194,10 +194,12 @@ void Fahr_Show_CV9() {
 }
 
 void Fahr_Get_CV9(int fromSliders) {
-  const long units = Digit(fromSliders ? gui::GetGadgetState(92) : Field_Number(93) % 10);
-  const long tens = Digit(fromSliders ? gui::GetGadgetState(94) : Field_Number(95) % 10);
+  const long units = Digit(gui::GetGadgetState(92));
+  const long tens = Digit(gui::GetGadgetState(94));
   const bool low = Page_Ticked(90);
-  if (Family() == 1)
+  if (!fromSliders && (Family() == 1 || low))
+    Page_StoreDigits(9, 93, 95, Family() == 1 && !low ? 100 : 0);
+  else if (Family() == 1)
     CV_SetValue(9, units + 10 * tens + (low ? 0 : 100));
   else if (low)
     CV_SetValue(9, units + 10 * tens);

@@ -196,6 +196,30 @@ TEST_F(FahrTest, MotorFrequencyPerFamily) {
   EXPECT_EQ(CV_Values[9], "156");
 }
 
+// A field that holds one digit of its CV holds 9 at most, whatever was typed,
+// and shows what it holds; the other digit stays.
+TEST_F(FahrTest, ADigitFieldHoldsNineAtMost) {
+  const struct Case {
+    int page, tab, field, cv;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {1, 1, 93, 9, "52", "59"},       // CV9's units
+      {1, 1, 95, 9, "52", "92"},       // CV9's tens
+      {1, 1, 1511, 151, "52", "59"},   // the CV151 row's units
+      {1, 0, 1233, 123, "52", "92"},   // CV123's tens
+      {3, 0, 1166, 116, "152", "192"}, // CV116's tens beside its hundreds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("field " + std::to_string(c.field));
+    ShowPage(c.page, c.tab);
+    Show(c.cv, c.before);
+    Enter(c.field, "15");
+    EXPECT_EQ(CV_Values[size_t(c.cv)], c.after);
+    EXPECT_EQ(gui::GetGadgetText(c.field), "9");
+  }
+}
+
 TEST_F(FahrTest, RegulationPerFamily) {
   ShowPage(1, 1);
   const long def = CV_DefaultValue(56);
