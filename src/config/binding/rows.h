@@ -52,7 +52,8 @@ bool Page_StoreDigits(int cv, int unitsField, int tensField, long add = 0);
 // A box or slider beside such a field was changed: that edits the row, so an
 // empty field shows 0 (without an event) and the store then takes it.
 void Page_EmptyFieldAsZero(int field);
-// The same for the field of a second-bank CV, whose value is a number.
+// Page_StoreField for the field of a second-bank CV, whose value is a number
+// (never empty).
 void Page_StoreBank2Field(int cv, int field, long maximum = 255);
 
 // Gadget groups of single CVs.
