@@ -3,10 +3,9 @@
 #include "config/pages/identify_gui.h"
 #include "app/dispatch.h"
 
-#include <cstdlib>
-
 #include "app/app_main.h"
 #include "base/app_state.h"
+#include "base/field_number.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
 #include "app/mainwin.h"
@@ -47,8 +46,6 @@ void ProgModeChanged() {
   MainWin_UpdateMenus();
 }
 
-int FieldNumber(int gadget) { return std::atoi(gui::GetGadgetText(gadget).c_str()); }
-
 constexpr int kCvInfoNumberField = 12371;
 constexpr int kTurnoutOffItem = 11081;   // Windows > turnout panel > switch off
 
@@ -86,7 +83,7 @@ const GadgetRoute kGadgetRoutes[] = {
     {11157, 11159, [](const Event& e) { SoftCab_TakeAddress(e.gadget); }},
     {11177, 11177, [](const Event&) { Fahr_Read_CV135_136(); }},
     {11162, 11162, [](const Event&) { WPR_FileTypes_Window(); }},
-    {12372, 12372, [](const Event&) { CVList_Info_ScrollTo(FieldNumber(kCvInfoNumberField)); }},
+    {12372, 12372, [](const Event&) { CVList_Info_ScrollTo(Field_Int(kCvInfoNumberField)); }},
     {12394, 12394, [](const Event&) { Weichen_Defaults(); Weichen_Refresh(); }},
     // Turnout buttons: the field's address into the table, then the switch.
     {12395, 12496, [](const Event& e) { Weichen_ButtonClicked(e.gadget); }},
@@ -99,7 +96,7 @@ const GadgetRoute kGadgetRoutes[] = {
        if (e.type == gui::TypeFocus)
          gui::SelectAllText(e.gadget);
        else if (e.type == gui::TypeReturn)
-         CVList_Info_ScrollTo(FieldNumber(e.gadget));
+         CVList_Info_ScrollTo(Field_Int(e.gadget));
      }},
     {12581, 12592, [](const Event& e) { CV_GroupReadWrite(e.gadget); }},
     {11811, 11811, [](const Event& e) {

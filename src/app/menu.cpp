@@ -2,10 +2,10 @@
 // that enable items and set check marks.
 #include "app/menu.h"
 
-#include <cstdlib>
 #include <initializer_list>
 
 #include "base/app_state.h"
+#include "base/field_number.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
 #include "base/log.h"
@@ -206,10 +206,6 @@ void Recent(const std::string& path, std::string (&list)[10], int firstItem) {
   Settings.file_path = Tools_GetPathPart(path);
 }
 
-long FieldNumber(int gadget) {
-  return gui::IsGadget(gadget) ? std::atol(gui::GetGadgetText(gadget).c_str()) : 0;
-}
-
 }  // namespace
 
 std::string Tools_IconName(int index) { return index >= 1 && index <= 20 ? kIconNames[index] : ""; }
@@ -289,15 +285,15 @@ void MainWin_ProgMode() {
 void SoftCab_Update_AdrMenu() {
   if (CS_Interface.online != 1 || !gui::IsMenu(kCabAddressMenu)) return;
   const bool shortAddress = gui::IsGadget(42950) && gui::GetGadgetState(42950) == 1;
-  const long address = FieldNumber(shortAddress ? 10 : 180);
+  const long address = Field_Number(shortAddress ? 10 : 180);
   gui::SetMenuItemText(kCabAddressMenu, 11091, Lang(1165) + " [" + std::to_string(address) + "]");
   std::string consist = Lang(1166);
-  if (const long n = FieldNumber(190); n > 0) consist += " [" + std::to_string(n) + "]";
+  if (const long n = Field_Number(190); n > 0) consist += " [" + std::to_string(n) + "]";
   gui::SetMenuItemText(kCabAddressMenu, 11092, consist);
   std::string accessory = Lang(1167);
   if (Decoder_Typ == 2) {
     const bool first = gui::IsGadget(21120) && gui::GetGadgetState(21120) == 1;
-    if (const long n = FieldNumber(first ? 20640 : 20670); n > 0) accessory += " [" + std::to_string(n) + "]";
+    if (const long n = Field_Number(first ? 20640 : 20670); n > 0) accessory += " [" + std::to_string(n) + "]";
   }
   gui::SetMenuItemText(kCabAddressMenu, 11093, accessory);
 }

@@ -7,6 +7,7 @@
 
 #include "app/dialog_window.h"
 #include "app/family_switch.h"
+#include "base/field_number.h"
 #include "frame/frame_numbers.h"
 #include "app/help.h"
 #include "base/lang.h"
@@ -36,7 +37,7 @@ const char* const kSupportedHardwarePage = "2_UntersttzteHardware.htm";
 
 const int kPageTexts[7] = {22, 172, 46, 11, 47, 48, 616};
 
-int Number(int gadget) { return Text_LongValue(gui::GetGadgetText(gadget)); }
+int Number(int gadget) { return Field_Int(gadget); }
 void SetNumber(int gadget, int value) { gui::SetGadgetText(gadget, std::to_string(value)); }
 
 int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }

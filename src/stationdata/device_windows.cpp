@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "base/log.h"
 #include "frame/frame_numbers.h"
@@ -62,14 +63,10 @@ std::string ValueText(const VK40_Param& p) {
 // The number the text starts with, held at the ends of int32 (a longer one is out of any
 // range, never wrapped into it); none when it starts with no digit.
 std::optional<int32_t> LeadingNumber(const std::string& text) {
-  int64_t v = 0;
-  bool minus = false;
-  size_t i = 0;
-  if (i < text.size() && text[i] == '-') minus = ++i;
-  const size_t digits = i;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && v < 1000000000; ++i) v = v * 10 + (text[i] - '0');
-  if (i == digits) return std::nullopt;
-  return int32_t(std::clamp<int64_t>(minus ? -v : v, INT32_MIN, INT32_MAX));
+  bool found = false;
+  const long v = Text_Number(text, &found);
+  if (!found) return std::nullopt;
+  return int32_t(std::clamp<long>(v, INT32_MIN, INT32_MAX));
 }
 
 // The parameter list's rows of a group; the index of its first parameter.

@@ -2,10 +2,10 @@
 // traction and era texts; the cab's takeover of an object.
 #include "stationdata/loco_windows.h"
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "frame/frame_numbers.h"
 #include "gui/gui.h"
-#include "platform/number_text.h"
 #include "station/cab/cab.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
@@ -56,7 +56,7 @@ LocoEvent LocoWin_Turn(int window) {
   return out;
 }
 
-int LocoWin_Number(int gadget) { return Text_LongValue(gui::GetGadgetText(gadget)); }
+int LocoWin_Number(int gadget) { return Field_Int(gadget); }
 
 std::string VK40_TractionText(int code) {
   switch (code) {

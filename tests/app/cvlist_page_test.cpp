@@ -79,6 +79,28 @@ TEST_F(CVListPageTest, KeysInAFieldReadWriteAndOpenTheBitEditor) {
   EXPECT_EQ(Writes().size(), 1u) << "the bit editor writes nothing";
 }
 
+// W takes the field's number the way every value field does: what is sent is
+// what the set holds, and the field shows it.
+TEST_F(CVListPageTest, WSendsWhatTheSetHoldsAndTheFieldShowsIt) {
+  FakeStation::Install();
+  ShowPage(6);
+  const struct Case {
+    int cv;
+    const char* typed;
+    int held;
+  } cases[] = {{3, "300", 255}, {4, "", 0}, {5, "007", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("CV" + std::to_string(c.cv) + " \"" + c.typed + "\"");
+    TypeInto(c.cv, c.typed);
+    Key(c.cv, 'W');
+    ASSERT_FALSE(Writes().empty());
+    EXPECT_EQ(Writes().back().cv, c.cv);
+    EXPECT_EQ(Writes().back().value, c.held);
+    EXPECT_EQ(CV_Values[size_t(c.cv)], std::to_string(c.held));
+    EXPECT_EQ(gui::GetGadgetText(Field(c.cv)), std::to_string(c.held));
+  }
+}
+
 TEST_F(CVListPageTest, EscAndTheCloseBoxLeaveTheBitEditorAsCancelDoes) {
   FakeStation::Install();
   ShowPage(6);

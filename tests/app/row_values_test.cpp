@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app_fixture.h"
 #include "app_stations.h"
@@ -25,6 +27,13 @@ constexpr int kRangeFrom = 11721, kRangeTo = 11722, kRangeStart = 11718, kRangeC
 bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
+
+// A value field whose CV holds `before`, given `typed` and left.
+struct TypedCase {
+  int page, family, field, cv;
+  bool written = true;   // a sound decoder's CV15/16 are never written by the program
+  const char* before = "5";
+};
 
 class RowValuesTest : public AppTest {
  protected:
@@ -105,57 +114,90 @@ class RowValuesTest : public AppTest {
     return station_->sim.writes.size();
   }
 
+  // Each case's field gets `typed` and is left; then the set, the field, a saved
+  // file and Write CVs all hold `held`.
+  void ExpectHeldEverywhere(const std::vector<TypedCase>& cases, const std::string& typed, int held);
+
   std::unique_ptr<AppVk40> station_;
 };
+
+
+void RowValuesTest::ExpectHeldEverywhere(const std::vector<TypedCase>& cases, const std::string& typed, int held) {
+  const std::string text = std::to_string(held);
+  for (int family : {0, 1, 2}) {
+    SCOPED_TRACE("family " + std::to_string(family));
+    std::map<int, std::string> cvs = {{1, "3"}};
+    for (const TypedCase& c : cases)
+      if (c.family == family) cvs[c.cv] = c.before;
+    if (cvs.size() == 1) continue;
+    ASSERT_NO_FATAL_FAILURE(Connect(0));
+    Open(cvs, family);
+    ASSERT_EQ(Decoder_Typ, family);
+    for (const TypedCase& c : cases) {
+      if (c.family != family) continue;
+      SCOPED_TRACE("CV" + std::to_string(c.cv));
+      ASSERT_NO_FATAL_FAILURE(ShowGadget(c.page, c.field));
+      ASSERT_TRUE(gui::test::ReplaceText(c.field, typed));
+      ASSERT_TRUE(gui::test::Leave(c.field));
+      Settle();
+      EXPECT_EQ(CV_Values[size_t(c.cv)], text);
+      EXPECT_EQ(gui::GetGadgetText(c.field), text) << "the field shows what the set holds";
+    }
+    const std::vector<std::string> lines = SaveCVSetAs("typed_saved.wvt");
+    ASSERT_NO_FATAL_FAILURE(Connect(1));
+    for (const TypedCase& c : cases) {
+      if (c.family != family) continue;
+      SCOPED_TRACE("CV" + std::to_string(c.cv));
+      EXPECT_TRUE(HasLine(lines, "CV=" + std::to_string(c.cv) + ":" + text));
+      const size_t mark = WriteMark();
+      ASSERT_NO_FATAL_FAILURE(WriteCVs(c.cv, c.cv));
+      EXPECT_EQ(SentTo(c.cv, mark), c.written ? std::vector<int>{held} : std::vector<int>{});
+      EXPECT_EQ(CV_Values[size_t(c.cv)], text);
+    }
+  }
+}
 
 // Every value field stores a byte when it is edited: 300 typed and confirmed is
 // 255 in the set, in the field, in the saved file and on the wire of Write CVs.
 TEST_F(RowValuesTest, ANumberBeyondAByteIsHeldAs255InSetFileAndWire) {
-  const struct Case {
-    int page, family, field, cv;
-    bool written;   // a sound decoder's CV15/16 are never written by the program
-  } cases[] = {
-      {2, 0, 3990, 399, true},  // mapping page, the CV399 field
-      {4, 0, 1868, 186, true},  // servo page, the mode row's value field
-      {4, 0, 1810, 181, true},  // servo page, a function field
-      {3, 0, 1900, 190, true},  // effects page, a key spin
-      {0, 0, 1531, 153, true},  // general page, CV153 beside its track bar
-      {1, 0, 1420, 142, true},  {1, 0, 572, 57, true},    // driving page
-      {5, 1, 3761, 376, true},  // sound page, the CV376 volume spin
-      {0, 1, 150, 15, false},   {0, 1, 160, 16, false},   // general page, the lock fields
-      {3, 1, 1920, 192, true},  // effects page, the sound decoder's key spin
-      {0, 2, 20640, 64, true},  // general page, the function decoder's CV64 address
-  };
-  for (int family : {0, 1, 2}) {
-    SCOPED_TRACE("family " + std::to_string(family));
-    ASSERT_NO_FATAL_FAILURE(Connect(0));
-    std::map<int, std::string> cvs = {{1, "3"}};
-    for (const Case& c : cases)
-      if (c.family == family) cvs[c.cv] = "5";
-    Open(cvs, family);
-    ASSERT_EQ(Decoder_Typ, family);
-    for (const Case& c : cases) {
-      if (c.family != family) continue;
-      SCOPED_TRACE("CV" + std::to_string(c.cv));
-      ASSERT_NO_FATAL_FAILURE(ShowGadget(c.page, c.field));
-      ASSERT_TRUE(gui::test::ReplaceText(c.field, "300"));
-      ASSERT_TRUE(gui::test::Leave(c.field));
-      Settle();
-      EXPECT_EQ(CV_Values[size_t(c.cv)], "255");
-      EXPECT_EQ(gui::GetGadgetText(c.field), "255") << "the field shows what the set holds";
-    }
-    const std::vector<std::string> lines = SaveCVSetAs("typed_saved.wvt");
-    ASSERT_NO_FATAL_FAILURE(Connect(1));
-    for (const Case& c : cases) {
-      if (c.family != family) continue;
-      SCOPED_TRACE("CV" + std::to_string(c.cv));
-      EXPECT_TRUE(HasLine(lines, "CV=" + std::to_string(c.cv) + ":255"));
-      const size_t mark = WriteMark();
-      ASSERT_NO_FATAL_FAILURE(WriteCVs(c.cv, c.cv));
-      EXPECT_EQ(SentTo(c.cv, mark), c.written ? std::vector<int>{255} : std::vector<int>{});
-      EXPECT_EQ(CV_Values[size_t(c.cv)], "255");
-    }
-  }
+  ExpectHeldEverywhere(
+      {
+          {2, 0, 3990, 399},         // mapping page, the CV399 field
+          {4, 0, 1868, 186},         // servo page, the mode row's value field
+          {4, 0, 1810, 181},         // servo page, a function field
+          {3, 0, 1900, 190},         // effects page, a key spin
+          {0, 0, 1531, 153},         // general page, CV153 beside its track bar
+          {1, 0, 1420, 142},         {1, 0, 572, 57},   // driving page
+          {5, 1, 3761, 376},         // sound page, the CV376 volume spin
+          {0, 1, 150, 15, false},    {0, 1, 160, 16, false},   // general page, the lock fields
+          {3, 1, 1920, 192},         // effects page, the sound decoder's key spin
+          {0, 2, 20640, 64},         // general page, the function decoder's CV64 address
+          {3, 0, 621, 62},           // effects page, the CV62 spin
+      },
+      "300", 255);
+}
+
+// An emptied value field is an edit to 0, the same everywhere: the set holds "0",
+// the field shows it, a save writes it and Write CVs sends it. This holds for the
+// fields that show a part of their CV (bits, a value beside a mode) too.
+TEST_F(RowValuesTest, AnEmptiedFieldHolds0InSetFileAndWire) {
+  ExpectHeldEverywhere(
+      {
+          {5, 1, 2680, 268},   // sound page, the CV268 spin (bits 0..5 beside two boxes)
+          {5, 1, 3861, 386},   // sound page, the CV386 spin (beside bit 3's box)
+          {1, 1, 1341, 134},   // driving page, the CV134 field beside its mode
+          {1, 1, 231, 23},     // driving page, the CV23 field beside bit 7
+          {1, 1, 1931, 193},   // driving page, the CV193 spin beside its track bar
+          {1, 1, 1412, 141},   // driving page, the CV141 field beside the metres
+          {4, 1, 1621, 162},   // servo page, a servo row's spin
+          {1, 1, 1511, 151},   // driving page, the units of the two-digit CV151 row
+          {3, 1, 1151, 115},   // effects page, the units of the two-digit CV115 row
+          {1, 0, 97, 9, true, "200"},   // driving page, CV9's high range
+          {3, 0, 621, 62},     // effects page, the CV62 spin
+          {3, 0, 641, 64},     // effects page, the CV64 spin (bits 0..3 beside a combo)
+          {2, 0, 5081, 508, true, "8"},   // mapping page, a brightness spin (steps beside three boxes)
+      },
+      "", 0);
 }
 
 // What a collection stores, the row shows: a value typed into a bit row's field
@@ -179,10 +221,11 @@ TEST_F(RowValuesTest, ACollectedValueSetsTheBitBoxesOfItsRow) {
       SCOPED_TRACE("CV" + std::to_string(c.cv) + (viaWriteCVs ? " Write CVs" : " save"));
       ASSERT_NO_FATAL_FAILURE(ShowGadget(c.page, c.field));
       ASSERT_TRUE(gui::test::ReplaceText(c.field, typed));   // not confirmed
-      if (viaWriteCVs)
+      if (viaWriteCVs) {
         ASSERT_NO_FATAL_FAILURE(WriteCVs(c.cv, c.cv));
-      else
+      } else {
         SaveCVSetAs("collected.wvt");
+      }
       const int value = std::stoi(typed);
       EXPECT_EQ(CV_Values[size_t(c.cv)], typed);
       for (int b = 0; b < 4; ++b)
@@ -226,6 +269,9 @@ TEST_F(RowValuesTest, AnEmptyCVChoosesNoComboEntry) {
       {1, 0, 1550, 155}, {1, 0, 1555, 155}, {1, 0, 1560, 156}, {1, 0, 1570, 157},   // key codes
       {1, 1, 3090, 309}, {1, 3, 1251, 125}, {1, 4, 1860, 186},                      // other pages
       {1, 5, 5130, 513}, {1, 5, 5150, 515},                                         // a function sound
+      {1, 2, 4300, 430}, {1, 2, 4310, 431}, {1, 2, 4320, 432}, {1, 2, 4350, 435},   // a mapping block
+      {1, 2, 8000, 800}, {1, 2, 8050, 805},                                         // its second range
+      {1, 4, 1811, 181}, {1, 4, 1841, 184},                                         // servo functions
   };
   for (int family : {1, 2}) {
     SCOPED_TRACE("family " + std::to_string(family));

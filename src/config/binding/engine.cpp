@@ -163,8 +163,7 @@ void Page_GetCVs() {
   }
   // A second-bank value is a byte too, also when a larger number was typed.
   auto fieldNumber = [](int field, int cv) {
-    if (!gui::IsGadget(field)) return;
-    CV_Bank2_Values[cv - kBank2First] = int(CV_Byte(CV_TextValue(gui::GetGadgetText(field))));
+    if (gui::IsGadget(field)) Page_StoreBank2Field(cv, field);
   };
   for (int cv = 262; cv <= 277; ++cv) fieldNumber(50001 + cv * 10, cv);
   for (int cv = 281; cv <= 284; ++cv) fieldNumber(50000 + cv * 10, cv);

@@ -1,5 +1,6 @@
 #include "config/binding/rows.h"
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "config/model/cv_info.h"
 #include "config/model/cv_set.h"
@@ -27,8 +28,6 @@ void Store(int cv, int bank, long v) {
 }
 
 std::string& Text(int cv) { return CV_Values[CV_FromRowCV(cv)]; }
-
-long FieldNumber(int gadget) { return CV_TextValue(gui::GetGadgetText(gadget)); }
 
 void ShowNumber(int gadget, long v) { gui::SetGadgetText(gadget, std::to_string(v)); }
 
@@ -105,16 +104,17 @@ void Page_Get_SliderRow(int cv, int twoDigit, int bank) {
 void Page_Get_SpinRow(int cv, int twoDigit, int bank) {
   const int b = Base(cv, bank);
   const long now = Value(cv, bank);
-  long v = 0;
   if (!twoDigit) {
-    v = FieldNumber(b + 1);
-    if (Page_Collecting && v == now) return;
-    v = CV_Byte(v);   // cut to a byte, as the value fields do
-  } else {
-    v = (FieldNumber(b + 1) % 10) + 10 * (FieldNumber(b + 6) % 10);
-    if (Page_Collecting && v == now % 100) return;
+    if (Page_Collecting && Field_Number(b + 1) == now) return;
+    if (bank)
+      Page_StoreBank2Field(cv, b + 1);
+    else
+      Page_StoreField(cv, b + 1);
+    return;
   }
-  Store(cv, bank, v);
+  const long v = Page_FieldHeld(b + 1, 9) + 10 * Page_FieldHeld(b + 6, 9);
+  if (Page_Collecting && v == now % 100) return;
+  Page_StoreDigits(cv, b + 1, b + 6);
 }
 
 void Page_Config_SliderRow(int cv, int variant, int minimum, int maximum,
@@ -148,18 +148,58 @@ void Page_Show_FieldMax(int cv, long maximum) {
 
 void Page_Get_FieldMax(int cv, long maximum) { Page_StoreField(cv, cv * 10, maximum); }
 
-bool Page_StoreField(int cv, int field, long maximum, long beyond) {
-  const std::string typed = gui::GetGadgetText(field);
-  std::string& text = Text(cv);
-  // An empty field over an empty CV, or while collecting a field that still
-  // shows the CV's text, is no edit: the CV keeps what it holds.
-  if (typed == text && (text.empty() || Page_Collecting)) return false;
-  long v = CV_TextValue(typed);
+long Page_FieldHeld(int field, long maximum, long beyond) {
+  long v = Field_Number(field);
   if (v > maximum) v = beyond == kFieldHeldAtEnd ? maximum : beyond;
-  if (v < 0) v = 0;
-  text = std::to_string(v);
-  if (typed != text) ShowFieldText(field, text);
+  return v < 0 ? 0 : v;
+}
+
+namespace {
+
+// The one store's core: `empty` when the CV holds no value; `store` takes the
+// number held. The field shows that number where it differs from what was typed.
+bool StoreTyped(int field, long maximum, long beyond, bool empty, const std::function<void(long)>& store) {
+  const std::string typed = gui::GetGadgetText(field);
+  if (typed.empty() && empty) return false;
+  const long v = Page_FieldHeld(field, maximum, beyond);
+  store(v);
+  const std::string held = std::to_string(v);
+  if (typed != held) ShowFieldText(field, held);
   return true;
+}
+
+}  // namespace
+
+bool Page_StoreField(int cv, int field, long maximum, long beyond) {
+  std::string& text = Text(cv);
+  // Collecting a field that still shows the CV's text is no edit: the CV keeps
+  // what it holds.
+  if (Page_Collecting && gui::GetGadgetText(field) == text) return false;
+  return StoreTyped(field, maximum, beyond, text.empty(), [&text](long v) { text = std::to_string(v); });
+}
+
+bool Page_StoreFieldPart(int cv, int field, long maximum, const std::function<long(long)>& compose) {
+  const int n = CV_FromRowCV(cv);
+  return StoreTyped(field, maximum, kFieldHeldAtEnd, CV_Values[size_t(n)].empty(),
+                    [n, &compose](long v) { CV_SetValue(n, compose(v)); });
+}
+
+bool Page_StoreDigits(int cv, int unitsField, int tensField, long add) {
+  const bool units = Page_StoreFieldPart(cv, unitsField, 9, [&](long u) {
+    return add + 10 * Page_FieldHeld(tensField, 9) + u;
+  });
+  const bool tens = Page_StoreFieldPart(cv, tensField, 9, [&](long t) {
+    return add + 10 * t + Page_FieldHeld(unitsField, 9);
+  });
+  return units || tens;
+}
+
+void Page_EmptyFieldAsZero(int field) {
+  if (gui::GetGadgetText(field).empty()) ShowFieldText(field, "0");
+}
+
+void Page_StoreBank2Field(int cv, int field, long maximum) {
+  StoreTyped(field, maximum, kFieldHeldAtEnd, false, [cv](long v) { Store(cv, 1, v); });
 }
 
 // ---------------------------------------------------------------- gadget groups

@@ -4,6 +4,7 @@
 // (gadgets 20000 + n*10 + element), whose values belong to CV n. Second-bank rows
 // (bank 1) are numbered 50000 + CV*10 + element.
 
+#include <functional>
 #include <string>
 
 // 1 while Page_GetCVs collects: a row whose gadgets still show what the CV set
@@ -30,14 +31,30 @@ void Page_Get_FieldMax(int cv, long maximum);
 // What a number beyond a value field's range is held as (Page_StoreField): the
 // range's nearest end, or 0 for the rows that drop such a number.
 inline constexpr long kFieldHeldAtEnd = -1;
+// The number a value field's text holds: read by Field_Number and held within
+// 0..maximum (beyond it: `beyond`, by default the nearest end).
+long Page_FieldHeld(int field, long maximum = 255, long beyond = kFieldHeldAtEnd);
 // The one way a value field's text reaches the CV set, for an edit and for a
 // read-back alike: a CV holds a byte, or less where the row's range ends lower.
-// The field's number is held within 0..maximum (beyond it: `beyond`, by default
-// the nearest end), an emptied field stores 0, and the field then shows what the
-// CV holds. A field left empty over a CV that holds no value stores nothing and
+// The CV takes Page_FieldHeld (an emptied field stores 0), and the field then
+// shows what was stored, without an event, where that differs from what was
+// typed. A field left empty over a CV that holds no value stores nothing and
 // gives false (the CV stays empty); so does a read-back of a field that still
 // shows the CV's text (a value beyond the range stays until it is edited).
 bool Page_StoreField(int cv, int field, long maximum = 255, long beyond = kFieldHeldAtEnd);
+// The same for a field that shows a part of its CV (some bits, a digit, a value
+// beside a mode): the CV becomes compose(number held), and the field shows that
+// number. The caller's read-back decides whether the row was touched.
+bool Page_StoreFieldPart(int cv, int field, long maximum, const std::function<long(long)>& compose);
+// Two fields of one CV that hold a digit each (0..9): the CV becomes
+// add + 10 * tens + units. False when neither stored anything.
+bool Page_StoreDigits(int cv, int unitsField, int tensField, long add = 0);
+// A box or slider beside such a field was changed: that edits the row, so an
+// empty field shows 0 (without an event) and the store then takes it.
+void Page_EmptyFieldAsZero(int field);
+// Page_StoreField for the field of a second-bank CV, whose value is a number
+// (never empty).
+void Page_StoreBank2Field(int cv, int field, long maximum = 255);
 
 // Gadget groups of single CVs.
 void Page_Get_DecimalField(int n);

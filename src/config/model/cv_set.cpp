@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/field_number.h"
 #include "base/settings.h"
 #include "config/model/family.h"
 #include "config/model/neighbours.h"
@@ -34,15 +35,7 @@ void CV_CreateTables() {
   CV_Bank2_LastWritten.assign(kBank2Count + 1, kCvUnknown);
 }
 
-long CV_TextValue(const std::string& text) {
-  // Leading blanks and a sign are accepted, anything after the digits is ignored.
-  // A number too long for a long is held at its end (strtol's limit), never 0.
-  const char* s = text.c_str();
-  char* end = nullptr;
-  long v = std::strtol(s, &end, 10);
-  if (end == s) return 0;
-  return v;
-}
+long CV_TextValue(const std::string& text) { return Text_Number(text); }
 
 long CV_Value(int n) { return CV_TextValue(CV_Values[n]); }
 

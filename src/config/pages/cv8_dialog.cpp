@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"
@@ -75,7 +76,7 @@ void Build() {
 int ChosenValue() {
   for (const Option& o : kOptions)
     if (gui::IsGadget(o.gadget) && gui::GetGadgetState(o.gadget) == 1) return o.value;
-  const long v = CV_TextValue(gui::GetGadgetText(kFreeValue));
+  const long v = Field_Number(kFreeValue);
   if (v >= 0 && v <= 255) return int(v);
   gui::SetGadgetText(kFreeValue, "0");
   Gui_MessageRequester("", Lang(kTextValueRange), 0);

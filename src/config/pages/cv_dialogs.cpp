@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "base/log.h"
 #include "frame/frame_numbers.h"
@@ -44,8 +45,6 @@ void CentreOnMain(int window, int width, int height, const std::string& title) {
   if (!gui::IsWindow(kMainWindow)) x = y = 100;
   gui::OpenWindow(window, x, y, width, height, title, gui::WindowSystemMenu | gui::WindowTitleBar, kMainWindow);
 }
-
-int FieldNumber(int gadget) { return int(CV_TextValue(gui::GetGadgetText(gadget))); }
 
 struct RangeRun {
   int write = 0;
@@ -122,7 +121,7 @@ int RunRange(RangeRun& run) {
   gui::HideGadget(kClose, true);
   gui::SetGadgetText(kStatus, Lang(873));
   gui::SetGadgetColor(kStatus, gui::ColorFront, 0xFF0000);
-  int from = FieldNumber(kFrom), to = FieldNumber(kTo);
+  int from = Field_Int(kFrom), to = Field_Int(kTo);
   if (to < from) std::swap(from, to);
   int bank = gui::GetGadgetState(kBank2) == 1 && !gui::IsGadgetHidden(kBank2) ? 1 : 0;
   if (bank == 1) {
@@ -251,8 +250,8 @@ void CV_RangeDialog(int write) {
   Pages_BlockForTransfer(1);
   RangeRun run;
   run.write = write;
-  run.from = FieldNumber(kFrom);
-  run.to = FieldNumber(kTo);
+  run.from = Field_Int(kFrom);
+  run.to = Field_Int(kTo);
   int ran = 0;
   for (bool done = false; !done;) {
     gui::Event e = gui::WaitWindowEvent(1);

@@ -7,6 +7,7 @@
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "config/binding/binding.h"
+#include "config/binding/rows.h"
 #include "config/model/cv_set.h"
 #include "config/pages/cvlist.h"
 #include "config/pages/pages.h"
@@ -73,9 +74,22 @@ int CVList_FieldOf(int bank, int cv) {
   return gui::IsGadget(field) ? field : -1;
 }
 
-int CVList_FieldValue(int field) {
-  return int(CV_Byte(CV_TextValue(gui::GetGadgetText(field))));
+int CVList_FieldValue(int field) { return int(Page_FieldHeld(field)); }
+
+namespace {
+
+// The CV of a field takes its number through the one store of the value fields;
+// the field then shows what the CV holds.
+void StoreField(int bank, int cv) {
+  const int field = CVList_FieldOf(bank, cv);
+  if (field < 0) return;
+  if (bank == 1)
+    Page_StoreBank2Field(cv, field);
+  else
+    Page_StoreField(cv, field);
 }
+
+}  // namespace
 
 void CVList_Color_Field(int bank, int cv) {
   const int field = CVList_FieldOf(bank, cv);
@@ -171,16 +185,12 @@ void CVList_Get_Values() {
   if (!PageBuilt()) return;
   // Only a field whose text differs from what the list shows of the CV was
   // typed into: the others leave their CV as it is (an empty one stays empty).
-  for (int n = 1; n <= kCvMax; ++n) {
-    const int field = kCVListField + n;
-    if (gui::GetGadgetText(field) == CV_NormalizeText(n)) continue;
-    CV_Values[size_t(n)] = to_string(CVList_FieldValue(field));
-  }
+  for (int n = 1; n <= kCvMax; ++n)
+    if (gui::GetGadgetText(kCVListField + n) != CV_NormalizeText(n)) StoreField(0, n);
   for (int k = 0; k < kBank2Count; ++k) {
     const int field = CVList_FieldOf(1, kBank2First + k);
     if (CV_Bank2_Present[size_t(k)] != 1 || field < 0) continue;
-    if (gui::GetGadgetText(field) == to_string(CV_Bank2_Values[size_t(k)])) continue;
-    CV_Bank2_Values[size_t(k)] = CVList_FieldValue(field);
+    if (gui::GetGadgetText(field) != to_string(CV_Bank2_Values[size_t(k)])) StoreField(1, kBank2First + k);
   }
 }
 
@@ -189,10 +199,14 @@ void CVList_Write_CV() {
   const int cv = CVList_CurrentCV, bank = CVList_CurrentBank;
   const int field = CVList_FieldOf(bank, cv);
   if (field < 0) return;
+  StoreField(bank, cv);
+  const long value = bank == 1 ? CV_Bank2_Values[size_t(cv - kBank2First)] : CV_Value(cv);
   int address = Loco_State.address;
-  if (System_WriteCVPaged(address, cv, CVList_FieldValue(field), bank) == 1 && bank == 0 &&
+  if (System_WriteCVPaged(address, cv, int(value), bank) == 1 && bank == 0 &&
       (cv == 1 || cv == 17 || cv == 18 || cv == 29))
     Loco_FollowDecoder(CV_GetLocoAddress());
+  // The write stores the value, also where an empty field over an empty CV sent 0.
+  ShowText(field, bank == 1 ? to_string(CV_Bank2_Values[size_t(cv - kBank2First)]) : CV_NormalizeText(cv));
   CVList_Mark_Changed(bank, cv);
   CVList_Color_Field(bank, cv);
 }

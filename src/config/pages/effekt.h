@@ -30,10 +30,12 @@ int Effekt_CV63Single();
 void Effekt_Show_CV63();
 // Shows CV63 again only when its mode is no longer the one shown.
 void Effekt_Refresh_CV63Mode();
-void Effekt_Get_CV63(int fromSliders);
+// False when nothing was stored (an empty field over an empty CV).
+bool Effekt_Get_CV63(int fromSliders);
 // The CV62 row (CV83 for family 2).
 void Effekt_Show_CV62();
-void Effekt_Get_CV62(int fromSlider);
+// False when nothing was stored (an empty field over an empty CV).
+bool Effekt_Get_CV62(int fromSlider);
 // a = 107 or 108: the rows of CV107/109 and CV108/110.
 void Effekt_Show_CV107(int a);
 void Effekt_Get_CV107(int a);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "frame/makers.h"
 #include "config/binding/binding.h"
@@ -38,9 +39,6 @@ void Write(BindingWrite& w, int cv) {
 void Tick(int gadget, long on) {
   if (gui::IsGadget(gadget)) gui::SetGadgetState(gadget, on ? 1 : 0);
 }
-
-// A spin's number as a byte.
-long SpinByte(int gadget) { return CV_Byte(Page_FieldNumber(gadget)); }
 
 bool IsSpin(int gadget) { return gui::GadgetKind(gadget) == gui::KindSpin; }
 
@@ -104,7 +102,7 @@ int Target62() { return Family() == 2 ? 83 : 62; }
 
 void ChangeCV63(int gadget, int type, BindingWrite& w) {
   if (IsSpin(gadget)) Page_SpinStep(gadget, type);
-  Effekt_Get_CV63(IsSpin(gadget) ? 0 : 1);
+  if (!Effekt_Get_CV63(IsSpin(gadget) ? 0 : 1)) w.write = 0;
   Write(w, 63);
 }
 
@@ -114,9 +112,16 @@ void ShowCV64Row(long v) {
   gui::SetGadgetState(645, int((v / 16) % 16));
 }
 
+// The spin 641 holds bits 0..3, the combo 645 bits 4..7.
 long CV64FromRow() {
   const int entry = gui::GetGadgetState(645);
-  return 16 * (entry < 0 ? 0 : entry) + SpinByte(641) % 16;
+  return 16 * (entry < 0 ? 0 : entry) + Page_FieldHeld(641, 15);
+}
+
+// Bits 4..7 of CV64 as the combo chooses them (kept where it chooses none).
+long CV64High() {
+  const int entry = gui::GetGadgetState(645);
+  return entry < 0 ? CV_Value(64) / 16 : entry;
 }
 
 void ChangeCV64(int gadget, int, BindingWrite& w) {
@@ -124,11 +129,17 @@ void ChangeCV64(int gadget, int, BindingWrite& w) {
     w.write = 0;
     return;
   }
-  const long low = (gadget == 640 ? gui::GetGadgetState(640) : SpinByte(641)) % 16;
-  const int entry = gui::GetGadgetState(645);
-  const long high = entry < 0 ? CV_Value(64) / 16 : entry;
-  CV_SetValue(64, low + 16 * high);
-  ShowCV64Row(CV_Value(64));
+  bool stored = true;
+  if (gadget == 640) {
+    CV_SetValue(64, gui::GetGadgetState(640) % 16 + 16 * CV64High());
+  } else {
+    if (gadget != 641) Page_EmptyFieldAsZero(641);
+    stored = Page_StoreFieldPart(64, 641, 15, [](long low) { return low + 16 * CV64High(); });
+  }
+  if (stored)
+    ShowCV64Row(CV_Value(64));
+  else
+    w.write = 0;
   Write(w, 64);
 }
 
@@ -136,7 +147,7 @@ void RegisterTimingRows() {
   Page_AddShowCase(62, [](int) { Effekt_Show_CV62(); });
   Binding_SetChangeCase(620, 624, [](int gadget, int type, BindingWrite& w) {
     if (IsSpin(gadget)) Page_SpinStep(gadget, type);
-    Effekt_Get_CV62(IsSpin(gadget) ? 0 : 1);
+    if (!Effekt_Get_CV62(IsSpin(gadget) ? 0 : 1)) w.write = 0;
     Write(w, Target62());
   });
   Binding_AddCollectStep(kCollectRows + 32, [] {
@@ -145,9 +156,9 @@ void RegisterTimingRows() {
     // nor CV83 changed since they were shown.
     if (Family() == 2 && Page_KeepOnCollect(62, 83)) return;
     if (Family() == 2)
-      CV_SetValue(83, SpinByte(621));
+      Page_StoreField(83, 621);
     else
-      Page_CollectCVs({62}, [] { CV_SetValue(62, SpinByte(621)); });
+      Page_CollectCVs({62}, [] { Page_StoreField(62, 621); });
   });
 
   Page_AddShowCase(63, [](int) { Effekt_Show_CV63(); });
@@ -179,9 +190,11 @@ void RegisterTimingRows() {
 
 long Hundreds116() { return Page_Ticked(1169) ? 100 : 0; }
 
-long Digits(int cv, bool fromSliders) {
-  if (fromSliders) return gui::GetGadgetState(cv * 10) + 10L * gui::GetGadgetState(cv * 10 + 5);
-  return Page_FieldNumber(cv * 10 + 1) % 10 + 10 * (Page_FieldNumber(cv * 10 + 6) % 10);
+long SliderDigits(int cv) { return gui::GetGadgetState(cv * 10) + 10L * gui::GetGadgetState(cv * 10 + 5); }
+
+// The spins of the units and the tens; CV116 adds its hundreds box.
+bool StoreSpinDigits(int cv) {
+  return Page_StoreDigits(cv, cv * 10 + 1, cv * 10 + 6, cv == 116 ? Hundreds116() : 0);
 }
 
 void ShowTwoDigits(int cv) {
@@ -193,21 +206,21 @@ void ShowTwoDigits(int cv) {
 }
 
 void ChangeTwoDigits(int cv, int gadget, int type, BindingWrite& w) {
-  long v = 0;
   if (gadget == 1164 || gadget == 1169) {
     if (!Page_Ticked(gadget)) {
       w.write = 0;
       return;
     }
-    v = CV_Value(116) % 100;
+    CV_SetValue(cv, CV_Value(116) % 100 + Hundreds116());
   } else if (IsSpin(gadget)) {
     Page_SpinStep(gadget, type);
-    v = Digits(cv, false);
+    if (!StoreSpinDigits(cv)) {
+      w.write = 0;
+      return;
+    }
   } else {
-    v = Digits(cv, true);
+    CV_SetValue(cv, SliderDigits(cv) + (cv == 116 ? Hundreds116() : 0));
   }
-  if (cv == 116) v += Hundreds116();
-  CV_SetValue(cv, v);
   ShowTwoDigits(cv);
   Write(w, cv);
 }
@@ -219,9 +232,7 @@ void RegisterTwoDigitRows() {
     Binding_SetChangeCase(cv * 10, cv * 10 + 9, [cv](int gadget, int type, BindingWrite& w) {
       ChangeTwoDigits(cv, gadget, type, w);
     });
-    Collect(kCollectRows + order[cv - 115], cv, [cv] {
-      CV_SetValue(cv, Digits(cv, false) + (cv == 116 ? Hundreds116() : 0));
-    });
+    Collect(kCollectRows + order[cv - 115], cv, [cv] { StoreSpinDigits(cv); });
   }
 }
 
@@ -425,15 +436,19 @@ void ConfigCV63(int single) {
 
 }  // namespace
 
-void Effekt_Get_CV63(int fromSliders) {
+bool Effekt_Get_CV63(int fromSliders) {
   const int single = Effekt_CV63Single();
-  if (single)
-    CV_SetValue(63, fromSliders ? gui::GetGadgetState(630) : SpinByte(631));
-  else if (fromSliders)
+  if (single && !fromSliders) {
+    if (!Page_StoreField(63, 631)) return false;
+  } else if (single) {
+    CV_SetValue(63, gui::GetGadgetState(630));
+  } else if (fromSliders) {
     Page_Get_SliderRow(63, 1, 0);
-  else
+  } else {
     Page_Get_SpinRow(63, 1, 0);
+  }
   Page_Show_SliderRow(63, !single, 0);
+  return true;
 }
 
 void Effekt_Show_CV62() {
@@ -442,9 +457,13 @@ void Effekt_Show_CV62() {
   Page_ShowNumber(621, v);
 }
 
-void Effekt_Get_CV62(int fromSlider) {
-  CV_SetValue(Target62(), fromSlider ? gui::GetGadgetState(620) : SpinByte(621));
+bool Effekt_Get_CV62(int fromSlider) {
+  if (fromSlider)
+    CV_SetValue(Target62(), gui::GetGadgetState(620));
+  else if (!Page_StoreField(Target62(), 621))
+    return false;
   Effekt_Show_CV62();
+  return true;
 }
 
 void Effekt_Show_CV107(int a) {

@@ -19,7 +19,8 @@ void Fahr_RegisterMotorCases();
 
 // Shows and read-backs.
 void Fahr_Show_CV134();
-void Fahr_Get_CV134();
+// False when nothing was stored (an empty field over an empty CV).
+bool Fahr_Get_CV134();
 void Fahr_Show_CV49_50_59(int cv);
 void Fahr_Update_SpeedTable();
 void Fahr_Show_CV178_179();

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "frame/makers.h"
 #include "config/binding/binding_cases.h"
@@ -100,26 +101,25 @@ void ShowAccel(int cv) {
   gui::SetGadgetState(cv * 10 + 2, !((v >> 7) & 1));
 }
 
+long AccelBit7(int cv) { return Page_Ticked(cv * 10 + 3) ? 128 : 0; }
+
 // The value comes from the field, which holds all of 0..127 (the slider ends at 64).
-long AccelFromField(int cv) {
-  long v = Page_FieldNumber(cv * 10 + 1);
-  if (v > 127) {
-    v = 127;
-    Page_ShowNumber(cv * 10 + 1, v);
-  }
-  return v;
+bool StoreAccel(int cv) {
+  return Page_StoreFieldPart(cv, cv * 10 + 1, 127, [cv](long v) { return v + AccelBit7(cv); });
 }
 
-void ChangeAccel(int cv, int gadget) {
-  long v = 0;
+// False when nothing was stored (an empty field over an empty CV).
+bool ChangeAccel(int cv, int gadget) {
   if (gadget == cv * 10) {
-    v = gui::GetGadgetState(cv * 10);
+    const long v = gui::GetGadgetState(cv * 10);
     Page_ShowNumber(cv * 10 + 1, v);
-  } else {
-    v = AccelFromField(cv);
-    if (gadget == cv * 10 + 1) Slider(cv * 10, v);
+    CV_SetValue(cv, v + AccelBit7(cv));
+    return true;
   }
-  CV_SetValue(cv, v + (Page_Ticked(cv * 10 + 3) ? 128 : 0));
+  if (gadget != cv * 10 + 1) Page_EmptyFieldAsZero(cv * 10 + 1);
+  if (!StoreAccel(cv)) return false;
+  if (gadget == cv * 10 + 1) Slider(cv * 10, Field_Number(cv * 10 + 1));
+  return true;
 }
 
 // ------------------------------------------------------------ CV27, CV140
@@ -166,26 +166,27 @@ void ShowCV123(int) {
   Page_ShowNumber(1231, v % 10);
 }
 
-long DigitField(int field) {
-  long v = Page_FieldNumber(field);
-  if (v > 9) {
-    v = 9;
-    Page_ShowNumber(field, v);
-  }
-  return v;
+// Field 1233 holds the tens, field 1231 the units of CV123.
+bool StoreCV123Digit(int field) {
+  const int other = field == 1233 ? 1231 : 1233;
+  return Page_StoreFieldPart(123, field, 9, [field, other](long digit) {
+    const long rest = Page_FieldHeld(other, 9);
+    return field == 1233 ? 10 * digit + rest : 10 * rest + digit;
+  });
 }
 
-void ChangeCV123(int gadget) {
+// False when nothing was stored (an empty field over an empty CV).
+bool ChangeCV123(int gadget) {
   if (gadget == 1230 || gadget == 1232) {
     CV_SetValue(123, 10 * gui::GetGadgetState(1230) + gui::GetGadgetState(1232));
     Page_ShowNumber(1233, gui::GetGadgetState(1230));
     Page_ShowNumber(1231, gui::GetGadgetState(1232));
-  } else {
-    const long tens = DigitField(1233), units = DigitField(1231);
-    CV_SetValue(123, 10 * tens + units);
-    Slider(1230, tens);
-    Slider(1232, units);
+    return true;
   }
+  if (!StoreCV123Digit(gadget)) return false;
+  Slider(1230, Page_FieldHeld(1233, 9));
+  Slider(1232, Page_FieldHeld(1231, 9));
+  return true;
 }
 
 // ------------------------------------------------------------ CV135, CV136
@@ -204,7 +205,7 @@ void ShowCV135(int) {
 constexpr long kCV135Max = 20;
 
 // Bit 6 is the ninth bit of the value in field 1361 (256 included).
-void SetCV135Bit6() { CV_SetBit(135, 6, Page_FieldNumber(1361) >= 256); }
+void SetCV135Bit6() { CV_SetBit(135, 6, Field_Number(1361) >= 256); }
 
 void ChangeCV135(int gadget) {
   if (gadget == 1350) {
@@ -226,16 +227,18 @@ void ShowCV141(int) {
   Page_ShowNumber(1411, Fahr_Nearest(v * 2.0));
 }
 
-void ChangeCV141(int gadget) {
+// False when nothing was stored (an empty field over an empty CV).
+bool ChangeCV141(int gadget) {
   long v = 0;
   if (gadget == 1410) {
     v = gui::GetGadgetState(1410);
     Page_ShowNumber(1412, v);
   } else if (gadget == 1412) {
-    v = CV_Byte(Page_FieldNumber(1412));   // the field keeps the typed text
+    if (!Page_StoreField(141, 1412)) return false;
+    v = CV_Value(141);
   } else {
     // The metres field keeps what was typed unless it had to be cut.
-    v = Fahr_Nearest(double(Page_FieldNumber(1411)) / 2.0);
+    v = Fahr_Nearest(double(Field_Number(1411)) / 2.0);
     if (v > 255) {
       v = 255;
       Page_ShowNumber(1411, Fahr_Nearest(v * 2.0));
@@ -245,6 +248,7 @@ void ChangeCV141(int gadget) {
   CV_SetValue(141, v);
   Slider(1410, v);
   if (gadget != 1411) Page_ShowNumber(1411, Fahr_Nearest(v * 2.0));
+  return true;
 }
 
 long MetresOf(long v) { return Fahr_Nearest(double(v) * 2.0 / 16.0); }
@@ -268,16 +272,16 @@ void ChangePair(int high, int gadget, BindingWrite& w) {
   if (gadget == base) {
     v = gui::GetGadgetState(base);
   } else if (gadget == base + 1) {
-    v = Fahr_Nearest(double(Page_FieldNumber(base + 1)) / 2.0 * 16.0);
+    v = Fahr_Nearest(double(Field_Number(base + 1)) / 2.0 * 16.0);
     if (v > 65535) v = 65535;
   } else {
-    v = Page_FieldNumber(base + 2);
+    v = Field_Number(base + 2);
     if (v > 65535) v = 65535;
   }
   StorePair(high, v);
   if (gadget != base) Slider(base, v);
-  if (gadget != base + 2 || Page_FieldNumber(base + 2) != v) Page_ShowNumber(base + 2, v);
-  if (gadget != base + 1 || MetresOf(v) != Page_FieldNumber(base + 1)) Page_ShowNumber(base + 1, MetresOf(v));
+  if (gadget != base + 2 || Field_Number(base + 2) != v) Page_ShowNumber(base + 2, v);
+  if (gadget != base + 1 || MetresOf(v) != Field_Number(base + 1)) Page_ShowNumber(base + 1, MetresOf(v));
   Write(w, high);
   w.second = 1;
   w.cv2 = high + 1;
@@ -335,7 +339,7 @@ void RegisterSpeeds() {
   }
   Page_AddShowCase(123, ShowCV123);
   Binding_SetChangeCase(1230, 1233, [](int gadget, int, BindingWrite& w) {
-    ChangeCV123(gadget);
+    if (!ChangeCV123(gadget)) w.write = 0;
     Write(w, 123);
   });
   Binding_AddCollectStep(kCollectRows + 12, [] {
@@ -349,12 +353,12 @@ void RegisterSpeeds() {
         w.write = 0;
         return;
       }
-      ChangeAccel(cv, gadget);
+      if (!ChangeAccel(cv, gadget)) w.write = 0;
       Write(w, cv);
     });
     Binding_AddCollectStep(kCollectMotor + cv, [cv] {
       if (Decoder_Typ != 3)
-        Page_CollectCVs({cv}, [cv] { CV_SetValue(cv, AccelFromField(cv) + (Page_Ticked(cv * 10 + 3) ? 128 : 0)); });
+        Page_CollectCVs({cv}, [cv] { StoreAccel(cv); });
     });
   }
 }
@@ -411,7 +415,7 @@ void RegisterBraking() {
   });
   Page_AddShowCase(141, ShowCV141);
   Binding_SetChangeCase(1410, 1412, [](int gadget, int, BindingWrite& w) {
-    ChangeCV141(gadget);
+    if (!ChangeCV141(gadget)) w.write = 0;
     Write(w, 141);
   });
   for (int cv : {142, 143}) {
@@ -472,13 +476,18 @@ void RegisterTab2Rows() {
       w.write = 0;
       return;
     }
+    bool stored = true;
     if (gadget == 1340) {
       const int mode = Page_Ticked(1343) ? 0 : (Page_Ticked(1344) ? 1 : 2);
       CV_SetValue(134, gui::GetGadgetState(1340) + 100 * mode);
     } else {
-      Fahr_Get_CV134();
+      if (gadget != 1341) Page_EmptyFieldAsZero(1341);
+      stored = Fahr_Get_CV134();
     }
-    Fahr_Show_CV134();
+    if (stored)
+      Fahr_Show_CV134();
+    else
+      w.write = 0;
     Write(w, 134);
   });
   Binding_AddCollectStep(kCollectRows2 + 1, [] {
@@ -523,7 +532,7 @@ void RegisterFurtherRows() {
       gui::SetGadgetText(1931, CV_Values[193]);
     } else {
       Page_SpinStep(gadget, type);
-      CV_SetValue(193, CV_Byte(Page_FieldNumber(1931)));
+      if (!Page_StoreField(193, 1931)) w.write = 0;
       Slider(1930, CV_Value(193));
     }
     Write(w, 193);
@@ -559,7 +568,7 @@ void RegisterFurtherRows() {
       Page_StoreField(135, 1351, kCV135Max);
       SetCV135Bit6();
     });
-    Page_CollectCVs({136}, [] { CV_SetValue(136, Page_FieldNumber(1361) % 256); });
+    Page_CollectCVs({136}, [] { CV_SetValue(136, Field_Number(1361) % 256); });
   });
 
   // Spin 100 shows CV10 for family 0; the other families use the options of page 0.
@@ -608,11 +617,11 @@ void Fahr_Show_CV134() {
 }
 
 // The value field holds 0..63 and the whole CV stays a byte.
-void Fahr_Get_CV134() {
-  long value = Page_FieldNumber(1341);
-  if (value > 63) value = 63;
-  const long mode = Page_Ticked(1343) ? 0 : (Page_Ticked(1344) ? 1 : 2);
-  CV_SetValue(134, CV_Byte(value + 100 * mode));
+bool Fahr_Get_CV134() {
+  return Page_StoreFieldPart(134, 1341, 63, [](long value) {
+    const long mode = Page_Ticked(1343) ? 0 : (Page_Ticked(1344) ? 1 : 2);
+    return CV_Byte(value + 100 * mode);
+  });
 }
 
 void Fahr_Update_SpeedTable() {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "frame/makers.h"
 #include "frame/panels.h"
@@ -98,8 +99,8 @@ void GetDigits(int fromSliders, long* tens, long* units) {
     *tens = gui::GetGadgetState(560);
     *units = gui::GetGadgetState(562);
   } else {
-    *tens = Page_FieldNumber(561) % 10;
-    *units = Page_FieldNumber(563) % 10;
+    *tens = Page_FieldHeld(561, 9);
+    *units = Page_FieldHeld(563, 9);
   }
 }
 
@@ -193,15 +194,19 @@ void Fahr_Show_CV9() {
 }
 
 void Fahr_Get_CV9(int fromSliders) {
-  const long units = Digit(fromSliders ? gui::GetGadgetState(92) : Page_FieldNumber(93) % 10);
-  const long tens = Digit(fromSliders ? gui::GetGadgetState(94) : Page_FieldNumber(95) % 10);
+  const long units = Digit(gui::GetGadgetState(92));
+  const long tens = Digit(gui::GetGadgetState(94));
   const bool low = Page_Ticked(90);
-  if (Family() == 1)
+  if (!fromSliders && (Family() == 1 || low))
+    Page_StoreDigits(9, 93, 95, Family() == 1 && !low ? 100 : 0);
+  else if (Family() == 1)
     CV_SetValue(9, units + 10 * tens + (low ? 0 : 100));
   else if (low)
     CV_SetValue(9, units + 10 * tens);
+  else if (fromSliders)
+    CV_SetValue(9, gui::GetGadgetState(96));
   else
-    CV_SetValue(9, fromSliders ? gui::GetGadgetState(96) : CV_Byte(Page_FieldNumber(97)));
+    Page_StoreField(9, 97);
 }
 
 void Fahr_Set_CV9Texts() {

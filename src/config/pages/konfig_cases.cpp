@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "config/binding/binding.h"
 #include "config/binding/binding_cases.h"
@@ -113,7 +114,7 @@ void ChangeAddressField(int gadget, int, BindingWrite& w) {
   w.write = 0;
   // Nothing is stored before the pages are collected; the field already shows
   // the largest address the collection would store.
-  if (gadget == 180 && Page_FieldNumber(180) > kLongAddressMax) Page_ShowNumber(180, kLongAddressMax);
+  if (gadget == 180 && Field_Number(180) > kLongAddressMax) Page_ShowNumber(180, kLongAddressMax);
   w.cv = gadget == 10 ? 1 : 17;
   w.second = gadget == 10 ? 0 : 1;
   w.cv2 = 18;
@@ -129,7 +130,7 @@ void ShowConsist(int) {
 }
 
 void StoreConsist() {
-  CV_SetConsistAddress(Page_FieldNumber(190));
+  CV_SetConsistAddress(Field_Number(190));
   CV_SetBit(19, 7, Page_Ticked(197));
   if (Family() == 2) CV_SetBit(20, 7, Page_Ticked(207));
 }
@@ -285,7 +286,7 @@ void RegisterAddresses() {
   Binding_AddCollectStep(kCollectAddress, [] {
     Page_CollectCVs({1}, [] { Page_StoreField(1, 10); });
     Page_CollectCVs({17, 18}, [] {
-      CV_SetLongAddress(17, 18, Page_FieldNumber(180));
+      CV_SetLongAddress(17, 18, Field_Number(180));
       ShowStored(17, 18);
     }, 1);
     Page_CollectCVs({29}, [] {
@@ -314,7 +315,7 @@ void RegisterFamily2Address() {
     if (Family() == 2) Page_CollectCVs({64}, [] { Page_StoreField(64, 20640); });
   });
   Binding_SetChangeCase(20670, 20670, [](int, int, BindingWrite& w) {
-    CV_SetLongAddress(67, 68, Page_FieldNumber(20670));
+    CV_SetLongAddress(67, 68, Field_Number(20670));
     ShowStored(67, 68);
     Write(w, 67);
     w.second = 1;
@@ -324,7 +325,7 @@ void RegisterFamily2Address() {
   Binding_AddCollectStep(kCollectSpeedTable, [] {
     if (Family() == 2)
       Page_CollectCVs({67, 68}, [] {
-        CV_SetLongAddress(67, 68, Page_FieldNumber(20670));
+        CV_SetLongAddress(67, 68, Field_Number(20670));
         ShowStored(67, 68);
       }, 1);
   });

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/field_number.h"
 #include "config/binding/binding.h"
 #include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"
@@ -133,11 +134,6 @@ void RegisterBlocks() {
 
 // ------------------------------------------------------------ CV508..512 and CV399
 
-int Steps(int cv) {
-  long s = CV_TextValue(gui::GetGadgetText(cv * 10 + 1));
-  return int(s > 31 ? 31 : (s < 0 ? 0 : s));
-}
-
 void ShowBrightness(int cv) {
   const long v = Byte(cv);
   gui::SetGadgetState(cv * 10, int(v / 8));
@@ -149,13 +145,25 @@ long BrightnessValue(int cv, int steps) {
   return steps * 8L + Page_Ticked(cv * 10 + 5) + 2 * Page_Ticked(cv * 10 + 6) + 4 * Page_Ticked(cv * 10 + 7);
 }
 
+// The field holds the steps 0..31 (bits 3..7), the boxes bits 0..2.
+bool StoreSteps(int cv) {
+  return Page_StoreFieldPart(cv, cv * 10 + 1, 31, [cv](long steps) { return BrightnessValue(cv, int(steps)); });
+}
+
 void ChangeBrightness(int gadget, int type, BindingWrite& w) {
   const int cv = gadget / 10;
-  if (gadget % 10 == 1) Page_SpinStep(gadget, type);
-  const int steps = gadget % 10 == 0 ? gui::GetGadgetState(gadget) : Steps(cv);
-  gui::SetGadgetState(cv * 10, steps);
-  gui::SetGadgetText(cv * 10 + 1, std::to_string(steps));
-  CV_SetValue(cv, BrightnessValue(cv, steps));
+  if (gadget % 10 == 0) {
+    const int steps = gui::GetGadgetState(gadget);
+    gui::SetGadgetText(cv * 10 + 1, std::to_string(steps));
+    CV_SetValue(cv, BrightnessValue(cv, steps));
+  } else {
+    if (gadget % 10 == 1)
+      Page_SpinStep(gadget, type);
+    else
+      Page_EmptyFieldAsZero(cv * 10 + 1);
+    if (!StoreSteps(cv)) w.write = 0;
+    gui::SetGadgetState(cv * 10, int(Page_FieldHeld(cv * 10 + 1, 31)));
+  }
   Write(w, cv);
 }
 
@@ -166,7 +174,7 @@ void RegisterBrightness() {
     Binding_SetChangeCase(cv * 10 + 5, cv * 10 + 7, ChangeBrightness);
     Binding_AddCollectStep(kCollectOutputs + 40 + cv - 508, [cv] {
       if (Family() == 3) return;
-      Page_CollectCVs({cv}, [cv] { CV_SetValue(cv, BrightnessValue(cv, Steps(cv))); });
+      Page_CollectCVs({cv}, [cv] { StoreSteps(cv); });
     });
   }
   Page_AddShowCase(399, [](int) { gui::SetGadgetText(3990, CV_Values[399]); });
@@ -263,7 +271,7 @@ int Mapping_OutputIndexToCode(int cv) {
 
 void Page_Update_CVRow(int b) {
   const long v0 = Byte(b);
-  gui::SetGadgetState(b * 10, KeyEntry(v0 % 32));
+  Page_ShowCVChoice(b * 10, b, KeyEntry(v0 % 32));
   gui::SetGadgetState(b * 10 + 7, int((v0 >> 7) & 1));
   const bool box6 = Family() == 2 && b < 800;
   gui::HideGadget(b * 10 + 6, !box6);
@@ -272,13 +280,13 @@ void Page_Update_CVRow(int b) {
   Tick(b * 10 + 18, v1 == 255);
   if (v1 == 255) v1 = 0;
   const int g = (b + 1) * 10;
-  gui::SetGadgetState(g, KeyEntry(v1 % 32));
+  Page_ShowCVChoice(g, b + 1, KeyEntry(v1 % 32));
   Tick(g + 7, int((v1 >> 7) & 1));
   gui::SetGadgetState(g + 5, int((v1 >> 5) & 1));
   gui::SetGadgetState(g + 1, int((v1 >> 6) & 1));
   for (int cv = b + 2; cv <= b + 5; ++cv) {
     const long v = Byte(cv);
-    gui::SetGadgetState(cv * 10, OutputEntry(v % 16));
+    Page_ShowCVChoice(cv * 10, cv, OutputEntry(v % 16));
     gui::SetGadgetState(cv * 10 + 7, int(v / 32));
   }
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/field_number.h"
 #include "frame/makers.h"
 #include "frame/panels.h"
 #include "config/binding/rows.h"
@@ -58,8 +59,6 @@ int Page_Display(int gadget, int x, int y, int width, int height, const std::str
 }
 
 void Page_EndOptionGroup() { gui::TextGadget(gui::Any, 0, 0, 0, 0, ""); }
-
-long Page_FieldNumber(int gadget) { return CV_TextValue(gui::GetGadgetText(gadget)); }
 
 void Page_ShowNumber(int gadget, long value) {
   gui::SetGadgetText(gadget, std::to_string(value));
@@ -207,7 +206,7 @@ void Page_CollectCVs(std::initializer_list<int> cvs, const std::function<void()>
 
 void Page_SpinStep(int gadget, int type) {
   if (type != gui::TypeUp && type != gui::TypeDown) return;
-  long v = Page_FieldNumber(gadget) + (type == gui::TypeUp ? 1 : -1);
+  long v = Field_Number(gadget) + (type == gui::TypeUp ? 1 : -1);
   const long lo = gui::GetGadgetAttribute(gadget, gui::AttrMinimum);
   const long hi = gui::GetGadgetAttribute(gadget, gui::AttrMaximum);
   v = v < lo ? lo : (v > hi ? hi : v);

@@ -34,8 +34,6 @@ int Page_Display(int gadget, int x, int y, int width, int height, const std::str
 // options form a group of their own.
 void Page_EndOptionGroup();
 
-// The number in a field (0 for an empty or non-numeric text).
-long Page_FieldNumber(int gadget);
 // Shows a number in a field with the caret at its end.
 void Page_ShowNumber(int gadget, long value);
 // Where a track bar would stand after being set to value.

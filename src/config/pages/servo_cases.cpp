@@ -48,16 +48,17 @@ void Write(BindingWrite& w, int cv, int bank2) {
 // A track bar or its spin changed: a typed number above 255 becomes 255.
 void ChangeServoRow(int cv, int bank2, int gadget, int type, BindingWrite& w) {
   const int g = Base(cv, bank2);
-  long v = 0;
   if (gadget == g) {
-    v = gui::GetGadgetState(g);
+    Store(cv, bank2, gui::GetGadgetState(g));
+    Page_ShowNumber(g + 1, Stored(cv, bank2));
   } else {
     Page_SpinStep(gadget, type);
-    v = CV_Byte(Page_FieldNumber(g + 1));
+    if (bank2)
+      Page_StoreBank2Field(cv, g + 1);
+    else if (!Page_StoreField(cv, g + 1))
+      w.write = 0;
+    gui::SetGadgetState(g, int(Stored(cv, bank2)));
   }
-  Store(cv, bank2, v);
-  gui::SetGadgetState(g, int(v));
-  Page_ShowNumber(g + 1, v);
   Write(w, cv, bank2);
 }
 
@@ -92,7 +93,7 @@ void RegisterFunctions() {
           Servo_Get_Function(cv, bank2);
         } else {
           if (bank2)
-            Store(cv, bank2, CV_Byte(Page_FieldNumber(h)));
+            Page_StoreBank2Field(cv, h);
           else if (!Page_StoreField(cv, h))
             w.write = 0;
           Servo_Show_Function(cv, bank2);
@@ -180,8 +181,14 @@ void Servo_Show_Function(int cv, int bank2) {
   const long v = CV_Byte(Stored(cv, bank2));
   const int h = Base(cv, bank2);
   if (!gui::IsGadget(h)) return;
-  Page_ShowNumber(h, v);
-  gui::SetGadgetState(h + 1, Servo_FunctionEntry(v));
+  if (!bank2 && CV_Values[size_t(cv)].empty())
+    gui::SetGadgetText(h, "");   // as every value field shows an empty CV
+  else
+    Page_ShowNumber(h, v);
+  if (bank2)
+    gui::SetGadgetState(h + 1, Servo_FunctionEntry(v));   // a second-bank CV always holds a number
+  else
+    Page_ShowCVChoice(h + 1, cv, Servo_FunctionEntry(v));
 }
 
 void Servo_Get_Function(int cv, int bank2) {

@@ -3,8 +3,10 @@
 // belong to CVs that other pages show too: their cases treat every existing
 // box of the CV together, so this page only adds its gadgets.
 
+#include <algorithm>
 #include <string>
 
+#include "base/field_number.h"
 #include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"
 #include "config/model/cv_set.h"
@@ -95,24 +97,24 @@ void ShowCV268(int) {
   gui::SetGadgetState(2687, int((v >> 7) & 1));
 }
 
-// An empty spin with both boxes clear leaves a CV that holds no value empty,
-// as the other value rows do.
-void GetCV268(int) {
-  if (gui::GetGadgetText(2680).empty() && !Page_Ticked(2686) && !Page_Ticked(2687)) {
-    CV_Values[268] = "";
-    return;
-  }
-  long v = CV_Byte(Page_FieldNumber(2680));
-  Page_ShowNumber(2680, v);
-  v = (v & ~0xC0L) | (Page_Ticked(2686) << 6) | (Page_Ticked(2687) << 7);
-  CV_SetValue(268, v);
+// The spin holds bits 0..5, the boxes bits 6 and 7. An empty spin over a CV
+// that holds no value leaves it empty, as the other value rows do.
+bool StoreCV268() {
+  return Page_StoreFieldPart(268, 2680, 63, [](long v) {
+    return v | (Page_Ticked(2686) << 6) | (Page_Ticked(2687) << 7);
+  });
 }
+
+void GetCV268(int) { StoreCV268(); }
 
 void RegisterCV268() {
   Page_AddShowCase(268, ShowCV268);
   Binding_SetChangeCase(2680, 2687, [](int gadget, int type, BindingWrite& w) {
-    if (gadget == 2680) Page_SpinStep(gadget, type);
-    GetCV268(268);
+    if (gadget == 2680)
+      Page_SpinStep(gadget, type);
+    else
+      Page_EmptyFieldAsZero(2680);
+    if (!StoreCV268()) w.write = 0;
     Write(w, 268);
   });
   Collect(kCollectRows2 + 5, {268}, GetCV268);
@@ -160,24 +162,26 @@ void ShowCV386(int) {
   Page_ShowNumber(3861, v);
 }
 
-void GetCV386(int) {
-  long v = CV_Byte(Page_FieldNumber(3861));
-  if (Page_Ticked(3863)) v |= 8;
-  CV_SetValue(386, v);
+// The spin holds the value, box 3863 adds bit 3.
+bool StoreCV386() {
+  return Page_StoreFieldPart(386, 3861, 255, [](long v) { return Page_Ticked(3863) ? v | 8 : v; });
 }
+
+void GetCV386(int) { StoreCV386(); }
 
 void RegisterCV386() {
   Page_AddShowCase(386, ShowCV386);
   Binding_SetChangeCase(3860, 3863, [](int gadget, int type, BindingWrite& w) {
-    if (gadget == 3860) {
+    if (gadget == 3860)
       Page_ShowNumber(3861, gui::GetGadgetState(3860));
-    } else {
-      if (gadget == 3861) Page_SpinStep(gadget, type);
-      long v = CV_Byte(Page_FieldNumber(3861));
-      Page_ShowNumber(3861, v);
-      gui::SetGadgetState(3860, int(v > 7 ? 7 : v));
-    }
-    GetCV386(386);
+    else if (gadget == 3861)
+      Page_SpinStep(gadget, type);
+    else
+      Page_EmptyFieldAsZero(3861);
+    if (StoreCV386())
+      gui::SetGadgetState(3860, int(std::min(7L, Field_Number(3861))));
+    else
+      w.write = 0;
     Write(w, 386);
   });
   Collect(kCollectSound3 + 1, {386}, GetCV386);

@@ -1,12 +1,12 @@
 // The cab's loco address: the field, the address pop-up, and its coupling with
 // the address gadgets of the configuration page.
 
+#include "base/field_number.h"
 #include "base/tools.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "gui/gui.h"
-#include "platform/number_text.h"
 #include "station/cab/cab.h"
 #include "station/cab/cab_internal.h"
 #include "station/core/loco_state.h"
@@ -22,7 +22,6 @@ constexpr int kIdentifyButton = 11160, kReadCv135Button = 11177;
 constexpr int kFurtherItem = 11093;
 constexpr int kGreen = 0xB7FF88, kBlue = 0x66CCFF, kYellow = 0xFFFF99, kRed = 0xFFC9C9;
 
-long FieldNumber(int gadget) { return gui::IsGadget(gadget) ? long(Text_Val(gui::GetGadgetText(gadget))) : 0; }
 bool Selected(int gadget) { return gui::IsGadget(gadget) && gui::GetGadgetState(gadget) == 1; }
 int FurtherField() { return Selected(kFurtherOption) ? kFurtherField1 : kFurtherField2; }
 
@@ -42,11 +41,11 @@ void ChooseAddress(int a, bool leavesListLoco) {
 
 }  // namespace
 
-long SoftCab_ReadAddressField() { return FieldNumber(Selected(kShortOption) ? kShortField : kLongField); }
+long SoftCab_ReadAddressField() { return Field_Number(Selected(kShortOption) ? kShortField : kLongField); }
 
 int Cab_FieldAddress() {
   const std::string text = gui::GetGadgetText(kCabAddressField);
-  const int a = int(Tools_ClampLocoAddress(Text_Val(text)));
+  const int a = int(Tools_ClampLocoAddress(Field_Number(kCabAddressField)));
   if (text != std::to_string(a)) gui::SetGadgetText(kCabAddressField, std::to_string(a));
   return a;
 }
@@ -79,9 +78,9 @@ void SoftCab_TakeAddress(int item) {
     case 11091:
     case kTakeLoco: value = SoftCab_ReadAddressField(); break;
     case 11092:
-    case kTakeConsist: value = FieldNumber(kConsistField); break;
+    case kTakeConsist: value = Field_Number(kConsistField); break;
     case 11093:
-    case kTakeFurther: value = FieldNumber(FurtherField()); break;
+    case kTakeFurther: value = Field_Number(FurtherField()); break;
     default: return;
   }
   if (value == 0) return;
@@ -113,13 +112,13 @@ void SoftCab_AddressToCVs() {
 
 void SoftCab_AddressColour() {
   if (!gui::IsGadget(kCabAddressField)) return;
-  const long a = FieldNumber(kCabAddressField) & 0xFFFF;
+  const long a = Field_Number(kCabAddressField) & 0xFFFF;
   int colour = kRed;
   if (a == (SoftCab_ReadAddressField() & 0xFFFF))
     colour = kGreen;
-  else if (a == (FieldNumber(kConsistField) & 0xFFFF))
+  else if (a == (Field_Number(kConsistField) & 0xFFFF))
     colour = kBlue;
-  else if (Decoder_Typ == 2 && a == (FieldNumber(FurtherField()) & 0xFFFF))
+  else if (Decoder_Typ == 2 && a == (Field_Number(FurtherField()) & 0xFFFF))
     colour = kYellow;
   Colour(kCabAddressField, colour);
 }

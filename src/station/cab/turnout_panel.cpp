@@ -1,13 +1,13 @@
 // The turnout panel (window 16): 50 turnouts in 10 rows of 5, each with a
 // straight and a diverging button and its accessory address.
 
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "base/settings.h"
 #include "frame/frame_numbers.h"
 #include "frame/makers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
-#include "platform/number_text.h"
 #include "station/cab/cab.h"
 #include "station/cab/cab_internal.h"
 #include "station/core/commlog.h"
@@ -45,7 +45,7 @@ bool TakeField(int i) {
   const int field = kTurnoutField + i;
   if (!gui::IsGadget(field)) return true;
   const std::string text = gui::GetGadgetText(field);
-  const int64_t a = Text_Val(text);
+  const long a = Text_Number(text);
   if (!Weichen_ValidAddress(long(a))) {
     CommLog_Line(1, 2, "Switch adr=" + text + " refused (1.." + std::to_string(kTurnoutAddressMax) + ") !");
     CommLog_Led(1, 0);
@@ -103,7 +103,7 @@ void Weichen_Close() {
   for (int i = 1; i <= kTurnoutCount; i++) {
     const int field = kTurnoutField + i;
     if (!gui::IsGadget(field)) continue;
-    const int64_t a = Text_Val(gui::GetGadgetText(field));
+    const long a = Field_Number(field);
     if (Weichen_ValidAddress(long(a))) Weichen_Table[i].address = int32_t(a);
   }
   Cab_SavePlacement(kTurnoutWindow, Settings.turnout_placement);

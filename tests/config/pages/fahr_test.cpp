@@ -66,7 +66,7 @@ TEST_F(FahrTest, FieldLimits) {
   EXPECT_EQ(gui::GetGadgetState(1410), 2);
   Enter(1412, "300");
   EXPECT_EQ(CV_Values[141], "255");
-  EXPECT_EQ(gui::GetGadgetText(1412), "300") << "the value field keeps the typed text";
+  EXPECT_EQ(gui::GetGadgetText(1412), "255") << "the value field shows what the set holds";
 
   Enter(8301, "10000");
   EXPECT_EQ(CV_Values[830], "255");
@@ -194,6 +194,30 @@ TEST_F(FahrTest, MotorFrequencyPerFamily) {
   ASSERT_TRUE(gui::test::SpinUp(93));
   Dispatch();
   EXPECT_EQ(CV_Values[9], "156");
+}
+
+// A field that holds one digit of its CV holds 9 at most, whatever was typed,
+// and shows what it holds; the other digit stays.
+TEST_F(FahrTest, ADigitFieldHoldsNineAtMost) {
+  const struct Case {
+    int page, tab, field, cv;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {1, 1, 93, 9, "52", "59"},       // CV9's units
+      {1, 1, 95, 9, "52", "92"},       // CV9's tens
+      {1, 1, 1511, 151, "52", "59"},   // the CV151 row's units
+      {1, 0, 1233, 123, "52", "92"},   // CV123's tens
+      {3, 0, 1166, 116, "152", "192"}, // CV116's tens beside its hundreds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("field " + std::to_string(c.field));
+    ShowPage(c.page, c.tab);
+    Show(c.cv, c.before);
+    Enter(c.field, "15");
+    EXPECT_EQ(CV_Values[size_t(c.cv)], c.after);
+    EXPECT_EQ(gui::GetGadgetText(c.field), "9");
+  }
 }
 
 TEST_F(FahrTest, RegulationPerFamily) {

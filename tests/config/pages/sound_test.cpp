@@ -154,6 +154,14 @@ TEST_F(SoundTest, CV268SpinAndBoxes) {
   EXPECT_EQ(CV_Values[268], "136");
   Enter(2680, "5");
   EXPECT_EQ(CV_Values[268], "133");
+  Enter(2680, "100");
+  EXPECT_EQ(CV_Values[268], "191") << "the spin holds bits 0..5: a larger number is held at 63";
+  EXPECT_EQ(Text(2680), "63");
+  Show(268, "");
+  EXPECT_EQ(Text(2680), "");
+  Click(2687);
+  EXPECT_EQ(CV_Values[268], "128") << "a box edits the row: the empty spin counts as 0";
+  EXPECT_EQ(Text(2680), "0");
 }
 
 TEST_F(SoundTest, BitBoxesSharedWithOtherPages) {
