@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "frame/messages.h"
-#include "base/stub_log.h"
 #include "app/settings_dialog.h"
 #include "gui/testdriver/testdriver.h"
 #include "station/z21/z21.h"
@@ -197,7 +196,6 @@ TEST_F(SettingsDialog, ValuesNotTakenInTheSingularAndThePlural) {
 }
 
 TEST_F(SettingsDialog, TestButtonsTakeTheAddressesFirst) {
-  Stub_Calls.clear();
   Type(W, kSetVk40Ip, "192.168.200.5");
   Press(W, kSetVk40Test);
   Type(W, kSetZ21Ip, "10.1.2.3");
