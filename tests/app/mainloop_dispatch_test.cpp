@@ -180,7 +180,7 @@ TEST_F(MainLoopTest, ResizableToggleSavesThePlacementBeforeTheRestart) {
   EXPECT_EQ(App_Quit, 1);
   const std::string ini = Test_ReadFile(folder + "/wvt.ini");
   // Moved by the user, then set back to the used size with its position kept.
-  for (const std::string line :
+  for (const std::string& line :
        {std::string("win_resize = 1"), "mleft = " + std::to_string(moved.left), "mtop = " + std::to_string(moved.top),
         "mright = " + std::to_string(moved.left + App_State.width + frameWidth),
         "mbottom = " + std::to_string(moved.top + App_State.height - 18 + frameHeight)})

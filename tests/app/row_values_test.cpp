@@ -172,7 +172,7 @@ TEST_F(RowValuesTest, ACollectedValueSetsTheBitBoxesOfItsRow) {
   Open({{1, "3"}, {13, "0"}, {114, "0"}, {33, "0"}}, 0);
   for (const char* typed : {"13", "6"}) {
     const bool viaWriteCVs = std::string(typed) == "6";
-    if (viaWriteCVs) ASSERT_NO_FATAL_FAILURE(Connect(1));
+    if (viaWriteCVs) { ASSERT_NO_FATAL_FAILURE(Connect(1)); }
     for (const Case& c : cases) {
       SCOPED_TRACE("CV" + std::to_string(c.cv) + (viaWriteCVs ? " Write CVs" : " save"));
       ASSERT_NO_FATAL_FAILURE(ShowGadget(c.page, c.field));
@@ -221,7 +221,7 @@ TEST_F(RowValuesTest, AnEmptyCVChoosesNoComboEntry) {
     ASSERT_TRUE(gui::test::Click(11819 + 6));   // leaving the page collects every page
     Settle();
     for (const Case& c : cases)
-      if (c.family == family) EXPECT_EQ(CV_Values[size_t(c.cv)], "") << "CV" << c.cv << " after the collect";
+      if (c.family == family) { EXPECT_EQ(CV_Values[size_t(c.cv)], "") << "CV" << c.cv << " after the collect"; }
     const std::vector<std::string> lines = SaveCVSetAs("empty_combos.wvt");
     for (const Case& c : cases) {
       if (c.family != family) continue;

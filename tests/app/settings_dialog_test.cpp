@@ -152,7 +152,7 @@ TEST_F(SettingsDialog, ValuesNotTakenAreNamed) {
     EXPECT_EQ(Settings.vk40_lan, "192.168.1.145") << c.what;
     EXPECT_EQ(Settings.vk40_port_recv, 14520) << c.what;
     EXPECT_EQ(Settings.smtp_port, 465) << c.what;
-    if (*c.message) EXPECT_EQ(Settings.z21_lan, "192.168.0.111") << c.what;
+    if (*c.message) { EXPECT_EQ(Settings.z21_lan, "192.168.0.111") << c.what; }
   }
 }
 

@@ -311,7 +311,7 @@ TEST_F(WprTest, RecordsAreAddedOnlyForSlotsTheUserChanged) {
   for (const auto& c : cases) {
     ASSERT_EQ(Read(c.bytes, c.row), 1) << c.name;
     const std::string held = WPR_JoinLines(WPR_Project.lines, "\r\n");
-    if (c.row >= 0) EXPECT_TRUE(held == c.bytes) << c.name;
+    if (c.row >= 0) { EXPECT_TRUE(held == c.bytes) << c.name; }
     ASSERT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1) << c.name;
     EXPECT_TRUE(Test_ReadFile(Path("same.wpr")) == held) << c.name;
   }
@@ -904,10 +904,6 @@ TEST_F(WprTest, SetsOfTheLastProjectAreForgotten) {
   EXPECT_EQ(WPR_Info_HasProjectInfo(), 0);
 }
 
-}  // namespace
-
-namespace {
-
 // What a project puts into the document: the CV set, output names and description.
 struct Held {
   std::vector<std::string> cvs;
@@ -928,8 +924,6 @@ struct OddText {
 };
 constexpr OddText kOddTexts[] = {{"300", "0"}, {"-3", "0"},   {"007", "7"}, {" 42", "42"},
                                  {"12abc", "12"}, {"$1F", "31"}, {"", "0"}};
-
-}  // namespace
 
 // A line of a CV the user did not change goes back as it came, whatever its
 // text; the set holds what the number reader makes of it, and the log names the
@@ -1068,6 +1062,8 @@ TEST_F(WprTest, SaveAndReadAgainGiveTheSameDocument) {
   // An edit of a slot held twice reaches both sections, so it reads back.
   ASSERT_EQ(Read(cases[5].bytes, -1), 1);
   CV_Values[size_t(Sound_ReedSlotCV(1) + 1)] = std::to_string(Sound_LevelToVolume(6));
+
+}  // namespace
   const Held edited = Held::Now();
   Save();
   ASSERT_EQ(Read(Test_ReadFile(Path("out.wpr")), -1), 1);

@@ -87,7 +87,7 @@ class UpdateDialog : public UpdateTest {
       EXPECT_TRUE(gui::IsGadgetHidden(kClose));
       EXPECT_FALSE(gui::IsGadgetHidden(kCancel));
       for (int g : {kOptDidaz, kOptVk, kOptVs, kOptSoftware}) EXPECT_TRUE(gui::IsGadgetDisabled(g)) << g;
-      if (gui::IsGadget(kDownload)) EXPECT_TRUE(gui::IsGadgetDisabled(kDownload));
+      if (gui::IsGadget(kDownload)) { EXPECT_TRUE(gui::IsGadgetDisabled(kDownload)); }
       return true;
     });
   }

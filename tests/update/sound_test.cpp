@@ -89,7 +89,7 @@ TEST_F(SoundLoad, BitwiseReadsOverPassesThatLoseTheirLastProbe) {
     sim.bit_timeouts = c.timeouts;
     int value = -1;
     EXPECT_EQ(Update_ReadCV(1, 29, value), c.ok) << c.timeouts;
-    if (c.ok) EXPECT_EQ(value, 0xA5) << c.timeouts;
+    if (c.ok) { EXPECT_EQ(value, 0xA5) << c.timeouts; }
     VKRB_ClosePort();
   }
 }
@@ -198,7 +198,7 @@ TEST_F(SoundLoad, NegativeAnswerAtTheEndingBlock) {
     const std::string fatal =
         "T1107 T1112 ... Block:" + std::to_string(c.block + 1) + "/12 - T1113";
     EXPECT_EQ(host.Has(fatal, 2), c.fails) << c.type << " " << c.block << ": " << host.Last();
-    if (!c.fails) EXPECT_TRUE(sim.image == SoundRegion()) << c.type << " " << c.block;
+    if (!c.fails) { EXPECT_TRUE(sim.image == SoundRegion()) << c.type << " " << c.block; }
   }
 }
 
