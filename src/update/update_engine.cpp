@@ -5,7 +5,7 @@
 #include "update/update_state.h"
 #include "update/update_steps.h"
 
-int Update_Phase = 0;
+UpdatePhase Update_Phase = kUpdateIdle;
 UpdateStateRecord Update_State;
 
 namespace {
@@ -23,7 +23,7 @@ int Update_PollCancel() {
   if (Update_State.abort) return 1;
   if (Update_Host->CancelClicked()) {
     Update_State.abort = 1;
-    Update_Phase = 6;
+    Update_Phase = kUpdateFinish;
   }
   return Update_State.abort;
 }
@@ -33,55 +33,55 @@ int Update_StartJob(int type) {
   Update_State = UpdateStateRecord{};
   Update_State.interface_ = iface;
   Update_State.type = type;
-  Update_Phase = 0;
+  Update_Phase = kUpdateIdle;
   if (!Update_CheckJob(type)) return 0;
-  Update_Phase = 1;
+  Update_Phase = kUpdateConnect;
   return 1;
 }
 
 void Update_RunJob(int type) {
   Update_StartJob(type);
-  while (Update_Phase != 0) Update_Step();
+  while (Update_Phase != kUpdateIdle) Update_Step();
 }
 
 void Update_Step() {
   if (Update_State.interface_ != 1) {
     // Nothing serves another interface: the job ends at once.
-    Update_Phase = 0;
+    Update_Phase = kUpdateIdle;
     return;
   }
   const int type = Update_State.type;
   switch (Update_Phase) {
-    case 1:
+    case kUpdateConnect:
       Update_Host->Progress(0);
       if (type == 1) VKRB_ConnectPlain();
       else if (type == 4) VKRB_SusiConnect();
       else VKRB_Connect();
       break;
-    case 2:
+    case kUpdatePrepare:
       if (type == 0) VKRB_SelectItem();
       else if (type == 1) VKRB_FirmwarePrepare();
       else if (type == 2) VKRB_SoundPrepare();
       else Update_DetectDecoder();
       Update_State.started = 0;
       break;
-    case 3:
+    case kUpdateStart:
       if (type == 1) VKRB_FirmwareStart();
       else if (type == 2) VKRB_SoundStart();
       else if (type == 4) VKRB_SusiSoundStart();
-      else Update_Phase = 6;
+      else Update_Phase = kUpdateFinish;
       break;
-    case 4:
+    case kUpdateTransfer:
       if (type == 0) VKRB_UploadBlocks();
       else if (type == 1) VKRB_FirmwareBlocks();
       else if (type == 2) VKRB_SoundBlocks();
       else VKRB_SusiSoundBlocks();
       break;
-    case 5:
+    case kUpdateWriteCVs:
       if (type == 2 || type == 4) Update_WriteCVSet();
-      else Update_Phase = 6;
+      else Update_Phase = kUpdateFinish;
       break;
-    case 6:
+    case kUpdateFinish:
       if (type == 4) VKRB_SusiLeave();
       else VKRB_Leave();
       break;

@@ -8,8 +8,18 @@
 
 class SerialTransport;
 
-// 0 idle, 1 connect, 2 prepare, 3 start, 4 transfer, 5 write CVs, 6 finish.
-extern int Update_Phase;
+// The phases of a job, in their order. Every failure and Cancel lead to the finish,
+// which closes the link and goes back to idle.
+enum UpdatePhase : int {
+  kUpdateIdle = 0,
+  kUpdateConnect = 1,
+  kUpdatePrepare = 2,
+  kUpdateStart = 3,
+  kUpdateTransfer = 4,
+  kUpdateWriteCVs = 5,
+  kUpdateFinish = 6,
+};
+extern UpdatePhase Update_Phase;
 
 struct UpdateStateRecord {
   int interface_ = 1;  // 1 the update device, 2 the VK40 (no step serves it)
