@@ -148,14 +148,14 @@ void Page_Show_FieldMax(int cv, long maximum) {
 
 void Page_Get_FieldMax(int cv, long maximum) { Page_StoreField(cv, cv * 10, maximum); }
 
-bool Page_StoreField(int cv, int field, long maximum, long beyond) {
+bool Page_StoreField(int cv, int field, long maximum, std::optional<long> beyond) {
   const std::string typed = gui::GetGadgetText(field);
   std::string& text = Text(cv);
   // An empty field over an empty CV, or while collecting a field that still
   // shows the CV's text, is no edit: the CV keeps what it holds.
   if (typed == text && (text.empty() || Page_Collecting)) return false;
   long v = CV_TextValue(typed);
-  if (v > maximum) v = beyond == kFieldHeldAtEnd ? maximum : beyond;
+  if (v > maximum) v = beyond.value_or(maximum);
   if (v < 0) v = 0;
   text = std::to_string(v);
   if (typed != text) ShowFieldText(field, text);

@@ -4,6 +4,7 @@
 // (gadgets 20000 + n*10 + element), whose values belong to CV n. Second-bank rows
 // (bank 1) are numbered 50000 + CV*10 + element.
 
+#include <optional>
 #include <string>
 
 // 1 while Page_GetCVs collects: a row whose gadgets still show what the CV set
@@ -27,9 +28,6 @@ void Page_Hide_Row5(int cv, int hide);
 void Page_Show_FieldMax(int cv, long maximum);
 void Page_Get_FieldMax(int cv, long maximum);
 
-// What a number beyond a value field's range is held as (Page_StoreField): the
-// range's nearest end, or 0 for the rows that drop such a number.
-inline constexpr long kFieldHeldAtEnd = -1;
 // The one way a value field's text reaches the CV set, for an edit and for a
 // read-back alike: a CV holds a byte, or less where the row's range ends lower.
 // The field's number is held within 0..maximum (beyond it: `beyond`, by default
@@ -37,7 +35,7 @@ inline constexpr long kFieldHeldAtEnd = -1;
 // CV holds. A field left empty over a CV that holds no value stores nothing and
 // gives false (the CV stays empty); so does a read-back of a field that still
 // shows the CV's text (a value beyond the range stays until it is edited).
-bool Page_StoreField(int cv, int field, long maximum = 255, long beyond = kFieldHeldAtEnd);
+bool Page_StoreField(int cv, int field, long maximum = 255, std::optional<long> beyond = std::nullopt);
 
 // Gadget groups of single CVs.
 void Page_Get_DecimalField(int n);
