@@ -199,9 +199,9 @@ WprRecordCVs WPR_RecordCVs(const WPR_ZufEntry& r);
 WprRecordCVs WPR_RecordCVs(const WPR_ReedEntry& r);
 
 // --- Reading ----------------------------------------------------------------
-// The reading and writing functions that take a size limit `maxBytes` apply it as
-// kWprMaxBytes: the program passes that; tests pass a lower one, as the rule is the
-// same for every limit and files near the real one take long to make.
+// The functions below that take `maxBytes` apply that limit where the rule above
+// names kWprMaxBytes: the program passes kWprMaxBytes, tests a lower limit (the rule
+// is the same for every limit, and files near the real one take long to make).
 // Decodes the file's bytes; the chooser runs when there are two sets or more.
 // false (with the reason in *why) for a refused file or a cancelled choice.
 bool WprFile_Parse(const std::string& bytes, size_t maxBytes, const WprSetChooser& choose, WprContent* out,
