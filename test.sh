@@ -9,8 +9,11 @@ phase set-up
 # before the build, the libraries' symbols after it.
 ./tools/check_layers
 phase build
-./tools/build.sh
+# A compiler warning fails the build.
+./tools/build.sh -DWVT_WARNINGS_AS_ERRORS=ON
 ./tools/check_layers build
+# No two files of one compile unit define a file-local name alike.
+./tools/check_units build
 # The desktop tests (CTest label "desktop") start their own X server with a window manager;
 # without the X tools they skip themselves and say so.
 missing=""

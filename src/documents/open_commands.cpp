@@ -157,7 +157,7 @@ int WPR_Open_Project(int startFile, int menuItem, const std::string& given) {
   };
   return ReadDocument(
       kind, path,
-      [&] { return WprFile_Load(path, choose, &content); },
+      [&] { return WprFile_Load(path, kWprMaxBytes, choose, &content); },
       [&] {
         WprFile_Apply(std::move(content));
         App_State.project_path = path;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "config/pages/scripts_data.h"
+#include "platform/atomic_file.h"
 
 struct WPR_Set {
   long kind = 0;           // 0 DSet, 1 DiSet
@@ -112,9 +113,8 @@ extern WprProject WPR_Project;
 
 // The largest project file, the file reader's limit: the reader takes no
 // larger file, nor one that an untouched save would write larger, and a save
-// writes none larger (what a save writes, the reader must take again). Tests
-// lower it to show the rule on small files.
-extern size_t WPR_MaxBytes;
+// writes none larger (what a save writes, the reader must take again).
+inline constexpr size_t kWprMaxBytes = kReadFileMaxBytes;
 
 // What a read takes besides the project tables.
 struct WprContent {
@@ -199,15 +199,20 @@ WprRecordCVs WPR_RecordCVs(const WPR_ZufEntry& r);
 WprRecordCVs WPR_RecordCVs(const WPR_ReedEntry& r);
 
 // --- Reading ----------------------------------------------------------------
+// The functions below that take `maxBytes` apply that limit where the rule above
+// names kWprMaxBytes: the program passes kWprMaxBytes, tests a lower limit (the rule
+// is the same for every limit, and files near the real one take long to make).
 // Decodes the file's bytes; the chooser runs when there are two sets or more.
 // false (with the reason in *why) for a refused file or a cancelled choice.
-bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprContent* out, std::string* why);
-// Reads (at most 64 MB) and decodes the file; false, logged, when it is refused.
-bool WprFile_Load(const std::string& path, const WprSetChooser& choose, WprContent* out);
+bool WprFile_Parse(const std::string& bytes, size_t maxBytes, const WprSetChooser& choose, WprContent* out,
+                   std::string* why);
+// Reads (at most maxBytes) and decodes the file; false, logged, when it is refused.
+bool WprFile_Load(const std::string& path, size_t maxBytes, const WprSetChooser& choose, WprContent* out);
 // Stores a decoded project: CV set, family, samples, names, description, scripts.
 void WprFile_Apply(WprContent&& content);
 // Reads the file (the set dialog asks when needed); 1 on success, 0 with nothing changed.
 int WPR_ReadFile(const std::string& path);
+int WPR_ReadFileUpTo(const std::string& path, size_t maxBytes);
 // The set dialog (window 11).
 bool WPR_ChooseSoundSet(const std::vector<WPR_Set>& sets, long* chosen);
 
@@ -222,3 +227,4 @@ void WprFile_Patch(WprProject& p, const WprSaveTexts& texts);
 void WPR_InsertLines(WprProject& p, long at, long count);
 // Writes the open project; 0 (reported, nothing marked saved) on failure.
 int WPR_WriteFile_WPR(const std::string& path);
+int WPR_WriteFileUpTo(const std::string& path, size_t maxBytes);

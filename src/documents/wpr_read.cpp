@@ -26,7 +26,6 @@
 #include "station/core/system.h"
 
 WprProject WPR_Project;
-size_t WPR_MaxBytes = kReadFileMaxBytes;
 
 namespace {
 
@@ -394,7 +393,8 @@ WprRecordCVs WPR_RecordCVs(const WPR_ReedEntry& r) {
   return {{c, std::to_string(SampleFnr(r.sample))}, {c + 1, std::to_string(Sound_LevelToVolume(int(r.lautst)))}};
 }
 
-bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprContent* out, std::string* why) {
+bool WprFile_Parse(const std::string& bytes, size_t maxBytes, const WprSetChooser& choose, WprContent* out,
+                   std::string* why) {
   WprContent c;
   WprProject& p = c.project;
   p.lines = WPR_SplitLines(bytes);
@@ -404,8 +404,8 @@ bool WprFile_Parse(const std::string& bytes, const WprSetChooser& choose, WprCon
   // repairs added lines, or lines that ended otherwise take the file's usual
   // line end). Checked before the set is chosen and again after its block's repair.
   const auto tooLarge = [&] {
-    if (WPR_JoinedSize(p.lines, p.lineEnd) <= WPR_MaxBytes) return false;
-    *why = "would grow past " + std::to_string(WPR_MaxBytes) + " bytes when saved";
+    if (WPR_JoinedSize(p.lines, p.lineEnd) <= maxBytes) return false;
+    *why = "would grow past " + std::to_string(maxBytes) + " bytes when saved";
     return true;
   };
   c.cvs.assign(kCvMax + 1, "");
@@ -499,11 +499,11 @@ void WprFile_Apply(WprContent&& c) {
   WPR_Project.keptTexts = WPR_SaveTextsNow();
 }
 
-bool WprFile_Load(const std::string& path, const WprSetChooser& choose, WprContent* out) {
+bool WprFile_Load(const std::string& path, size_t maxBytes, const WprSetChooser& choose, WprContent* out) {
   std::string bytes;
-  const FileRead read = ReadFileUpTo(path, WPR_MaxBytes, bytes);
+  const FileRead read = ReadFileUpTo(path, maxBytes, bytes);
   if (read == FileRead::TooLarge) {
-    Log_Line("WPR_ReadFile filename=" + path + " larger than " + std::to_string(WPR_MaxBytes) + " bytes !");
+    Log_Line("WPR_ReadFile filename=" + path + " larger than " + std::to_string(maxBytes) + " bytes !");
     return false;
   }
   if (read != FileRead::Ok) {
@@ -511,14 +511,16 @@ bool WprFile_Load(const std::string& path, const WprSetChooser& choose, WprConte
     return false;
   }
   std::string why;
-  if (WprFile_Parse(bytes, choose, out, &why)) return true;
+  if (WprFile_Parse(bytes, maxBytes, choose, out, &why)) return true;
   Log_Line("WPR_ReadFile filename=" + path + " " + why + " !");
   return false;
 }
 
-int WPR_ReadFile(const std::string& path) {
+int WPR_ReadFile(const std::string& path) { return WPR_ReadFileUpTo(path, kWprMaxBytes); }
+
+int WPR_ReadFileUpTo(const std::string& path, size_t maxBytes) {
   WprContent content;
-  if (!WprFile_Load(path, WPR_ChooseSoundSet, &content)) return 0;
+  if (!WprFile_Load(path, maxBytes, WPR_ChooseSoundSet, &content)) return 0;
   WprFile_Apply(std::move(content));
   return 1;
 }

@@ -468,14 +468,16 @@ WprSaveTexts WPR_SaveTextsNow() {
   return texts;
 }
 
-int WPR_WriteFile_WPR(const std::string& path) {
+int WPR_WriteFile_WPR(const std::string& path) { return WPR_WriteFileUpTo(path, kWprMaxBytes); }
+
+int WPR_WriteFileUpTo(const std::string& path, size_t maxBytes) {
   WprProject p = WPR_Project;
   WprFile_Patch(p, WPR_SaveTextsNow());
   const std::string bytes = WPR_JoinLines(p.lines, p.lineEnd);
   // A file the reader would refuse is not written.
-  if (bytes.size() > WPR_MaxBytes) {
+  if (bytes.size() > maxBytes) {
     Doc_WriteFailed(path, "WPR_WriteFile_WPR filename=" + path + " write FAILED !",
-                    "larger than " + std::to_string(WPR_MaxBytes) + " bytes");
+                    "larger than " + std::to_string(maxBytes) + " bytes");
     return 0;
   }
   if (!Doc_WriteFile(path, bytes, "WPR_WriteFile_WPR filename=" + path + " write FAILED !")) return 0;

@@ -50,10 +50,15 @@ class ComboModel : public QAbstractListModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     Entry* e = const_cast<Entry*>(At(index));
     if (!e) return false;
-    if (role == Qt::DisplayRole || role == Qt::EditRole) e->text = value.toString();
-    else if (role == Qt::DecorationRole) e->icon = value.value<QIcon>();
-    else if (role == DataRole) e->data = value.toLongLong();
-    else return false;
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      e->text = value.toString();
+    } else if (role == Qt::DecorationRole) {
+      e->icon = value.value<QIcon>();
+    } else if (role == DataRole) {
+      e->data = value.toLongLong();
+    } else {
+      return false;
+    }
     emit dataChanged(index, index, {role});
     return true;
   }

@@ -73,7 +73,7 @@ void SetRequest(CURL* easy, const std::string& url) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
 }
 
-int Fail(std::string* error, const std::string& why) {
+int RequestFailed(std::string* error, const std::string& why) {
   if (error) *error = why;
   return 0;
 }
@@ -95,13 +95,13 @@ int Http_IsAllowedUrl(const std::string& url) {
 
 int Http_Download(const std::string& url, const std::string& path, int timeoutMs, std::string* error) {
   GlobalInit();
-  if (!Http_IsAllowedUrl(url)) return Fail(error, "address not allowed: " + url);
+  if (!Http_IsAllowedUrl(url)) return RequestFailed(error, "address not allowed: " + url);
 
   static unsigned counter = 0;
   const std::string temp = path + ".part" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
   Sink sink;
   sink.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (sink.fd < 0) return Fail(error, "cannot create '" + temp + "': " + std::strerror(errno));
+  if (sink.fd < 0) return RequestFailed(error, "cannot create '" + temp + "': " + std::strerror(errno));
 
   CURL* easy = curl_easy_init();
   CURLM* multi = curl_multi_init();
@@ -157,7 +157,7 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
     why = "cannot replace '" + path + "': " + std::strerror(errno);
   if (!why.empty()) {
     ::unlink(temp.c_str());
-    return Fail(error, why);
+    return RequestFailed(error, why);
   }
   return 1;
 }

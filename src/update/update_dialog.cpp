@@ -229,7 +229,7 @@ void Update_Dialog(int use) {
   const int savedFamily = Decoder_Typ;
   const std::string savedName = Decoder_ModelName;
   Update_State = UpdateStateRecord{};
-  Update_Phase = 0;
+  Update_Phase = kUpdateIdle;
 
   const int width = use == 0 ? 680 : 1090, height = 430;
   const bool hasMain = gui::IsWindow(kMainWindow);
@@ -249,12 +249,12 @@ void Update_Dialog(int use) {
     const gui::Event e = gui::WaitWindowEvent(1);
     // During a job the loop's own events are only the steps' business (Cancel);
     // Esc and the close box are ignored then.
-    if (Update_Phase != 0 && e.kind == gui::EventKind::Gadget && e.gadget == kCancel) Update_Cancel();
-    if (Update_Phase == 0 && e.kind == gui::EventKind::CloseWindow && e.window == kUpdateWindow) {
+    if (Update_Phase != kUpdateIdle && e.kind == gui::EventKind::Gadget && e.gadget == kCancel) Update_Cancel();
+    if (Update_Phase == kUpdateIdle && e.kind == gui::EventKind::CloseWindow && e.window == kUpdateWindow) {
       StoreChoices(use);
       done = true;
     }
-    if (Update_Phase == 0 && e.kind == gui::EventKind::Gadget) {
+    if (Update_Phase == kUpdateIdle && e.kind == gui::EventKind::Gadget) {
       switch (e.gadget) {
         case kStart:
           Start();
@@ -273,7 +273,7 @@ void Update_Dialog(int use) {
     }
     if (done) break;
     Update_Step();
-    if (running && Update_Phase == 0) {
+    if (running && Update_Phase == kUpdateIdle) {
       running = false;
       ShowJob(false);
     }

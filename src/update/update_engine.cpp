@@ -6,7 +6,7 @@
 #include "update/update_state.h"
 #include "update/update_steps.h"
 
-int Update_Phase = 0;
+UpdatePhase Update_Phase = kUpdateIdle;
 UpdateStateRecord Update_State;
 
 namespace {
@@ -29,17 +29,18 @@ constexpr int kTextSoundIncomplete = 1961;
 // What the job has written into the decoder when it stops in `phase`: the start step
 // (phase 3) changes the decoder once its first frame is sent, the transfer (phase 4) always
 // has; the sound is complete while its CV set is written (phase 5).
-int LeftInDecoder(int phase) {
+UpdateCancel LeftInDecoder(int phase) {
   const bool software = Update_State.type == 0 || Update_State.type == 1;
-  if (phase == 5) return software ? 1 : 4;
-  if (phase == 4 || (phase == 3 && Update_State.started)) return software ? 2 : 3;
-  return 1;
+  if (phase == kUpdateWriteCVs) return software ? kCancelledNothingIncomplete : kCancelledSoundComplete;
+  if (phase == kUpdateTransfer || (phase == kUpdateStart && Update_State.started))
+    return software ? kCancelledSoftwareIncomplete : kCancelledSoundIncomplete;
+  return kCancelledNothingIncomplete;
 }
 
 void SayCancelled() {
   std::string text = Lang(kTextCancelled);
-  if (Update_State.cancelled == 2) text += " " + Lang(kTextSoftwareIncomplete);
-  if (Update_State.cancelled == 3) text += " " + Lang(kTextSoundIncomplete);
+  if (Update_State.cancelled == kCancelledSoftwareIncomplete) text += " " + Lang(kTextSoftwareIncomplete);
+  if (Update_State.cancelled == kCancelledSoundIncomplete) text += " " + Lang(kTextSoundIncomplete);
   Update_Host->LogAdd(text, 2);
   Update_Host->Status(Lang(kTextCancelled));
 }
@@ -47,11 +48,11 @@ void SayCancelled() {
 }  // namespace
 
 void Update_Cancel() {
-  if (Update_Phase == 0) return;
+  if (Update_Phase == kUpdateIdle) return;
   // A job that is already ending (a failure, a lost port) was not cancelled by the user.
-  if (!Update_State.abort && Update_Phase != 6) Update_State.cancelled = LeftInDecoder(Update_Phase);
+  if (!Update_State.abort && Update_Phase != kUpdateFinish) Update_State.cancelled = LeftInDecoder(Update_Phase);
   Update_State.abort = 1;
-  Update_Phase = 6;
+  Update_Phase = kUpdateFinish;
 }
 
 int Update_PollCancel() {
@@ -65,58 +66,58 @@ int Update_StartJob(int type) {
   Update_State = UpdateStateRecord{};
   Update_State.interface_ = iface;
   Update_State.type = type;
-  Update_Phase = 0;
+  Update_Phase = kUpdateIdle;
   if (!Update_CheckJob(type)) return 0;
-  Update_Phase = 1;
+  Update_Phase = kUpdateConnect;
   return 1;
 }
 
 void Update_RunJob(int type) {
   Update_StartJob(type);
-  while (Update_Phase != 0) Update_Step();
+  while (Update_Phase != kUpdateIdle) Update_Step();
 }
 
 void Update_Step() {
   if (Update_State.interface_ != 1) {
     // Nothing serves another interface: the job ends at once.
-    Update_Phase = 0;
+    Update_Phase = kUpdateIdle;
     return;
   }
   const int type = Update_State.type;
   switch (Update_Phase) {
-    case 1:
+    case kUpdateConnect:
       Update_Host->Progress(0);
       if (type == 1) VKRB_ConnectPlain();
       else if (type == 4) VKRB_SusiConnect();
       else VKRB_Connect();
       break;
-    case 2:
+    case kUpdatePrepare:
       if (type == 0) VKRB_SelectItem();
       else if (type == 1) VKRB_FirmwarePrepare();
       else if (type == 2) VKRB_SoundPrepare();
       else Update_DetectDecoder();
       Update_State.started = 0;
       break;
-    case 3:
+    case kUpdateStart:
       if (type == 1) VKRB_FirmwareStart();
       else if (type == 2) VKRB_SoundStart();
       else if (type == 4) VKRB_SusiSoundStart();
-      else Update_Phase = 6;
+      else Update_Phase = kUpdateFinish;
       break;
-    case 4:
+    case kUpdateTransfer:
       if (type == 0) VKRB_UploadBlocks();
       else if (type == 1) VKRB_FirmwareBlocks();
       else if (type == 2) VKRB_SoundBlocks();
       else VKRB_SusiSoundBlocks();
       break;
-    case 5:
+    case kUpdateWriteCVs:
       if (type == 2 || type == 4) Update_WriteCVSet();
-      else Update_Phase = 6;
+      else Update_Phase = kUpdateFinish;
       break;
-    case 6:
+    case kUpdateFinish:
       if (type == 4) VKRB_SusiLeave();
       else VKRB_Leave();
-      if (Update_Phase == 0 && Update_State.cancelled) SayCancelled();
+      if (Update_Phase == kUpdateIdle && Update_State.cancelled) SayCancelled();
       break;
     default:
       break;

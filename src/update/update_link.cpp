@@ -33,7 +33,7 @@ void PortLost() {
   Log_Line("VKRB port " + WEXABIN_PortLabel(Settings.com) + " (" + g_device + ") lost (" + why + ") !");
   Update_Host->LogAdd("DIDAZ " + WEXABIN_PortLabel(Settings.com) + " " + Lang(kTextDeviceGone), 2);
   Update_State.abort = 1;
-  Update_Phase = 6;
+  Update_Phase = kUpdateFinish;
 }
 
 // Moves waiting bytes into the buffer.

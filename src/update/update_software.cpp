@@ -26,7 +26,7 @@ UpdateHost& Host() { return *Update_Host; }
 
 void Fail(const std::string& text) {
   Host().LogAdd(text, 2);
-  Update_Phase = 6;
+  Update_Phase = kUpdateFinish;
 }
 
 std::string PortLabel() { return "DIDAZ " + WEXABIN_PortLabel(Settings.com); }
@@ -77,7 +77,7 @@ int64_t BlockStart(const UpdateItem& item, int bs, const std::string& prefix) {
   if (first + bs - 1 <= int64_t(item.offset) + item.size - 1) return first;
   Update_Wait(500);
   Host().LogAdd(Lang(1115), 1);
-  Update_Phase = 6;
+  Update_Phase = kUpdateFinish;
   return -1;
 }
 
@@ -85,20 +85,20 @@ int64_t BlockStart(const UpdateItem& item, int bs, const std::string& prefix) {
 void Missing(const std::string& failText) {
   if (Update_State.abort) return;
   Host().LogAdd(failText, 2);
-  if (++Update_State.misses >= kMissLimit) Update_Phase = 6;
+  if (++Update_State.misses >= kMissLimit) Update_Phase = kUpdateFinish;
 }
 
 void Finished(const std::string& prefix) {
   Host().LogReplace(prefix + "ok " + Progress(Update_State.block, Update_State.totalBlocks), 1);
   Host().LogAdd(Lang(1115), 1);
-  Update_Phase = 6;
+  Update_Phase = kUpdateFinish;
 }
 
 }  // namespace
 
 void VKRB_Connect() {
   if (!VKRB_OpenPort(1, PortLabel())) {
-    Update_Phase = 0;
+    Update_Phase = kUpdateIdle;
     return;
   }
   VKRB_Send("\r");
@@ -114,7 +114,7 @@ void VKRB_Connect() {
   if (line == "OK\r" || line == "\x15OK\r") {
     Host().LogAdd("DIDAZ ok !", 1);
     Update_State.started = 0;
-    Update_Phase = 2;
+    Update_Phase = kUpdatePrepare;
     return;
   }
   Fail("DIDAZ " + Lang(1102));
@@ -122,12 +122,12 @@ void VKRB_Connect() {
 
 void VKRB_ConnectPlain() {
   if (!VKRB_OpenPort(1, PortLabel())) {
-    Update_Phase = 0;
+    Update_Phase = kUpdateIdle;
     return;
   }
   VKRB_Send("\r");
   if (Update_Wait(10)) return;
-  Update_Phase = 2;
+  Update_Phase = kUpdatePrepare;
 }
 
 void VKRB_Leave() {
@@ -139,7 +139,7 @@ void VKRB_Leave() {
     Update_Wait(500);
   }
   VKRB_ClosePort();
-  Update_Phase = 0;
+  Update_Phase = kUpdateIdle;
 }
 
 void VKRB_SelectItem() {
@@ -164,11 +164,11 @@ void VKRB_SelectItem() {
     Update_State.item = int(i);
     Host().SelectItem(int(i));
     Host().LogReplace(Lang(1120) + " - " + Update_State.name + " (" + std::to_string(item.id) + ")", 1);
-    Update_Phase = 4;
+    Update_Phase = kUpdateTransfer;
     return;
   }
   Host().LogReplace(Lang(1120) + " - " + Lang(1102), 2);
-  Update_Phase = 6;
+  Update_Phase = kUpdateFinish;
 }
 
 void VKRB_UploadBlocks() {
@@ -264,7 +264,7 @@ void VKRB_FirmwarePrepare() {
     Update_State.item = int(i);
     Host().SelectItem(int(i));
     Host().LogAdd(Lang(1120) + " - " + item.name + " (" + std::to_string(item.id) + ")", 1);
-    Update_Phase = 3;
+    Update_Phase = kUpdateStart;
     return;
   }
   Fail(Lang(1120) + " - " + Lang(1102));
@@ -292,7 +292,7 @@ void VKRB_FirmwareStart() {
   if (line == "FWSTARTOK\r") {
     Host().LogAdd("DIDAZ " + Lang(1180), 1);
     Update_State.started = 0;
-    Update_Phase = 4;
+    Update_Phase = kUpdateTransfer;
     return;
   }
   Fail("DIDAZ " + Lang(1102));

@@ -28,11 +28,11 @@ UpdateHost& Host() { return *Update_Host; }
 
 void Fail(const std::string& text) {
   Host().LogAdd(text, 2);
-  Update_Phase = 6;
+  Update_Phase = kUpdateFinish;
 }
 void FailReplace(const std::string& text) {
   Host().LogReplace(text, 2);
-  Update_Phase = 6;
+  Update_Phase = kUpdateFinish;
 }
 
 bool Susi() { return Update_State.type == 4; }
@@ -97,7 +97,7 @@ void SoundStart() {
     }
     Host().LogReplace(Lang(1107) + " " + Lang(1108) + " " + Seconds(Update_State.startMs), 1);
     Update_State.started = 0;
-    Update_Phase = 4;
+    Update_Phase = kUpdateTransfer;
     return;
   }
   if (Update_PollCancel()) return;
@@ -166,7 +166,7 @@ void SoundBlocks() {
                           " - ok !",
                       1);
     s.started = 0;
-    Update_Phase = 5;
+    Update_Phase = kUpdateWriteCVs;
   }
 }
 
@@ -218,7 +218,7 @@ int Update_CheckJob(int type) {
 void VKRB_SusiConnect() {
   const std::string label = "DIDAZ SUSI " + WEXABIN_PortLabel(Settings.com);
   if (!VKRB_OpenPort(0, label)) {
-    Update_Phase = 0;
+    Update_Phase = kUpdateIdle;
     return;
   }
   VKRB_Send("SUSIV2\r");
@@ -230,7 +230,7 @@ void VKRB_SusiConnect() {
   }
   if (line.size() >= 3 && line.compare(line.size() - 3, 3, "OK\r") == 0) {
     Host().LogAdd("DIDAZ SUSI " + Lang(1103), 1);
-    Update_Phase = 2;
+    Update_Phase = kUpdatePrepare;
     return;
   }
   Fail("DIDAZ SUSI " + Lang(1102));
@@ -324,7 +324,7 @@ void VKRB_SoundPrepare() {
   int v = 0;
   if (!Update_ReadCV(1, 8, v)) {
     if (!Update_State.abort) FailReplace(Lang(1104) + " (CV8)");
-    else Update_Phase = 6;
+    else Update_Phase = kUpdateFinish;
     return;
   }
   Update_State.manufacturer = v;
@@ -335,7 +335,7 @@ void VKRB_SoundPrepare() {
   Host().LogReplace(Lang(634) + " " + Lang(635) + ": " + Decoder_MakerName(v), 1);
   if (!Update_ReadCV(1, 1124, v)) {
     if (!Update_State.abort) Fail(Lang(1104));
-    Update_Phase = 6;
+    Update_Phase = kUpdateFinish;
     return;
   }
   Update_State.typeCode = v;
@@ -345,7 +345,7 @@ void VKRB_SoundPrepare() {
   if (!CheckMemory()) return;
   if (!Update_ReadCV(1, 1125, v)) {
     if (!Update_State.abort) Fail(Lang(1104));
-    Update_Phase = 6;
+    Update_Phase = kUpdateFinish;
     return;
   }
   Update_State.loaderVariant = v;
@@ -353,12 +353,12 @@ void VKRB_SoundPrepare() {
   Host().LogAdd(Lang(1116) + ":" + std::to_string(v), 1);
   if (!Update_ReadCV(1, 7, v)) {
     if (!Update_State.abort) Fail(Lang(1104) + " (CV7)");
-    Update_Phase = 6;
+    Update_Phase = kUpdateFinish;
     return;
   }
   Update_State.version = v;
   Host().LogAdd(Lang(932) + ":" + std::to_string(v), 1);
-  Update_Phase = 3;
+  Update_Phase = kUpdateStart;
 }
 
 void Update_DetectDecoder() {
@@ -366,7 +366,7 @@ void Update_DetectDecoder() {
   int v = 0;
   if (!Update_ReadCV(10, 8, v)) {
     if (!Update_State.abort) FailReplace(Lang(1104) + " (CV8)");
-    Update_Phase = 6;
+    Update_Phase = kUpdateFinish;
     return;
   }
   Update_State.manufacturer = v;
@@ -378,7 +378,7 @@ void Update_DetectDecoder() {
   Host().LogReplace(Lang(634) + " " + Lang(635) + ": " + maker, 1);
   if (!Update_ReadCV(10, 250, v)) {
     if (!Update_State.abort) Fail(Lang(1104) + " (CV250)");
-    Update_Phase = 6;
+    Update_Phase = kUpdateFinish;
     return;
   }
   Update_State.typeCode = v;
@@ -386,7 +386,7 @@ void Update_DetectDecoder() {
   Update_State.name = v == 0 ? "VS-Decoder" : Decoder_ModelName;
   Host().LogAdd(Lang(634) + ": " + Update_State.name, 1);
   if (!CheckMemory()) return;
-  Update_Phase = 3;
+  Update_Phase = kUpdateStart;
 }
 
 void VKRB_SoundStart() { SoundStart(); }
@@ -415,7 +415,7 @@ void Update_WriteCVSet() {
   const bool skip = !CV_IsBulkWritable(n) || (n >= 260 && n <= 263);
   if (!skip && !Update_WriteCV(n, int(std::max(-1L, std::min(value, 256L))))) {
     if (s.abort) {
-      Update_Phase = 6;
+      Update_Phase = kUpdateFinish;
       return;
     }
     FailReplace(where + " " + Lang(1102));
@@ -424,7 +424,7 @@ void Update_WriteCVSet() {
   if (++s.cv > kCvMax) {
     Host().LogReplace(prefix + "ok !", 1);
     Host().LogAdd(Lang(1115), 1);
-    Update_Phase = 6;
+    Update_Phase = kUpdateFinish;
   }
 }
 
@@ -433,5 +433,5 @@ void VKRB_SusiLeave() {
   VKRB_ReadByte(500);
   if (VKRB_PortOpen()) Update_Wait(500);
   VKRB_ClosePort();
-  Update_Phase = 0;
+  Update_Phase = kUpdateIdle;
 }

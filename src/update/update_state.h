@@ -8,16 +8,34 @@
 
 class SerialTransport;
 
-// 0 idle, 1 connect, 2 prepare, 3 start, 4 transfer, 5 write CVs, 6 finish.
-extern int Update_Phase;
+// The phases of a job, in their order. Every failure and Cancel lead to the finish,
+// which closes the link and goes back to idle.
+enum UpdatePhase : int {
+  kUpdateIdle = 0,
+  kUpdateConnect = 1,
+  kUpdatePrepare = 2,
+  kUpdateStart = 3,
+  kUpdateTransfer = 4,
+  kUpdateWriteCVs = 5,
+  kUpdateFinish = 6,
+};
+extern UpdatePhase Update_Phase;
+
+// What a job the user cancelled leaves in the decoder.
+enum UpdateCancel : int {
+  kNotCancelled = 0,
+  kCancelledNothingIncomplete,   // nothing sent yet, or the job had ended its transfer
+  kCancelledSoftwareIncomplete,  // an incomplete software image
+  kCancelledSoundIncomplete,     // an incomplete sound
+  kCancelledSoundComplete,       // the sound is complete; its CV set was being written
+};
 
 struct UpdateStateRecord {
   int interface_ = 1;  // 1 the update device, 2 the VK40 (no step serves it)
   int type = 0;        // 0 VK software, 1 other software, 2 sound (VK - WPP), 4 sound over SUSI
   int abort = 0;       // the job stops: set by Cancel or by a port that failed, cleared at Start
-  // What a Cancel left in the decoder, said once the job has ended: 0 no Cancel, 1 nothing
-  // written, 2 an incomplete software, 3 an incomplete sound, 4 the sound with part of its CVs.
-  int cancelled = 0;
+  // What a Cancel left in the decoder, said once the job has ended.
+  UpdateCancel cancelled = kNotCancelled;
   // What the steps found out about the decoder.
   int manufacturer = 0, typeCode = 0, memoryClass = 0, loaderVariant = 0, version = 0;
   std::string name;

@@ -1,6 +1,6 @@
 #pragma once
 // The steps of the update state machine; each does one bounded piece of work
-// and sets Update_Phase. Every failure and Cancel lead to phase 6.
+// and sets Update_Phase. Every failure and Cancel lead to kUpdateFinish.
 
 #include <cstdint>
 #include <string>

@@ -17,7 +17,7 @@ UpdateVersionFile Update_VersionFile;
 
 namespace {
 
-bool Fail(std::string* why, const std::string& text) {
+bool RefuseFile(std::string* why, const std::string& text) {
   if (why) *why = text;
   return false;
 }
@@ -42,8 +42,8 @@ std::string Unquote(std::string text) {
 bool Update_ParseWSU(const std::string& bytes, UpdateCollection* out, std::string* why) {
   out->items.clear();
   out->data.clear();
-  if (bytes.size() > kWsuMaxBytes) return Fail(why, "larger than " + std::to_string(kWsuMaxBytes) + " bytes");
-  if (bytes.size() < 4 || bytes[0] != 'D' || bytes[1] != 'F' || bytes[2] != '\t') return Fail(why, "no DF header");
+  if (bytes.size() > kWsuMaxBytes) return RefuseFile(why, "larger than " + std::to_string(kWsuMaxBytes) + " bytes");
+  if (bytes.size() < 4 || bytes[0] != 'D' || bytes[1] != 'F' || bytes[2] != '\t') return RefuseFile(why, "no DF header");
   size_t pos = bytes.find(';', 4);
   if (pos == std::string::npos) {
     out->data = bytes;
@@ -56,7 +56,7 @@ bool Update_ParseWSU(const std::string& bytes, UpdateCollection* out, std::strin
     std::string fields[7];
     for (int f = 0; f < 6; ++f) {
       const size_t tab = bytes.find('\t', pos);
-      if (tab == std::string::npos) return Fail(why, "entry " + std::to_string(items.size() + 1) + " incomplete");
+      if (tab == std::string::npos) return RefuseFile(why, "entry " + std::to_string(items.size() + 1) + " incomplete");
       fields[f] = bytes.substr(pos, tab - pos);
       pos = tab + 1;
     }
@@ -66,11 +66,11 @@ bool Update_ParseWSU(const std::string& bytes, UpdateCollection* out, std::strin
     int64_t id, position, size, major, minor, kind;
     if (!Number(fields[0], &id) || !Number(fields[1], &position) || !Number(fields[2], &size) ||
         !Number(fields[4], &major) || !Number(fields[5], &minor) || !Number(fields[6], &kind))
-      return Fail(why, "entry " + std::to_string(items.size() + 1) + ": number out of range");
+      return RefuseFile(why, "entry " + std::to_string(items.size() + 1) + ": number out of range");
     const int64_t offset = position - 1;
     // Two header bytes and at least one byte of payload, all inside the file.
     if (offset < 0 || size < 3 || offset + size > int64_t(end))
-      return Fail(why, "entry " + std::to_string(items.size() + 1) + " points outside the data");
+      return RefuseFile(why, "entry " + std::to_string(items.size() + 1) + " points outside the data");
     UpdateItem item;
     item.id = int32_t(id);
     item.offset = int32_t(offset);

@@ -20,7 +20,6 @@
 #include "base/app_state.h"
 #include "base/log.h"
 #include "app/mainloop.h"
-#include "base/stub_log.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "support/temp_folder.h"
@@ -80,7 +79,6 @@ class AppTest : public ::testing::Test {
     ::setenv("WVT_UPDATE_FOLDER", "http://127.0.0.1:1/wvt/", 1);
     gui::test::Reset();
     Log_ResetState();
-    Stub_Calls.clear();
   }
 
   void TearDown() override {
@@ -136,12 +134,6 @@ class AppTest : public ::testing::Test {
   }
 
   std::vector<std::string> DebugLog() const { return App_FileLines(folder + "/wvtdebug.log"); }
-
-  bool StubCalled(const std::string& call) const {
-    for (const auto& c : Stub_Calls)
-      if (c == call) return true;
-    return false;
-  }
 
   std::string folder;
 

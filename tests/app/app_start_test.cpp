@@ -188,7 +188,7 @@ TEST_F(AppTest, RestartedInstanceTakesTheLockAfterTheOldOneEnds) {
     EXPECT_EQ(App_State.viewer, c.viewer) << c.param;
     EXPECT_EQ(InstanceLock_Held(), 1 - c.viewer) << c.param;
     EXPECT_EQ(gui::GetWindowTitle(0), c.viewer ? std::string(kTitle) + " - VIEWER" : kTitle) << c.param;
-    if (!c.viewer) EXPECT_TRUE(App_HasLineWith(DebugLog(), "Startfile=" + c.param)) << c.param;
+    if (!c.viewer) { EXPECT_TRUE(App_HasLineWith(DebugLog(), "Startfile=" + c.param)) << c.param; }
     Exit();
     EXPECT_EQ(Test_ReadFile(folder + "/wvt.ini") != kQuietIni, c.viewer == 0) << c.param;   // saved
     EXPECT_EQ(InstanceLock_Held(), 0);

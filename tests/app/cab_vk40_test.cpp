@@ -322,8 +322,9 @@ TEST_F(CabVk40Test, TrackOptionsWaitWhileATransferDialogIsOpen) {
       seen = true;
       EXPECT_TRUE(gui::IsGadgetDisabled(kProgTrack)) << c.menu;
       EXPECT_TRUE(gui::IsGadgetDisabled(kMainTrack)) << c.menu;
-      if (c.menu == 11831)
+      if (c.menu == 11831) {
         EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_during_transfer.png"));
+      }
       const std::string title = gui::GetWindowTitle(kRangeWindow);
       EXPECT_EQ(title.substr(title.size() - Lang(c.track).size() - 2), "(" + Lang(c.track) + ")") << title;
       return true;
@@ -375,9 +376,9 @@ TEST_F(CabVk40Test, AddressFieldClampsAndAddressCvsAreWrittenToTheDecoder) {
     ASSERT_EQ(sim.writes.size(), 4u) << w.typed;
     const int cvs[4] = {1, 17, 18, 29};
     for (int k = 0; k < 4; k++) EXPECT_EQ(sim.writes[size_t(k)].first, cvs[k]) << w.typed;
-    if (w.cv1 >= 0) EXPECT_EQ(sim.writes[0].second, w.cv1);
-    if (w.cv17 >= 0) EXPECT_EQ(sim.writes[1].second, w.cv17);
-    if (w.cv18 >= 0) EXPECT_EQ(sim.writes[2].second, w.cv18);
+    if (w.cv1 >= 0) { EXPECT_EQ(sim.writes[0].second, w.cv1); }
+    if (w.cv17 >= 0) { EXPECT_EQ(sim.writes[1].second, w.cv17); }
+    if (w.cv18 >= 0) { EXPECT_EQ(sim.writes[2].second, w.cv18); }
     EXPECT_EQ(sim.writes[3].second & 32, w.bit5) << w.typed;
     EXPECT_EQ(CV_GetLocoAddress(), std::atoi(w.typed));
     EXPECT_EQ(gui::GetGadgetState(w.option), 1) << w.typed;

@@ -95,7 +95,7 @@ TEST_F(ConnectTypedTest, ConnectingLeavesAnUntouchedSetAsTheFileHasIt) {
       EXPECT_EQ(CV_Values[size_t(cv)], it == c.cvs.end() ? "" : it->second) << "CV" << cv;
     }
     EXPECT_FALSE(Doc_ChangeFlags().Any()) << "nothing was edited";
-    if (*c.savedLine) EXPECT_TRUE(App_HasLineWith(SaveCVSetAs("saved.wvt"), c.savedLine));
+    if (*c.savedLine) { EXPECT_TRUE(App_HasLineWith(SaveCVSetAs("saved.wvt"), c.savedLine)); }
     ASSERT_NO_FATAL_FAILURE(PressVk40Button());
     ASSERT_EQ(CS_Interface.online, 0);
   }

@@ -171,7 +171,7 @@ TEST(StationCoreRules, OnTheFakeClock) {
     SCOPED_TRACE(rule.name);
     FakeVk40 st;
     MakeInterfaceButtons();
-    if (rule.online) ASSERT_EQ(st.Connect(), 1);
+    if (rule.online) { ASSERT_EQ(st.Connect(), 1); }
     gui::ClearEvents();
     System_UserAbort = 0;
     rule.check(st);

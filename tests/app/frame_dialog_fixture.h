@@ -101,7 +101,7 @@ class FrameDialogTest : public ::testing::Test {
         case gui::KindTrackBar: EXPECT_TRUE(gui::test::DragTrackBar(gadget, state)) << gadget; return;
         case gui::KindCheckBox:
         case gui::KindOption:
-          if (gui::GetGadgetState(gadget) != state) EXPECT_TRUE(gui::test::Click(gadget)) << gadget;
+          if (gui::GetGadgetState(gadget) != state) { EXPECT_TRUE(gui::test::Click(gadget)) << gadget; }
           return;
         default:
           gui::SetGadgetState(gadget, state);

@@ -28,7 +28,6 @@ class MainLoopTest : public AppTest {
     ASSERT_TRUE(Start());
     Turns(20);
     g_pageCalls.clear();
-    Stub_Calls.clear();
     Dispatch_PageGadgetEvent = RecordPageEvent;
   }
   void TearDown() override {

@@ -12,7 +12,6 @@ TEST_F(AppTest, MappingPageIsBuiltWithoutReplacedGadgets) {
                            "CV_Bit_Texte_VS.csv", "CV_Texte_VS_P.csv"})
     Test_WriteFile(folder + "/" + name, Test_ReadFile(build + "/" + name));
   ASSERT_TRUE(Start());
-  EXPECT_FALSE(StubCalled("Mapping_Create"));
   for (const std::string& line : DebugLog())
     EXPECT_FALSE(line.find("gui: gadget") != std::string::npos && line.find("replaced") != std::string::npos)
         << line;

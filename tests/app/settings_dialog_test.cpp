@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "frame/messages.h"
-#include "base/stub_log.h"
 #include "app/settings_dialog.h"
 #include "gui/testdriver/testdriver.h"
 #include "station/z21/z21.h"
@@ -153,7 +152,7 @@ TEST_F(SettingsDialog, ValuesNotTakenAreNamed) {
     EXPECT_EQ(Settings.vk40_lan, "192.168.1.145") << c.what;
     EXPECT_EQ(Settings.vk40_port_recv, 14520) << c.what;
     EXPECT_EQ(Settings.smtp_port, 465) << c.what;
-    if (*c.message) EXPECT_EQ(Settings.z21_lan, "192.168.0.111") << c.what;
+    if (*c.message) { EXPECT_EQ(Settings.z21_lan, "192.168.0.111") << c.what; }
   }
 }
 
@@ -197,7 +196,6 @@ TEST_F(SettingsDialog, ValuesNotTakenInTheSingularAndThePlural) {
 }
 
 TEST_F(SettingsDialog, TestButtonsTakeTheAddressesFirst) {
-  Stub_Calls.clear();
   Type(W, kSetVk40Ip, "192.168.200.5");
   Press(W, kSetVk40Test);
   Type(W, kSetZ21Ip, "10.1.2.3");

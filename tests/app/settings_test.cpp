@@ -69,8 +69,6 @@ class SettingsFile : public ::testing::Test {
   std::string folder_;
 };
 
-}  // namespace
-
 TEST_F(SettingsFile, FirstStartGivesDefaultsAndWritesEveryKeyInOrder) {
   Loco_State.address = 77;
   CS_PoM = 1;
@@ -208,3 +206,5 @@ TEST(RecentList, MenuText) {
   EXPECT_EQ(Recent_MenuText(10, ""), "10: -");
   EXPECT_EQ(Recent_MenuText(1, "/home/u/a.wvt"), "1: /home/u/a.wvt");
 }
+
+}  // namespace

@@ -124,7 +124,7 @@ class ValuesKeptTest : public AppTest, public ::testing::WithParamInterface<int>
       EXPECT_EQ(Import_WPP(path), 1);
     } else {
       WprContent content;
-      EXPECT_TRUE(WprFile_Load(path, [](const std::vector<WPR_Set>&, long* chosen) {
+      EXPECT_TRUE(WprFile_Load(path, kWprMaxBytes, [](const std::vector<WPR_Set>&, long* chosen) {
         *chosen = 0;
         return true;
       }, &content));

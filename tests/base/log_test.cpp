@@ -38,8 +38,6 @@ class DebugLog : public ::testing::Test {
   std::string path_;
 };
 
-}  // namespace
-
 TEST_F(DebugLog, NothingHappensBeforeOpen) {
   Log_Add("x");
   Log_Line("y");
@@ -112,3 +110,5 @@ TEST_F(DebugLog, EveryLineIsInTheFileAtOnceAndSurvivesAnAbruptEnd) {
   EXPECT_EQ(lines[4], "three");
   EXPECT_EQ(lines[5], "last words");
 }
+
+}  // namespace

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   DidazPtySim pty(sim);
   const std::vector<std::string> devices = {pty.slave_path()};
   ComPort_TestDevices = &devices;
-  Settings.com = "1";
+  Settings.com = std::string("1");  // g++ 12 at -O2 takes the literal's assign for an overlapping copy
   Decoder_Typ = 3;  // every CV allowed
   Settings.susi_cv = 1;
   Settings.cv_min = 1;

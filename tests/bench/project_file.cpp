@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
       return true;
     };
     WprContent content;
-    const double read = Millis([&] { ok &= WprFile_Load(path, first, &content); });
+    const double read = Millis([&] { ok &= WprFile_Load(path, kWprMaxBytes, first, &content); });
     WprFile_Apply(std::move(content));
     const double save = Millis([&] { ok &= WPR_WriteFile_WPR(folder + "/out.wpr"); });
     std::printf("%d %s (%zu KB): read %.1f ms, save %.1f ms (%zu KB), peak %ld MB%s\n", d.count, d.what,
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
       return true;
     };
     WprContent content;
-    const double read = Millis([&] { ok &= WprFile_Load(path, choose, &content); });
+    const double read = Millis([&] { ok &= WprFile_Load(path, kWprMaxBytes, choose, &content); });
     const double apply = Millis([&] { WprFile_Apply(std::move(content)); });
     EditEverySlot();
     const size_t before = WPR_Project.lines.size();

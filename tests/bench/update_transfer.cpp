@@ -31,14 +31,14 @@ double TimeTransfer(int type, int blocks, DidazUpdateSim& sim) {
   sim.image.clear();
   sim.blocks_sent.clear();
   Update_StartJob(type);
-  while (Update_Phase != 0 && Update_Phase != 4) Update_Step();
+  while (Update_Phase != kUpdateIdle && Update_Phase != kUpdateTransfer) Update_Step();
   const double start = Clock_Ms();
-  while (Update_Phase == 4) Update_Step();
+  while (Update_Phase == kUpdateTransfer) Update_Step();
   const double ms = Clock_Ms() - start;
   // The CV set is not part of the figure: end the job here.
   Update_State.abort = 1;
-  Update_Phase = 6;
-  while (Update_Phase != 0) Update_Step();
+  Update_Phase = kUpdateFinish;
+  while (Update_Phase != kUpdateIdle) Update_Step();
   if (int(sim.blocks_sent.size()) != blocks) std::printf("  (%zu blocks sent)\n", sim.blocks_sent.size());
   return ms / blocks;
 }

@@ -44,12 +44,12 @@ class WprTest : public DocTest {
     return path;
   }
   // Reads the file; with two sets or more the user picks `row` and clicks OK.
-  int Read(const std::string& bytes, int row = 1) {
+  int Read(const std::string& bytes, int row = 1, size_t maxBytes = kWprMaxBytes) {
     if (row >= 0) {
       gui::test::StepWhenShown(kSetWindow, [row] { return gui::test::ClickListLine(kSetList, row); });
       gui::test::ClickWhenShown(kSetOk);
     }
-    return WPR_ReadFile(Write("in.wpr", bytes));
+    return WPR_ReadFileUpTo(Write("in.wpr", bytes), maxBytes);
   }
   Lines Save(const std::string& name = "out.wpr") {
     EXPECT_EQ(WPR_WriteFile_WPR(Path(name)), 1);
@@ -117,26 +117,19 @@ std::vector<long> Differing(const Lines& a, const Lines& b) {
   return d;
 }
 
-// The project size limit lowered while it lives: the rule is the same for
+// A project size limit for the reader and the writer: the rule is the same for
 // every limit, and files near the real one take long to make and copy.
-class SmallLimit {
- public:
-  SmallLimit() : old_(WPR_MaxBytes) { WPR_MaxBytes = 256 * 1024; }
-  ~SmallLimit() { WPR_MaxBytes = old_; }
+constexpr size_t kSmallLimit = 256 * 1024;
 
- private:
-  size_t old_;
-};
-
-// The lines after padding lines that bring the file to `below` bytes under the
-// project size limit; every line ended by `end`, the padding in `pad` lines.
+// The lines after padding lines that bring the file to `below` bytes under
+// kSmallLimit; every line ended by `end`, the padding in `pad` lines.
 std::string NearLimit(const Lines& lines, size_t below, const std::string& end = "\r\n", size_t pad = 1) {
   std::string tail;
   for (const std::string& l : lines) tail += CodePage_FromUtf8(CodePage::Windows1252, l) + end;
   const size_t frame = std::string("\"Padding\",\"\"").size() + end.size();
-  size_t room = WPR_MaxBytes - below - tail.size();
+  size_t room = kSmallLimit - below - tail.size();
   std::string out;
-  out.reserve(WPR_MaxBytes);
+  out.reserve(kSmallLimit);
   for (size_t i = pad; i > 0; --i) {
     const size_t size = i == 1 ? room : room / i;
     out += "\"Padding\",\"" + std::string(size - frame, 'x') + "\"" + end;
@@ -311,7 +304,7 @@ TEST_F(WprTest, RecordsAreAddedOnlyForSlotsTheUserChanged) {
   for (const auto& c : cases) {
     ASSERT_EQ(Read(c.bytes, c.row), 1) << c.name;
     const std::string held = WPR_JoinLines(WPR_Project.lines, "\r\n");
-    if (c.row >= 0) EXPECT_TRUE(held == c.bytes) << c.name;
+    if (c.row >= 0) { EXPECT_TRUE(held == c.bytes) << c.name; }
     ASSERT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1) << c.name;
     EXPECT_TRUE(Test_ReadFile(Path("same.wpr")) == held) << c.name;
   }
@@ -553,8 +546,7 @@ TEST_F(WprTest, RefusedFilesChangeNothing) {
 // read makes (the CV list, the chosen set's block); a project that fits comes
 // back byte for byte. A save that would pass the limit writes nothing.
 TEST_F(WprTest, NoReadOrSavePassesTheReadersLimit) {
-  EXPECT_EQ(WPR_MaxBytes, kReadFileMaxBytes) << "a project may be as large as any file the program reads";
-  const SmallLimit limit;
+  EXPECT_EQ(kWprMaxBytes, kReadFileMaxBytes) << "a project may be as large as any file the program reads";
   WprFixture shortList;
   shortList.cvListEnd = 500;
   WprFixture emptyBlock;
@@ -574,30 +566,33 @@ TEST_F(WprTest, NoReadOrSavePassesTheReadersLimit) {
     CV_Values[1] = "99";
     const std::string bytes = c.bytes();
     StartLog();
-    EXPECT_EQ(Read(bytes, c.row), c.read) << c.name;
+    EXPECT_EQ(Read(bytes, c.row, kSmallLimit), c.read) << c.name;
     const std::string log = StopLog();
     gui::test::ClearSteps();
     EXPECT_EQ(CV_Values[1], c.read ? "3" : "99") << c.name;
-    EXPECT_EQ(log.find("would grow past " + std::to_string(WPR_MaxBytes) + " bytes when saved") != std::string::npos,
+    EXPECT_EQ(log.find("would grow past " + std::to_string(kSmallLimit) + " bytes when saved") != std::string::npos,
               c.read == 0)
         << c.name;
     if (c.read == 0) continue;
-    ASSERT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1) << c.name;
+    ASSERT_EQ(WPR_WriteFileUpTo(Path("same.wpr"), kSmallLimit), 1) << c.name;
     EXPECT_TRUE(Test_ReadFile(Path("same.wpr")) == bytes) << c.name;
   }
-  // Through the open command: text 668, the project stays closed.
+  // Through the open command, a file past the program's own limit (sparse, so
+  // it costs no room): text 668, the project stays closed.
+  const std::string big = Write("big.wpr", "");
+  std::filesystem::resize_file(big, kWprMaxBytes + 1);
   App_State.project_open = 0;
   AnswerMessage();
-  EXPECT_EQ(WPR_Open_Project(1, 0, Write("big.wpr", cases[0].bytes())), 0);
+  EXPECT_EQ(WPR_Open_Project(1, 0, big), 0);
   EXPECT_EQ(message_, "T668");
   EXPECT_EQ(App_State.project_open, 0);
 
   // A project just below the limit: a longer description would pass it.
-  ASSERT_EQ(Read(NearLimit(WprFixture().Lines(), 20)), 1);
-  EXPECT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1) << "an untouched save fits";
+  ASSERT_EQ(Read(NearLimit(WprFixture().Lines(), 20), 1, kSmallLimit), 1);
+  EXPECT_EQ(WPR_WriteFileUpTo(Path("same.wpr"), kSmallLimit), 1) << "an untouched save fits";
   WPR_SetDescription(std::string(100, 'd'), 1);
   AnswerMessage();
-  EXPECT_EQ(WPR_WriteFile_WPR(Path("longer.wpr")), 0);
+  EXPECT_EQ(WPR_WriteFileUpTo(Path("longer.wpr"), kSmallLimit), 0);
   EXPECT_EQ(message_, "T1960\r" + Path("longer.wpr"));
   EXPECT_FALSE(Test_PathExists(Path("longer.wpr")));
 }
@@ -689,9 +684,9 @@ TEST_F(WprTest, ASaveThatWritesNothingChangesNothing) {
     bool nearLimit;
     const char* file;
   } cases[] = {{"refused", true, "big.wpr"}, {"write fails", false, "missing/out.wpr"}};
-  const SmallLimit limit;
   for (const auto& c : cases) {
-    ASSERT_EQ(Read(c.nearLimit ? NearLimit(WprFixture().Lines(), 20) : WprFixture().Bytes()), 1) << c.name;
+    ASSERT_EQ(Read(c.nearLimit ? NearLimit(WprFixture().Lines(), 20) : WprFixture().Bytes(), 1, kSmallLimit), 1)
+        << c.name;
     CV_Values[5] = "";
     CV_Values[1024] = "";
     CV_Set_Reference_Bank1();
@@ -700,7 +695,7 @@ TEST_F(WprTest, ASaveThatWritesNothingChangesNothing) {
     const Lines lines = WPR_Project.lines;
     const std::string path = Path(c.file);
     AnswerMessage();
-    EXPECT_EQ(WPR_WriteFile_WPR(path), 0) << c.name;
+    EXPECT_EQ(WPR_WriteFileUpTo(path, kSmallLimit), 0) << c.name;
     EXPECT_EQ(message_, "T1960\r" + path) << c.name;
     EXPECT_FALSE(Test_PathExists(path)) << c.name;
     EXPECT_EQ(CV_Values[5], "") << c.name;
@@ -904,10 +899,6 @@ TEST_F(WprTest, SetsOfTheLastProjectAreForgotten) {
   EXPECT_EQ(WPR_Info_HasProjectInfo(), 0);
 }
 
-}  // namespace
-
-namespace {
-
 // What a project puts into the document: the CV set, output names and description.
 struct Held {
   std::vector<std::string> cvs;
@@ -928,8 +919,6 @@ struct OddText {
 };
 constexpr OddText kOddTexts[] = {{"300", "0"}, {"-3", "0"},   {"007", "7"}, {" 42", "42"},
                                  {"12abc", "12"}, {"$1F", "31"}, {"", "0"}};
-
-}  // namespace
 
 // A line of a CV the user did not change goes back as it came, whatever its
 // text; the set holds what the number reader makes of it, and the log names the
@@ -1073,3 +1062,5 @@ TEST_F(WprTest, SaveAndReadAgainGiveTheSameDocument) {
   ASSERT_EQ(Read(Test_ReadFile(Path("out.wpr")), -1), 1);
   ExpectSame(edited, Held::Now(), "edited slot held twice");
 }
+
+}  // namespace

@@ -282,7 +282,7 @@ struct WvtHeld {
   }
 };
 
-void ExpectSame(const WvtHeld& a, const WvtHeld& b, const std::string& name) {
+void ExpectSameWvtHeld(const WvtHeld& a, const WvtHeld& b, const std::string& name) {
   EXPECT_EQ(a.cvs, b.cvs) << name;
   EXPECT_EQ(a.bank2, b.bank2) << name;
   EXPECT_EQ(a.outputs, b.outputs) << name;
@@ -304,7 +304,7 @@ class WvtRoundTrip : public WvtTest {
     const WvtHeld read = WvtHeld::Now();   // empty CVs now hold 0
     VehicleInfo_Init();
     EXPECT_TRUE(WPR_ReadFile_WVT(once, parts)) << name;
-    ExpectSame(read, WvtHeld::Now(), name);
+    ExpectSameWvtHeld(read, WvtHeld::Now(), name);
     EXPECT_EQ(WPR_WriteFile_WVT(twice), 1) << name;
     EXPECT_TRUE(Test_ReadFile(once) == Test_ReadFile(twice)) << name << ": the second save differs";
     return Test_ReadFile(once);

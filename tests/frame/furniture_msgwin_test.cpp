@@ -67,7 +67,7 @@ TEST_F(MessageTest, SizesFollowTheTextAndTheButtons) {
   for (const Case& c : cases) {
     AnswerMessage(c.button);
     EXPECT_EQ(Gui_MessageRequester("Title", c.text, c.kind), c.result) << c.text;
-    if (c.width) EXPECT_EQ(width, c.width) << c.text;
+    if (c.width) { EXPECT_EQ(width, c.width) << c.text; }
     EXPECT_GE(width, c.minWidth) << c.text;
     EXPECT_EQ(height, c.height) << c.text;
     EXPECT_FALSE(gui::IsWindow(kMessageWindow));
@@ -109,7 +109,7 @@ TEST_F(MessageTest, ReturnPressesTheFocusedOrTheFirstButton) {
     user = [&] {
       if (!gui::IsWindow(kMessageWindow)) return false;
       if (ticks++ == 0) {
-        if (c.focused >= 0) EXPECT_TRUE(gui::test::Focus(buttons[c.focused]));
+        if (c.focused >= 0) { EXPECT_TRUE(gui::test::Focus(buttons[c.focused])); }
         return !gui::test::PressKey(kMessageWindow, gui::KeyReturn);
       }
       return ticks > 10 && gui::test::CloseBox(kMessageWindow);

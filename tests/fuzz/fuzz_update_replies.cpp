@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   App_State.soundproject_open = 1;
   Update_State = UpdateStateRecord{};
   Update_RunJob(type);
-  if (Update_Phase != 0 || port.open) Fuzz_Fail("the job did not end with the port closed");
+  if (Update_Phase != kUpdateIdle || port.open) Fuzz_Fail("the job did not end with the port closed");
   Update_Transport = savedPort;
   ComPort_TestDevices = nullptr;
   FakeClock::Remove();

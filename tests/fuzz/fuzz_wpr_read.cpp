@@ -33,7 +33,7 @@ bool Read(const std::string& bytes, const WprSetChooser& choose) {
   Fuzz_ResetDocument();
   WprContent content;
   std::string why;
-  if (!WprFile_Parse(bytes, choose, &content, &why)) return false;
+  if (!WprFile_Parse(bytes, kWprMaxBytes, choose, &content, &why)) return false;
   WprFile_Apply(std::move(content));
   return true;
 }

@@ -24,7 +24,7 @@ namespace {
 
 using caption_fit::CaptionFitTest;
 
-constexpr int kKonfigPanel = 11811, kFahrPanel = 11812;
+constexpr int kKonfigPanel = 11811;
 constexpr int kEffectCodesButton = 11147, kEffectCodesWindow = 22, kEffectCodesOk = 11808;
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(SmtpMessage, AsciiTextStaysByteForByteOtherTextIsBase64) {
   EXPECT_EQ(PartAfter(ms, "Content-Type: text/plain; charset=UTF-8"), ascii);
   EXPECT_NE(ms.find("Content-Transfer-Encoding: 7bit"), std::string::npos);
 
-  for (const std::string body : {std::string("Grüße aus Köln\r\n"), "long " + std::string(1200, 'x') + "\r\n"}) {
+  for (const std::string& body : {std::string("Grüße aus Köln\r\n"), "long " + std::string(1200, 'x') + "\r\n"}) {
     const std::string m = Smtp_BuildMessage(Mail(body), "B", "d");
     std::string decoded;
     ASSERT_TRUE(Base64_Decode(PartAfter(m, "Content-Transfer-Encoding: base64"), &decoded));

@@ -23,7 +23,7 @@ std::string Unhex(const std::string& text);
 struct SimReply {
   int delay_ms = 0;
   std::string datagram;
-  std::string from;  // the sender's address; empty: the simulated device itself
+  std::string from = "";  // the sender's address; empty: the simulated device itself
 };
 
 struct Vk40Sim {

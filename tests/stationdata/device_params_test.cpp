@@ -252,7 +252,7 @@ TEST(DeviceParamsUdp, StationParametersReadWrittenAndDumped) {
 // what row 0 of the list, the value field and the status line show.
 struct ParamUser {
   UdpStation& s;
-  std::vector<std::string> seen;
+  std::vector<std::string> seen = {};
   void Note() {
     seen.push_back(gui::GetGadgetItemText(kParamList, 0, 1) + " | " + gui::GetGadgetText(kParamValue) + " | " +
                    gui::GetGadgetText(kParamStatusLine));

@@ -56,7 +56,7 @@ class UpdatePty : public ::testing::Test {
   void Run(int type) {
     const int before = OpenOn(pty->slave_path());
     Update_RunJob(type);
-    EXPECT_EQ(Update_Phase, 0);
+    EXPECT_EQ(Update_Phase, kUpdateIdle);
     EXPECT_EQ(OpenOn(pty->slave_path()), before) << "a descriptor of the port stays open";
     EXPECT_EQ(host.Last(), "T1115") << host.Last();
   }
@@ -122,7 +122,7 @@ TEST_F(UpdatePty, APulledPortEndsTheEraseWaitAtOnce) {
   };
   Update_RunJob(4);
   const auto took = std::chrono::steady_clock::now() - pulled;
-  EXPECT_EQ(Update_Phase, 0);
+  EXPECT_EQ(Update_Phase, kUpdateIdle);
   EXPECT_LT(took, std::chrono::seconds(2));
   EXPECT_EQ(pulling.Last(), "DIDAZ " + pty->slave_path() + " T1981");
   EXPECT_EQ(pulling.log.back().second, 2);

@@ -27,16 +27,16 @@ TEST_F(SoftwareUpload, UpdateModeReplies) {
   // The answer to KIRAB_EIN, in one write or in pieces.
   const struct {
     std::vector<std::string> writes;
-    int phase;
+    UpdatePhase phase;
     const char* line;
   } cases[] = {
-      {{"OK\r"}, 2, "DIDAZ ok !"},
-      {{"\x15OK\r"}, 2, "DIDAZ ok !"},
-      {{"\x15", "OK", "\r"}, 2, "DIDAZ ok !"},
-      {{"OK"}, 6, "DIDAZ timeout !"},
-      {{}, 6, "DIDAZ timeout !"},
-      {{"NO\r"}, 6, "DIDAZ T1102"},
-      {{std::string(300, 'x')}, 6, "DIDAZ T1102"},
+      {{"OK\r"}, kUpdatePrepare, "DIDAZ ok !"},
+      {{"\x15OK\r"}, kUpdatePrepare, "DIDAZ ok !"},
+      {{"\x15", "OK", "\r"}, kUpdatePrepare, "DIDAZ ok !"},
+      {{"OK"}, kUpdateFinish, "DIDAZ timeout !"},
+      {{}, kUpdateFinish, "DIDAZ timeout !"},
+      {{"NO\r"}, kUpdateFinish, "DIDAZ T1102"},
+      {{std::string(300, 'x')}, kUpdateFinish, "DIDAZ T1102"},
   };
   UseCollection({{3, "VK", 1, 0, 2, ItemData(1, 3, 64)}});
   for (const auto& c : cases) {
@@ -224,10 +224,10 @@ TEST_F(SoftwareUpload, GltAnswers) {
     UseCollection({{7, "GLT", 1, 0, 2, ItemData(1, 7, 64)}});
     const int64_t start = FakeClock::now_ms;
     Update_StartJob(1);
-    while (Update_Phase != 0 && Update_Phase != 6) Update_Step();
+    while (Update_Phase != kUpdateIdle && Update_Phase != kUpdateFinish) Update_Step();
     EXPECT_EQ(host.Last(), c.last);
     EXPECT_GE(FakeClock::now_ms - start, c.atLeastMs) << c.last;
-    while (Update_Phase != 0) Update_Step();
+    while (Update_Phase != kUpdateIdle) Update_Step();
     EXPECT_TRUE(LeftUpdateMode(1)) << c.last;
     EXPECT_EQ(port->open_, 0);
   }

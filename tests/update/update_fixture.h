@@ -111,7 +111,7 @@ class UpdateTest : public ::testing::Test {
     Update_Transport = port;
     savedHost_ = Update_Host;
     Update_Host = &host;
-    Update_Phase = 0;
+    Update_Phase = kUpdateIdle;
     Update_State = UpdateStateRecord{};
     Update_Items.clear();
     Update_Data.clear();
@@ -136,10 +136,10 @@ class UpdateTest : public ::testing::Test {
     Update_Data = c.data;
     Update_Items = c.items;
   }
-  // Runs a job to its end (phase 0).
+  // Runs a job to its end (back to idle).
   void Run(int type) {
     Update_RunJob(type);
-    EXPECT_EQ(Update_Phase, 0);
+    EXPECT_EQ(Update_Phase, kUpdateIdle);
     EXPECT_EQ(port->open_, 0) << "the port stays open";
   }
   // The device left update mode last.

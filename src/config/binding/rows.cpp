@@ -148,9 +148,9 @@ void Page_Show_FieldMax(int cv, long maximum) {
 
 void Page_Get_FieldMax(int cv, long maximum) { Page_StoreField(cv, cv * 10, maximum); }
 
-long Page_FieldHeld(int field, long maximum, long beyond) {
+long Page_FieldHeld(int field, long maximum, std::optional<long> beyond) {
   long v = Field_Number(field);
-  if (v > maximum) v = beyond == kFieldHeldAtEnd ? maximum : beyond;
+  if (v > maximum) v = beyond.value_or(maximum);
   return v < 0 ? 0 : v;
 }
 
@@ -158,7 +158,7 @@ namespace {
 
 // The one store's core: `empty` when the CV holds no value; `store` takes the
 // number held. The field shows that number where it differs from what was typed.
-bool StoreTyped(int field, long maximum, long beyond, bool empty, const std::function<void(long)>& store) {
+bool StoreTyped(int field, long maximum, std::optional<long> beyond, bool empty, const std::function<void(long)>& store) {
   const std::string typed = gui::GetGadgetText(field);
   if (typed.empty() && empty) return false;
   const long v = Page_FieldHeld(field, maximum, beyond);
@@ -170,7 +170,7 @@ bool StoreTyped(int field, long maximum, long beyond, bool empty, const std::fun
 
 }  // namespace
 
-bool Page_StoreField(int cv, int field, long maximum, long beyond) {
+bool Page_StoreField(int cv, int field, long maximum, std::optional<long> beyond) {
   std::string& text = Text(cv);
   // Collecting a field that still shows the CV's text is no edit: the CV keeps
   // what it holds.
@@ -180,7 +180,7 @@ bool Page_StoreField(int cv, int field, long maximum, long beyond) {
 
 bool Page_StoreFieldPart(int cv, int field, long maximum, const std::function<long(long)>& compose) {
   const int n = CV_FromRowCV(cv);
-  return StoreTyped(field, maximum, kFieldHeldAtEnd, CV_Values[size_t(n)].empty(),
+  return StoreTyped(field, maximum, std::nullopt, CV_Values[size_t(n)].empty(),
                     [n, &compose](long v) { CV_SetValue(n, compose(v)); });
 }
 
@@ -199,7 +199,7 @@ void Page_EmptyFieldAsZero(int field) {
 }
 
 void Page_StoreBank2Field(int cv, int field, long maximum) {
-  StoreTyped(field, maximum, kFieldHeldAtEnd, false, [cv](long v) { Store(cv, 1, v); });
+  StoreTyped(field, maximum, std::nullopt, false, [cv](long v) { Store(cv, 1, v); });
 }
 
 // ---------------------------------------------------------------- gadget groups

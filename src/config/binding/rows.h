@@ -5,6 +5,7 @@
 // (bank 1) are numbered 50000 + CV*10 + element.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // 1 while Page_GetCVs collects: a row whose gadgets still show what the CV set
@@ -28,12 +29,10 @@ void Page_Hide_Row5(int cv, int hide);
 void Page_Show_FieldMax(int cv, long maximum);
 void Page_Get_FieldMax(int cv, long maximum);
 
-// What a number beyond a value field's range is held as (Page_StoreField): the
-// range's nearest end, or 0 for the rows that drop such a number.
-inline constexpr long kFieldHeldAtEnd = -1;
 // The number a value field's text holds: read by Field_Number and held within
-// 0..maximum (beyond it: `beyond`, by default the nearest end).
-long Page_FieldHeld(int field, long maximum = 255, long beyond = kFieldHeldAtEnd);
+// 0..maximum (beyond it: `beyond`, by default the range's nearest end; the rows
+// that drop such a number pass 0).
+long Page_FieldHeld(int field, long maximum = 255, std::optional<long> beyond = std::nullopt);
 // The one way a value field's text reaches the CV set, for an edit and for a
 // read-back alike: a CV holds a byte, or less where the row's range ends lower.
 // The CV takes Page_FieldHeld (an emptied field stores 0), and the field then
@@ -41,7 +40,7 @@ long Page_FieldHeld(int field, long maximum = 255, long beyond = kFieldHeldAtEnd
 // typed. A field left empty over a CV that holds no value stores nothing and
 // gives false (the CV stays empty); so does a read-back of a field that still
 // shows the CV's text (a value beyond the range stays until it is edited).
-bool Page_StoreField(int cv, int field, long maximum = 255, long beyond = kFieldHeldAtEnd);
+bool Page_StoreField(int cv, int field, long maximum = 255, std::optional<long> beyond = std::nullopt);
 // The same for a field that shows a part of its CV (some bits, a digit, a value
 // beside a mode): the CV becomes compose(number held), and the field shows that
 // number. The caller's read-back decides whether the row was touched.

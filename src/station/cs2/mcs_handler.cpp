@@ -16,7 +16,7 @@ namespace {
 std::string Hex(uint32_t v, const char* format) { return Str_Format(format, {int64_t(v)}); }
 
 // 1 when the report carries `need` data bytes; else a log line and 0.
-int Has(const MCS_Frame& f, int need, const char* what) {
+int HasDataBytes(const MCS_Frame& f, int need, const char* what) {
   if (f.dlc >= need) return 1;
   MCS_LogLine(std::string("MCS_HandleCommand ") + what + " too short " + MCS_FormatFrame(f));
   return 0;
@@ -132,18 +132,18 @@ void LocoReport(const MCS_Frame& f, uint32_t uid) {
   LocoStateRecord& loco = Loco_State;
   switch (f.command) {
     case kMcsVelocity:
-      if (!Has(f, 6, "CMD_LOCO_VELOCITY")) return;
+      if (!HasDataBytes(f, 6, "CMD_LOCO_VELOCITY")) return;
       loco.speed = int32_t(MCS_GetU16(f, 4));
       MCS_LogLine("CMD_LOCO_VELOCITY a=0x" + Hex(uid, "%.8X") + " s=" + to_string(loco.speed));
       break;
     case kMcsDirection:
-      if (!Has(f, 5, "CMD_LOCO_DIRECTION")) return;
+      if (!HasDataBytes(f, 5, "CMD_LOCO_DIRECTION")) return;
       if (f.data[4] == 1) loco.direction = 0;
       if (f.data[4] == 2) loco.direction = 1;
       MCS_LogLine("#mcs_CMD_LOCO_DIRECTION a=0x" + Hex(uid, "%.8X") + " d=" + to_string(loco.direction));
       break;
     case kMcsFunction: {
-      if (!Has(f, 6, "CMD_LOCO_FUNCTION")) return;
+      if (!HasDataBytes(f, 6, "CMD_LOCO_FUNCTION")) return;
       const int n = f.data[4];
       if (n > 31) {
         MCS_LogLine("CMD_LOCO_FUNCTION a=0x" + Hex(uid, "%.8X") + " fx=" + to_string(n) + " ignored (F0..F31) !");

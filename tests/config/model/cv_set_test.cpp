@@ -69,7 +69,7 @@ TEST_F(CvSetTest, DefaultsMarkSecondBankAndKeepStates) {
   int present = 0;
   for (int i = 0; i < kBank2Count; ++i) {
     present += CV_Bank2_Present[i];
-    if (CV_Bank2_Present[i]) EXPECT_EQ(CV_Bank2_Values[i], 0);
+    if (CV_Bank2_Present[i]) { EXPECT_EQ(CV_Bank2_Values[i], 0); }
   }
   EXPECT_EQ(present, 24);
   EXPECT_EQ(CV_Bank2_Present[300 - kBank2First], 0);
@@ -175,9 +175,9 @@ TEST_F(CvSetTest, TypeCatalogue) {
     if (Decoder_CatalogueEntry(code, &model, &family)) {
       ++found[family];
       EXPECT_FALSE(model.empty());
-      if (family == 1) EXPECT_TRUE(code >= 1 && code <= 10);
-      if (family == 0) EXPECT_TRUE(code >= 130 && code <= 254);
-      if (family == 2) EXPECT_TRUE(code >= 158 && code <= 248);
+      if (family == 1) { EXPECT_TRUE(code >= 1 && code <= 10); }
+      if (family == 0) { EXPECT_TRUE(code >= 130 && code <= 254); }
+      if (family == 2) { EXPECT_TRUE(code >= 158 && code <= 248); }
     }
   }
   EXPECT_EQ(found[0], 71);

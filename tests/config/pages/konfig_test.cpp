@@ -22,7 +22,7 @@ TEST_F(PagesTest, LongAddressTypedAndChosenIsStoredOnlyByCollection) {
 }
 
 TEST_F(PagesTest, AddressButtonWritesTheFourAddressCVsInOrder) {
-  FakeStation& fake = Online();
+  Online();
   Enter(10, "3");
   EXPECT_EQ(CV_Values[1], "3") << "defaults already hold 3";
   Enter(10, "45");

@@ -127,7 +127,7 @@ TEST(WexabinCv, OnTheMainAReadNeedsTheFirmware) {
     int value = 0, abort = 0;
     EXPECT_EQ(WEXABIN_ReadCV(3, 1, value, abort), firmware == 0x4051 ? 1 : 0);
     EXPECT_EQ(st.sim.Count(0x13), firmware == 0x4051 ? 1 : 0);
-    if (firmware == 0x4051) EXPECT_EQ(st.sim.RequestHex().back(), "10 13 80 03 00 01");
+    if (firmware == 0x4051) { EXPECT_EQ(st.sim.RequestHex().back(), "10 13 80 03 00 01"); }
     EXPECT_EQ(CS_Interface.prog_track_active, 0);
     CS_PoM = 0;
   }
@@ -169,8 +169,8 @@ TEST(WexabinCv, ShortAnswersAreWrongAnswers) {
     on.st.sim.short_answer[r.cmd] = r.keep;
     CS_Interface.status[0] = 77;
     int value = 0, abort = 0;
-    if (r.cmd == 0x13) EXPECT_EQ(WEXABIN_ReadCV(0, 8, value, abort), r.keep == 9 ? 1 : 0);
-    if (r.cmd == 0x08) EXPECT_EQ(WEXABIN_GetLoco(Loco_State), 1);
+    if (r.cmd == 0x13) { EXPECT_EQ(WEXABIN_ReadCV(0, 8, value, abort), r.keep == 9 ? 1 : 0); }
+    if (r.cmd == 0x08) { EXPECT_EQ(WEXABIN_GetLoco(Loco_State), 1); }
     if (r.cmd == 0x0B) {
       EXPECT_EQ(WEXABIN_TrackPwrQuery(abort), 1);
       EXPECT_EQ(CS_Interface.status[0], 77);
@@ -210,8 +210,8 @@ TEST(WexabinLoco, ReadsTheLocoWithAndWithoutTheUpperFunctions) {
     std::string fn;
     for (int i = 0; i <= 28; i++) fn += char('0' + loco.fn[i]);
     // F0, F1..F8, F9..F12, F13..F20, F21..F28
-    EXPECT_EQ(fn, std::string("1") + "10000001" + "1111" + (longForm ? "10000000" "00000001" : "00000000" "00000000"))
-        << "crc16 " << r.crc16;
+    EXPECT_EQ(fn.substr(0, 13), "1" "10000001" "1111") << "crc16 " << r.crc16;
+    EXPECT_EQ(fn.substr(13), longForm ? "10000000" "00000001" : "00000000" "00000000") << "crc16 " << r.crc16;
   }
 }
 

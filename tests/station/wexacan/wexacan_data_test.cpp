@@ -183,7 +183,7 @@ TEST(WexacanData, ShortSilentAndLateAnswersCountAsNone) {
       if (fault == 1) st.sim.silence[c.key] = 1;
       if (fault == 2) st.sim.late_ms[c.key] = 1500;
       EXPECT_TRUE(c.failed()) << c.what << " fault " << fault;
-      if (fault == 0) EXPECT_NE(log.Text().find("answer too short"), std::string::npos) << c.what;
+      if (fault == 0) { EXPECT_NE(log.Text().find("answer too short"), std::string::npos) << c.what; }
       if (fault == 2) {
         // The late answer is drained before the next request and never taken for it.
         st.sim.late_ms.clear();

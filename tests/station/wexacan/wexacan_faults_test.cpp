@@ -176,7 +176,7 @@ TEST(WexacanFaults, ClosingWaitsOnlyForAStationThatStillAnswers) {
     FakeVk40 st;
     ASSERT_EQ(st.Connect(), 1) << row.what;
     int adr = 0, value = 0;
-    if (row.readFirst) ASSERT_EQ(System_ReadCVPaged(adr, 1, value, 0, 1), 1) << row.what;
+    if (row.readFirst) { ASSERT_EQ(System_ReadCVPaged(adr, 1, value, 0, 1), 1) << row.what; }
     if (row.vanish) {
       st.sim.silent = 1;
       FakeClock::now_ms += 7000;
@@ -187,7 +187,7 @@ TEST(WexacanFaults, ClosingWaitsOnlyForAStationThatStillAnswers) {
     int64_t t0 = Now();
     System_Close();
     EXPECT_EQ(st.sim.Count(0x16, 0x00) - modes, row.leavesMode ? 2 : 0) << row.what;
-    if (!row.leavesMode) EXPECT_LT(Now() - t0, 10) << row.what;
+    if (!row.leavesMode) { EXPECT_LT(Now() - t0, 10) << row.what; }
     EXPECT_EQ(st.sim.Count(0x0A, 0x07), 1) << row.what;  // logged off
     EXPECT_EQ(TakeMarks(), 1) << row.what;               // the user's input is still there
   }
