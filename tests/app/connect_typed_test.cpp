@@ -10,9 +10,11 @@
 
 #include "app_fixture.h"
 #include "app_stations.h"
+#include "base/app_state.h"
 #include "config/model/cv_set.h"
 #include "config/pages/cvlist.h"
 #include "documents/doc_state.h"
+#include "frame/messages.h"
 #include "gui/testdriver/testdriver.h"
 #include "station/cab/cab.h"
 #include "station/core/loco_state.h"
@@ -95,7 +97,9 @@ TEST_F(ConnectTypedTest, ConnectingLeavesAnUntouchedSetAsTheFileHasIt) {
       EXPECT_EQ(CV_Values[size_t(cv)], it == c.cvs.end() ? "" : it->second) << "CV" << cv;
     }
     EXPECT_FALSE(Doc_ChangeFlags().Any()) << "nothing was edited";
-    if (*c.savedLine) EXPECT_TRUE(App_HasLineWith(SaveCVSetAs("saved.wvt"), c.savedLine));
+    if (*c.savedLine) {
+      EXPECT_TRUE(App_HasLineWith(SaveCVSetAs("saved.wvt"), c.savedLine));
+    }
     ASSERT_NO_FATAL_FAILURE(PressVk40Button());
     ASSERT_EQ(CS_Interface.online, 0);
   }
@@ -123,6 +127,16 @@ TEST_F(ConnectTypedTest, CV1TypedInTheCVListIsTheCabsFirstLoco) {
   const std::string asked = sim.LastHex(0x02, 0x01);
   ASSERT_GE(asked.size(), 29u);
   EXPECT_EQ(asked.substr(24, 5), "07 00") << asked;
+  // Leaving the list asks nothing: the cab drives the address typed there already.
+  Test_AnswerMessages(true);
+  Test_AnswerButton(kMessageButton2);
+  Test_LastMessage.clear();
+  gui::test::Pump(100);
+  ASSERT_TRUE(gui::test::Click(11819));
+  Settle();
+  ASSERT_EQ(App_State.page_shown, 0);
+  EXPECT_EQ(Test_LastMessage, "");
+  EXPECT_EQ(Loco_State.address, 7);
 }
 
 }  // namespace
