@@ -426,6 +426,7 @@ TEST_F(CabSelectionTest, TheCVListOffersItsNewAddressInPlaceOfTheListLoco) {
   EXPECT_EQ(Loco_State.address, 3);
   EXPECT_EQ(gui::GetGadgetText(kCabName), "BR 86 (DCC)");
   EXPECT_EQ(gui::GetGadgetColor(kCabAddressField, gui::ColorBack), kCabGreen);
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_after_cvlist.png"));
 }
 
 // Closing the connection ends the list loco: the cab drives the DCC address it drove
