@@ -24,7 +24,7 @@ struct LocoStateRecord {
   int32_t railcom_quality = 0;
   int32_t cs_uid = 0;
   // The DCC address the cab chose last: a station's list loco is driven in its place
-  // and the cab returns to it when the list loco ends. Kept in the settings.
+  // and the cab returns to it when the list loco ends.
   int32_t dcc_address = 3;
 };
 
