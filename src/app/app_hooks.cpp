@@ -102,7 +102,10 @@ void App_SetHooks() {
 
   Pages_Hooks.set_family = Decoder_Set_Family;
   Pages_Hooks.set_family_from_cvs = Decoder_SetFamily_FromCVs;
-  Pages_Hooks.update_address_menu = SoftCab_Update_AdrMenu;
+  Pages_Hooks.update_address_menu = [] {
+    SoftCab_Update_AdrMenu();
+    SoftCab_AddressColour();
+  };
   Pages_Hooks.block_track_choice = SoftCab_BlockTrackChoice;
 
   Documents_Hooks.set_title = MainWin_SetTitle;

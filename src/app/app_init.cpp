@@ -104,7 +104,7 @@ int App_Init() {
   // The cab's loco address comes from the settings and survives the reset.
   const int32_t address = Loco_State.address;
   Loco_InitState(Loco_State);
-  Loco_State.address = address;
+  Loco_TakeAddress(Loco_State, address);
 
   if (!Tools_LoadLanguage(Settings.language, App_State.program_folder)) {
     std::fprintf(stderr, "wvt: no language file in %s - the program cannot start.\n",

@@ -13,9 +13,11 @@
 #include "app/buttons.h"
 #include "app_fixture.h"
 #include "app_stations.h"
+#include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/pages/cvlist.h"
+#include "frame/messages.h"
 #include "gui/testdriver/testdriver.h"
 #include "station/cab/cab.h"
 #include "station/core/loco_state.h"
@@ -30,6 +32,10 @@ constexpr int kRangeWindow = 7, kRangeStart = 11718, kRangeClose = 11720, kRange
 constexpr int kReadCVsItem = 11831, kResetItem = 11007, kOpenCVSetItem = 11034;
 constexpr int kUnsavedWindow = 28, kDontSave = 11773;
 constexpr int kCVListPage = 6, kGeneralPage = 0;
+constexpr int kShortAddressField = 10;
+constexpr int kBitEditorBox = 11732, kBitEditorOk = 11730;
+// The cab's address field: green while the cab drives the set's address, red otherwise.
+constexpr int kCabGreen = 0xB7FF88, kCabRed = 0xFFC9C9;
 
 // The VK40's locos: loco 10 as the user drives it before each door, loco 3 the decoder's.
 constexpr uint32_t kTenFunctions = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 13) | (1u << 23) | (1u << 26) | (1u << 28);
@@ -118,20 +124,46 @@ class CabSelectionTest : public AppTest {
     Settle();
   }
   void TakeTheMfxLoco() { App_TakeTheMfxLoco([this] { Settle(); }); }
+  // Typed into a field of the CV list, which keeps the focus.
+  void TypeIntoList(int cv, const std::string& text) {
+    ASSERT_TRUE(gui::test::Focus(kCVListField + cv));
+    ASSERT_TRUE(gui::test::ReplaceText(kCVListField + cv, text));
+    Settle();
+  }
+  void KeyInList(int cv, char key) {
+    ASSERT_TRUE(gui::test::PressKeyInGadget(kCVListField + cv, gui::KeyLetter(key)));
+    Settle();
+  }
+  // The CV list is left for the general page; a question about the cab, should it come,
+  // is answered with `button` and its text is kept in Test_LastMessage.
+  void LeaveTheList(int button = kMessageButton2) {
+    Test_AnswerMessages(true);
+    Test_AnswerButton(button);
+    Test_LastMessage.clear();
+    ShowPage(kGeneralPage);
+  }
+  // The read range dialog of the Decoder menu for CV1..8.
+  void ReadRange() {
+    gui::test::InputWhenShown(kRangeFrom, [] { gui::test::ReplaceText(kRangeFrom, "1"); });
+    gui::test::InputWhenShown(kRangeTo, [] { gui::test::ReplaceText(kRangeTo, "8"); });
+    gui::test::ClickWhenShown(kRangeStart);
+    gui::test::ClickWhenShown(kRangeClose);
+    ASSERT_TRUE(gui::test::ChooseMenuItem(0, kReadCVsItem));
+    Settle();
+    ASSERT_FALSE(gui::IsWindow(kRangeWindow));
+  }
+  // The set's short address typed on the general page (stored when the pages are collected).
+  void TypeSetAddress(int address) {
+    ShowPage(kGeneralPage);
+    ASSERT_TRUE(gui::test::ReplaceText(kShortAddressField, std::to_string(address)));
+    ASSERT_TRUE(gui::test::Leave(kShortAddressField));
+    Settle();
+  }
 
   // The doors through which the CV set, or the decoder's address in it, may change.
   std::vector<Door> Doors() {
     return {
-        {"Decoder > Read CVs 1..8",
-         [this] {
-           gui::test::InputWhenShown(kRangeFrom, [] { gui::test::ReplaceText(kRangeFrom, "1"); });
-           gui::test::InputWhenShown(kRangeTo, [] { gui::test::ReplaceText(kRangeTo, "8"); });
-           gui::test::ClickWhenShown(kRangeStart);
-           gui::test::ClickWhenShown(kRangeClose);
-           ASSERT_TRUE(gui::test::ChooseMenuItem(0, kReadCVsItem));
-           Settle();
-           ASSERT_FALSE(gui::IsWindow(kRangeWindow));
-         }},
+        {"Decoder > Read CVs 1..8", [this] { ReadRange(); }},
         {"the cab's Read decoder",
          [this] {
            ASSERT_TRUE(gui::test::Click(kCabRead));
@@ -298,6 +330,157 @@ TEST_F(CabSelectionTest, TheClickThatLeavesTheAddressFieldIsNotLost) {
   EXPECT_EQ(Loco_State.address, 5);
   EXPECT_EQ(Loco_State.fn[1], 1);
   EXPECT_EQ(cs2.drives[0xC005].fn[1], 1);
+}
+
+// The CV list shown, the set's address changes by a path that moves the cab at once (a
+// write or read of CV1, a range read, another maker's family, which resets the set):
+// leaving the list asks nothing, and the cab stays on the loco it took, its address field
+// green now that the page shows that address too.
+TEST_F(CabSelectionTest, LeavingTheCVListAsksNothingAboutTheLocoTheCabTook) {
+  ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
+  vk40.AddLoco(10, "Ten");
+  vk40.cvs[1] = 10;   // the decoder answers at 10
+  const struct {
+    const char* name;
+    int setAddress;   // the set's address when the list is shown
+    std::function<void()> act;
+    int cab;
+  } cases[] = {
+      {"W on CV1", 3, [this] {
+         TypeIntoList(1, "10");
+         KeyInList(1, 'W');
+       }, 10},
+      {"R on CV1", 3, [this] {
+         ASSERT_TRUE(gui::test::Focus(kCVListField + 1));
+         KeyInList(1, 'R');
+       }, 10},
+      {"Decoder > Read CVs 1..8", 3, [this] { ReadRange(); }, 10},
+      {"another maker's family chosen", 10, [this] {
+         DontSaveIfAsked();
+         ASSERT_TRUE(gui::test::ChooseComboEntry(kFamilyCombo, 3));
+         Settle();
+       }, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DontSaveIfAsked();
+    Item(kResetItem);
+    DropUnusedAnswers();
+    ASSERT_NO_FATAL_FAILURE(TypeSetAddress(c.setAddress));
+    ASSERT_NO_FATAL_FAILURE(TypeAddress(c.setAddress));
+    ASSERT_NO_FATAL_FAILURE(ShowPage(kCVListPage));
+    ASSERT_NO_FATAL_FAILURE(c.act());
+    ASSERT_EQ(Loco_State.address, c.cab) << "the cab follows at once";
+    ASSERT_NO_FATAL_FAILURE(LeaveTheList());
+    EXPECT_EQ(Test_LastMessage.find(Lang(874)), std::string::npos) << Test_LastMessage;
+    EXPECT_EQ(CV_GetLocoAddress(), c.cab);
+    EXPECT_EQ(Loco_State.address, c.cab);
+    EXPECT_EQ(gui::GetGadgetText(kCabAddressField), std::to_string(c.cab));
+    EXPECT_EQ(gui::GetGadgetColor(kCabAddressField, gui::ColorBack), kCabGreen);
+  }
+}
+
+// Address 0 names no loco: a long address that became 0 in the list (bit 5 of CV29 set in
+// the bit editor, CV17 and CV18 at 0) is not offered to the cab, which stays on its loco;
+// its address field is red, as the set holds no address the cab could drive.
+TEST_F(CabSelectionTest, ALongAddressZeroInTheCVListIsNotOffered) {
+  ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
+  ASSERT_EQ(Loco_State.address, 3);
+  ASSERT_NO_FATAL_FAILURE(ShowPage(kCVListPage));
+  ASSERT_NO_FATAL_FAILURE(TypeIntoList(17, "0"));
+  ASSERT_NO_FATAL_FAILURE(TypeIntoList(18, "0"));
+  ASSERT_TRUE(gui::test::Focus(kCVListField + 29));
+  gui::test::ClickWhenShown(kBitEditorBox + 5);
+  gui::test::ClickWhenShown(kBitEditorOk);
+  ASSERT_NO_FATAL_FAILURE(KeyInList(29, 'B'));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheList(kMessageButton1));
+  EXPECT_EQ(Test_LastMessage, "") << "nothing to ask about";
+  EXPECT_EQ(CV_GetBit(29, 5), 1);
+  EXPECT_EQ(CV_GetLocoAddress(), 0);
+  EXPECT_EQ(Loco_State.address, 3);
+  EXPECT_EQ(gui::GetGadgetText(kCabName), "Three");
+  EXPECT_EQ(gui::GetGadgetColor(kCabAddressField, gui::ColorBack), kCabRed);
+}
+
+// CS2/3: a list loco is not asked about on a visit that leaves the set's address as it was;
+// an address typed in the list is offered, "No" keeps the list loco, "Yes" selects the
+// address in its place.
+TEST_F(CabSelectionTest, TheCVListOffersItsNewAddressInPlaceOfTheListLoco) {
+  ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
+  ASSERT_NO_FATAL_FAILURE(TakeTheMfxLoco());
+  ASSERT_NO_FATAL_FAILURE(ShowPage(kCVListPage));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheList());
+  EXPECT_EQ(Test_LastMessage, "") << "the set's address did not change";
+
+  ASSERT_NO_FATAL_FAILURE(ShowPage(kCVListPage));
+  ASSERT_NO_FATAL_FAILURE(TypeIntoList(1, "5"));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheList(kMessageButton2));
+  EXPECT_NE(Test_LastMessage.find(Lang(876) + ": 5"), std::string::npos) << Test_LastMessage;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheCs2DrivesTheListLoco());
+
+  ASSERT_NO_FATAL_FAILURE(ShowPage(kCVListPage));
+  ASSERT_NO_FATAL_FAILURE(TypeIntoList(1, "3"));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheList(kMessageButton1));
+  EXPECT_NE(Test_LastMessage.find(Lang(876) + ": 3"), std::string::npos) << Test_LastMessage;
+  EXPECT_EQ(Loco_State.cs_uid, 0);
+  EXPECT_EQ(Loco_State.address, 3);
+  EXPECT_EQ(gui::GetGadgetText(kCabName), "BR 86 (DCC)");
+  EXPECT_EQ(gui::GetGadgetColor(kCabAddressField, gui::ColorBack), kCabGreen);
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_after_cvlist.png"));
+}
+
+// Closing the connection ends the list loco: the cab drives the DCC address it drove
+// before, also when the set holds no address (CV1 = 0), and the next connection asks the
+// station for that loco, not for the list's number.
+TEST_F(CabSelectionTest, ClosingTheConnectionEndsTheListLoco) {
+  Test_WriteFile(folder + "/none.wvt", WvtWithAddress(0));
+  DontSaveIfAsked();
+  gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/none.wvt");
+  Item(kOpenCVSetItem);
+  DropUnusedAnswers();
+  ASSERT_EQ(CV_GetLocoAddress(), 0);
+  ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
+  ASSERT_EQ(Loco_State.address, 3);
+  ASSERT_NO_FATAL_FAILURE(TakeTheMfxLoco());
+  gui::test::Pump(100);
+  ASSERT_TRUE(gui::test::Click(kMcsButton));
+  Settle();
+  ASSERT_EQ(CS_Interface.online, 0);
+  EXPECT_EQ(Loco_State.address, 3);
+  EXPECT_EQ(Loco_State.cs_uid, 0);
+  const size_t mark = cs2.Hex(kMcsVelocity).size();
+  ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
+  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "3");
+  const std::vector<std::string> ids = Cs2LocoIds(mark);
+  ASSERT_FALSE(ids.empty());
+  for (const std::string& id : ids) EXPECT_EQ(id, "00 00 C0 03");
+}
+
+// One identification, one selection: the station is asked for one loco, the decoder's,
+// whether the family stays or becomes another maker's (which resets the set first).
+TEST_F(CabSelectionTest, IdentificationAsksTheStationForOneLoco) {
+  ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
+  vk40.AddLoco(7, "Seven");
+  vk40.cvs[1] = 7;
+  const struct {
+    const char* name;
+    int maker;
+  } cases[] = {{"the same family", Wexa_ManufacturerID}, {"another maker's decoder", 99}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vk40.cvs[8] = c.maker;
+    // The set's address (5), the cab's (10) and the decoder's (7) all differ.
+    ASSERT_NO_FATAL_FAILURE(TypeSetAddress(5));
+    ASSERT_NO_FATAL_FAILURE(TypeAddress(10));
+    const size_t mark = Vk40Mark();
+    DontSaveIfAsked();
+    ASSERT_TRUE(gui::test::Click(kCabRead));
+    Settle();
+    const auto asked = Vk40Sent(0x17, 0x08, mark);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(U16(asked[0], 2), 7);
+    EXPECT_EQ(gui::GetGadgetText(kCabName), "Seven");
+  }
 }
 
 }  // namespace

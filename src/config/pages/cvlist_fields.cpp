@@ -215,15 +215,25 @@ void CVList_Leave(int ask) {
   if (!PageBuilt()) return;
   CVList_Get_Values();
   const long address = CV_GetLocoAddress();
-  int take = 0;
-  if (address != CVList_EntryAddress) {
-    take = 1;
-    if (ask == 1 && CS_Interface.online == 1) {
-      const string text = Lang(874) + "\r" + Lang(875) + ": " + to_string(CVList_EntryAddress) + "\r" + Lang(876) +
-                          ": " + to_string(address);
-      if (Gui_MessageRequester("", text, 4) == 7) take = 0;
-    }
-  }
+  // Only an address that changed while the list was shown is offered, and only while the
+  // cab drives another one: a write or read of the address CVs has moved the cab already,
+  // and a station's list loco is not asked about again on every visit. Address 0 names no
+  // loco.
+  const bool offer = address != CVList_EntryAddress && Loco_IsAddress(address) && !Loco_DrivesAddress(address);
   CVList_EntryAddress = address;
-  Set_Gadgetes(take);
+  const bool asked = offer && ask == 1 && CS_Interface.online == 1;
+  bool take = offer;
+  if (asked) {
+    const string text = Lang(874) + "\r" + Lang(875) + ": " + to_string(Loco_State.address) + "\r" + Lang(876) +
+                        ": " + to_string(address);
+    take = Gui_MessageRequester("", text, 4) != 7;
+  }
+  Set_Gadgetes(0);
+  if (!take) return;
+  // The user's Yes takes the address in place of a list loco too; without a question the
+  // cab follows the set as after any other change of it.
+  if (asked)
+    Loco_ChooseDecoder(address);
+  else
+    Loco_FollowDecoder(address);
 }

@@ -78,6 +78,10 @@ void Decoder_Identify(int mode) {
     if (System_Poll(1, 1) == 0) break;
   }
 
+  // A family switch refreshes the pages with the set's address and a switch to or from
+  // another maker resets the set: the cab waits and selects once, the address this
+  // identification ends with.
+  Loco_HoldFollow();
   int cancelled = 0;
   if (complete && identify) {
     std::string maker = Decoder_MakerName(int(values[kIdxCV8])) + " (ID=" +
@@ -120,4 +124,5 @@ void Decoder_Identify(int mode) {
   if (identify) Decoder_IdGui_ShowFrame(Decoder_IdMaker, Decoder_ModelName, Decoder_IdVersion);
   Decoder_IdGui_End();
   if (complete && Settings.detect_cv == 1) Set_Gadgetes(1);
+  Loco_ReleaseFollow();
 }

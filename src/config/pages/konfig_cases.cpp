@@ -36,6 +36,12 @@ void Tick(int gadget, int on) {
 
 // ------------------------------------------------------------ CV29 and the addresses
 
+// The cab's address items (menu texts, the colour of its address field) compare the cab's
+// address with the page's address fields: they follow every new value those fields show.
+void AddressShown() {
+  if (Pages_Hooks.update_address_menu) Pages_Hooks.update_address_menu();
+}
+
 void ShowTitle29() { gui::SetGadgetText(11202, Lang(204) + " CV29 = " + CV_Values[29]); }
 
 void ShowCV29(int) {
@@ -47,6 +53,7 @@ void ShowCV29(int) {
   Tick(42951, (v >> 5) & 1);
   g_bit5Shown = int((v >> 5) & 1);
   ShowTitle29();
+  AddressShown();
 }
 
 // Bits 0..5 from their gadgets; bits 6 and 7 have none and are kept.
@@ -99,7 +106,10 @@ void Change29(int gadget, int type, BindingWrite& w) {
   CV_SetValue(29, table);
 }
 
-void ShowLongAddress(int) { gui::SetGadgetText(180, to_string(CV_GetLongAddress(17, 18))); }
+void ShowLongAddress(int) {
+  gui::SetGadgetText(180, to_string(CV_GetLongAddress(17, 18)));
+  AddressShown();
+}
 
 // An address field shows what its CV pair holds once a number was stored (a
 // typed number past what the pair can hold is stored as the largest).
@@ -127,6 +137,7 @@ void ShowConsist(int) {
   gui::SetGadgetText(190, to_string(CV_GetConsistAddress()));
   Tick(197, CV_GetBit(19, 7));
   if (Family() == 2) Tick(207, CV_GetBit(20, 7));
+  AddressShown();
 }
 
 void StoreConsist() {
@@ -269,7 +280,10 @@ void Collect(int order, int cv, void (*get)(), int fromFamily3 = 0) {
 void ShowBits(int cv) { Page_Show_CVBits(cv); }
 
 void RegisterAddresses() {
-  Page_AddShowCase(1, [](int) { gui::SetGadgetText(10, CV_Values[1]); });
+  Page_AddShowCase(1, [](int) {
+    gui::SetGadgetText(10, CV_Values[1]);
+    AddressShown();
+  });
   Page_AddShowCase(17, ShowLongAddress);
   Page_AddShowCase(18, ShowLongAddress);
   Binding_SetChangeCase(10, 10, ChangeAddressField);

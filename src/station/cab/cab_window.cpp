@@ -192,7 +192,6 @@ void SoftCab_Create(int, int, int, int) {
 void SoftCab_Close() {
   if (!gui::IsWindow(kCabWindow)) return;
   SoftCab_IsOpen = 0;
-  Loco_State.address = Cab_FieldAddress();
   Station_Hooks.prog_mode();
   SoftCab_Free_Icons();
   for (int image : {11936, 11937})

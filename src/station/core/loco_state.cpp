@@ -25,6 +25,14 @@ void Loco_InitState(LocoStateRecord& rec) {
 
 void Loco_TakeAddress(LocoStateRecord& rec, int32_t address) {
   rec.address = address;
+  rec.dcc_address = address;
+  rec.protocol = 1;
+  rec.cs_uid = 0;
+}
+
+void Loco_EndListLoco(LocoStateRecord& rec) {
+  if (rec.cs_uid == 0 && rec.protocol == 1) return;
+  rec.address = rec.dcc_address;
   rec.protocol = 1;
   rec.cs_uid = 0;
 }

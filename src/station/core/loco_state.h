@@ -23,6 +23,9 @@ struct LocoStateRecord {
   float railcom_voltage = 0;
   int32_t railcom_quality = 0;
   int32_t cs_uid = 0;
+  // The DCC address the cab chose last: a station's list loco is driven in its place
+  // and the cab returns to it when the list loco ends.
+  int32_t dcc_address = 3;
 };
 
 extern LocoStateRecord Loco_State;
@@ -39,3 +42,18 @@ void Loco_TakeAddress(LocoStateRecord& rec, int32_t address);
 // same address, a station's list loco and no address (outside 1..16383) leave the cab
 // as it is.
 void Loco_FollowDecoder(long address);
+// An address names a loco: 1..16383 (0 would reach every decoder on the track).
+bool Loco_IsAddress(long address);
+// The cab drives the DCC decoder at this address (not a station's list loco).
+bool Loco_DrivesAddress(long address);
+// The user chose the decoder's address for the cab (a question answered Yes): it is
+// selected even in place of a station's list loco; no address leaves the cab as it is.
+void Loco_ChooseDecoder(long address);
+// One user action of several steps that each may move the set's address: between hold
+// and release the cab does not follow; at the release it follows once, to the address
+// the last step named. Holds nest.
+void Loco_HoldFollow();
+void Loco_ReleaseFollow();
+// A station's list loco ends (its connection closes): the cab drives its own DCC
+// address again. Nothing else of the record changes.
+void Loco_EndListLoco(LocoStateRecord& rec);

@@ -203,9 +203,9 @@ void System_Close() {
   System_EnableButtons(type, 0);
   System_ResetRecord(CS_Interface);
   System_UpdateButtons();
-  // A loco chosen from the station's list belongs to this connection: the next one
-  // (perhaps to another station) starts with the decoder's address.
-  Loco_TakeAddress(Loco_State, Loco_State.address);
+  // A loco chosen from the station's list belongs to this connection: the cab returns to
+  // the DCC address it drove before (the list's number is no DCC address).
+  Loco_EndListLoco(Loco_State);
 }
 
 void System_SelectInterface(int gadget) {
