@@ -13,6 +13,7 @@
 #include "platform/process.h"
 #include "station/cab/cab.h"
 #include "station/core/commlog.h"
+#include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "stationdata/stationdata.h"
 
@@ -42,6 +43,9 @@ void App_Exit() {
       Weichen_Close();
     }
     Weichen_Save();
+    // A loco chosen from a station's list belongs to the connection: the settings keep
+    // the cab's own DCC address, which the next start drives.
+    Loco_EndListLoco(Loco_State);
     Settings_Save();
     System_Close();
   }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 
 #include "app/buttons.h"
 #include "app_fixture.h"
@@ -454,6 +455,22 @@ TEST_F(CabSelectionTest, ClosingTheConnectionEndsTheListLoco) {
   const std::vector<std::string> ids = Cs2LocoIds(mark);
   ASSERT_FALSE(ids.empty());
   for (const std::string& id : ids) EXPECT_EQ(id, "00 00 C0 03");
+}
+
+// The settings written at exit keep the cab's DCC address, not the number of a loco
+// chosen from the station's list (that number names no DCC decoder at the next start).
+TEST_F(CabSelectionTest, TheExitKeepsTheCabsOwnAddressInTheSettings) {
+  ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
+  ASSERT_EQ(Loco_State.address, 3);
+  ASSERT_NO_FATAL_FAILURE(TakeTheMfxLoco());
+  ASSERT_NE(Loco_State.cs_uid, 0);
+  ASSERT_NE(Loco_State.address, 3);
+  App_Exit();
+  std::istringstream ini(Test_ReadFile(folder + "/wvt.ini"));
+  std::string line, kept;
+  while (std::getline(ini, line))
+    if (line.rfind("address = ", 0) == 0) kept = line.substr(10, line.find_last_not_of("\r") - 9);
+  EXPECT_EQ(kept, "3") << "the list loco's number was kept";
 }
 
 // One identification, one selection: the station is asked for one loco, the decoder's,
