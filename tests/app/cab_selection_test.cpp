@@ -36,7 +36,7 @@ constexpr int kCVListPage = 6, kGeneralPage = 0;
 constexpr int kShortAddressField = 10;
 constexpr int kBitEditorBox = 11732, kBitEditorOk = 11730;
 // The cab's address field: green while the cab drives the set's address, red otherwise.
-constexpr int kCabGreen = 0xB7FF88, kCabRed = 0xFFC9C9;
+constexpr int kCabGreen = 0xB7FF88, kCabNoSetAddress = 0xFFFFFF;
 
 // The VK40's locos: loco 10 as the user drives it before each door, loco 3 the decoder's.
 constexpr uint32_t kTenFunctions = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 13) | (1u << 23) | (1u << 26) | (1u << 28);
@@ -400,7 +400,8 @@ TEST_F(CabSelectionTest, ALongAddressZeroInTheCVListIsNotOffered) {
   EXPECT_EQ(CV_GetLocoAddress(), 0);
   EXPECT_EQ(Loco_State.address, 3);
   EXPECT_EQ(gui::GetGadgetText(kCabName), "Three");
-  EXPECT_EQ(gui::GetGadgetColor(kCabAddressField, gui::ColorBack), kCabRed);
+  // Neither red (another decoder's loco) nor green: the set names no loco to compare with.
+  EXPECT_EQ(gui::GetGadgetColor(kCabAddressField, gui::ColorBack), kCabNoSetAddress);
 }
 
 // CS2/3: a list loco is not asked about on a visit that leaves the set's address as it was;

@@ -21,6 +21,8 @@ constexpr int kTakeLoco = 11157, kTakeConsist = 11158, kTakeFurther = 11159;
 constexpr int kIdentifyButton = 11160, kReadCv135Button = 11177;
 constexpr int kFurtherItem = 11093;
 constexpr int kGreen = 0xB7FF88, kBlue = 0x66CCFF, kYellow = 0xFFFF99, kRed = 0xFFC9C9;
+// A set without a drivable address (0) has nothing to compare the cab's address with.
+constexpr int kNoSetAddress = 0xFFFFFF;
 
 bool Selected(int gadget) { return gui::IsGadget(gadget) && gui::GetGadgetState(gadget) == 1; }
 int FurtherField() { return Selected(kFurtherOption) ? kFurtherField1 : kFurtherField2; }
@@ -113,8 +115,9 @@ void SoftCab_AddressToCVs() {
 void SoftCab_AddressColour() {
   if (!gui::IsGadget(kCabAddressField)) return;
   const long a = Field_Number(kCabAddressField) & 0xFFFF;
-  int colour = kRed;
-  if (a == (SoftCab_ReadAddressField() & 0xFFFF))
+  const long decoder = SoftCab_ReadAddressField();
+  int colour = Loco_IsAddress(decoder) ? kRed : kNoSetAddress;
+  if (a == (decoder & 0xFFFF))
     colour = kGreen;
   else if (a == (Field_Number(kConsistField) & 0xFFFF))
     colour = kBlue;
