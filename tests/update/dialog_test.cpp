@@ -66,7 +66,7 @@ class UpdateDialog : public UpdateTest {
   static void AfterJob(const std::string& last, std::function<void()> check = {}) {
     gui::test::StepWhenShown(kUpdateWindow, [=] {
       const int n = gui::CountGadgetItems(kLog);
-      if (Update_Phase != 0 || n == 0) return false;
+      if (Update_Phase != kUpdateIdle || n == 0) return false;
       if (gui::GetGadgetItemText(kLog, n - 1) != last) {
         ADD_FAILURE() << "last line: " << gui::GetGadgetItemText(kLog, n - 1);
         return true;
@@ -80,7 +80,7 @@ class UpdateDialog : public UpdateTest {
     });
   }
   // While the job runs only Cancel can be used.
-  static void DuringJob(int phase) {
+  static void DuringJob(UpdatePhase phase) {
     gui::test::StepWhenShown(kUpdateWindow, [=] {
       if (Update_Phase != phase) return false;
       EXPECT_TRUE(gui::IsGadgetHidden(kStart));
@@ -261,9 +261,9 @@ TEST_F(UpdateDialog, CancelEndsTheJobAndLeavesUpdateMode) {
   sim.mute_start = 1;
   Settings.loader_mode = 2;
   gui::test::ClickWhenShown(kStart);
-  DuringJob(3);
+  DuringJob(kUpdateStart);
   gui::test::ClickWhenShown(kCancel);
-  gui::test::StepWhenShown(kUpdateWindow, [] { return Update_Phase == 0 && !gui::IsGadgetHidden(kClose); });
+  gui::test::StepWhenShown(kUpdateWindow, [] { return Update_Phase == kUpdateIdle && !gui::IsGadgetHidden(kClose); });
   gui::test::ClickWhenShown(kClose);
   Update_Dialog(0);
   EXPECT_EQ(Update_State.abort, 1);
@@ -311,7 +311,7 @@ TEST_F(UpdateDialog, APulledAdapterEndsTheJobWithTheDeviceGone) {
     Settings.loader_mode = 2;
     gui::test::ClickWhenShown(kStart);
     gui::test::StepWhenShown(kUpdateWindow, [this] {
-      if (Update_Phase != 3) return false;
+      if (Update_Phase != kUpdateStart) return false;
       port->unplugged = 1;
       return true;
     });

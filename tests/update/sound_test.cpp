@@ -67,7 +67,7 @@ TEST_F(SoundLoad, SusiReadTakesAValueOfThirteen) {
   LoadSound(256);
   Update_StartJob(4);
   Update_Step();
-  ASSERT_EQ(Update_Phase, 2);
+  ASSERT_EQ(Update_Phase, kUpdatePrepare);
   int value = 0;
   EXPECT_EQ(Update_ReadCV(1, 8, value), 1);
   EXPECT_EQ(value, 13);
@@ -85,7 +85,7 @@ TEST_F(SoundLoad, BitwiseReadsOverPassesThatLoseTheirLastProbe) {
     LoadSound(256);
     Update_StartJob(2);
     Update_Step();
-    ASSERT_EQ(Update_Phase, 2);
+    ASSERT_EQ(Update_Phase, kUpdatePrepare);
     sim.bit_timeouts = c.timeouts;
     int value = -1;
     EXPECT_EQ(Update_ReadCV(1, 29, value), c.ok) << c.timeouts;
@@ -169,14 +169,14 @@ TEST_F(SoundLoad, StartTimeOuts) {
     sim.mute_start = 1;
     host.log.clear();
     Update_StartJob(type);
-    while (Update_Phase != 3) Update_Step();
+    while (Update_Phase != kUpdateStart) Update_Step();
     const int64_t start = FakeClock::now_ms;
-    while (Update_Phase == 3) Update_Step();
+    while (Update_Phase == kUpdateStart) Update_Step();
     EXPECT_EQ(host.Last(), "T1107 T1110") << type;
     const int64_t waited = FakeClock::now_ms - start;
     EXPECT_GT(waited, type == 2 ? 60000 : 30000) << type;
     EXPECT_LT(waited, type == 2 ? 60100 : 30100) << type;
-    while (Update_Phase != 0) Update_Step();
+    while (Update_Phase != kUpdateIdle) Update_Step();
   }
   // SUSI: a wrong start answer.
   sim.mute_start = 0;
@@ -240,8 +240,9 @@ TEST_F(SoundLoad, CvAboveAByteFailsItsWrite) {
 
 TEST_F(SoundLoad, CancelInEveryPhaseLeavesUpdateMode) {
   for (int type : {0, 1, 2, 4}) {
-    for (int phase = 1; phase <= 5; ++phase) {
-      if ((type == 0 && (phase == 3 || phase == 5)) || (type == 1 && phase == 5)) continue;
+    for (int phase = kUpdateConnect; phase <= kUpdateWriteCVs; ++phase) {
+      if ((type == 0 && (phase == kUpdateStart || phase == kUpdateWriteCVs)) || (type == 1 && phase == kUpdateWriteCVs))
+        continue;
       SCOPED_TRACE("type " + std::to_string(type) + " phase " + std::to_string(phase));
       sim.software = type == 0;
       sim.text_log.clear();
