@@ -10,9 +10,11 @@
 
 #include "app_fixture.h"
 #include "app_stations.h"
+#include "base/app_state.h"
 #include "config/model/cv_set.h"
 #include "config/pages/cvlist.h"
 #include "documents/doc_state.h"
+#include "frame/messages.h"
 #include "gui/testdriver/testdriver.h"
 #include "station/cab/cab.h"
 #include "station/core/loco_state.h"
@@ -50,10 +52,8 @@ class ConnectTypedTest : public AppTest {
   void Settle() {
     for (int i = 0; i < 400 && (i < 5 || gui::PendingEvents() > 0); ++i) App_LoopTurn();
   }
-  // The VK40 button: connects, or releases the connection once the user has seen the cab
-  // and the turnout panel come up.
+  // The VK40 button: connects, or releases the connection.
   void PressVk40Button() {
-    if (CS_Interface.online) gui::test::Pump(100);
     ASSERT_TRUE(gui::test::Click(kVk40Button));
     Settle();
   }
@@ -123,6 +123,16 @@ TEST_F(ConnectTypedTest, CV1TypedInTheCVListIsTheCabsFirstLoco) {
   const std::string asked = sim.LastHex(0x02, 0x01);
   ASSERT_GE(asked.size(), 29u);
   EXPECT_EQ(asked.substr(24, 5), "07 00") << asked;
+  // Leaving the list asks nothing: the cab drives the address typed there already. The click
+  // comes right after connecting, while the cab and the turnout panel are still coming up.
+  Test_AnswerMessages(true);
+  Test_AnswerButton(kMessageButton2);
+  Test_LastMessage.clear();
+  ASSERT_TRUE(gui::test::Click(11819));
+  Settle();
+  ASSERT_EQ(App_State.page_shown, 0);
+  EXPECT_EQ(Test_LastMessage, "");
+  EXPECT_EQ(Loco_State.address, 7);
 }
 
 }  // namespace

@@ -126,8 +126,13 @@ QWidget* WidgetOf(int gadget, const char* action, const QPoint* at = nullptr) {
   return g ? g->widget : nullptr;
 }
 
-// Makes the window of w the active one, as a click into it would.
+// Makes the window of w the active one, as a click into it would. What the window system
+// still has to deliver comes first: a window the program has just shown comes up and takes
+// the activation before a user sees it and acts. Left pending, that activation would land
+// between the press and the release, take the focus from the pressed button and swallow
+// the click.
 void Activate(QWidget* w) {
+  QApplication::processEvents();
   QWidget* top = w->window();
   if (!top->isVisible()) return;
   if (QApplication::activeWindow() != top) {
