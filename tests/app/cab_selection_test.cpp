@@ -444,7 +444,6 @@ TEST_F(CabSelectionTest, ClosingTheConnectionEndsTheListLoco) {
   ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
   ASSERT_EQ(Loco_State.address, 3);
   ASSERT_NO_FATAL_FAILURE(TakeTheMfxLoco());
-  gui::test::Pump(100);
   ASSERT_TRUE(gui::test::Click(kMcsButton));
   Settle();
   ASSERT_EQ(CS_Interface.online, 0);
