@@ -38,7 +38,8 @@ compilers=()
 # Debug keeps the assertions; its own -g would undo the line tables above. clang names
 # its precompiled headers by absolute paths the compiler cache cannot make relative:
 # without them a clone elsewhere reuses the objects this machine's builds made. The
-# benchmarks are not part of the suite. A compiler warning fails the build.
+# benchmarks are compiled (for clang's warnings) but not linked: no suite runs them. A
+# compiler warning fails the build.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compilers[@]}" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_DEBUG= -DCMAKE_CXX_FLAGS_DEBUG= \
   -DCMAKE_DISABLE_PRECOMPILE_HEADERS=$nopch -DWVT_BENCHES=OFF -DWVT_WARNINGS_AS_ERRORS=ON \

@@ -102,7 +102,7 @@ void App_SetHooks() {
 
   Pages_Hooks.set_family = Decoder_Set_Family;
   Pages_Hooks.set_family_from_cvs = Decoder_SetFamily_FromCVs;
-  Pages_Hooks.update_address_menu = [] {
+  Pages_Hooks.follow_set_address = [] {
     SoftCab_Update_AdrMenu();
     SoftCab_AddressColour();
   };

@@ -1,5 +1,6 @@
 // The main window: its size on the usable screen, opening it, its placement.
 #include "app/app_main.h"
+#include "app/window_onscreen.h"
 #include "base/app_state.h"
 #include "frame/frame_numbers.h"
 #include "base/settings.h"
@@ -49,16 +50,14 @@ int App_OpenMainWindow(const AppWindowGeometry& g) {
 }
 
 // Step 31: the placement kept in the settings.
+// The kept rectangle goes onto a screen of the desktop as it is now.
 void App_RestorePlacement() {
   if (Settings.win_restore != 1) return;
   const WindowPlacement& p = Settings.main_placement;
-  gui::Placement place;
-  place.left = p.left;
-  place.top = p.top;
-  place.right = p.right;
-  place.bottom = p.bottom;
-  place.state = gui::StateNormal;
-  gui::SetWindowPlacement(kMainWindow, place);
+  std::vector<ScreenRect> screens;
+  for (const gui::Placement& a : gui::ScreenAreas()) screens.push_back({a.left, a.top, a.right, a.bottom});
+  const ScreenRect r = Window_OntoScreens({p.left, p.top, p.right, p.bottom}, screens);
+  gui::SetWindowPlacement(kMainWindow, {r.left, r.top, r.right, r.bottom, gui::StateNormal});
 }
 
 // Back to the used size, keeping the position (menus 11082, 11083).

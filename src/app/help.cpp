@@ -102,11 +102,22 @@ bool Overlap(const HelpBox& a, const HelpBox& b) {
          b.y < a.Bottom();
 }
 
+HelpBox OwnerFrame(int owner) {
+  const HelpBox screen{0, 0, gui::DesktopWidth(), gui::DesktopHeight()};
+  return gui::GetWindowState(owner) == gui::StateMaximized ? screen : OuterFrame(owner);
+}
+
+// The owner's title and menu bars: its frame down to where its client area begins (the
+// client area ends with the frame, less a bottom border that only makes the bars larger).
+HelpBox OwnerBars(int owner) {
+  const HelpBox frame = OwnerFrame(owner);
+  return {frame.x, frame.y, frame.w, std::max(0, frame.h - gui::WindowHeight(owner))};
+}
+
 // The viewer's outer frame for its owner: the owner's whole screen when it fills it.
 HelpBox PlaceFor(int owner, const HelpBox& buttons, int w, int h) {
   const HelpBox screen{0, 0, gui::DesktopWidth(), gui::DesktopHeight()};
-  const HelpBox frame = gui::GetWindowState(owner) == gui::StateMaximized ? screen : OuterFrame(owner);
-  return Help_ViewerPlace(screen, frame, buttons, w, h);
+  return Help_ViewerPlace(screen, OwnerFrame(owner), OwnerBars(owner).Bottom(), buttons, w, h);
 }
 
 }  // namespace
@@ -117,7 +128,7 @@ void App_OpenHelp(const std::string& page, int owner, const std::vector<int>& bu
   if (gui::IsWindow(kHelpWindow)) {
     gui::SetWindowOwner(kHelpWindow, owner);
     const HelpBox now = OuterFrame(kHelpWindow);
-    if (Overlap(now, ownerButtons)) {
+    if (Overlap(now, ownerButtons) || Overlap(now, OwnerBars(owner))) {
       const HelpBox to = PlaceFor(owner, ownerButtons, now.w, now.h);
       gui::SetWindowPlacement(kHelpWindow, {to.x, to.y, to.Right(), to.Bottom(), gui::StateNormal});
     }

@@ -9,8 +9,8 @@
 // the viewer, web links in the desktop's browser; a missing page shows a note.
 // The viewer belongs to the window that asked for it (-1: the main window): it stays above
 // that window, also when the user clicks the window. It opens where it leaves the owner's
-// `buttons` (gadget numbers; for the main window its page buttons) free, and an open viewer
-// handed to another owner moves there when it covers that owner's buttons.
+// title bar, menu bar and `buttons` (gadget numbers; for the main window its page buttons)
+// free, and an open viewer handed to another owner moves when it covers any of them.
 void App_OpenHelp(const std::string& page, int owner = -1, const std::vector<int>& buttons = {});
 // A window that opened the help viewer calls this before it closes: the viewer stays open
 // and belongs to the main window again.

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kComEntries = 16;
-constexpr int kTextPortRange = 1992;
+constexpr int kTextPortRange = 1992, kTextNidRange = 1643;
 constexpr int kTextMailFrame = 1993, kTextServer = 1994, kTextPort = 1995, kTextUser = 1996, kTextPassword = 1997;
 constexpr int kTextStationSends = 1988, kTextStationReceives = 1989;
 constexpr int kTextWholeAddress = 1955;
@@ -33,6 +33,7 @@ const char* const kVk40IpLabel = "VK40 IP:";
 const char* const kVk40SendLabel = "VK40 -> PC Port:";
 const char* const kVk40RecvLabel = "PC -> VK40 Port:";
 const char* const kZ21IpLabel = "Z21 IP:";
+const char* const kNidLabel = "WVT NID:";
 const char* const kSupportedHardwarePage = "2_UntersttzteHardware.htm";
 
 const int kPageTexts[7] = {22, 172, 46, 11, 47, 48, 616};
@@ -138,7 +139,7 @@ void BuildRightColumn(DialogState& st) {
   gui::SetGadgetState(kSetVk40Use, Settings.vk40_use);
   gui::CheckBoxGadget(kSetNidAuto, 610, 140, 190, 20, Lang(1168));
   gui::SetGadgetState(kSetNidAuto, Settings.vk40_nid_auto);
-  Label(12014, 805, 140, 55, "WVT NID:");
+  Label(12014, 805, 140, 55, kNidLabel);
   if (Settings.vk40_nid < 1 || Settings.vk40_nid > 254) Settings.vk40_nid = 1;
   gui::StringGadget(kSetNid, 865, 140, 45, 20, std::to_string(Settings.vk40_nid), gui::StringNumeric | gui::StringCenter);
   gui::DisableGadget(kSetNid, Settings.vk40_nid_auto == 1);
@@ -204,13 +205,19 @@ std::string TypedAddress(int gadget) {
   return text == "0.0.0.0" ? "" : text;
 }
 
-// The port in a port field; 0 when it lies outside 1..65535 or the field is empty.
-int TypedPort(int gadget) {
-  const std::string text = gui::GetGadgetText(gadget);
-  if (text.empty() || text.size() > 5) return 0;
-  const int port = Number(gadget);
-  return port >= 1 && port <= 65535 ? port : 0;
+// The number in a field when it lies within low..high; 0 when it does not or the field
+// holds no number.
+int TypedInRange(int gadget, int low, int high) {
+  bool found = false;
+  const long n = Text_Number(gui::GetGadgetText(gadget), &found);
+  return found && n >= low && n <= high ? int(n) : 0;
 }
+
+// The port in a port field; 0 when it lies outside 1..65535 or the field is empty.
+int TypedPort(int gadget) { return TypedInRange(gadget, 1, 65535); }
+
+// The node id typed for the program; 0 when it lies outside 1..254 or the field is empty.
+int TypedNid() { return TypedInRange(kSetNid, 1, 254); }
 
 // A refused field: the message names it by its label.
 bool Refuse(const std::string& label, int text) {
@@ -222,13 +229,16 @@ bool AddressUsable(int gadget, const std::string& label) {
   return !TypedAddress(gadget).empty() || Refuse(label, kTextWholeAddress);
 }
 bool PortUsable(int gadget, const std::string& label) { return TypedPort(gadget) != 0 || Refuse(label, kTextPortRange); }
+// The node id field counts only while the id is not chosen automatically.
+bool NidTyped() { return gui::GetGadgetState(kSetNidAuto) != 1; }
+bool NidUsable() { return !NidTyped() || TypedNid() != 0 || Refuse(kNidLabel, kTextNidRange); }
 
 // The fields an interface in use (or under test) needs; the first that is not usable
 // is named in a message.
 bool Vk40FieldsUsable() {
   return AddressUsable(kSetVk40Ip, kVk40IpLabel) &&
          Net_CheckIPThirdByte(Net_ParseIPv4(TypedAddress(kSetVk40Ip))) &&
-         PortUsable(kSetPortSend, kVk40SendLabel) && PortUsable(kSetPortRecv, kVk40RecvLabel);
+         PortUsable(kSetPortSend, kVk40SendLabel) && PortUsable(kSetPortRecv, kVk40RecvLabel) && NidUsable();
 }
 bool Z21FieldsUsable() { return AddressUsable(kSetZ21Ip, kZ21IpLabel); }
 // The mail account is in use once a server is entered.
@@ -259,6 +269,7 @@ void ReportNotTaken() {
     address(kSetVk40Ip, kVk40IpLabel);
     port(kSetPortSend, kVk40SendLabel);
     port(kSetPortRecv, kVk40RecvLabel);
+    if (NidTyped()) note(!gui::GetGadgetText(kSetNid).empty(), TypedNid() != 0, kNidLabel);
   }
   if (Settings.z21_use != 1) address(kSetZ21Ip, kZ21IpLabel);
   if (!MailInUse()) port(kSetMailPort, Lang(kTextMailPort));
@@ -305,8 +316,7 @@ int TakeValues(DialogState& st) {
   KeepPort(Settings.vk40_port_send, kSetPortSend);
   KeepPort(Settings.vk40_port_recv, kSetPortRecv);
   Settings.vk40_nid_auto = gui::GetGadgetState(kSetNidAuto);
-  const int nid = Number(kSetNid);
-  Settings.vk40_nid = nid >= 1 && nid <= 254 ? nid : 1;
+  if (const int nid = TypedNid()) Settings.vk40_nid = nid;
   Settings.z21_use = gui::GetGadgetState(kSetZ21Use);
   KeepAddress(Settings.z21_lan, kSetZ21Ip);
   Settings.z21_prog_read = gui::GetGadgetState(kSetZ21Track) * 1000;

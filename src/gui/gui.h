@@ -230,6 +230,9 @@ void RemoveWindowTimer(int window, int timer);
 // Desktop: usable area (without task bars).
 int DesktopWidth();
 int DesktopHeight();
+// The usable area of each screen on the desktop (left, top, right, bottom; state unused),
+// the primary screen first.
+std::vector<Placement> ScreenAreas();
 
 // ---------------------------------------------------------------- gadgets: common
 // Every creating call below puts the gadget into the current gadget list, returns the

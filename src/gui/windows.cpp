@@ -544,4 +544,17 @@ int DesktopHeight() {
   return s ? s->availableGeometry().height() : 0;
 }
 
+std::vector<Placement> ScreenAreas() {
+  std::vector<Placement> areas;
+  QScreen* primary = QApplication::primaryScreen();
+  auto add = [&](QScreen* s) {
+    const QRect r = s->availableGeometry();
+    areas.push_back({r.x(), r.y(), r.x() + r.width(), r.y() + r.height(), StateNormal});
+  };
+  if (primary) add(primary);
+  for (QScreen* s : QApplication::screens())
+    if (s != primary) add(s);
+  return areas;
+}
+
 }  // namespace gui

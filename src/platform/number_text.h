@@ -1,5 +1,6 @@
 #pragma once
-// The program's number reader for texts from files and fields.
+// The number reader for texts from files that may hold "$hex" or "%binary" numbers;
+// a number typed into a field is read by base/field_number.h.
 
 #include <cstdint>
 #include <string>

@@ -199,10 +199,11 @@ void Write(int nid, int first, int row) {
     return;
   }
   const int32_t v = *entered;
+  // Once written, the field shows the number the device holds ("007" becomes "7").
   if (WEXACAN_WriteParameter(nid, uint32_t(p.tag), v, 1)) {
     p.value = v;
     p.edited.reset();
-    RenewRow(row, i);
+    Edit(1, first, row);
   }
 }
 

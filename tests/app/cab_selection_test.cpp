@@ -35,7 +35,8 @@ constexpr int kUnsavedWindow = 28, kDontSave = 11773;
 constexpr int kCVListPage = 6, kGeneralPage = 0;
 constexpr int kShortAddressField = 10;
 constexpr int kBitEditorBox = 11732, kBitEditorOk = 11730;
-// The cab's address field: green while the cab drives the set's address, red otherwise.
+// The cab's address field: green while the cab drives the set's address; white while the set
+// names no address the cab could drive.
 constexpr int kCabGreen = 0xB7FF88, kCabNoSetAddress = 0xFFFFFF;
 
 // The VK40's locos: loco 10 as the user drives it before each door, loco 3 the decoder's.
@@ -383,7 +384,7 @@ TEST_F(CabSelectionTest, LeavingTheCVListAsksNothingAboutTheLocoTheCabTook) {
 
 // Address 0 names no loco: a long address that became 0 in the list (bit 5 of CV29 set in
 // the bit editor, CV17 and CV18 at 0) is not offered to the cab, which stays on its loco;
-// its address field is red, as the set holds no address the cab could drive.
+// its address field is white, as the set holds no address the cab could drive.
 TEST_F(CabSelectionTest, ALongAddressZeroInTheCVListIsNotOffered) {
   ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
   ASSERT_EQ(Loco_State.address, 3);

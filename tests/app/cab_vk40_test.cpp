@@ -409,7 +409,8 @@ TEST_F(CabVk40Test, PanelSwitchesTheFieldsAddressAndShowsReports) {
   EXPECT_EQ(gui::GetGadgetAttribute(kTurnoutStraight + 7, gui::AttrButtonImage), Weichen_Picture(1));
   EXPECT_EQ(gui::GetGadgetAttribute(kTurnoutDiverging + 7, gui::AttrButtonImage), Weichen_Picture(2));
 
-  // Addresses outside 1..2044 are refused: nothing sent, the field shows the address again.
+  // Addresses outside 1..2044 are refused: nothing sent, the log names the turnout, the field
+  // shows the address again.
   for (const char* typed : {"0", "2045", ""}) {
     mark = Mark();
     ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 1, typed));
@@ -418,13 +419,18 @@ TEST_F(CabVk40Test, PanelSwitchesTheFieldsAddressAndShowsReports) {
     EXPECT_TRUE(Received(0x01, 0x04, mark).empty()) << typed;
     EXPECT_EQ(gui::GetGadgetText(kTurnoutField + 1), "1") << typed;
     EXPECT_EQ(Weichen_Table[1].state, 0) << typed;
+    EXPECT_EQ(CommLogText(1, 0), "Switch 1 adr=" + std::string(*typed ? typed : "(empty)") +
+                                     " refused (1..2044), keeps 1 !");
   }
-  // Return takes an accepted address into the table.
-  ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 2, "2044"));
-  ASSERT_TRUE(gui::test::PressReturn(kTurnoutField + 2));
-  Turns(40);
-  EXPECT_EQ(Weichen_Table[2].address, 2044);
-  EXPECT_NE(gui::test::ToolTipText(kTurnoutField + 2).find("DCC=2044"), std::string::npos);
+  // Return takes an accepted address into the table; the field shows the number held.
+  for (auto [typed, held] : {std::pair{"2044", 2044}, {"0099", 99}, {" 7", 7}}) {
+    ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 2, typed));
+    ASSERT_TRUE(gui::test::PressReturn(kTurnoutField + 2));
+    Turns(40);
+    EXPECT_EQ(Weichen_Table[2].address, held) << typed;
+    EXPECT_EQ(gui::GetGadgetText(kTurnoutField + 2), std::to_string(held)) << typed;
+    EXPECT_NE(gui::test::ToolTipText(kTurnoutField + 2).find("DCC=" + std::to_string(held)), std::string::npos);
+  }
 
   // Reset: the default addresses and no position shown.
   ASSERT_TRUE(gui::test::Click(kTurnoutReset));
@@ -440,8 +446,12 @@ TEST_F(CabVk40Test, TurnoutFileIsWrittenWithDefaultsAndKeepsAddressesAtExit) {
   for (int i = 1; i <= 50; i++) EXPECT_EQ(lines[size_t(i)], "we_adr" + std::to_string(i) + " = " + std::to_string(i));
   ASSERT_NO_FATAL_FAILURE(Connect());
   ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 5, "333"));
+  ASSERT_TRUE(gui::test::ReplaceText(kTurnoutField + 6, "0"));
   Exit();
   EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/weichen.ini"), "we_adr5 = 333"));
+  // A field the panel cannot take is named as the panel closes; the table keeps its address.
+  EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/weichen.ini"), "we_adr6 = 6"));
+  EXPECT_EQ(CommLogText(1, 0), "Switch 6 adr=0 refused (1..2044), keeps 6 !");
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ TEST_F(SettingsDialog, EditsAndTheirStoredValues) {
   } cases[] = {
       {"node id outside 1..254 opens as 1", [] { Settings.vk40_nid = 0; }, [] {},
        [] { return Settings.vk40_nid == 1; }, 0},
+      {"a port's leading zeros", [] {}, [] { Type(W, kSetPortSend, "024871"); Type(W, kSetPortRecv, "007"); },
+       [] { return Settings.vk40_port_send == 24871 && Settings.vk40_port_recv == 7; }, 0},
+      {"a node id typed", [] { Settings.vk40_nid_auto = 0; Settings.vk40_nid = 5; },
+       [] { Type(W, kSetNid, "077"); }, [] { return Settings.vk40_nid == 77; }, 0},
+      {"a node id chosen automatically keeps the record's", [] { Settings.vk40_nid = 9; }, [] {},
+       [] { return Settings.vk40_nid == 9; }, 0},
       {"speed 25 stored as 10", [] {}, [] { Type(W, kSetSpeedSteps, "25"); },
        [] { return Settings.speed_steps == 10; }, 0},
       {"speed 0 stored as 1", [] {}, [] { Type(W, kSetSpeedSteps, "0"); },
@@ -104,6 +110,10 @@ TEST_F(SettingsDialog, RefusedValuesKeepTheDialogOpen) {
       {"port 70000", [] { Type(W, kSetPortRecv, "70000"); }, "PC -> VK40 Port: T1992"},
       {"mail port 0", [] { Settings.smtp_server = "mail.example.org"; Type(W, kSetMailPort, ""); }, "T1967 T1992"},
       {"address typed in part", [] { Type(W, kSetVk40Ip, "127.0.0"); }, "VK40 IP: T1955"},
+      {"port 6 digits", [] { Type(W, kSetPortSend, "124871"); }, "VK40 -> PC Port: T1992"},
+      {"node id 300", [] { Choose(W, kSetNidAuto, 0); Type(W, kSetNid, "300"); }, "WVT NID: T1643"},
+      {"node id 0", [] { Choose(W, kSetNidAuto, 0); Type(W, kSetNid, "0"); }, "WVT NID: T1643"},
+      {"node id empty", [] { Choose(W, kSetNidAuto, 0); Type(W, kSetNid, ""); }, "WVT NID: T1643"},
       {"address 0.0.0.0", [] { Type(W, kSetVk40Ip, "0.0.0.0"); }, "VK40 IP: T1955"},
       {"Z21 in use, its address typed in part", [] { Settings.z21_use = 1; Type(W, kSetZ21Ip, "10.1"); },
        "Z21 IP: T1955"},
@@ -141,6 +151,8 @@ TEST_F(SettingsDialog, ValuesNotTakenAreNamed) {
             Type(W, kSetPortRecv, "70000"); },
        "T1969\rVK40 IP\rVK40 -> PC Port\rPC -> VK40 Port"},
       {"no mail server, mail port 0", [] { Type(W, kSetMailPort, "0"); }, "T1966\rT1967"},
+      {"VK40 off, node id 300 typed",
+       [] { Settings.vk40_use = 0; Choose(W, kSetNidAuto, 0); Type(W, kSetNid, "300"); }, "T1966\rWVT NID"},
       {"empty fields are no value", [] { Type(W, kSetZ21Ip, ""); Type(W, kSetMailPort, ""); }, ""},
       {"usable values need no word", [] { Type(W, kSetZ21Ip, "10.0.0.21"); }, ""},
   };
@@ -152,6 +164,7 @@ TEST_F(SettingsDialog, ValuesNotTakenAreNamed) {
     EXPECT_EQ(Settings.vk40_lan, "192.168.1.145") << c.what;
     EXPECT_EQ(Settings.vk40_port_recv, 14520) << c.what;
     EXPECT_EQ(Settings.smtp_port, 465) << c.what;
+    EXPECT_EQ(Settings.vk40_nid, 1) << c.what;
     if (*c.message) { EXPECT_EQ(Settings.z21_lan, "192.168.0.111") << c.what; }
   }
 }

@@ -140,6 +140,31 @@ TEST_F(Desktop, HelpFromTheSettingsStaysAboveTheSettings) {
   EXPECT_TRUE(Running());
 }
 
+// The main window fills most of the screen: the viewer has no room beside it and goes over it,
+// but clear of its title bar, its menu bar and its button column.
+TEST_F(Desktop, HelpFromTheMainWindowLeavesItsBarsAndButtonsFree) {
+  ExtrasItem(1);   // Help
+  std::string help;
+  ASSERT_TRUE(WaitFor([&] { return !(help = WindowTitled("Hilfe")).empty(); })) << "the help viewer did not open";
+  ASSERT_TRUE(WaitFor([&] { return Viewable(help); }));
+  std::this_thread::sleep_for(300ms);
+  const std::vector<int> m = FrameRect(main), inner = ScreenRect(main), h = FrameRect(help);
+  ASSERT_EQ(m.size(), 5u);
+  ASSERT_EQ(inner.size(), 4u);
+  ASSERT_EQ(h.size(), 5u);
+  Screenshot("desktop_help_over_main.png");
+  const int barsBottom = inner[1] + top;   // below the title bar and the menu bar
+  EXPECT_FALSE(h[0] < m[2] && m[0] < h[2] && h[1] < barsBottom && m[1] < h[3])
+      << "the viewer (" << h[0] << ", " << h[1] << " - " << h[2] << ", " << h[3]
+      << ") covers the main window's title or menu bar (" << m[1] << " - " << barsBottom << ")";
+  // The page buttons of the left column: the first and the last stay free.
+  for (int y : {10, 300}) {
+    const int x = inner[0] + 20, sy = barsBottom + y;
+    EXPECT_FALSE(x >= h[0] && x < h[2] && sy >= h[1] && sy < h[3]) << "the viewer covers the button column at " << y;
+  }
+  EXPECT_TRUE(Running());
+}
+
 TEST_F(Desktop, RangeDialogFromTheMenuReadsAndWritesThroughTheSimulator) {
   Connect();
   sim.cv_answer_delay_ms = 60;

@@ -75,9 +75,13 @@ int NumberAfter(const std::string& text, const std::string& key) {
   return at == std::string::npos ? -99999 : std::atoi(text.c_str() + at + key.size());
 }
 
-TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
-  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"})
-    if (!OnPath(tool)) GTEST_SKIP() << tool << " is missing: the desktop placement check does not run";
+// The main window's frame as the program puts it on a 1600 x 1000 screen with the kept
+// rectangle left, top, right, bottom: x, y of the frame, the inner width and height.
+struct Framed {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+void RunWithPlacement(int mleft, int mtop, int mright, int mbottom, Framed& out) {
 
   // An X server on a free display number (it names the number on descriptor 3).
   int pipeFds[2];
@@ -103,8 +107,9 @@ TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
       fs::copy_file(entry.path(), fs::path(folder) / name, fs::copy_options::overwrite_existing);
   }
   Test_WriteFile(folder + "/wvt.ini",
-                 "[wvt]\r\ninfo1 = 1\r\nwin_restore = 1\r\nmleft = 100\r\nmright = 1258\r\nmtop = 10\r\n"
-                 "mbottom = 745\r\n");
+                 "[wvt]\r\ninfo1 = 1\r\nwin_restore = 1\r\nmleft = " + std::to_string(mleft) +
+                     "\r\nmright = " + std::to_string(mright) + "\r\nmtop = " + std::to_string(mtop) +
+                     "\r\nmbottom = " + std::to_string(mbottom) + "\r\n");
   const pid_t wvt = Spawn({std::string(WVT_BUILD_DIR) + "/wvt"},
                           {displayEnv, "QT_QPA_PLATFORM=xcb", "WVT_INSTALL_PATH=" + folder,
                            "WVT_LOCK_FILE=" + folder + "/wvt.lock",
@@ -145,13 +150,40 @@ TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
             4)
       << extents;
   const int x = NumberAfter(info, "Absolute upper-left X:"), y = NumberAfter(info, "Absolute upper-left Y:");
-  const int w = NumberAfter(info, "Width:"), h = NumberAfter(info, "Height:");
-  EXPECT_EQ(x - left, 100) << info << extents;
-  EXPECT_EQ(y - top, 10) << info << extents;
+  out = {x - left, y - top, NumberAfter(info, "Width:"), NumberAfter(info, "Height:")};
+}
+
+bool DesktopToolsMissing(std::string& which) {
+  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"})
+    if (!OnPath(tool)) which = tool;
+  return !which.empty();
+}
+
+TEST(DesktopPlacement, KeptPlacementPutsTheFrameOnTheScreen) {
+  std::string missing;
+  if (DesktopToolsMissing(missing)) GTEST_SKIP() << missing << " is missing: the desktop placement check does not run";
+  Framed f;
+  ASSERT_NO_FATAL_FAILURE(RunWithPlacement(100, 10, 1258, 745, f));
+  EXPECT_EQ(f.x, 100);
+  EXPECT_EQ(f.y, 10);
   // The window cannot be sized by the user: it keeps its own size (the used 1158 x 735 inside
   // the frame), so the frame's margins never cut its content.
-  EXPECT_EQ(w, 1158) << info << extents;
-  EXPECT_EQ(h, 735) << info << extents;
+  EXPECT_EQ(f.w, 1158);
+  EXPECT_EQ(f.h, 735);
+}
+
+// A placement kept from a screen that is no longer there comes back whole on this one.
+TEST(DesktopPlacement, APlacementOffTheScreenComesBackOnIt) {
+  std::string missing;
+  if (DesktopToolsMissing(missing)) GTEST_SKIP() << missing << " is missing: the desktop placement check does not run";
+  for (auto [left, top] : {std::pair{-5000, 90000}, {3000, -400}}) {
+    Framed f;
+    ASSERT_NO_FATAL_FAILURE(RunWithPlacement(left, top, left + 1158, top + 735, f));
+    EXPECT_GE(f.x, 0) << left << ", " << top;
+    EXPECT_GE(f.y, 0) << left << ", " << top;
+    EXPECT_LE(f.x + f.w, 1600) << left << ", " << top;
+    EXPECT_LE(f.y + f.h, 1000) << left << ", " << top;
+  }
 }
 
 }  // namespace

@@ -213,11 +213,12 @@ TEST(DeviceParamsUdp, StationParametersReadWrittenAndDumped) {
     seen.push_back(std::to_string(gui::CountGadgetItems(kParamGroupList)) + " groups, " +
                    std::to_string(gui::CountGadgetItems(kParamList)) + " rows, " + gui::GetGadgetText(kParamName));
     gui::test::GrabWindow(kParamWindow, Shot("parameters"));
-    return gui::test::ReplaceText(kParamValue, "77") && gui::test::Click(kParamWrite);
+    return gui::test::ReplaceText(kParamValue, "007") && gui::test::Click(kParamWrite);
   });
   step([&] {
     if (gui::GetGadgetText(kParamStatusLine).find("ok !") == std::string::npos) return false;
-    seen.push_back(gui::GetGadgetText(kParamStatusLine));
+    // Once written, the field shows the number the device holds.
+    seen.push_back(gui::GetGadgetText(kParamStatusLine) + " | " + gui::GetGadgetText(kParamValue));
     return gui::test::ReplaceText(kParamValue, "0") && gui::test::Click(kParamWrite);
   });
   step([&] {
@@ -239,11 +240,11 @@ TEST(DeviceParamsUdp, StationParametersReadWrittenAndDumped) {
   VK40_ParameterWindow(0, 0);
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[0], "2 groups, 3 rows, Takt");
-  EXPECT_EQ(seen[1], "T924 (tag=257,v=77) ... ok !");
+  EXPECT_EQ(seen[1], "T924 (tag=257,v=7) ... ok ! | 7");
   EXPECT_EQ(seen[2], "T925");
   EXPECT_EQ(seen[3], "no write, Ein");
   EXPECT_EQ(seen[4], "2");
-  EXPECT_EQ(s.sim.params[0xC001][1].value, 77);
+  EXPECT_EQ(s.sim.params[0xC001][1].value, 7);
   EXPECT_EQ(Test_ReadFile(s.folder + "VK40_para_0x0000.txt"),
             "VK40 Parameter nid=0x0000\r\nAllgemein\r\n  Takt;42;ms\r\n  Modus;1;\r\n  Reserve;0;V\r\nBus\r\n  Tempo;2;\r\n");
 }

@@ -39,7 +39,7 @@ void Tick(int gadget, int on) {
 // The cab's address items (menu texts, the colour of its address field) compare the cab's
 // address with the page's address fields: they follow every new value those fields show.
 void AddressShown() {
-  if (Pages_Hooks.update_address_menu) Pages_Hooks.update_address_menu();
+  if (Pages_Hooks.follow_set_address) Pages_Hooks.follow_set_address();
 }
 
 void ShowTitle29() { gui::SetGadgetText(11202, Lang(204) + " CV29 = " + CV_Values[29]); }
@@ -80,7 +80,7 @@ void Change29(int gadget, int type, BindingWrite& w) {
   w.value = CV_Value(29);
   if (gadget == 42950 || gadget == 42951) {
     w.write = 0;
-    Pages_Hooks.update_address_menu();
+    Pages_Hooks.follow_set_address();
     return;
   }
   if (gadget == 293 && Page_Ticked(293) && (CV_Value(28) & 3) != 3) {
@@ -128,7 +128,7 @@ void ChangeAddressField(int gadget, int, BindingWrite& w) {
   w.cv = gadget == 10 ? 1 : 17;
   w.second = gadget == 10 ? 0 : 1;
   w.cv2 = 18;
-  Pages_Hooks.update_address_menu();
+  Pages_Hooks.follow_set_address();
 }
 
 // ------------------------------------------------------------ consist address CV19/CV20

@@ -179,7 +179,7 @@ void SoftCab_Create(int, int, int, int) {
   gui::UseGadgetList(kMainWindow);
   Station_Hooks.prog_mode();
   Station_Hooks.update_menus();
-  Pages_Hooks.update_address_menu();
+  Pages_Hooks.follow_set_address();
   SoftCab_AddressColour();
   Fahr_Enable_OnlineGadgets(1);
   SoftCab_IsOpen = 1;

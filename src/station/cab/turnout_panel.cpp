@@ -39,21 +39,24 @@ void ShowAddress(int i) {
   Gui_SetToolTip(field, Weichen_TooltipText(Weichen_Table[i].address));
 }
 
-// Takes the number of turnout i's field into the table. An address the panel
-// does not accept is refused: the field shows the table's address again.
+// Takes the number of turnout i's field into the table; the field then shows the number
+// held ("007" becomes "7"). An address the panel does not accept is refused, and the log
+// says which turnout's field it did not take: the field shows the table's address again.
 bool TakeField(int i) {
   const int field = kTurnoutField + i;
   if (!gui::IsGadget(field)) return true;
   const std::string text = gui::GetGadgetText(field);
   const long a = Text_Number(text);
-  if (!Weichen_ValidAddress(long(a))) {
-    CommLog_Line(1, 2, "Switch adr=" + text + " refused (1.." + std::to_string(kTurnoutAddressMax) + ") !");
+  if (!Weichen_ValidAddress(a)) {
+    CommLog_Line(1, 2, "Switch " + std::to_string(i) + " adr=" + (text.empty() ? std::string("(empty)") : text) +
+                           " refused (1.." + std::to_string(kTurnoutAddressMax) + "), keeps " +
+                           std::to_string(Weichen_Table[i].address) + " !");
     CommLog_Led(1, 0);
     ShowAddress(i);
     return false;
   }
   Weichen_Table[i].address = int32_t(a);
-  Gui_SetToolTip(field, Weichen_TooltipText(Weichen_Table[i].address));
+  ShowAddress(i);
   return true;
 }
 
@@ -100,12 +103,7 @@ void Weichen_Create() {
 
 void Weichen_Close() {
   if (!Weichen_PanelOpen) return;
-  for (int i = 1; i <= kTurnoutCount; i++) {
-    const int field = kTurnoutField + i;
-    if (!gui::IsGadget(field)) continue;
-    const long a = Field_Number(field);
-    if (Weichen_ValidAddress(long(a))) Weichen_Table[i].address = int32_t(a);
-  }
+  for (int i = 1; i <= kTurnoutCount; i++) TakeField(i);
   Cab_SavePlacement(kTurnoutWindow, Settings.turnout_placement);
   gui::CloseWindow(kTurnoutWindow);
   Weichen_PanelOpen = 0;
