@@ -90,15 +90,10 @@ void ReportPdf(int) {
 }
 
 // The maker's sound tool from the folder of the setting wpath; a missing
-// program is logged and shown.
+// folder or program is logged and shown.
 void StartSoundTool(const std::vector<std::string>& args, const std::string& workFolder) {
-  if (Settings.wpath.empty()) {
-    Log_Line("StartSoundTool: no folder set (wpath)");
-    Gui_MessageRequester(Lang(602), Lang(1980) + "\r" + kSoundTool + "\r(wpath = \"\")", 0);
-    return;
-  }
-  std::string folder = Settings.wpath;
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += "/";
+  const std::string folder = Gui_SoundToolFolder(Lang(602));
+  if (folder.empty()) return;
   const std::string program = folder + kSoundTool;
   std::string error;
   if (!Tools_FileExists(program)) {

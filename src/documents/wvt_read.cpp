@@ -215,7 +215,9 @@ void WvtFile_Apply(const WvtContent& c, const WPR_CVSetParts& parts) {
   const bool all = parts.All == 1;
   if (all) {
     WPP_Script_Clear();
-    WPR_ClearSampleInfo();
+    // A CV set holds no samples, only the user's names for them: the sample list of a
+    // project or sound project it replaces goes back to the default one.
+    Sound_Init_SampleNames();
   }
   if (all || parts.CVs == 1) {
     for (int n = 1; n <= kCvMax; ++n) CV_Values[n] = c.cvs[n];

@@ -31,6 +31,9 @@ int Gui_InfoDialog(int twoButtons, const std::string& text1, const std::string& 
                    const std::string& checkText, int& flag);
 // The warning before a connection opens: 1 go on, 0 cancel.
 int Gui_ConnectWarning();
+// The sound tool's folder (setting wpath) ending in a separator; "" when none is set,
+// after a message under `title` that says so and where it is set.
+std::string Gui_SoundToolFolder(const std::string& title);
 void Gui_WaitWindow_Open(const std::string& text);
 void Gui_WaitWindow_Close();
 void Gui_BusyCursor(int on);

@@ -6,6 +6,7 @@
 #include "base/app_state.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
+#include "base/log.h"
 #include "frame/messages.h"
 #include "base/settings.h"
 #include "gui/gui.h"
@@ -116,6 +117,17 @@ int Gui_InfoDialog(int twoButtons, const std::string& text1, const std::string& 
 }
 
 int Gui_ConnectWarning() { return Gui_InfoDialog(1, Lang(653), "", Lang(654), Gui_WarningOff); }
+
+std::string Gui_SoundToolFolder(const std::string& title) {
+  std::string folder = Settings.wpath;
+  if (folder.empty()) {
+    Log_Line("no folder of the sound tool set (wpath)");
+    Gui_MessageRequester(title, Lang(1548), 0);
+    return folder;
+  }
+  if (folder.back() != '/' && folder.back() != '\\') folder += "/";
+  return folder;
+}
 
 void Gui_WaitWindow_Open(const std::string& text) {
   const int width = std::max(Gui_TextWidthMain(text) + 50, 200);

@@ -1,6 +1,7 @@
 // The loco list (window 19): every loco object of the station with picture,
 // number, name, traction, era, country and deleted mark; edit, delete, restore,
 // or choose one as the cab's loco.
+#include <string>
 #include <vector>
 
 #include "base/lang.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr int kProgress = 12366, kNote = 12367;
 constexpr int kRed = 0xFF0000, kBlack = 0x000000;
 constexpr int kYes = 6;
+constexpr int kTextCutShort = 1544;
+constexpr int kTextNoAnswer = 1545;
+constexpr int kTextReadObject = 943, kTextDelete = 988;
 
 struct Row {
   VK40_LocoObject rec;
@@ -31,7 +35,14 @@ struct Row {
 struct LocoList {
   std::vector<Row> rows;
   LocoImages images;
+  bool cutShort = false;  // Esc stopped the walk or the read pass: the list is incomplete
 };
+
+// What the station did not do for a loco object, under the title of a failed connection:
+// the action, the loco's number and that no answer came.
+void SayNoAnswer(int actionText, int nid) {
+  Gui_MessageRequester(Lang(361), Lang(actionText) + " " + std::to_string(nid) + ": " + Lang(kTextNoAnswer), 0);
+}
 
 void SetRow(LocoList& list, int row, const VK40_LocoObject& o) {
   if (o.nid == 0xFFFF) {
@@ -62,6 +73,7 @@ int Walk(LocoList& list) {
   int cabRow = -1;
   WEXACAN_DataEntry e;
   int previous = 1;
+  System_UserAbort = 0;
   while (WEXACAN_DataListNext(previous, e)) {
     if (e.id <= previous) {
       Log_Line("VK40_LocoList_Dialog walk ends: id " + std::to_string(e.id) + " not above " + std::to_string(previous) + " !");
@@ -76,6 +88,7 @@ int Walk(LocoList& list) {
     previous = e.id;
   }
   System_RunStepWork();
+  if (System_UserAbort == 1) list.cutShort = true;
   return cabRow;
 }
 
@@ -98,7 +111,10 @@ void ReadPass(LocoList& list) {
     });
   }
   System_RunStepWork();
-  if (System_UserAbort == 1) Log_Line("VK40_LocoList_Dialog read pass user abort !");
+  if (System_UserAbort == 1) {
+    Log_Line("VK40_LocoList_Dialog read pass user abort !");
+    list.cutShort = true;
+  }
   System_UserAbort = 0;
   CS_PumpEvents = savedPump;
 }
@@ -111,7 +127,7 @@ void Edit(LocoList& list) {
     row->read = WEXACAN_ObjectWrite(0, row->rec) == 1;
     SetRow(list, gui::GetGadgetState(kListGrid), row->rec);
     if (!row->read) {
-      Gui_MessageRequester("", Lang(361), 0);
+      SayNoAnswer(kTextReadObject, row->rec.nid);
       return;
     }
   }
@@ -126,7 +142,7 @@ void DeleteOrRestore(LocoList& list) {
     if (Gui_MessageRequester("", Lang(1038), 4) != kYes) return;
     if (!WEXACAN_DataClear(o.nid)) {
       Log_Line("");
-      Gui_MessageRequester("", Lang(361), 0);
+      SayNoAnswer(kTextDelete, o.nid);
       return;
     }
     Log_Line("");
@@ -180,7 +196,8 @@ void VK40_LocoList_Dialog() {
   } else {
     DeleteCaption(Current(list)->rec);
   }
-  gui::SetWindowTitle(kLocoListWindow, title + " (" + Lang(1039) + "=" + std::to_string(list.rows.size()) + ")");
+  const std::string cutShort = list.cutShort ? ", " + Lang(kTextCutShort) : "";
+  gui::SetWindowTitle(kLocoListWindow, title + " (" + Lang(1039) + "=" + std::to_string(list.rows.size()) + cutShort + ")");
 
   int chosen = -1;
   for (bool done = false; !done;) {

@@ -4,7 +4,6 @@
 
 #include "base/lang.h"
 #include "base/log.h"
-#include "base/settings.h"
 #include "frame/messages.h"
 #include "platform/process.h"
 #include "update/update.h"
@@ -19,10 +18,10 @@ bool IsProgram(const std::string& path) {
 }  // namespace
 
 void Update_StartExternalTool() {
-  std::string folder = Settings.wpath;
-  if (!folder.empty() && folder.back() == '/') folder.pop_back();
-  const std::string first = folder + "/WEXA_Firmware_Flasher.exe";
-  for (const std::string& path : {first, folder + "/WEXA_Decoder_Update.exe"}) {
+  const std::string folder = Gui_SoundToolFolder("");
+  if (folder.empty()) return;
+  const std::string first = folder + "WEXA_Firmware_Flasher.exe";
+  for (const std::string& path : {first, folder + "WEXA_Decoder_Update.exe"}) {
     if (!IsProgram(path)) continue;
     std::string error;
     if (Process_Start(path, {}, folder, &error)) {

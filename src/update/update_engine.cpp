@@ -25,35 +25,55 @@ namespace {
 constexpr int kTextCancelled = 1953;
 constexpr int kTextSoftwareIncomplete = 1954;
 constexpr int kTextSoundIncomplete = 1961;
+constexpr int kTextDeviceGone = 1981;  // after "DIDAZ " + port
 
 // What the job has written into the decoder when it stops in `phase`: the start step
 // (phase 3) changes the decoder once its first frame is sent, the transfer (phase 4) always
 // has; the sound is complete while its CV set is written (phase 5).
-UpdateCancel LeftInDecoder(int phase) {
+UpdateLeft LeftInDecoder(int phase) {
   const bool software = Update_State.type == 0 || Update_State.type == 1;
-  if (phase == kUpdateWriteCVs) return software ? kCancelledNothingIncomplete : kCancelledSoundComplete;
+  if (phase == kUpdateWriteCVs) return software ? kLeftNothingIncomplete : kLeftSoundComplete;
   if (phase == kUpdateTransfer || (phase == kUpdateStart && Update_State.started))
-    return software ? kCancelledSoftwareIncomplete : kCancelledSoundIncomplete;
-  return kCancelledNothingIncomplete;
+    return software ? kLeftSoftwareIncomplete : kLeftSoundIncomplete;
+  return kLeftNothingIncomplete;
 }
 
-void SayCancelled() {
-  std::string text = Lang(kTextCancelled);
-  if (Update_State.cancelled == kCancelledSoftwareIncomplete) text += " " + Lang(kTextSoftwareIncomplete);
-  if (Update_State.cancelled == kCancelledSoundIncomplete) text += " " + Lang(kTextSoundIncomplete);
-  Update_Host->LogAdd(text, 2);
-  Update_Host->Status(Lang(kTextCancelled));
+// Once the job has ended early: why, in red, and what the decoder is left with; the status
+// field says why instead of the time it kept counting.
+void SayEnded() {
+  const bool cancelled = Update_State.ending == kEndedByCancel;
+  const std::string why = cancelled ? Lang(kTextCancelled) : VKRB_DeviceLabel() + " " + Lang(kTextDeviceGone);
+  std::string left;
+  if (Update_State.left == kLeftSoftwareIncomplete) left = Lang(kTextSoftwareIncomplete);
+  if (Update_State.left == kLeftSoundIncomplete) left = Lang(kTextSoundIncomplete);
+  // The device's line, with its port, is long already: what it leaves gets a line of its own.
+  if (cancelled && !left.empty()) {
+    Update_Host->LogAdd(why + " " + left, 2);
+  } else {
+    Update_Host->LogAdd(why, 2);
+    if (!left.empty()) Update_Host->LogAdd(left, 2);
+  }
+  Update_Host->Status(why);
 }
 
 }  // namespace
 
-void Update_Cancel() {
+void Update_EndEarly(UpdateEnding why) {
   if (Update_Phase == kUpdateIdle) return;
-  // A job that is already ending (a failure, a lost port) was not cancelled by the user.
-  if (!Update_State.abort && Update_Phase != kUpdateFinish) Update_State.cancelled = LeftInDecoder(Update_Phase);
+  if (Update_State.ending == kEndedOwnWay) {
+    if (Update_Phase != kUpdateFinish) {
+      Update_State.ending = why;
+      Update_State.left = LeftInDecoder(Update_Phase);
+    } else if (why == kEndedPortLost) {
+      // The job had ended its own way (its failure said so); that the device is gone is news.
+      Update_State.ending = why;
+    }
+  }
   Update_State.abort = 1;
   Update_Phase = kUpdateFinish;
 }
+
+void Update_Cancel() { Update_EndEarly(kEndedByCancel); }
 
 int Update_PollCancel() {
   if (Update_State.abort) return 1;
@@ -117,7 +137,7 @@ void Update_Step() {
     case kUpdateFinish:
       if (type == 4) VKRB_SusiLeave();
       else VKRB_Leave();
-      if (Update_Phase == kUpdateIdle && Update_State.cancelled) SayCancelled();
+      if (Update_Phase == kUpdateIdle && Update_State.ending != kEndedOwnWay) SayEnded();
       break;
     default:
       break;

@@ -14,26 +14,22 @@ SerialTransport* Update_Transport = &g_port;
 
 namespace {
 
-constexpr int kTextDeviceGone = 1981;  // after "DIDAZ " + port: the port failed during the job
-
 std::string g_rx;   // bytes received and not yet taken by a reader
 int g_open = 0;
 std::string g_device;  // the device the port was opened on
 
 // The port failed under the job (adapter unplugged, device switched off): no
 // answer can come any more, so this is no silence of the decoder. The port is
-// closed, the debug log names it, the dialog's log says the device is gone, and
-// the job stops as after Cancel: every wait ends at once, the finish step sends
-// nothing and the machine goes back to idle.
+// closed, the debug log names it, and the job ends early as after Cancel: every
+// wait ends at once, the finish step sends nothing, says that the device is gone
+// and what the decoder is left with, and the machine goes back to idle.
 void PortLost() {
   const std::string why = Update_Transport->Error();
   Update_Transport->Close();
   g_open = 0;
   g_rx.clear();
   Log_Line("VKRB port " + WEXABIN_PortLabel(Settings.com) + " (" + g_device + ") lost (" + why + ") !");
-  Update_Host->LogAdd("DIDAZ " + WEXABIN_PortLabel(Settings.com) + " " + Lang(kTextDeviceGone), 2);
-  Update_State.abort = 1;
-  Update_Phase = kUpdateFinish;
+  Update_EndEarly(kEndedPortLost);
 }
 
 // Moves waiting bytes into the buffer.
@@ -74,6 +70,8 @@ std::string Bytes(std::initializer_list<int> list) {
 }
 
 }  // namespace
+
+std::string VKRB_DeviceLabel() { return "DIDAZ " + WEXABIN_PortLabel(Settings.com); }
 
 int VKRB_OpenPort(int rts, const std::string& label) {
   VKRB_ClosePort();

@@ -4,7 +4,7 @@
 // ends at CR; what follows stays for the next read), binary replies byte-exact.
 // Every wait runs on the station clock and polls Cancel at least every 10 ms.
 // A port that fails under a job (a read or write error: the adapter was pulled)
-// ends the job at once with a log line that the device is gone.
+// ends the job at once; its end says that the device is gone.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +14,8 @@ inline constexpr int kVkrbFrameMax = 280;
 // The pause between the bytes of a wake-up pattern.
 inline constexpr int kVkrbGapUs = 500;
 
+// "DIDAZ " and the port of the setting `com`, as the log names the device.
+std::string VKRB_DeviceLabel();
 // Opens the port of `com` at 38400 baud 8N2, no handshake, RTS as given; logs
 // `label` + " ok" or `label` + " " + text 1101. 1 when open.
 int VKRB_OpenPort(int rts, const std::string& label);

@@ -5,11 +5,9 @@
 #include <cstdio>
 
 #include "base/lang.h"
-#include "base/settings.h"
 #include "config/model/family.h"
 #include "station/transport/serial.h"
 #include "station/transport/station_clock.h"
-#include "station/wexabin/wexabin.h"
 #include "update/update_link.h"
 #include "update/update_state.h"
 #include "update/update_steps.h"
@@ -28,8 +26,6 @@ void Fail(const std::string& text) {
   Host().LogAdd(text, 2);
   Update_Phase = kUpdateFinish;
 }
-
-std::string PortLabel() { return "DIDAZ " + WEXABIN_PortLabel(Settings.com); }
 
 const UpdateItem* SelectedItem() {
   const int i = Update_State.item;
@@ -97,7 +93,7 @@ void Finished(const std::string& prefix) {
 }  // namespace
 
 void VKRB_Connect() {
-  if (!VKRB_OpenPort(1, PortLabel())) {
+  if (!VKRB_OpenPort(1, VKRB_DeviceLabel())) {
     Update_Phase = kUpdateIdle;
     return;
   }
@@ -121,7 +117,7 @@ void VKRB_Connect() {
 }
 
 void VKRB_ConnectPlain() {
-  if (!VKRB_OpenPort(1, PortLabel())) {
+  if (!VKRB_OpenPort(1, VKRB_DeviceLabel())) {
     Update_Phase = kUpdateIdle;
     return;
   }

@@ -21,21 +21,28 @@ enum UpdatePhase : int {
 };
 extern UpdatePhase Update_Phase;
 
-// What a job the user cancelled leaves in the decoder.
-enum UpdateCancel : int {
-  kNotCancelled = 0,
-  kCancelledNothingIncomplete,   // nothing sent yet, or the job had ended its transfer
-  kCancelledSoftwareIncomplete,  // an incomplete software image
-  kCancelledSoundIncomplete,     // an incomplete sound
-  kCancelledSoundComplete,       // the sound is complete; its CV set was being written
+// How a job ended before its own end.
+enum UpdateEnding : int {
+  kEndedOwnWay = 0,   // it ran to its end or stopped at a failure it logged itself
+  kEndedByCancel,     // the user's Cancel
+  kEndedPortLost,     // the port failed under it (adapter pulled, device switched off)
+};
+
+// What a job that ended early leaves in the decoder.
+enum UpdateLeft : int {
+  kLeftNothingIncomplete = 0,  // nothing sent yet, or the job had ended its transfer
+  kLeftSoftwareIncomplete,     // an incomplete software image
+  kLeftSoundIncomplete,        // an incomplete sound
+  kLeftSoundComplete,          // the sound is complete; its CV set was being written
 };
 
 struct UpdateStateRecord {
   int interface_ = 1;  // 1 the update device, 2 the VK40 (no step serves it)
   int type = 0;        // 0 VK software, 1 other software, 2 sound (VK - WPP), 4 sound over SUSI
   int abort = 0;       // the job stops: set by Cancel or by a port that failed, cleared at Start
-  // What a Cancel left in the decoder, said once the job has ended.
-  UpdateCancel cancelled = kNotCancelled;
+  // Why the job ended early and what that left in the decoder, said once it has ended.
+  UpdateEnding ending = kEndedOwnWay;
+  UpdateLeft left = kLeftNothingIncomplete;
   // What the steps found out about the decoder.
   int manufacturer = 0, typeCode = 0, memoryClass = 0, loaderVariant = 0, version = 0;
   std::string name;
@@ -76,9 +83,12 @@ void Update_Step();
 // Takes the pending events: 1 when Cancel is (or was, since Start) pressed; the
 // first click cancels the job (Update_Cancel).
 int Update_PollCancel();
-// The user's Cancel: sets the abort flag and phase 6 and notes what the job has left in the
-// decoder so far; once the finish step has ended the job, the log's last line and the
-// status field say that it was cancelled and what that leaves.
+// The job ends early (the user's Cancel, a port lost under it): sets the abort flag and
+// phase 6 and notes why and what the job has left in the decoder so far; once the finish
+// step has ended the job, the log's last lines and the status field say why it ended and
+// what that leaves. The first reason stays; a Cancel after the job had ended its own way
+// (a failure) changes nothing, a lost port is still said.
+void Update_EndEarly(UpdateEnding why);
 void Update_Cancel();
 // Clears the job's values and sets phase 1 (the dialog's Start); 0 (with a red
 // line, phase 0) when a sound job has no sound to send.

@@ -212,7 +212,8 @@ TEST_F(MainLoopTest, ResizableToggleSavesThePlacementBeforeTheRestart) {
     EXPECT_NE(ini.find(line + "\n"), std::string::npos) << line;
 }
 
-// An external program that cannot start is named in a message, not only in the log.
+// An external program that cannot start is named in a message, not only in the log; without
+// a folder of the sound tool the message says that none is set (not the settings key).
 TEST_F(MainLoopTest, MissingOpenerOrSoundToolFolderIsShown) {
   const std::string savedPath = ::getenv("PATH") ? ::getenv("PATH") : "";
   const std::string emptyBin = folder + "/bin";
@@ -221,8 +222,9 @@ TEST_F(MainLoopTest, MissingOpenerOrSoundToolFolderIsShown) {
     int item;
     std::string shown;
   } cases[] = {
-      {11020, "xdg-open"},             // home page, no desktop opener on the PATH
-      {11952, "Wexa_Diduzudiz.exe\r(wpath = \"\")"},   // sound tool, no folder set
+      {11020, "xdg-open"},   // home page, no desktop opener on the PATH
+      {11952, "T1548"},      // sound tool, no folder set
+      {11008, "T1548"},      // the maker's update program, no folder set
   };
   Settings.wpath.clear();
   ::setenv("PATH", emptyBin.c_str(), 1);
@@ -236,6 +238,7 @@ TEST_F(MainLoopTest, MissingOpenerOrSoundToolFolderIsShown) {
     gui::PostMenuEvent(0, c.item);
     Turns();
     EXPECT_NE(text.find(c.shown), std::string::npos) << c.item << ": " << text;
+    EXPECT_EQ(text.find("wpath"), std::string::npos) << c.item << ": " << text;
   }
   ::setenv("PATH", savedPath.c_str(), 1);
 }

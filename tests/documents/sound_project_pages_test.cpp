@@ -1,9 +1,12 @@
 // The pages with a sound project open: the script list on tab 6 of the
 // general page filled from it and its CV837/CV843 boxes, and pictures of the
-// sound page and the list.
+// sound page and the list; the sample grid once a whole CV set replaced the project.
 
 #include "support/test_paths.h"
 #include "sound_project_fixture.h"
+#include "config/pages/sound.h"
+#include "config/pages/sound_slots.h"
+#include "documents/documents.h"
 
 namespace {
 
@@ -81,6 +84,27 @@ TEST_F(ScriptListTest, BoxesSwitchScriptsOff) {
   EXPECT_EQ(Writes().back(), (std::pair<int, int>{843, 254}));
 }
 
+// A whole CV set opened after a sound project replaces it: the sample grid lists what the
+// set holds (the default samples with the set's own names), not the project's samples.
+TEST_F(SoundProjectTest, AWholeCvSetAfterASoundProjectListsItsOwnSamples) {
+  const std::string wpp = Test_MakeTempFolder() + "/two.wpp";
+  Test_WriteFile(wpp, WppFixture().bytes);
+  ASSERT_EQ(WPR_Open_SoundProject(1, 0, wpp), 1);
+  ShowPage(5, 5);
+  Sound_SampleGrid_Fill();
+  ASSERT_EQ(gui::CountGadgetItems(kSampleGrid), 2);
+  EXPECT_EQ(gui::GetGadgetItemText(kSampleGrid, 0, 2), "Horn");
+
+  ASSERT_EQ(WPR_Open_CVSet(1, 0, std::string(WVT_TEST_FIXTURES) + "/documents/handmade.wvt"), 1);
+  EXPECT_EQ(App_State.soundproject_open, 0);
+  ShowPage(5, 5);
+  Sound_SampleGrid_Fill();
+  ASSERT_EQ(gui::CountGadgetItems(kSampleGrid), 255);
+  EXPECT_EQ(gui::GetGadgetItemText(kSampleGrid, 0, 1), "1");
+  EXPECT_EQ(gui::GetGadgetItemText(kSampleGrid, 0, 2), "Sample  1");
+  EXPECT_EQ(gui::GetGadgetItemText(kSampleGrid, 0, 3), "Whistle");
+  EXPECT_EQ(gui::GetGadgetItemText(kSampleGrid, 9, 2), "Sample 10");
+}
 
 // The sound page and the script list with a sound project open, in the
 // install folder's German texts.

@@ -364,7 +364,8 @@ TEST_P(LocoDatabaseLink, ListMarksDeletesRestoresAndRereadsSilentObjects) {
         reads = s.sim.Count(0x17, 0x27);
         ASSERT_TRUE(gui::test::Click(kListEdit));
       },
-      {[] { return Test_LastMessage == "T361"; }, [&] {
+      // The message says what failed, not only "Connection" (text 361, now its title).
+      {[] { return Test_LastMessage == "T943 9: T1545"; }, [&] {
         EXPECT_EQ(s.CountSoon(0x17, 0x27, reads + 1), reads + 1);
         EXPECT_FALSE(gui::IsWindow(kLocoEditorWindow));
         ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 0));
@@ -529,6 +530,40 @@ TEST(LocoDatabaseUdp, SixHundredLocosAndQuestionsAnsweredNo) {
   EXPECT_EQ(s.Status(0), 0);
   EXPECT_EQ(s.Status(1), 0x8000);
   EXPECT_EQ(changes(), 0);
+}
+
+// Esc while the list is read stops the reading: the title says the list is incomplete, and
+// Edit on a row left unread reads it again and, when the station stays silent, says what
+// failed. On loopback UDP, where every unanswered object read takes its 200 ms.
+TEST(LocoDatabaseUdp, EscStopsTheReadingAndTheListSaysItIsIncomplete) {
+  Station s(true);
+  s.Set([](Vk40Sim& m) { m.silent_objects = {3, 5, 7}; });
+  bool early = false;
+  gui::test::StepWhenShown(kLocoListWindow, [&] {
+    if (gui::CountGadgetItems(kListGrid) < 1) return false;   // a row first
+    early = !gui::IsGadget(kListClose);                        // still reading
+    return gui::test::PressKey(kLocoListWindow, gui::KeyEscape);
+  });
+  std::string title;
+  Steps(kLocoListWindow, kListClose, {
+      [&] {
+        title = gui::GetWindowTitle(kLocoListWindow);
+        ASSERT_GE(gui::CountGadgetItems(kListGrid), 1);
+        EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 0, 2), "??");
+        ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 0));
+      },
+      [] { ASSERT_TRUE(gui::test::Click(kListEdit)); },
+      {[] { return Test_LastMessage == "T943 3: T1545"; }, [] {
+        EXPECT_EQ(Test_LastMessageTitle, "T361");
+        ASSERT_TRUE(gui::test::Click(kListClose));
+      }},
+  });
+  VK40_LocoList_Dialog();
+  gui::test::ClearSteps();
+  ASSERT_TRUE(early) << "Esc came after the reading";
+  EXPECT_TRUE(title.starts_with(CS_Interface.name + " T1021 (T1039=")) << title;
+  EXPECT_TRUE(title.ends_with(", T1544)")) << title;
+  EXPECT_FALSE(gui::IsWindow(kLocoEditorWindow));
 }
 
 TEST(LocoDatabase, NothingOpensWhileOffline) {

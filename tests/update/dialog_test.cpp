@@ -301,7 +301,8 @@ TEST_F(UpdateDialog, ACancelledJobSaysWhatItLeavesInTheDecoder) {
 }
 
 // The adapter pulled while the decoder erases its memory: the job ends at once with
-// a red line that the device is gone, and Start and Close are back. In both languages.
+// red lines that the device is gone and that the sound is incomplete, the status field
+// says the device is gone, and Start and Close are back. In both languages.
 TEST_F(UpdateDialog, APulledAdapterEndsTheJobWithTheDeviceGone) {
   for (int language : {0, 1}) {
     ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
@@ -311,13 +312,16 @@ TEST_F(UpdateDialog, APulledAdapterEndsTheJobWithTheDeviceGone) {
     Settings.loader_mode = 2;
     gui::test::ClickWhenShown(kStart);
     gui::test::StepWhenShown(kUpdateWindow, [this] {
-      if (Update_Phase != kUpdateStart) return false;
+      if (Update_Phase != kUpdateStart || !Update_State.started) return false;
       port->unplugged = 1;
       return true;
     });
-    AfterJob("DIDAZ COM1 " + Lang(1981), [=] {
+    AfterJob(Lang(1961), [=] {
       const int n = gui::CountGadgetItems(kLog);
+      EXPECT_EQ(gui::GetGadgetItemText(kLog, n - 2), "DIDAZ COM1 " + Lang(1981));
+      EXPECT_EQ(gui::test::ListLineColor(kLog, n - 2, gui::ColorBack), 0xFF0000);
       EXPECT_EQ(gui::test::ListLineColor(kLog, n - 1, gui::ColorBack), 0xFF0000);
+      EXPECT_EQ(gui::GetGadgetText(kStatus), "DIDAZ COM1 " + Lang(1981));
       Screenshot(language == 0 ? "update_device_gone_de" : "update_device_gone_en");
     });
     gui::test::ClickWhenShown(kClose);

@@ -38,6 +38,7 @@ struct Stage {
   const char* name;
   int type;
   const char* at;   // the log line at which the plug is pulled
+  const char* left; // the line that says what the decoder is left with ("" none)
   int pauseMs = 0;  // the step's own pause before it next touches the port
 };
 void PrintTo(const Stage& s, std::ostream* os) { *os << s.name; }
@@ -69,10 +70,16 @@ TEST_P(PortLost, TheJobEndsAtOnceWithTheDeviceGone) {
   };
   Run(c.type);
   ASSERT_TRUE(pulling.pulled);
-  // One line after the plug was pulled, in red: the device is gone.
+  // After the plug was pulled, in red: the device is gone, and what the decoder is left with
+  // once the job had begun to change it, as after Cancel. The status field says the device
+  // is gone instead of the time it counted.
   const std::vector<std::string> after(pulling.history.begin() + long(pulling.pulledAt), pulling.history.end());
-  EXPECT_EQ(after, std::vector<std::string>{"DIDAZ COM1 T1981"});
+  std::vector<std::string> expected{"DIDAZ COM1 T1981"};
+  if (*c.left) expected.push_back(c.left);
+  EXPECT_EQ(after, expected);
   EXPECT_EQ(pulling.log.back().second, 2);
+  EXPECT_EQ(pulling.log[pulling.log.size() - expected.size()].second, 2);
+  EXPECT_EQ(pulling.status, "DIDAZ COM1 T1981");
   EXPECT_LT(FakeClock::now_ms - pulledMs, c.pauseMs + 50) << "the job waited on a lost port";
   EXPECT_EQ(port->written.size(), writtenBefore) << "bytes went to a lost port";
   const std::string text = debug.Text();
@@ -84,13 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
     EveryStage, PortLost,
     ::testing::Values(
         // Right after opening: the first write fails.
-        Stage{"connect", 0, "DIDAZ COM1 ok"}, Stage{"item selection", 0, "T1120 ... ", 500},
-        Stage{"software block", 0, "T1118 ... Block:2/"}, Stage{"GLT preparation", 1, "DIDAZ COM1 ok"},
+        Stage{"connect", 0, "DIDAZ COM1 ok", ""}, Stage{"item selection", 0, "T1120 ... ", "", 500},
+        Stage{"software block", 0, "T1118 ... Block:2/", "T1954"}, Stage{"GLT preparation", 1, "DIDAZ COM1 ok", ""},
         // Before the start command of the erase: the erase is not shown as begun.
-        Stage{"erase start", 2, "T932:"}, Stage{"erase start over SUSI", 4, "T1107: "},
-        Stage{"erase wait", 2, "T1107 T1111 ... "}, Stage{"erase wait over SUSI", 4, "T1107 T1111 ... "},
-        Stage{"sound block", 2, "T1107 T1112 ... Block:2/"},
-        Stage{"sound block over SUSI", 4, "T1107 T1112 ... Block:2/"}, Stage{"CV set", 2, "CV T1112 ... CV5/"}),
+        Stage{"erase start", 2, "T932:", ""}, Stage{"erase start over SUSI", 4, "T1107: ", ""},
+        Stage{"erase wait", 2, "T1107 T1111 ... ", "T1961"},
+        Stage{"erase wait over SUSI", 4, "T1107 T1111 ... ", "T1961"},
+        Stage{"sound block", 2, "T1107 T1112 ... Block:2/", "T1961"},
+        Stage{"sound block over SUSI", 4, "T1107 T1112 ... Block:2/", "T1961"},
+        // The sound is whole while its CV set is written.
+        Stage{"CV set", 2, "CV T1112 ... CV5/", ""}),
     [](const ::testing::TestParamInfo<Stage>& info) {
       std::string name;
       for (char ch : std::string(info.param.name)) name += std::isalnum(uint8_t(ch)) ? ch : '_';

@@ -101,8 +101,9 @@ TEST_F(UpdatePty, SoundOverSusi) {
 }
 
 // The adapter pulled while the decoder erases its memory over SUSI: the terminal
-// reports the hang-up, and the job ends at once with the device gone, not after the
-// erase wait's 30 s with the decoder blamed. The debug log names the port.
+// reports the hang-up, and the job ends at once with the device gone and the sound
+// incomplete, not after the erase wait's 30 s with the decoder blamed. The debug log
+// names the port; the status field no longer counts the time.
 TEST_F(UpdatePty, APulledPortEndsTheEraseWaitAtOnce) {
   struct PullingHost : RecordingHost {
     std::function<void()> pull;
@@ -124,8 +125,11 @@ TEST_F(UpdatePty, APulledPortEndsTheEraseWaitAtOnce) {
   const auto took = std::chrono::steady_clock::now() - pulled;
   EXPECT_EQ(Update_Phase, kUpdateIdle);
   EXPECT_LT(took, std::chrono::seconds(2));
-  EXPECT_EQ(pulling.Last(), "DIDAZ " + pty->slave_path() + " T1981");
+  ASSERT_GE(pulling.log.size(), 2u);
+  EXPECT_EQ(pulling.log[pulling.log.size() - 2].first, "DIDAZ " + pty->slave_path() + " T1981");
+  EXPECT_EQ(pulling.Last(), "T1961");
   EXPECT_EQ(pulling.log.back().second, 2);
+  EXPECT_EQ(pulling.status, "DIDAZ " + pty->slave_path() + " T1981");
   EXPECT_FALSE(pulling.Has("T1107 T1110", 2)) << "the decoder is blamed";
   EXPECT_EQ(OpenOn(pty->slave_path()), 0) << "a descriptor of the port stays open";
   const std::string text = debug.Text();

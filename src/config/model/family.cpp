@@ -10,8 +10,8 @@ std::string Decoder_ModelName;
 
 std::string Decoder_FamilyName(int family) {
   switch (family) {
-    case 0: return "VK-" + Lang(715);
-    case 1: return "VS-" + Lang(715);
+    case 0: return Lang(1546);
+    case 1: return Lang(1547);
     case 2: return Lang(716);
     case 3: return Lang(1015);
     default: return "";

@@ -38,6 +38,7 @@ constexpr int kTextSkippedNoValue = 1962;
 constexpr int kTextOffline = 1948;
 constexpr int kTextListLoco = 1268;
 constexpr int kTextKeptBack = 1971;
+constexpr int kTextNothingSent = 1543;
 
 void CentreOnMain(int window, int width, int height, const std::string& title) {
   int x = gui::WindowX(kMainWindow) + (gui::WindowWidth(kMainWindow) - width) / 2;
@@ -68,6 +69,14 @@ std::string KeptBackLine(const RangeRun& run) {
   std::string names;
   for (int cv : run.keptBack) names += (names.empty() ? "CV" : ", CV") + std::to_string(cv);
   return names.empty() ? "" : names + ": " + Lang(kTextKeptBack);
+}
+
+// The status line's text at the end of a run that was not refused: success only when
+// every CV went through and nobody aborted, and only when a CV went through at all (a
+// range of CVs a write keeps back or that hold no value sends nothing).
+int RunResultText(const RangeRun& run) {
+  if (run.failed > 0 || run.aborted) return 1444;
+  return run.ok > 0 ? 1445 : kTextNothingSent;
 }
 
 // A write sends only what the set holds: a CV without a value ("") is left out
@@ -164,8 +173,7 @@ int RunRange(RangeRun& run) {
       break;
     }
   }
-  // Success only when every CV went through and nobody aborted; a refused run says why.
-  gui::SetGadgetText(kStatus, Lang(refused ? refused : run.failed == 0 && !run.aborted ? 1445 : 1444));
+  gui::SetGadgetText(kStatus, Lang(refused ? refused : RunResultText(run)));
   gui::SetGadgetColor(kStatus, gui::ColorFront, refused ? 0xFF0000 : 0x000000);
   gui::SetGadgetText(kKeptBack, KeptBackLine(run));
   gui::HideGadget(kCancel, true);

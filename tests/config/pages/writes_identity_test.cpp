@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr int kIdRangeWindow = 7, kIdStart = 11718, kIdClose = 11720, kIdCounters = 11850, kIdKeptBack = 11960;
+constexpr int kIdRangeWindow = 7, kIdStart = 11718, kIdClose = 11720, kIdCounters = 11850, kIdStatus = 11851,
+              kIdKeptBack = 11960;
 constexpr int kIdResetWindow = 12, kIdResetTo0 = 11787, kIdResetClose = 11780, kIdResetWrite = 11781;
 
 // The CV list on window 0 and the station connected; the set of family 0 holds
@@ -43,32 +44,39 @@ class IdentityWrites : public CVListTest {
   size_t from_ = 0;
 };
 
+// The status line says a run succeeded only when it sent a CV: a range that holds only
+// what a write keeps back sends nothing and says so (T1543).
 TEST_F(IdentityWrites, RangeWriteLeavesCV7AndCV8OutAndSaysSo) {
   struct Case {
     int from, to;
     const char* wire;
     const char* keptBack;
+    const char* status;
   } cases[] = {
-      {1, 10, "W1=21 W2=22 W3=23 W4=24 W5=25 W6=26 W9=29 W10=30", "CV7, CV8: T1971"},
-      {8, 9, "W9=29", "CV8: T1971"},
-      {9, 10, "W9=29 W10=30", ""},
+      {1, 10, "W1=21 W2=22 W3=23 W4=24 W5=25 W6=26 W9=29 W10=30", "CV7, CV8: T1971", "T1445"},
+      {8, 9, "W9=29", "CV8: T1971", "T1445"},
+      {9, 10, "W9=29 W10=30", "", "T1445"},
+      {7, 8, "", "CV7, CV8: T1971", "T1543"},
+      {8, 8, "", "CV8: T1971", "T1543"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("CV" + std::to_string(c.from) + ".." + std::to_string(c.to));
     Mark();
     Settings.cv_min = c.from;
     Settings.cv_max = c.to;
-    std::string counters, keptBack;
+    std::string counters, keptBack, status;
     gui::test::ClickWhenShown(kIdStart);
     gui::test::StepWhenShown(kIdRangeWindow, [&] {
       if (gui::IsGadgetHidden(kIdClose)) return false;   // the run goes on
       counters = gui::GetGadgetText(kIdCounters);
       keptBack = gui::GetGadgetText(kIdKeptBack);
+      status = gui::GetGadgetText(kIdStatus);
       return gui::test::Click(kIdClose);
     });
     CV_RangeDialog(1);
     EXPECT_EQ(Wire(), c.wire);
     EXPECT_EQ(keptBack, c.keptBack);
+    EXPECT_EQ(status, c.status);
     EXPECT_EQ(counters.find("T1962"), std::string::npos) << counters;   // not counted as "no value"
   }
   EXPECT_EQ(CV_Values[8], "0");   // the set keeps what it held
@@ -84,10 +92,11 @@ TEST_F(IdentityWrites, RangeWriteLeavesCV7AndCV8OutAndSaysSo) {
   EXPECT_EQ(Wire(), "R7 R8");
 }
 
-// The result line stays whole in its gadget in both languages.
+// The result lines stay whole in their gadgets in both languages, and the kept-back line
+// names CV8 once. A run over CV7 and CV8 alone shows both lines with their longest texts.
 TEST_F(IdentityWrites, TheKeptBackLineFitsInBothLanguages) {
-  Settings.cv_min = 1;
-  Settings.cv_max = 10;
+  Settings.cv_min = 7;
+  Settings.cv_max = 8;
   for (int language : {0, 1}) {
     SCOPED_TRACE(language == 1 ? "English" : "German");
     ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
@@ -96,15 +105,21 @@ TEST_F(IdentityWrites, TheKeptBackLineFitsInBothLanguages) {
     gui::test::StepWhenShown(kIdRangeWindow, [&] {
       if (gui::IsGadgetHidden(kIdClose)) return false;
       captions = gui::test::CaptionsOf(kIdKeptBack);
+      for (const gui::test::Caption& status : gui::test::CaptionsOf(kIdStatus)) captions.push_back(status);
       gui::test::GrabWindow(kIdRangeWindow, std::string(WVT_BUILD_DIR) + "/range_dialog_kept_back_" +
                                                 (language == 1 ? "en" : "de") + ".png");
       return gui::test::Click(kIdClose);
     });
     CV_RangeDialog(1);
-    ASSERT_EQ(captions.size(), 1u);
+    ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(captions[0].text, "CV7, CV8: " + Lang(1971));
-    EXPECT_LE(captions[0].needWidth, captions[0].width) << captions[0].text;
-    EXPECT_LE(captions[0].needHeight, captions[0].height) << captions[0].text;
+    EXPECT_EQ(captions[1].text, Lang(1543));
+    const std::string& line = captions[0].text;
+    EXPECT_EQ(line.find("CV8"), line.rfind("CV8")) << line;
+    for (const gui::test::Caption& c : captions) {
+      EXPECT_LE(c.needWidth, c.width) << c.text;
+      EXPECT_LE(c.needHeight, c.height) << c.text;
+    }
   }
 }
 
