@@ -15,6 +15,7 @@
 #include "app_fixture.h"
 #include "app_stations.h"
 #include "base/lang.h"
+#include "base/log.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/pages/cvlist.h"
@@ -243,6 +244,26 @@ class CabSelectionTest : public AppTest {
     return ids;
   }
 
+  // A CV set without an address (CV1 = 0) opened: a connection has no decoder's address to
+  // follow.
+  void OpenSetWithoutAddress() {
+    Test_WriteFile(folder + "/none.wvt", WvtWithAddress(0));
+    DontSaveIfAsked();
+    gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/none.wvt");
+    Item(kOpenCVSetItem);
+    DropUnusedAnswers();
+    ASSERT_EQ(CV_GetLocoAddress(), 0);
+  }
+  // The next connection to the CS2/3 selects the DCC loco at this address: the cab shows it,
+  // and every loco query goes to its id.
+  void ExpectTheNextConnectionAsksFor(int address) {
+    const size_t mark = cs2.Hex(kMcsVelocity).size();
+    ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
+    EXPECT_EQ(gui::GetGadgetText(kCabAddressField), std::to_string(address));
+    const std::vector<std::string> ids = Cs2LocoIds(mark);
+    ASSERT_FALSE(ids.empty());
+    for (const std::string& id : ids) EXPECT_EQ(id, Str_Format("00 00 C0 %.2X", {address}));
+  }
   // The cab's address the settings written at exit keep.
   std::string KeptAddress() {
     std::istringstream ini(Test_ReadFile(folder + "/wvt.ini"));
@@ -464,12 +485,7 @@ TEST_F(CabSelectionTest, TheCVListOffersItsNewAddressInPlaceOfTheListLoco) {
 // before, also when the set holds no address (CV1 = 0), and the next connection asks the
 // station for that loco, not for the list's number.
 TEST_F(CabSelectionTest, ClosingTheConnectionEndsTheListLoco) {
-  Test_WriteFile(folder + "/none.wvt", WvtWithAddress(0));
-  DontSaveIfAsked();
-  gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/none.wvt");
-  Item(kOpenCVSetItem);
-  DropUnusedAnswers();
-  ASSERT_EQ(CV_GetLocoAddress(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenSetWithoutAddress());
   ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
   ASSERT_EQ(Loco_State.address, 3);
   ASSERT_NO_FATAL_FAILURE(TakeTheMfxLoco());
@@ -478,12 +494,7 @@ TEST_F(CabSelectionTest, ClosingTheConnectionEndsTheListLoco) {
   ASSERT_EQ(CS_Interface.online, 0);
   EXPECT_EQ(Loco_State.address, 3);
   EXPECT_EQ(Loco_State.cs_uid, 0);
-  const size_t mark = cs2.Hex(kMcsVelocity).size();
-  ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
-  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "3");
-  const std::vector<std::string> ids = Cs2LocoIds(mark);
-  ASSERT_FALSE(ids.empty());
-  for (const std::string& id : ids) EXPECT_EQ(id, "00 00 C0 03");
+  ASSERT_NO_FATAL_FAILURE(ExpectTheNextConnectionAsksFor(3));
 }
 
 // The settings written at exit keep the cab's DCC address, not the number of a loco
@@ -619,13 +630,7 @@ TEST_F(CabSelectionTest, TheCabsLocoEditorChangesTheCabOnlyByWhatTheStationHolds
 // for it (the set names no address to follow) and the settings written at exit keep it.
 TEST_F(CabSelectionTest, ADccLocoOfTheListIsTheAddressTheCabReturnsTo) {
   cs2.locos.push_back({"V 100", 3, 0xC004, 4, "dcc", 0});
-  // A set without an address: the connection has no decoder's address to follow.
-  Test_WriteFile(folder + "/none.wvt", WvtWithAddress(0));
-  DontSaveIfAsked();
-  gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/none.wvt");
-  Item(kOpenCVSetItem);
-  DropUnusedAnswers();
-  ASSERT_EQ(CV_GetLocoAddress(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenSetWithoutAddress());
   ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
   ASSERT_EQ(Loco_State.address, 3);
   ASSERT_NO_FATAL_FAILURE(TakeListLoco("V 100"));
@@ -637,12 +642,7 @@ TEST_F(CabSelectionTest, ADccLocoOfTheListIsTheAddressTheCabReturnsTo) {
   Settle();
   ASSERT_EQ(CS_Interface.online, 0);
   EXPECT_EQ(Loco_State.address, 4);
-  const size_t mark = cs2.Hex(kMcsVelocity).size();
-  ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
-  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "4");
-  const std::vector<std::string> ids = Cs2LocoIds(mark);
-  ASSERT_FALSE(ids.empty());
-  for (const std::string& id : ids) EXPECT_EQ(id, "00 00 C0 04");
+  ASSERT_NO_FATAL_FAILURE(ExpectTheNextConnectionAsksFor(4));
   App_Exit();
   EXPECT_EQ(KeptAddress(), "4");
 }
