@@ -127,9 +127,8 @@ class CabSelectionTest : public AppTest {
     Settle();
   }
   void TakeTheMfxLoco() { App_TakeTheMfxLoco([this] { Settle(); }); }
-  // The loco of the station's list with this name, chosen in the loco list dialog and taken;
-  // the dialog is cancelled should it stay open (a loco the cab cannot drive).
-  void TakeListLoco(const std::string& name) {
+  // The loco of the station's list with this name chosen in its dialog, once the list shows.
+  void ChooseInList(const std::string& name) {
     const size_t count = cs2.locos.size();
     gui::test::StepWhenShown(kMcsListWindow, [name, count] {
       if (gui::CountGadgetItems(kMcsListGrid) != int(count)) return false;
@@ -139,12 +138,18 @@ class CabSelectionTest : public AppTest {
         }
       return true;
     });
-    gui::test::ClickWhenShown(kMcsListTake);
-    gui::test::ClickWhenShown(kMcsListCancel);
+  }
+  // The loco list dialog of the CS2/3 menu, in which the steps queued before act.
+  void OpenLocoList() {
     ASSERT_TRUE(gui::test::ChooseMenuItem(0, 11074));
     Settle();
     gui::test::ClearSteps();
     ASSERT_FALSE(gui::IsWindow(kMcsListWindow));
+  }
+  void TakeListLoco(const std::string& name) {
+    ChooseInList(name);
+    gui::test::ClickWhenShown(kMcsListTake);
+    OpenLocoList();
   }
   // Typed into a field of the CV list, which keeps the focus.
   void TypeIntoList(int cv, const std::string& text) {
@@ -654,10 +659,18 @@ TEST_F(CabSelectionTest, AListLocoTheCabCannotDriveIsRefused) {
   ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
   ASSERT_EQ(gui::GetGadgetText(kCabName), "BR 86 (DCC)");
   const size_t mark = cs2.received.size(), speeds = cs2.Hex(kMcsVelocity).size();
-  Test_AnswerMessages(true);
-  ASSERT_NO_FATAL_FAILURE(TakeListLoco("Koef"));
-  EXPECT_NE(Test_LastMessage.find(Lang(1480)), std::string::npos) << Test_LastMessage;
-  EXPECT_NE(Test_LastMessage.find("Koef"), std::string::npos) << Test_LastMessage;
+  ChooseInList("Koef");
+  gui::test::ClickWhenShown(kMcsListTake);
+  std::string said;
+  gui::test::StepWhenShown(kMessageWindow, [&said] {
+    said = gui::GetGadgetText(kMessageText);
+    EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_BUILD_DIR) + "/cab_list_loco_refused.png"));
+    return gui::test::Click(kMessageButton1);
+  });
+  gui::test::ClickWhenShown(kMcsListCancel);
+  ASSERT_NO_FATAL_FAILURE(OpenLocoList());
+  EXPECT_NE(said.find(Lang(1480)), std::string::npos) << said;
+  EXPECT_NE(said.find("Koef"), std::string::npos) << said;
   EXPECT_EQ(cs2.received.size(), mark) << "the station was asked about a loco the cab cannot drive";
   EXPECT_EQ(Loco_State.protocol, 1);
   EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "3");
