@@ -3,8 +3,8 @@
 
 #include "base/lang.h"
 #include "base/log.h"
-#include "frame/messages.h"
 #include "frame/frame_numbers.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
@@ -13,8 +13,8 @@ using std::to_string;
 
 namespace {
 
-constexpr int kRowHeight = 20;
-constexpr int kTextCannotDrive = 1480;  // the seven rows of the information fit without scrolling
+constexpr int kRowHeight = 20;  // the seven rows of the information fit without scrolling
+constexpr int kTextCannotDrive = 1480;
 
 std::string Version(int v) { return to_string(v / 256) + "." + to_string(v % 256); }
 std::string Hex(uint64_t v, const char* format) { return Str_Format(format, {int64_t(v)}); }
