@@ -6,7 +6,6 @@
 #include "config/binding/binding.h"
 #include "frame/makers.h"
 #include "gui/gui.h"
-#include "station/cab/cab.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "stationdata/catalogues.h"
