@@ -206,9 +206,7 @@ const ItemRoute kItemRoutes[] = {
      }},
     {11073, 11073, [](int) { MCS_InfoWindow(); }},
     {11074, 11074, [](int) {
-       if (MCS_LocoListDialog() != 1) return;
-       SoftCab_SelectLoco(0, 0);
-       gui::SetActiveWindow(kCabWindow);
+       if (MCS_LocoListDialog() == 1) gui::SetActiveWindow(kCabWindow);
      }},
     // Windows.
     {11075, 11077, [](int item) {

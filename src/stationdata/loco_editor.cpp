@@ -6,7 +6,6 @@
 #include "config/binding/binding.h"
 #include "frame/makers.h"
 #include "gui/gui.h"
-#include "station/cab/cab.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "stationdata/catalogues.h"
@@ -103,10 +102,6 @@ void Show(Editor& ed, bool withNumber) {
   gui::SetGadgetText(kEdRank, std::to_string(o.rang));
   ShowCombos(ed);
   for (int i = 0; i < kLocoFunctionSymbols; ++i) ShowSymbol(ed, i);
-  if (o.nid == Loco_State.address) {
-    Loco_State.name = o.fzna;
-    if (gui::IsGadget(kCabName)) gui::SetGadgetText(kCabName, o.fzna);
-  }
 }
 
 void Collect(Editor& ed) {
@@ -225,6 +220,7 @@ void ReadOrWrite(Editor& ed, bool write) {
     if (ok) {
       VK40_GuiName.clear();
       SetTitle();
+      VK40_CabTakeOver(ed.rec);
     }
   } else if (ok) {
     VK40_CabTakeOver(ed.rec);
@@ -261,6 +257,8 @@ int VK40_LocoObject_Dialog(int mode, VK40_LocoObject& record) {
   if (mode == 1) {
     ed.rec.nid = Loco_State.address;
     readOk = WEXACAN_ObjectWrite(0, ed.rec);
+    // The cab shows what the station holds of its loco; a failed read changes nothing there.
+    if (readOk) VK40_CabTakeOver(ed.rec);
   } else {
     ed.rec = record;
   }

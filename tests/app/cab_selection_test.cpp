@@ -15,6 +15,7 @@
 #include "app_fixture.h"
 #include "app_stations.h"
 #include "base/lang.h"
+#include "base/log.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/pages/cvlist.h"
@@ -24,6 +25,7 @@
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
+#include "stationdata/loco_objects.h"
 
 namespace {
 
@@ -126,6 +128,30 @@ class CabSelectionTest : public AppTest {
     Settle();
   }
   void TakeTheMfxLoco() { App_TakeTheMfxLoco([this] { Settle(); }); }
+  // The loco of the station's list with this name chosen in its dialog, once the list shows.
+  void ChooseInList(const std::string& name) {
+    const size_t count = cs2.locos.size();
+    gui::test::StepWhenShown(kMcsListWindow, [name, count] {
+      if (gui::CountGadgetItems(kMcsListGrid) != int(count)) return false;
+      for (int row = 0; row < int(count); ++row)
+        if (gui::GetGadgetItemText(kMcsListGrid, row, 1) == name) {
+          EXPECT_TRUE(gui::test::ClickListLine(kMcsListGrid, row));
+        }
+      return true;
+    });
+  }
+  // The loco list dialog of the CS2/3 menu, in which the steps queued before act.
+  void OpenLocoList() {
+    ASSERT_TRUE(gui::test::ChooseMenuItem(0, 11074));
+    Settle();
+    gui::test::ClearSteps();
+    ASSERT_FALSE(gui::IsWindow(kMcsListWindow));
+  }
+  void TakeListLoco(const std::string& name) {
+    ChooseInList(name);
+    gui::test::ClickWhenShown(kMcsListTake);
+    OpenLocoList();
+  }
   // Typed into a field of the CV list, which keeps the focus.
   void TypeIntoList(int cv, const std::string& text) {
     ASSERT_TRUE(gui::test::Focus(kCVListField + cv));
@@ -222,6 +248,35 @@ class CabSelectionTest : public AppTest {
     const std::vector<std::string> v = cs2.Hex(kMcsVelocity);
     for (size_t i = from; i < v.size(); i++) ids.push_back(v[i].substr(15, 11));
     return ids;
+  }
+
+  // A CV set without an address (CV1 = 0) opened: a connection has no decoder's address to
+  // follow.
+  void OpenSetWithoutAddress() {
+    Test_WriteFile(folder + "/none.wvt", WvtWithAddress(0));
+    DontSaveIfAsked();
+    gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/none.wvt");
+    Item(kOpenCVSetItem);
+    DropUnusedAnswers();
+    ASSERT_EQ(CV_GetLocoAddress(), 0);
+  }
+  // The next connection to the CS2/3 selects the DCC loco at this address: the cab shows it,
+  // and every loco query goes to its id.
+  void ExpectTheNextConnectionAsksFor(int address) {
+    const size_t mark = cs2.Hex(kMcsVelocity).size();
+    ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
+    EXPECT_EQ(gui::GetGadgetText(kCabAddressField), std::to_string(address));
+    const std::vector<std::string> ids = Cs2LocoIds(mark);
+    ASSERT_FALSE(ids.empty());
+    for (const std::string& id : ids) EXPECT_EQ(id, Str_Format("00 00 C0 %.2X", {address}));
+  }
+  // The cab's address the settings written at exit keep.
+  std::string KeptAddress() {
+    std::istringstream ini(Test_ReadFile(folder + "/wvt.ini"));
+    std::string line, kept;
+    while (std::getline(ini, line))
+      if (line.rfind("address = ", 0) == 0) kept = line.substr(10, line.find_last_not_of("\r") - 9);
+    return kept;
   }
 
   // Up in the cab: every speed and function datagram goes to address 3 with loco 3's
@@ -436,12 +491,7 @@ TEST_F(CabSelectionTest, TheCVListOffersItsNewAddressInPlaceOfTheListLoco) {
 // before, also when the set holds no address (CV1 = 0), and the next connection asks the
 // station for that loco, not for the list's number.
 TEST_F(CabSelectionTest, ClosingTheConnectionEndsTheListLoco) {
-  Test_WriteFile(folder + "/none.wvt", WvtWithAddress(0));
-  DontSaveIfAsked();
-  gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/none.wvt");
-  Item(kOpenCVSetItem);
-  DropUnusedAnswers();
-  ASSERT_EQ(CV_GetLocoAddress(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenSetWithoutAddress());
   ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
   ASSERT_EQ(Loco_State.address, 3);
   ASSERT_NO_FATAL_FAILURE(TakeTheMfxLoco());
@@ -450,12 +500,7 @@ TEST_F(CabSelectionTest, ClosingTheConnectionEndsTheListLoco) {
   ASSERT_EQ(CS_Interface.online, 0);
   EXPECT_EQ(Loco_State.address, 3);
   EXPECT_EQ(Loco_State.cs_uid, 0);
-  const size_t mark = cs2.Hex(kMcsVelocity).size();
-  ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
-  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "3");
-  const std::vector<std::string> ids = Cs2LocoIds(mark);
-  ASSERT_FALSE(ids.empty());
-  for (const std::string& id : ids) EXPECT_EQ(id, "00 00 C0 03");
+  ASSERT_NO_FATAL_FAILURE(ExpectTheNextConnectionAsksFor(3));
 }
 
 // The settings written at exit keep the cab's DCC address, not the number of a loco
@@ -467,11 +512,7 @@ TEST_F(CabSelectionTest, TheExitKeepsTheCabsOwnAddressInTheSettings) {
   ASSERT_NE(Loco_State.cs_uid, 0);
   ASSERT_NE(Loco_State.address, 3);
   App_Exit();
-  std::istringstream ini(Test_ReadFile(folder + "/wvt.ini"));
-  std::string line, kept;
-  while (std::getline(ini, line))
-    if (line.rfind("address = ", 0) == 0) kept = line.substr(10, line.find_last_not_of("\r") - 9);
-  EXPECT_EQ(kept, "3") << "the list loco's number was kept";
+  EXPECT_EQ(KeptAddress(), "3") << "the list loco's number was kept";
 }
 
 // One identification, one selection: the station is asked for one loco, the decoder's,
@@ -498,6 +539,165 @@ TEST_F(CabSelectionTest, IdentificationAsksTheStationForOneLoco) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(U16(asked[0], 2), 7);
     EXPECT_EQ(gui::GetGadgetText(kCabName), "Seven");
+  }
+}
+
+// VK40: a loco the station holds no object of has no name, however the cab came to it: the
+// cab does not go on showing the name of the loco it drove before.
+TEST_F(CabSelectionTest, ALocoTheStationDoesNotKnowHasNoName) {
+  ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
+  const struct {
+    const char* name;
+    int address;
+    std::function<void()> choose;
+  } cases[] = {
+      {"typed in the cab", 20, [this] { TypeAddress(20); }},
+      {"Yes to the CV list's question", 20,
+       [this] {
+         ShowPage(kCVListPage);
+         TypeIntoList(1, "20");
+         LeaveTheList(kMessageButton1);
+       }},
+      {"the cab's Read decoder", 25,
+       [this] {
+         vk40.cvs[1] = 25;
+         DontSaveIfAsked();
+         ASSERT_TRUE(gui::test::Click(kCabRead));
+         Settle();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DropUnusedAnswers();
+    ASSERT_NO_FATAL_FAILURE(TypeAddress(10));
+    ASSERT_EQ(gui::GetGadgetText(kCabName), "Ten");
+    ASSERT_NO_FATAL_FAILURE(c.choose());
+    EXPECT_EQ(Loco_State.address, c.address);
+    EXPECT_EQ(gui::GetGadgetText(kCabAddressField), std::to_string(c.address));
+    EXPECT_EQ(gui::GetGadgetText(kCabName), "");
+    EXPECT_EQ(Loco_State.name, "");
+  }
+}
+
+// VK40: the editor of the cab's loco whose object the station leaves unanswered (at the
+// opening and on Read) and whose defaults the user takes: the cab keeps the name and picture
+// it shows; once the station answers, a read gives the cab the station's object.
+TEST_F(CabSelectionTest, TheCabsLocoEditorChangesTheCabOnlyByWhatTheStationHolds) {
+  ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
+  ASSERT_NO_FATAL_FAILURE(TypeAddress(10));
+  ASSERT_EQ(gui::GetGadgetText(kCabName), "Ten");
+  {
+    std::lock_guard<std::mutex> lock(vk40.mu);
+    vk40.silent_objects = {10};
+  }
+  std::vector<std::string> shown;
+  const auto note = [&shown] { shown.push_back(gui::GetGadgetText(kCabName)); };
+  // The status line ends in "... " while the station is asked.
+  const auto answered = [] {
+    const std::string t = gui::GetGadgetText(kEdStatus);
+    return t.size() >= 4 && t.compare(t.size() - 4, 4, "... ") != 0;
+  };
+  int reads = 0;
+  gui::test::StepWhenShown(kLocoEditorWindow, [&] {
+    note();  // after the opening read
+    reads = vk40.Count(0x17, 0x27);
+    return gui::test::Click(kEdRead);
+  });
+  gui::test::StepWhenShown(kLocoEditorWindow, [&] {
+    if (vk40.Count(0x17, 0x27) == reads || !answered()) return false;
+    EXPECT_NE(gui::GetGadgetText(kEdStatus).find(Lang(361)), std::string::npos);
+    note();  // after Read
+    return gui::test::ReplaceText(kEdName, "typed") && gui::test::Click(kEdDefaults);
+  });
+  gui::test::StepWhenShown(kLocoEditorWindow, [&] {
+    if (gui::GetGadgetText(kEdName) == "typed") return false;
+    note();  // after the defaults
+    {
+      std::lock_guard<std::mutex> lock(vk40.mu);
+      vk40.silent_objects.clear();
+      vk40.loco_data[10][6] = 'Z';   // the station's object now reads "Zen"
+    }
+    reads = vk40.Count(0x17, 0x27);
+    return gui::test::Click(kEdRead);
+  });
+  gui::test::StepWhenShown(kLocoEditorWindow, [&] {
+    if (vk40.Count(0x17, 0x27) == reads || !answered()) return false;
+    note();  // after a read the station answered
+    return gui::test::CloseBox(kLocoEditorWindow);
+  });
+  Item(11029);
+  EXPECT_FALSE(gui::IsWindow(kLocoEditorWindow));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Ten", "Ten", "Ten", "Zen"}));
+  EXPECT_EQ(Loco_State.name, "Zen");
+}
+
+// CS2/3: a DCC loco of the station's list is its address, as if typed in the cab: after an mfx
+// list loco ends (the connection released) the cab drives it again, the next connection asks
+// for it (the set names no address to follow) and the settings written at exit keep it.
+TEST_F(CabSelectionTest, ADccLocoOfTheListIsTheAddressTheCabReturnsTo) {
+  cs2.locos.push_back({"V 100", 3, 0xC004, 4, "dcc", 0});
+  ASSERT_NO_FATAL_FAILURE(OpenSetWithoutAddress());
+  ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
+  ASSERT_EQ(Loco_State.address, 3);
+  ASSERT_NO_FATAL_FAILURE(TakeListLoco("V 100"));
+  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "4");
+  EXPECT_EQ(gui::GetGadgetText(kCabName), "V 100 (DCC)");
+  ASSERT_NO_FATAL_FAILURE(TakeListLoco("Glaskasten"));
+  ASSERT_EQ(Loco_State.cs_uid, 0x4006);
+  ASSERT_TRUE(gui::test::Click(kMcsButton));
+  Settle();
+  ASSERT_EQ(CS_Interface.online, 0);
+  EXPECT_EQ(Loco_State.address, 4);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheNextConnectionAsksFor(4));
+  App_Exit();
+  EXPECT_EQ(KeptAddress(), "4");
+}
+
+// CS2/3: a loco of the list the cab has no id for (a Motorola loco, shown "??") is refused when
+// taken, with the reason; the cab stays on its loco and nothing goes to the station for it.
+TEST_F(CabSelectionTest, AListLocoTheCabCannotDriveIsRefused) {
+  cs2.locos.push_back({"Koef", 3, 0x0005, 5, "mm2_prg", 0});
+  ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
+  ASSERT_EQ(gui::GetGadgetText(kCabName), "BR 86 (DCC)");
+  const size_t mark = cs2.received.size(), speeds = cs2.Hex(kMcsVelocity).size();
+  ChooseInList("Koef");
+  gui::test::ClickWhenShown(kMcsListTake);
+  std::string said;
+  gui::test::StepWhenShown(kMessageWindow, [&said] {
+    said = gui::GetGadgetText(kMessageText);
+    EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_BUILD_DIR) + "/cab_list_loco_refused.png"));
+    return gui::test::Click(kMessageButton1);
+  });
+  gui::test::ClickWhenShown(kMcsListCancel);
+  ASSERT_NO_FATAL_FAILURE(OpenLocoList());
+  EXPECT_NE(said.find(Lang(1480)), std::string::npos) << said;
+  EXPECT_NE(said.find("Koef"), std::string::npos) << said;
+  EXPECT_EQ(cs2.received.size(), mark) << "the station was asked about a loco the cab cannot drive";
+  EXPECT_EQ(Loco_State.protocol, 1);
+  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "3");
+  EXPECT_EQ(gui::GetGadgetText(kCabName), "BR 86 (DCC)");
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  Settle();
+  EXPECT_EQ(Cs2LocoIds(speeds), std::vector<std::string>{"00 00 C0 03"});
+}
+
+// CS2/3: an mfx list loco is no DCC address of the set, whatever number it shows: with the set's
+// address at the list loco's number or another one, the cab's field is not green, and the CV
+// list's question names the cab's loco as the cab shows it.
+TEST_F(CabSelectionTest, AListLocoIsNoAddressOfTheSet) {
+  ASSERT_NO_FATAL_FAILURE(Connect(kMcsButton));
+  for (int setAddress : {6, 5}) {
+    SCOPED_TRACE(setAddress);
+    DropUnusedAnswers();
+    ASSERT_NO_FATAL_FAILURE(TakeTheMfxLoco());
+    ASSERT_NO_FATAL_FAILURE(ShowPage(kCVListPage));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoList(1, std::to_string(setAddress)));
+    ASSERT_NO_FATAL_FAILURE(LeaveTheList(kMessageButton2));
+    EXPECT_NE(Test_LastMessage.find(Lang(875) + ": 6 - Glaskasten (mfx)\r" + Lang(876) + ": " + std::to_string(setAddress)),
+              std::string::npos)
+        << Test_LastMessage;
+    EXPECT_EQ(Loco_State.cs_uid, 0x4006);
+    EXPECT_NE(gui::GetGadgetColor(kCabAddressField, gui::ColorBack), kCabGreen);
   }
 }
 

@@ -87,6 +87,10 @@ void caption_fit::CaptionFitTest::VisitEveryDialog() {
   CheckDialog(kMessageWindow, "message_not_taken",
               [&] { Gui_MessageRequester("", ::Lang(1969) + "\rVK40 IP\rVK40 -> PC Port", 0); },
               [] { return gui::test::Click(kMessageButton1); });
+  // The CS2/3 loco list's refusal of a loco the cab cannot drive (its name follows).
+  CheckDialog(kMessageWindow, "message_list_loco_refused",
+              [&] { Gui_MessageRequester("", ::Lang(1480) + "\rKöf 2 Rangierlok", 0); },
+              [] { return gui::test::Click(kMessageButton1); });
   CheckDialog(kInfoWindow, "start_notice", [] {
     int flag = 0;
     Gui_InfoDialog(0, ::Lang(147), "", ::Lang(146), flag);

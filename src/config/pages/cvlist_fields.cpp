@@ -224,8 +224,9 @@ void CVList_Leave(int ask) {
   const bool asked = offer && ask == 1 && CS_Interface.online == 1;
   bool take = offer;
   if (asked) {
-    const string text = Lang(874) + "\r" + Lang(875) + ": " + to_string(Loco_State.address) + "\r" + Lang(876) +
-                        ": " + to_string(address);
+    // The cab's loco as the cab shows it: a list loco's number alone would read as the new address.
+    const string cab = to_string(Loco_State.address) + (Loco_State.name.empty() ? "" : " - " + Loco_State.name);
+    const string text = Lang(874) + "\r" + Lang(875) + ": " + cab + "\r" + Lang(876) + ": " + to_string(address);
     take = Gui_MessageRequester("", text, 4) != 7;
   }
   Set_Gadgetes(0);

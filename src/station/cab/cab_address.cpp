@@ -38,7 +38,7 @@ void Show(int gadget, bool visible) {
 // same number leaves a station's list loco only where the user says so (Return, the
 // address write of the pop-up menu).
 void ChooseAddress(int a, bool leavesListLoco) {
-  if (a != Loco_State.address || (leavesListLoco && Loco_State.cs_uid != 0)) SoftCab_SelectLoco(1, a);
+  if (a != Loco_State.address || (leavesListLoco && Loco_IsListLoco(Loco_State))) SoftCab_SelectLoco(1, a);
 }
 
 }  // namespace
@@ -117,12 +117,15 @@ void SoftCab_AddressColour() {
   const long a = Field_Number(kCabAddressField) & 0xFFFF;
   const long decoder = SoftCab_ReadAddressField();
   int colour = Loco_IsAddress(decoder) ? kRed : kNoSetAddress;
-  if (a == (decoder & 0xFFFF))
-    colour = kGreen;
-  else if (a == (Field_Number(kConsistField) & 0xFFFF))
-    colour = kBlue;
-  else if (Decoder_Typ == 2 && a == (Field_Number(FurtherField()) & 0xFFFF))
-    colour = kYellow;
+  // A station's list loco is none of the set's addresses, whatever number it shows.
+  if (!Loco_IsListLoco(Loco_State)) {
+    if (a == (decoder & 0xFFFF))
+      colour = kGreen;
+    else if (a == (Field_Number(kConsistField) & 0xFFFF))
+      colour = kBlue;
+    else if (Decoder_Typ == 2 && a == (Field_Number(FurtherField()) & 0xFFFF))
+      colour = kYellow;
+  }
   Colour(kCabAddressField, colour);
 }
 

@@ -179,7 +179,7 @@ int System_ReadCVPaged(int& address, int cv, int& value, int bank, int store) {
 }
 
 int System_CVAccessBlocked() {
-  if (Loco_State.cs_uid == 0) return 0;
+  if (!Loco_IsListLoco(Loco_State)) return 0;
   CommLog_Line(2, 2, Lang(1268));
   CommLog_Led(2, 0);
   return 1;

@@ -17,7 +17,7 @@ long g_pendingAddress = 0;
 
 bool Loco_IsAddress(long address) { return address >= 1 && address <= 16383; }
 
-bool Loco_DrivesAddress(long address) { return Loco_State.cs_uid == 0 && Loco_State.address == address; }
+bool Loco_DrivesAddress(long address) { return !Loco_IsListLoco(Loco_State) && Loco_State.address == address; }
 
 void Loco_FollowDecoder(long address) {
   if (g_holds > 0) {
@@ -29,7 +29,7 @@ void Loco_FollowDecoder(long address) {
   // every decoder on the track.
   if (!Loco_IsAddress(address)) return;
   // A loco chosen from a station's list stays until the user picks an address in the cab.
-  if (Loco_State.cs_uid != 0) return;
+  if (Loco_IsListLoco(Loco_State)) return;
   // The same loco: its state on the cab is the station's already.
   if (address == Loco_State.address) return;
   // A new loco is selected as the cab selects one: its name, symbols and function
@@ -40,6 +40,15 @@ void Loco_FollowDecoder(long address) {
 void Loco_ChooseDecoder(long address) {
   if (!Loco_IsAddress(address) || Loco_DrivesAddress(address)) return;
   Station_Hooks.select_loco(1, int(address));
+}
+
+void Loco_ChooseListLoco(int32_t address, int32_t protocol, int32_t uid) {
+  if (protocol == 1) {
+    Station_Hooks.select_loco(1, int(address));
+    return;
+  }
+  Loco_TakeListLoco(Loco_State, address, protocol, uid);
+  Station_Hooks.select_loco(0, 0);
 }
 
 void Loco_HoldFollow() {

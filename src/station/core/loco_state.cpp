@@ -21,7 +21,10 @@ void Loco_InitState(LocoStateRecord& rec) {
   rec.railcom_voltage = 0;
   rec.railcom_quality = 0;
   rec.cs_uid = 0;
+  rec.name.clear();
 }
+
+bool Loco_IsListLoco(const LocoStateRecord& rec) { return rec.cs_uid != 0 || rec.protocol != 1; }
 
 void Loco_TakeAddress(LocoStateRecord& rec, int32_t address) {
   rec.address = address;
@@ -30,8 +33,14 @@ void Loco_TakeAddress(LocoStateRecord& rec, int32_t address) {
   rec.cs_uid = 0;
 }
 
+void Loco_TakeListLoco(LocoStateRecord& rec, int32_t address, int32_t protocol, int32_t uid) {
+  rec.address = address;
+  rec.protocol = protocol;
+  rec.cs_uid = uid;
+}
+
 void Loco_EndListLoco(LocoStateRecord& rec) {
-  if (rec.cs_uid == 0 && rec.protocol == 1) return;
+  if (!Loco_IsListLoco(rec)) return;
   rec.address = rec.dcc_address;
   rec.protocol = 1;
   rec.cs_uid = 0;

@@ -30,12 +30,20 @@ struct LocoStateRecord {
 
 extern LocoStateRecord Loco_State;
 
+// The record's starting values, also before every loco read: what the station does not
+// answer of the new loco is not known, its name included (no loco keeps another's name).
 void Loco_InitState(LocoStateRecord& rec);
+// A loco of a station's list (not a DCC address): the cab drives it by the station's id, it
+// ends with the connection, and it is not the decoder at the address it shows.
+bool Loco_IsListLoco(const LocoStateRecord& rec);
 // The cab drives the DCC decoder at this address: a loco chosen from a
 // station's list before is left, so that reads, drives and CV transfers reach
 // the decoder and not the list loco. The record's part of the cab's selection;
 // everything else reaches the cab through Loco_FollowDecoder or the selection.
 void Loco_TakeAddress(LocoStateRecord& rec, int32_t address);
+// A list loco of another protocol becomes the record's loco; the DCC address the cab drove
+// before stays, for the cab returns to it when the list loco ends.
+void Loco_TakeListLoco(LocoStateRecord& rec, int32_t address, int32_t protocol, int32_t uid);
 // The one way the decoder's address reaches the cab (after a read, a document opened,
 // a family switch, a reset, an address written, connecting): a new address is selected
 // as the cab selects one (SoftCab_SelectLoco: the station is asked for the loco); the
@@ -49,6 +57,9 @@ bool Loco_DrivesAddress(long address);
 // The user chose the decoder's address for the cab (a question answered Yes): it is
 // selected even in place of a station's list loco; no address leaves the cab as it is.
 void Loco_ChooseDecoder(long address);
+// The user chose a loco of a station's list for the cab: it is selected as the cab selects
+// one; a DCC loco of the list is its address, as if typed in the cab.
+void Loco_ChooseListLoco(int32_t address, int32_t protocol, int32_t uid);
 // One user action of several steps that each may move the set's address: between hold
 // and release the cab does not follow; at the release it follows once, to the address
 // the last step named. Holds nest.

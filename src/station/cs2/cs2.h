@@ -123,8 +123,12 @@ int MCS_Locnames_Get();
 int MCS_Loc_Get_Data(int i);
 int MCS_ReadLocoList();
 void MCS_NameSuffix(LocoStateRecord& loco);
-// Takes row r of the list into the loco record (address, protocol, name, cs_uid).
-void MCS_TakeLoco(int r, LocoStateRecord& loco);
+// Whether the cab can drive a loco of the list: a DCC loco by its address, an mfx loco by its
+// station id; a loco of another protocol has no id the cab could send.
+bool MCS_CanDrive(const MCS_LocoEntry& e);
+// Row r of the list becomes the cab's loco through the cab's selection (the station is asked
+// for it); 0 and nothing changes for a loco the cab cannot drive.
+int MCS_TakeLoco(int r);
 
 // Windows.
 void MCS_InfoWindow();

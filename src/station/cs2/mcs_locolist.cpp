@@ -177,17 +177,16 @@ void MCS_NameSuffix(LocoStateRecord& loco) {
   loco.name = "";
 }
 
-void MCS_TakeLoco(int r, LocoStateRecord& loco) {
-  if (r < 0 || r >= int(MCS_LocoList.size())) return;
+bool MCS_CanDrive(const MCS_LocoEntry& e) {
+  if (e.typ == 1) return Loco_IsAddress(e.adresse);
+  return e.typ == 2 && e.uid >= kMcsMfxFirst && e.uid <= kMcsMfxLast;
+}
+
+int MCS_TakeLoco(int r) {
+  if (r < 0 || r >= int(MCS_LocoList.size())) return 0;
   const MCS_LocoEntry& e = MCS_LocoList[size_t(r)];
+  if (!MCS_CanDrive(e)) return 0;
   MCS_Link.list_row = r;
-  loco.address = e.adresse;
-  loco.protocol = e.typ;
-  loco.name = e.name;
-  if (e.typ == 2) {
-    loco.cs_uid = int32_t(uint32_t(e.uid));
-    loco.name += " (mfx)";
-  } else {
-    loco.cs_uid = 0;
-  }
+  Loco_ChooseListLoco(int32_t(e.adresse), e.typ, e.typ == 2 ? int32_t(uint32_t(e.uid)) : 0);
+  return 1;
 }

@@ -37,6 +37,8 @@ uint32_t MCS_LocoId(const LocoStateRecord& loco) {
 
 void MCS_GetLoco(LocoStateRecord& loco) {
   MCS_PowerState(0);
+  // The name is the list's: it holds also when the station leaves a question unanswered.
+  MCS_NameSuffix(loco);
   const uint32_t id = MCS_LocoId(loco);
   MCS_LogLine("MCS_GetLoco adr=" + to_string(loco.address));
   // No speed-step frame: on the CS2/3 it would set the loco's protocol, not read it.
@@ -56,7 +58,6 @@ void MCS_GetLoco(LocoStateRecord& loco) {
     loco.fn_sent[n] = loco.fn[n];
     MCS_LogLine("MCS_GetLoco fx=" + to_string(n) + " => " + to_string(a.data[5]) + "/" + to_string(loco.fn[n]));
   }
-  MCS_NameSuffix(loco);
 }
 
 void MCS_SetLoco(LocoStateRecord& loco) {

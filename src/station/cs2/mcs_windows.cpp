@@ -4,6 +4,7 @@
 #include "base/lang.h"
 #include "base/log.h"
 #include "frame/frame_numbers.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
@@ -13,6 +14,7 @@ using std::to_string;
 namespace {
 
 constexpr int kRowHeight = 20;  // the seven rows of the information fit without scrolling
+constexpr int kTextCannotDrive = 1480;
 
 std::string Version(int v) { return to_string(v / 256) + "." + to_string(v % 256); }
 std::string Hex(uint64_t v, const char* format) { return Str_Format(format, {int64_t(v)}); }
@@ -101,10 +103,10 @@ int MCS_LocoListDialog() {
       }
       if (e.gadget == kMcsListTake) {
         const int row = gui::GetGadgetState(kMcsListGrid);
-        if (row >= 0 && row < int(MCS_LocoList.size())) {
-          MCS_TakeLoco(row, Loco_State);
+        if (MCS_TakeLoco(row) == 1)
           result = 1;
-        }
+        else if (row >= 0 && row < int(MCS_LocoList.size()))
+          Gui_MessageRequester("", Lang(kTextCannotDrive) + "\r" + MCS_LocoList[size_t(row)].name, 0);
       }
     }
     if (result < 0) System_Poll(0, 0);

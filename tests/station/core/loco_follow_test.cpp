@@ -7,6 +7,7 @@
 
 #include "station/core/loco_state.h"
 #include "station/core/station_hooks.h"
+#include "station/core/system.h"
 
 namespace {
 
@@ -67,6 +68,35 @@ TEST_F(LocoFollow, AListLocoEndsOnTheCabsOwnAddress) {
   Loco_TakeAddress(Loco_State, 12);
   Loco_EndListLoco(Loco_State);
   EXPECT_EQ(Loco_State.address, 12) << "no list loco: nothing changes";
+}
+
+// A list loco, of whatever protocol, is the same to every rule: the cab does not drive the
+// decoder at the number it shows, does not follow the set's address, refuses CV transfers and
+// returns to its own DCC address when the list loco ends.
+TEST_F(LocoFollow, AListLocoIsTheSameToEveryRule) {
+  const struct {
+    const char* name;
+    int address, protocol, uid;
+  } cases[] = {
+      {"mfx", 6, 2, 0x4006},
+      {"another protocol without an id", 10, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loco_TakeAddress(Loco_State, 3);
+    Loco_State.address = c.address;
+    Loco_State.protocol = c.protocol;
+    Loco_State.cs_uid = c.uid;
+    EXPECT_TRUE(Loco_IsListLoco(Loco_State));
+    EXPECT_FALSE(Loco_DrivesAddress(c.address));
+    EXPECT_EQ(System_CVAccessBlocked(), 1);
+    selected.clear();
+    Loco_FollowDecoder(5);
+    EXPECT_TRUE(selected.empty()) << "the set's address replaced the list loco";
+    Loco_EndListLoco(Loco_State);
+    EXPECT_EQ(Loco_State.address, 3);
+    EXPECT_FALSE(Loco_IsListLoco(Loco_State));
+  }
 }
 
 }  // namespace

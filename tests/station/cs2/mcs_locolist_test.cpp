@@ -118,7 +118,7 @@ TEST_F(McsList, AStreamCutShortByItsTimeIsReadAsFarAsItCame) {
   EXPECT_TRUE(Has(log.Text(), "MCS_Loc_Get_Data CMD_CFGDAT_STREAM packets of an earlier stream skipped"));
   EXPECT_FALSE(Has(log.Text(), "MCS_Locs_Get_Name crc=")) << "logged for a whole stream only";
   // Taking a loco of that list drives its address.
-  MCS_TakeLoco(0, Loco_State);
+  ASSERT_EQ(MCS_TakeLoco(0), 1);
   EXPECT_EQ(Loco_State.address, 3);
   EXPECT_EQ(Loco_State.protocol, 1);
 }

@@ -145,7 +145,7 @@ TEST_F(McsOps, SetLocoSendsStepsSpeedDirectionAndChangedFunctions) {
   EXPECT_EQ(st.sim.Hex(kMcsDirection).back(), "00 0A 83 12 05 00 00 C0 03 02 00 00 00");
   EXPECT_EQ(Loco_State.fn_sent[7], 1);
   // An mfx loco from the list: its id, no steps frame.
-  MCS_TakeLoco(1, Loco_State);
+  ASSERT_EQ(MCS_TakeLoco(1), 1);
   const int protocols = Subs(st.sim, kMcsSubLocoProtocol);
   MCS_SetLoco(Loco_State);
   EXPECT_EQ(Subs(st.sim, kMcsSubLocoProtocol), protocols);
@@ -162,7 +162,7 @@ TEST_F(McsOps, SwitchesAnAccessory) {
 }
 
 TEST_F(McsOps, AnMfxPickRefusesPagedCvs) {
-  MCS_TakeLoco(1, Loco_State);
+  ASSERT_EQ(MCS_TakeLoco(1), 1);
   EXPECT_EQ(Loco_State.protocol, 2);
   EXPECT_EQ(Loco_State.cs_uid, 0x4006);
   EXPECT_EQ(Loco_State.name, "Glaskasten (mfx)");
@@ -171,11 +171,11 @@ TEST_F(McsOps, AnMfxPickRefusesPagedCvs) {
   EXPECT_EQ(System_ReadCVPaged(adr, 1, value, 0, 1), 0);
   EXPECT_EQ(CommLogText(2, 0), Lang(1268));
   EXPECT_EQ(st.sim.Count(kMcsReadConfig), reads);
-  // A DCC loco from the list: no suffix, no station id.
-  MCS_TakeLoco(0, Loco_State);
+  // A DCC loco from the list: its address, no station id.
+  ASSERT_EQ(MCS_TakeLoco(0), 1);
   EXPECT_EQ(Loco_State.protocol, 1);
   EXPECT_EQ(Loco_State.cs_uid, 0);
-  EXPECT_EQ(Loco_State.name, "BR 86");
+  EXPECT_EQ(Loco_State.name, "BR 86 (DCC)");
   EXPECT_EQ(MCS_Link.list_row, 0);
 }
 
@@ -186,7 +186,7 @@ TEST_F(McsOps, AReconnectLeavesTheListLoco) {
   // The decoder's set: short address 3.
   CV_SetValue(1, 3);
   CV_SetBit(29, 5, 0);
-  MCS_TakeLoco(1, Loco_State);
+  ASSERT_EQ(MCS_TakeLoco(1), 1);
   ASSERT_EQ(Loco_State.cs_uid, 0x4006);
   System_Close();
   ASSERT_EQ(st.Connect(), 1);
@@ -205,20 +205,31 @@ TEST_F(McsOps, AReconnectLeavesTheListLoco) {
   EXPECT_NE(CommLogText(2, 0), Lang(1268));
 }
 
-// A list loco of neither DCC nor mfx: no protocol and no station id, so the
-// cab drives id 0 rather than some DCC address.
-TEST_F(McsOps, AListLocoOfAnotherProtocolUsesIdZero) {
+// A list loco the cab has no id for (neither a DCC address nor an mfx id) is not taken: the
+// cab stays on its loco and nothing goes to the station, least of all to id 0.
+TEST_F(McsOps, AListLocoWithoutAnIdIsNotTaken) {
   ASSERT_EQ(MCS_LocoList.size(), 2u);
-  MCS_LocoList[1].typ = 0;
-  MCS_TakeLoco(1, Loco_State);
-  EXPECT_EQ(Loco_State.protocol, 0);
-  EXPECT_EQ(Loco_State.cs_uid, 0);
-  EXPECT_EQ(Loco_State.address, 6);
-  EXPECT_EQ(MCS_LocoId(Loco_State), 0u);
-  Loco_State.speed = 16;
-  MCS_LocoControl(Loco_State);
-  ASSERT_FALSE(st.sim.Hex(kMcsVelocity).empty());
-  EXPECT_EQ(st.sim.Hex(kMcsVelocity).back(), "00 08 83 12 06 00 00 00 00 00 10 00 00");
+  const struct {
+    const char* name;
+    int typ, adresse;
+    int64_t uid;
+  } cases[] = {
+      {"another protocol", 0, 6, 0x0006},
+      {"DCC without an address", 1, 0, 0xC000},
+      {"mfx without an id", 2, 6, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MCS_LocoList[1].typ = c.typ;
+    MCS_LocoList[1].adresse = c.adresse;
+    MCS_LocoList[1].uid = c.uid;
+    const size_t before = st.sim.received.size();
+    EXPECT_EQ(MCS_TakeLoco(1), 0);
+    EXPECT_EQ(st.sim.received.size(), before);
+    EXPECT_EQ(Loco_State.address, 3);
+    EXPECT_EQ(Loco_State.protocol, 1);
+    EXPECT_EQ(Loco_State.cs_uid, 0);
+  }
 }
 
 TEST_F(McsOps, RangeReadThroughTheCore) {
