@@ -121,7 +121,6 @@ void RegisterBlocks() {
     Binding_SetChangeCase(b * 10, (b + 5) * 10 + 7, [](int gadget, int, BindingWrite& w) {
       const int cv = gadget / 10;
       GetBlock(Mapping_BlockOfCV(cv), cv);
-      Page_Update_CVRow(Mapping_BlockOfCV(cv));   // the CV's other combos show its value now
       Write(w, cv);
     });
   }
