@@ -70,3 +70,9 @@ PixelImage Image_OverWhite(const PixelImage& image) {
   for (uint32_t& p : out.argb) p = Image_PixelOverWhite(p);
   return out;
 }
+
+PixelImage Image_ScaledOverWhite(const PixelImage& image, int width, int height) {
+  PixelImage out = Image_OverWhite(image);
+  if (out.width == width && out.height == height) return out;
+  return Image_Scale(out, width, height);
+}

@@ -57,5 +57,9 @@ uint32_t Image_PixelOver(uint32_t pixel, uint32_t ground);
 inline uint32_t Image_PixelOverWhite(uint32_t pixel) { return Image_PixelOver(pixel, 0xFFFFFFFFu); }
 // The picture as it shows over white, opaque.
 PixelImage Image_OverWhite(const PixelImage& image);
+// The picture as it shows over white, then scaled to width x height (unscaled
+// when it has that size): composed first, so the colour that transparent pixels
+// happen to carry never bleeds into the pixels beside them.
+PixelImage Image_ScaledOverWhite(const PixelImage& image, int width, int height);
 // 1 when the sizes are acceptable for a decoded picture (sides and budget).
 int Image_SizeAllowed(long width, long height);

@@ -102,11 +102,7 @@ void ResetTables(const std::string& unknownCountry) {
 }
 }  // namespace
 
-PixelImage VK40_LocoPicture(const PixelImage& picture, int w, int h) {
-  PixelImage out = Image_OverWhite(picture);
-  if (out.width == w && out.height == h) return out;
-  return Image_Scale(out, w, h);
-}
+PixelImage VK40_LocoPicture(const PixelImage& picture, int w, int h) { return Image_ScaledOverWhite(picture, w, h); }
 
 const PixelImage& VK40_GetLocoImage(int num) {
   for (const VK40_LocoImage& entry : VK40_LocoImages)

@@ -1,6 +1,7 @@
 // The loco-object editor (window 13): every field of one loco object, its
 // picture, speedometer and 64 function symbols; read, write, defaults, import
 // and export. Mode 0 edits a record of the loco list, mode 1 the cab's loco.
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "base/settings.h"
 #include "config/binding/binding.h"
@@ -19,6 +20,7 @@ constexpr int kWidth = 840, kHeight = 720;
 constexpr int kLabelX = 10, kLabelW = 129, kFieldX = 141;
 constexpr int kGrey = 0x707070, kRed = 0xFF0000, kBlack = 0x000000, kFnLabelColour = 0xFF00CC;
 constexpr int kFirstFnRowY = 308;
+constexpr int kTextNumberRange = 1523;
 
 struct Editor {
   int mode = 0;
@@ -121,6 +123,22 @@ void Collect(Editor& ed) {
   if (ed.countryPicked && country >= 0 && country < CountryCount) o.count = Countries[size_t(country)].number;
 }
 
+// The typed numbers travel as 16 bits: one beyond 0..65535 is refused with the
+// field's name before anything is sent (the fields keep what was typed).
+bool NumbersFit(const std::string& head) {
+  struct Field {
+    int gadget, label;
+  };
+  constexpr Field kFields[] = {{kEdVmaxF, 948}, {kEdVmaxB, 949}, {kEdRank, 950}, {kEdGroup, 945}};
+  for (const Field& f : kFields) {
+    const long v = Field_Number(f.gadget);
+    if (v >= 0 && v <= kLocoObjectNumberMax) continue;
+    Status(head + Lang(f.label) + ": " + Lang(kTextNumberRange), kRed);
+    return false;
+  }
+  return true;
+}
+
 void FunctionRows(int y0) {
   Gui_TextGadgetAligned(12125, kLabelX, y0, Lang(954) + ":", 0);
   for (int b = 0; b < 6; ++b)
@@ -213,6 +231,7 @@ void ReadOrWrite(Editor& ed, bool write) {
     Status(head + Lang(902), kRed);
     return;
   }
+  if (write && !NumbersFit(head)) return;
   const int ok = WEXACAN_ObjectWrite(write ? 1 : 0, ed.rec);
   if (!write) {
     // A failed read already reset the record: it is shown as it is.
@@ -239,6 +258,7 @@ bool Confirm(Editor& ed) {
     Status(head + Lang(902), kRed);
     return false;
   }
+  if (!NumbersFit(head)) return false;
   if (!WEXACAN_ObjectWrite(1, ed.rec)) {
     Status(head + Lang(361), kRed);
     return false;

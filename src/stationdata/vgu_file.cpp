@@ -43,12 +43,23 @@ std::string VK40_GuiFileText(const VK40_LocoObject& o) {
   return out;
 }
 
+namespace {
+
+// A number of the file as the station can hold it: 0..65535, a number beyond
+// held at the nearest end (the editor shows what the station will get).
+int32_t Number(const IniData& data, const std::string& key) {
+  const std::string* text = Ini_Find(data, key);
+  return text ? WEXACAN_HeldObjectNumber(Doc_TextNumber(*text)) : 0;
+}
+
+}  // namespace
+
 void VK40_GuiFileRead(const std::string& text, VK40_LocoObject& o) {
   const IniData data = Ini_ParseAnyCase(text);
-  for (const NumberKey& k : kHead) o.*k.field = Ini_GetLong(data, k.key, 0);
+  for (const NumberKey& k : kHead) o.*k.field = Number(data, k.key);
   o.fzna = Ini_GetText(data, "fzna", "");
-  for (const NumberKey& k : kTail) o.*k.field = Ini_GetLong(data, k.key, 0);
-  for (int i = 0; i < kLocoFunctionSymbols; ++i) o.fxid[size_t(i)] = Ini_GetLong(data, "fxid" + std::to_string(i), 0);
+  for (const NumberKey& k : kTail) o.*k.field = Number(data, k.key);
+  for (int i = 0; i < kLocoFunctionSymbols; ++i) o.fxid[size_t(i)] = Number(data, "fxid" + std::to_string(i));
 }
 
 namespace {

@@ -28,7 +28,9 @@ VK40_Fit VK40_FitPicture(int w, int h, int placement) {
 }
 
 PixelImage VK40_LocoImage_Scale(const PixelImage& picture, int placement) {
-  PixelImage out = Image_Filled(279, 92, 0xFFFFFF);
+  // The frame around a picture of another shape is black; the picture's own
+  // transparent pixels show white (VK40_LocoPicture).
+  PixelImage out = Image_Filled(279, 92, 0x000000);
   if (!picture.Valid()) return out;
   const VK40_Fit f = VK40_FitPicture(picture.width, picture.height, placement);
   Image_Blit(out, VK40_LocoPicture(picture, f.width, f.height), f.x, f.y);

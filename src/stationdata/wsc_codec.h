@@ -18,7 +18,8 @@ struct VK40_Fit {
   int width = 0, height = 0, x = 0, y = 0;
 };
 VK40_Fit VK40_FitPicture(int w, int h, int placement);
-// A new 279 x 92 loco image: white, with the given picture fitted in (VK40_LocoPicture).
+// A new 279 x 92 loco image: black, with the given picture fitted in as it shows
+// over white (VK40_LocoPicture).
 PixelImage VK40_LocoImage_Scale(const PixelImage& picture, int placement);
 
 // The BMP name of a "File=" line: the name without folder and extension + ".bmp".

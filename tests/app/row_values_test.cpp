@@ -200,6 +200,61 @@ TEST_F(RowValuesTest, AnEmptiedFieldHolds0InSetFileAndWire) {
       "", 0);
 }
 
+// A field whose number is converted (metres, a 16-bit pair) shows what its CVs
+// hold once the edit is stored: an emptied one shows 0, leading zeros go, and
+// metres show the metres the stored value stands for.
+TEST_F(RowValuesTest, AConvertedFieldShowsWhatItsCVsHold) {
+  const struct Case {
+    int field;
+    const char* typed;
+    int cv;
+    const char* held;   // what the CV then holds
+    const char* shown;
+  } cases[] = {
+      {1411, "", 141, "0", "0"},   {1411, "007", 141, "4", "8"},    // CV141's metres (3.5 -> 4 -> 8 m)
+      {8302, "", 831, "0", "0"},   {8302, "007", 831, "7", "7"},    // CV830+831's value
+      {8301, "", 831, "0", "0"},   {8321, "02", 833, "16", "2"},    // the pairs' metres
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " typed \"" + c.typed + "\"");
+    Open({{1, "3"}, {141, "5"}, {830, "1"}, {831, "5"}, {832, "1"}, {833, "5"}}, 1);
+    ASSERT_NO_FATAL_FAILURE(ShowGadget(1, c.field));
+    ASSERT_TRUE(gui::test::ReplaceText(c.field, c.typed));
+    ASSERT_TRUE(gui::test::Leave(c.field));
+    Settle();
+    EXPECT_EQ(CV_Values[size_t(c.cv)], c.held);
+    EXPECT_EQ(gui::GetGadgetText(c.field), c.shown);
+  }
+}
+
+// The CV386 row shows after an edit what it shows after any refresh: bit 3 in
+// its box, the value's bits 0..2 in slider and spin (a value above 7 without
+// bit 3 leaves the box as it is and puts the slider at its end).
+TEST_F(RowValuesTest, TheCV386RowShowsWhatARefreshShows) {
+  constexpr int kSlider = 3860, kSpin = 3861, kBox = 3863;
+  const struct Case {
+    const char* before;   // CV386 when the set is opened: "0" clears the box, "8" ticks it
+    const char* typed;
+    const char* held;
+    int shown, slider, box;
+  } cases[] = {
+      {"0", "9", "9", 1, 1, 1},  {"8", "20", "28", 4, 4, 1}, {"0", "5", "5", 5, 5, 0},
+      {"8", "3", "11", 3, 3, 1}, {"0", "20", "20", 20, 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("CV386 ") + c.before + ", typed " + c.typed);
+    Open({{1, "3"}, {386, c.before}}, 1);
+    ASSERT_NO_FATAL_FAILURE(ShowGadget(5, kSpin));
+    ASSERT_TRUE(gui::test::ReplaceText(kSpin, c.typed));
+    ASSERT_TRUE(gui::test::Leave(kSpin));
+    Settle();
+    EXPECT_EQ(CV_Values[386], c.held);
+    EXPECT_EQ(gui::GetGadgetText(kSpin), std::to_string(c.shown));
+    EXPECT_EQ(gui::GetGadgetState(kSlider), c.slider);
+    EXPECT_EQ(gui::GetGadgetState(kBox), c.box);
+  }
+}
+
 // What a collection stores, the row shows: a value typed into a bit row's field
 // but not confirmed reaches the set through a save or Write CVs, and the row's
 // bit boxes show its bits at once, without the page being shown again.
@@ -271,7 +326,18 @@ TEST_F(RowValuesTest, AnEmptyCVChoosesNoComboEntry) {
       {1, 5, 5130, 513}, {1, 5, 5150, 515},                                         // a function sound
       {1, 2, 4300, 430}, {1, 2, 4310, 431}, {1, 2, 4320, 432}, {1, 2, 4350, 435},   // a mapping block
       {1, 2, 8000, 800}, {1, 2, 8050, 805},                                         // its second range
+      {1, 2, 4307, 430}, {1, 2, 4311, 431}, {1, 2, 4315, 431}, {1, 2, 4327, 432},   // its mode, upper,
+      {1, 2, 4357, 435}, {1, 2, 8007, 800}, {1, 2, 8057, 805},                      // lower, brightness
       {1, 4, 1811, 181}, {1, 4, 1841, 184},                                         // servo functions
+      {1, 4, 1870, 187}, {1, 4, 1890, 189},                                         // servo sequences
+  };
+  // The servo sequence rows: no option chosen and an empty field.
+  const auto expectEmptySequences = [] {
+    for (int cv = 186; cv <= 189; ++cv) {
+      EXPECT_EQ(gui::GetGadgetText(cv * 10 + 8), "") << "CV" << cv;
+      for (int option = cv * 10 + 2; option <= cv * 10 + 5; ++option)
+        EXPECT_EQ(gui::GetGadgetState(option), 0) << "CV" << cv << " option " << option;
+    }
   };
   for (int family : {1, 2}) {
     SCOPED_TRACE("family " + std::to_string(family));
@@ -284,6 +350,12 @@ TEST_F(RowValuesTest, AnEmptyCVChoosesNoComboEntry) {
       ASSERT_NO_FATAL_FAILURE(ShowGadget(c.page, c.combo));
       EXPECT_EQ(gui::GetGadgetState(c.combo), -1) << "an empty CV chooses no entry";
       EXPECT_EQ(CV_Values[size_t(c.cv)], "");
+    }
+    if (family == 1) {
+      expectEmptySequences();
+      EXPECT_TRUE(gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/row_values_empty_servo.png"));
+      ASSERT_NO_FATAL_FAILURE(ShowGadget(2, 4307));
+      EXPECT_TRUE(gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/row_values_empty_mapping.png"));
     }
     ASSERT_TRUE(gui::test::Click(11819 + 6));   // leaving the page collects every page
     Settle();

@@ -917,8 +917,11 @@ struct OddText {
   const char* text;
   const char* held;
 };
-constexpr OddText kOddTexts[] = {{"300", "0"}, {"-3", "0"},   {"007", "7"}, {" 42", "42"},
-                                 {"12abc", "12"}, {"$1F", "31"}, {"", "0"}};
+// Numbers beyond 32 bits are held, never wrapped to their low bits.
+constexpr OddText kOddTexts[] = {{"300", "0"},         {"-3", "0"},         {"007", "7"},
+                                 {" 42", "42"},        {"12abc", "12"},     {"$1F", "31"},
+                                 {"", "0"},            {"4294967297", "0"}, {"4294967551", "0"},
+                                 {"-4294967295", "0"}, {"$100000001", "0"}};
 
 // A line of a CV the user did not change goes back as it came, whatever its
 // text; the set holds what the number reader makes of it, and the log names the
@@ -960,6 +963,24 @@ TEST_F(WprTest, UntouchedCVLinesGoBackAsTheyCame) {
   EXPECT_EQ(Differing(in, out), (std::vector<long>{cvLine, lokspezLine}));
   EXPECT_EQ(out[size_t(cvLine)], "\"CV\",\"4\",\"9\"");
   EXPECT_EQ(out[size_t(lokspezLine)], "\"LokspezCV\",273,8");
+}
+
+// A CV number beyond 32 bits names no CV: the line is kept, no CV takes its
+// value (4294967301 is 5 in its low 32 bits, -4294967291 too).
+TEST_F(WprTest, ACVNumberBeyond32BitsNamesNoCV) {
+  const WprFixture f;
+  Lines in = f.Lines();
+  // After the last CV line, so that CV5's own line comes before them.
+  const long last = Find(in, "\"CV\",\"1024\",\"0\"");
+  ASSERT_GE(last, 0);
+  const Lines odd = {"\"CV\",\"4294967301\",\"9\"", "\"CV\",\"-4294967291\",\"9\"",
+                     "\"CV\",\"$100000005\",\"9\""};
+  in.insert(in.begin() + last + 1, odd.begin(), odd.end());
+  const std::string bytes = WprFixture::Bytes(in);
+  ASSERT_EQ(Read(bytes), 1);
+  EXPECT_EQ(CV_Values[5], "0");
+  ASSERT_EQ(WPR_WriteFile_WPR(Path("same.wpr")), 1);
+  EXPECT_TRUE(Test_ReadFile(Path("same.wpr")) == bytes);
 }
 
 // A save followed by a read gives back the document it saved: no section is

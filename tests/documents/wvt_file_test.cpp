@@ -195,6 +195,35 @@ TEST_F(WvtTest, PictureIsKeptAtTheFramesSize) {
   }
 }
 
+// Files whose pictures show the same (a pale red left part, the rest transparent)
+// hold the same fitted picture, whatever colour the transparent pixels carry: the
+// picture is composed over white before it is scaled, so the edge pixel that
+// mixes red and transparent is pale red with white, never with the hidden colour.
+TEST_F(WvtTest, ALargerPictureShowsAlikeWhateverItsTransparentPixelsCarry) {
+  const std::string full = Test_ReadFile(Fixture("handmade.wvt"));
+  std::vector<PixelImage> held;
+  for (uint32_t hidden : {0x00000000u, 0x000000FFu, 0x00FFFFFFu}) {
+    SCOPED_TRACE(hidden);
+    PixelImage drawn = Image_Filled(770, 190, 0xEDB4B4);
+    for (int y = 0; y < 190; ++y)
+      for (int x = 385; x < 770; ++x) drawn.argb[size_t(y) * 770 + size_t(x)] = hidden;
+    const std::string path = Path("transparent.wvt");
+    Test_WriteFile(path, full + "[Pic]\r\nPIC=0:" + Base64_Encode(Test_PngWithAlpha(drawn)) + "\r\n[/Pic]\r\n");
+    WPR_CVSetParts parts;
+    ASSERT_TRUE(WPR_ReadFile_WVT(path, parts));
+    ASSERT_EQ(VehicleInfo.picture.width, 385);
+    ASSERT_EQ(VehicleInfo.picture.height, 95);
+    const size_t row = 47 * 385;
+    EXPECT_EQ(VehicleInfo.picture.argb[row + 191], 0xFFEDB4B4u);
+    EXPECT_EQ(VehicleInfo.picture.argb[row + 192], 0xFFF6DADAu) << "pale red mixed with white";
+    EXPECT_EQ(VehicleInfo.picture.argb[row + 193], 0xFFFFFFFFu);
+    held.push_back(VehicleInfo.picture);
+  }
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_EQ(held[1].argb, held[0].argb);
+  EXPECT_EQ(held[2].argb, held[0].argb);
+}
+
 TEST_F(WvtTest, PlaceholderNamesTheRoundedSize) {
   EXPECT_EQ(WPR_Picture_SizeText(), "T1275: 1000 x 247 Pixel");   // 1000 x 95 / 385 = 246.75
 }

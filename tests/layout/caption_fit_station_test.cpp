@@ -165,6 +165,13 @@ void StationCaptionFitTest::VisitVk40LocoDatabaseWindows() {
   record.fzna = "Lok sieben";
   LookWhenShown(kLocoEditorWindow, kEdOk, "vk40_editor_mode0", [] { return gui::test::Click(kEdCancel); });
   VK40_LocoObject_Dialog(0, record);
+  // A number beyond 16 bits refused: the status line names the field.
+  gui::test::StepWhenShown(kLocoEditorWindow, [] {
+    return gui::test::ReplaceText(kEdVmaxB, "99999999999") && gui::test::Click(kEdOk);
+  });
+  gui::test::StepWhenShown(kLocoEditorWindow, [] { return !gui::GetGadgetText(kEdStatus).empty(); });
+  LookWhenShown(kLocoEditorWindow, kEdOk, "vk40_editor_refused", [] { return gui::test::Click(kEdCancel); });
+  VK40_LocoObject_Dialog(0, record);
   // The editor in mode 1 on the cab's loco, with its two symbol pickers.
   LookWhenShown(kLocoEditorWindow, kEdRead, "vk40_editor_mode1", [] { return gui::test::Click(kEdFxImage + 4); });
   LookWhenShown(kSymbolPickerWindow, kPickerOk, "vk40_picker_function", [] { return gui::test::Click(kPickerCancel); });
@@ -181,7 +188,7 @@ void StationCaptionFitTest::VisitVk40LocoDatabaseWindows() {
   VK40_LocoName_Dialog();
   LookWhenShown(kObjectViewerWindow, kViewerClose, "vk40_object_viewer", [] { return gui::test::Click(kViewerClose); });
   VK40_ObjectViewer();
-  for (const char* name : {"vk40_editor_mode0", "vk40_editor_mode1", "vk40_picker_function", "vk40_picker_tacho",
+  for (const char* name : {"vk40_editor_mode0", "vk40_editor_refused", "vk40_editor_mode1", "vk40_picker_function", "vk40_picker_tacho",
                            "vk40_loco_list", "vk40_loco_name", "vk40_object_viewer"})
     EXPECT_TRUE(Seen(name)) << name;
 }

@@ -206,6 +206,15 @@ TEST(LocoDatabase, GuiFileExportMatchesTheFixtureAndReadsBack) {
          EXPECT_EQ(r.count, 40);
          EXPECT_EQ(r.deleted, 1);
        }},
+      // The station holds 16 bits: a number beyond is held at the range's end, never wrapped.
+      {"numbers beyond 16 bits", "nid = 99999999999\nfzgr = -1\nvmaxf = 70000\nrang = 4294967297\nfxid3 = 65536\n",
+       [](const VK40_LocoObject& r) {
+         EXPECT_EQ(r.nid, 65535);
+         EXPECT_EQ(r.fzgr, 0);
+         EXPECT_EQ(r.vmaxf, 65535);
+         EXPECT_EQ(r.rang, 65535);
+         EXPECT_EQ(r.fxid[3], 65535);
+       }},
   };
   for (const Case& c : cases) {
     VK40_LocoObject r;
@@ -318,6 +327,72 @@ TEST(LocoDatabase, EditorModeOneReadsTheCabLocoAndRefusesBadNumbers) {
       [] { ASSERT_TRUE(gui::test::Click(kPickerCancel)); },
   });
   Steps(w, g, {[] { ASSERT_TRUE(gui::test::CloseBox(kLocoEditorWindow)); }});
+  VK40_LocoObject unused;
+  EXPECT_EQ(VK40_LocoObject_Dialog(1, unused), 0);
+}
+
+// Vmax forward, Vmax backward and the rank travel as 16 bits: a number beyond
+// 0..65535 is refused with the field's name and nothing is sent (the field keeps
+// what was typed); 65535 itself goes out whole. A .vgu file's numbers beyond are
+// shown held at 65535, and that is what a write sends.
+TEST(LocoDatabase, EditorNumbersBeyond16BitsAreRefusedOrHeldNeverCut) {
+  Station s;
+  Loco_State.address = 3;
+  const std::string dirPath = Test_MakeTempFolder();
+  Test_WriteFile(dirPath + "/big.vgu", "nid = 3\r\nfzna = Lok drei\r\nvmaxf = 70000\r\nvmaxb = 99999999999\r\n"
+                                       "rang = 65536\r\n");
+  const struct Case {
+    int gadget, label;
+    const char* typed;
+  } cases[] = {{kEdVmaxF, 948, "70000"}, {kEdVmaxB, 949, "99999999999"}, {kEdRank, 950, "65536"}};
+  size_t before = 0;
+  std::vector<Step> steps;
+  for (const Case& c : cases) {
+    steps.push_back([&s, &before, c] {
+      before = s.sim.received.size();
+      ASSERT_TRUE(gui::test::ReplaceText(c.gadget, c.typed));
+      ASSERT_TRUE(gui::test::Click(kEdWrite));
+    });
+    steps.push_back({Answered, [&s, &before, c] {
+      SCOPED_TRACE(c.typed);
+      EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... T" + std::to_string(c.label) + ": T1523");
+      EXPECT_EQ(gui::GetGadgetColor(kEdStatus, gui::ColorFront), 0xFF0000);
+      EXPECT_EQ(s.sim.received.size(), before) << "nothing was sent";
+      EXPECT_EQ(gui::GetGadgetText(c.gadget), c.typed);
+      if (c.label == 949) {
+        EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("editor_refused")));
+      }
+      ASSERT_TRUE(gui::test::ReplaceText(c.gadget, "65535"));
+    }});
+  }
+  steps.push_back([] { ASSERT_TRUE(gui::test::Click(kEdWrite)); });
+  steps.push_back({Answered, [&s, &dirPath] {
+    EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... OK");
+    const VK40_LocoObject stored = s.Stored(3);
+    EXPECT_EQ(stored.vmaxf, 65535);
+    EXPECT_EQ(stored.vmaxb, 65535);
+    EXPECT_EQ(stored.rang, 65535);
+    // The file's numbers beyond 16 bits are shown held.
+    s.Set([](Vk40Sim& sim) { sim.loco_data[3][42] = sim.loco_data[3][43] = 0; });
+    ASSERT_TRUE(gui::test::ReplaceText(kEdVmaxF, "1"));
+    ASSERT_TRUE(gui::test::ReplaceText(kEdVmaxB, "1"));
+    ASSERT_TRUE(gui::test::ReplaceText(kEdRank, "1"));
+    gui::test::QueueRequesterAnswer(1, dirPath + "/big.vgu");
+    ASSERT_TRUE(gui::test::Click(kEdImport));
+  }});
+  steps.push_back([] {
+    EXPECT_EQ(gui::GetGadgetText(kEdVmaxF), "65535");
+    EXPECT_EQ(gui::GetGadgetText(kEdVmaxB), "65535");
+    EXPECT_EQ(gui::GetGadgetText(kEdRank), "65535");
+    ASSERT_TRUE(gui::test::Click(kEdWrite));
+  });
+  steps.push_back({Answered, [&s] {
+    EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... OK");
+    EXPECT_EQ(s.Stored(3).vmaxf, 65535);
+    EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("editor_held")));
+    ASSERT_TRUE(gui::test::CloseBox(kLocoEditorWindow));
+  }});
+  Steps(kLocoEditorWindow, kEdRead, steps);
   VK40_LocoObject unused;
   EXPECT_EQ(VK40_LocoObject_Dialog(1, unused), 0);
 }

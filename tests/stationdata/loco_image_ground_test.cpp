@@ -44,9 +44,16 @@ TEST(LocoImageGround, EveryWayInHoldsThePictureAsItShowsOverWhite) {
   drawn.argb[1] = 0x80FF0000u;
   const std::string png = Test_PngWithAlpha(drawn);
 
-  // Chosen in the entry editor; a narrow picture's margin is white as well.
+  // Chosen in the entry editor. A narrower picture stands in a black frame; its
+  // own transparent pixels show white there too.
   ExpectShownOverWhite(VK40_LocoImage_Scale(drawn, 0), "chosen");
-  EXPECT_EQ(VK40_LocoImage_Scale(Image_Filled(100, 92, 0x2060C0), 0).argb[278], 0xFFFFFFFFu);
+  PixelImage narrow = Image_Filled(100, 92, 0x2060C0);
+  narrow.argb[0] = 0x00000000u;
+  const PixelImage framed = VK40_LocoImage_Scale(narrow, 0);
+  EXPECT_EQ(framed.argb[0], 0xFFFFFFFFu);
+  EXPECT_EQ(framed.argb[1], 0xFF2060C0u);
+  EXPECT_EQ(framed.argb[278], 0xFF000000u);
+  EXPECT_EQ(framed.argb[91 * 279 + 150], 0xFF000000u);
 
   // Read from a loco-image list's folder.
   const std::string folder = Test_MakeTempFolder() + "/";

@@ -135,7 +135,7 @@ TEST(LocoImageWindow, NewEntryFromAPictureFile) {
   EXPECT_EQ(e.user, 1);
   EXPECT_EQ(e.Country, "DE");
   EXPECT_EQ(e.File150x50, "meine.png.1.bmp");
-  EXPECT_EQ(e.image_large.get().argb[0], 0xFFFFFFFFu);              // placed right: white at the left
+  EXPECT_EQ(e.image_large.get().argb[0], 0xFF000000u);              // placed right: the black frame at the left
   EXPECT_EQ(e.image_large.get().argb[278] & 0xFFFFFF, 0x0000FFu);
 }
 

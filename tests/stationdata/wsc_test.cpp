@@ -34,7 +34,7 @@ TEST(PictureFit, WideNarrowAndExtremePictures) {
   }
   const PixelImage scaled = VK40_LocoImage_Scale(Image_Filled(920, 200, 0xFFFFFF), 0);
   EXPECT_EQ(scaled.width, 279);
-  EXPECT_EQ(scaled.argb[size_t(15 * 279)], 0xFFFFFFFFu);           // white above
+  EXPECT_EQ(scaled.argb[size_t(15 * 279)], 0xFF000000u);           // the black frame above
   EXPECT_EQ(scaled.argb[size_t(16 * 279)] & 0xFFFFFF, 0xFFFFFFu);  // the picture from y 16
 }
 

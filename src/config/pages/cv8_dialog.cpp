@@ -71,23 +71,25 @@ void Build() {
   gui::ButtonGadget(kWrite, 245, 320, 130, 20, Lang(717));
 }
 
-// The value of the chosen option; -1 when the free value is no byte (the field
-// then shows "0" and nothing may be written: 0 itself would reset the decoder).
+// The value of the chosen option; -1 when the free value is no byte: an empty
+// field holds no value, and a number beyond a byte makes the field show "0".
+// Nothing may be written then, since 0 itself would reset the decoder.
 int ChosenValue() {
   for (const Option& o : kOptions)
     if (gui::IsGadget(o.gadget) && gui::GetGadgetState(o.gadget) == 1) return o.value;
-  const long v = Field_Number(kFreeValue);
-  if (v >= 0 && v <= 255) return int(v);
-  gui::SetGadgetText(kFreeValue, "0");
+  bool given = false;
+  const long v = Text_Number(gui::GetGadgetText(kFreeValue), &given);
+  if (given && v >= 0 && v <= 255) return int(v);
+  if (given) gui::SetGadgetText(kFreeValue, "0");
   Gui_MessageRequester("", Lang(kTextValueRange), 0);
   return -1;
 }
 
-// Confirmation, then the write; 1 when the decoder took the value.
+// The value is checked first, then confirmed and written; 1 when the decoder took it.
 int WriteChosen() {
-  if (Gui_MessageRequester("", Lang(721), 4) != 6) return 0;
   const int value = ChosenValue();
   if (value < 0) return 0;
+  if (Gui_MessageRequester("", Lang(721), 4) != 6) return 0;
   int address = Loco_State.address;
   const int ok = System_WriteCVPaged(address, 8, value, 0);
   WPR_AfterLoad();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/app_state.h"
+#include "base/field_number.h"
 #include "base/lang.h"
 #include "config/binding/binding.h"
 #include "config/binding/rows.h"
@@ -28,6 +29,7 @@ using std::string;
 using std::to_string;
 
 constexpr int kBlack = 0x000000;
+constexpr int kTextEmptyCV8 = 1524;
 
 // The colours the fields and labels show, so a refresh touches only what changed.
 // A new field is drawn black on white, a new label black. Index: CV for the first
@@ -199,6 +201,13 @@ void CVList_Write_CV() {
   const int cv = CVList_CurrentCV, bank = CVList_CurrentBank;
   const int field = CVList_FieldOf(bank, cv);
   if (field < 0) return;
+  // Any value in CV8 may reset the decoder: an empty field sends nothing, not 0.
+  bool given = false;
+  Text_Number(gui::GetGadgetText(field), &given);
+  if (bank == 0 && cv == 8 && !given) {
+    Gui_MessageRequester("", Lang(kTextEmptyCV8), 0);
+    return;
+  }
   StoreField(bank, cv);
   const long value = bank == 1 ? CV_Bank2_Values[size_t(cv - kBank2First)] : CV_Value(cv);
   int address = Loco_State.address;

@@ -237,17 +237,14 @@ bool ChangeCV141(int gadget) {
     if (!Page_StoreField(141, 1412)) return false;
     v = CV_Value(141);
   } else {
-    // The metres field keeps what was typed unless it had to be cut.
-    v = Fahr_Nearest(double(Field_Number(1411)) / 2.0);
-    if (v > 255) {
-      v = 255;
-      Page_ShowNumber(1411, Fahr_Nearest(v * 2.0));
-    }
+    v = std::min(255L, Fahr_Nearest(double(Field_Number(1411)) / 2.0));
     Page_ShowNumber(1412, v);
   }
   CV_SetValue(141, v);
   Slider(1410, v);
-  if (gadget != 1411) Page_ShowNumber(1411, Fahr_Nearest(v * 2.0));
+  // Every field then shows what the CV holds: the metres too (an emptied field
+  // shows 0, "007" shows the metres CV141 stands for).
+  Page_ShowNumber(1411, Fahr_Nearest(v * 2.0));
   return true;
 }
 
@@ -280,8 +277,9 @@ void ChangePair(int high, int gadget, BindingWrite& w) {
   }
   StorePair(high, v);
   if (gadget != base) Slider(base, v);
-  if (gadget != base + 2 || Field_Number(base + 2) != v) Page_ShowNumber(base + 2, v);
-  if (gadget != base + 1 || MetresOf(v) != Field_Number(base + 1)) Page_ShowNumber(base + 1, MetresOf(v));
+  // Both fields then show what the pair holds, also one that was emptied.
+  Page_ShowNumber(base + 2, v);
+  Page_ShowNumber(base + 1, MetresOf(v));
   Write(w, high);
   w.second = 1;
   w.cv2 = high + 1;

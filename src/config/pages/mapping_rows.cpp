@@ -78,7 +78,7 @@ long BaseValue(int b) {
   const long old = CV_Value(b);
   long v = KeepWhenNone(Mapping_KeyIndexToFunction(b * 10), old, 31);
   v |= old & 32;   // bit 5 has no gadget
-  if (gui::GetGadgetState(b * 10 + 7) == 1) v |= 128;
+  v |= KeepWhenNone(gui::GetGadgetState(b * 10 + 7), old >> 7, 1) << 7;
   const bool box6 = Family() == 2 && b < 800;
   if (box6 ? Page_Ticked(b * 10 + 6) : (old & 64) != 0) v |= 64;
   return v;
@@ -87,9 +87,10 @@ long BaseValue(int b) {
 long SecondValue(int b) {
   if (Page_Ticked(b * 10 + 18)) return 255;
   const int g = (b + 1) * 10;
-  long v = KeepWhenNone(Mapping_KeyIndexToFunction(g), CV_Value(b + 1), 31);
-  if (gui::GetGadgetState(g + 5) == 1) v += 32;
-  if (gui::GetGadgetState(g + 1) == 1) v += 64;
+  const long old = CV_Value(b + 1);
+  long v = KeepWhenNone(Mapping_KeyIndexToFunction(g), old, 31);
+  v |= KeepWhenNone(gui::GetGadgetState(g + 5), old >> 5, 1) << 5;
+  v |= KeepWhenNone(gui::GetGadgetState(g + 1), old >> 6, 1) << 6;
   if (Page_Ticked(g + 7)) v += 128;
   return v;
 }
@@ -272,7 +273,7 @@ int Mapping_OutputIndexToCode(int cv) {
 void Page_Update_CVRow(int b) {
   const long v0 = Byte(b);
   Page_ShowCVChoice(b * 10, b, KeyEntry(v0 % 32));
-  gui::SetGadgetState(b * 10 + 7, int((v0 >> 7) & 1));
+  Page_ShowCVChoice(b * 10 + 7, b, int((v0 >> 7) & 1));
   const bool box6 = Family() == 2 && b < 800;
   gui::HideGadget(b * 10 + 6, !box6);
   if (box6) Tick(b * 10 + 6, int((v0 >> 6) & 1));
@@ -282,12 +283,12 @@ void Page_Update_CVRow(int b) {
   const int g = (b + 1) * 10;
   Page_ShowCVChoice(g, b + 1, KeyEntry(v1 % 32));
   Tick(g + 7, int((v1 >> 7) & 1));
-  gui::SetGadgetState(g + 5, int((v1 >> 5) & 1));
-  gui::SetGadgetState(g + 1, int((v1 >> 6) & 1));
+  Page_ShowCVChoice(g + 5, b + 1, int((v1 >> 5) & 1));
+  Page_ShowCVChoice(g + 1, b + 1, int((v1 >> 6) & 1));
   for (int cv = b + 2; cv <= b + 5; ++cv) {
     const long v = Byte(cv);
     Page_ShowCVChoice(cv * 10, cv, OutputEntry(v % 16));
-    gui::SetGadgetState(cv * 10 + 7, int(v / 32));
+    Page_ShowCVChoice(cv * 10 + 7, cv, int(v / 32));
   }
 }
 

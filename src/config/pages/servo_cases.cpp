@@ -147,7 +147,11 @@ void RegisterModes() {
         if (!Page_StoreField(cv, gadget)) w.write = 0;
         Servo_Show_ModeRow(cv);
       } else {
+        // Without a chosen entry nothing is stored: an empty CV stays empty,
+        // sends nothing and its row goes on showing no option.
         Page_Get_ModeRow(cv);
+        if (CV_Values[size_t(cv)].empty()) w.write = 0;
+        Servo_Show_ModeRow(cv);
       }
       Write(w, cv, 0);
     });
@@ -202,9 +206,14 @@ void Servo_Show_ModeRow(int cv) {
   const long v = CV_Byte(CV_Value(cv));   // shown as the nearest byte, kept as it is
   const int g = cv * 10;
   if (!gui::IsGadget(g)) return;
-  Page_ShowNumber(g + 8, v);
+  // A CV that holds no value shows an empty field and chooses no entry and no option.
+  const bool empty = CV_Values[size_t(cv)].empty();
+  if (empty)
+    gui::SetGadgetText(g + 8, "");
+  else
+    Page_ShowNumber(g + 8, v);
   Page_ShowCVChoice(g, cv, int(v & 31) > 28 ? 28 : int(v & 31));
-  Page_ChooseOption(g + 2, g + 5, int((v / 32) % 4));
+  Page_ChooseOption(g + 2, g + 5, empty ? -1 : int((v / 32) % 4));
   gui::SetGadgetState(g + 6, int((v >> 7) & 1));
 }
 

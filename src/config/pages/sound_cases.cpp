@@ -3,10 +3,8 @@
 // belong to CVs that other pages show too: their cases treat every existing
 // box of the CV together, so this page only adds its gadgets.
 
-#include <algorithm>
 #include <string>
 
-#include "base/field_number.h"
 #include "config/binding/binding_cases.h"
 #include "config/binding/rows.h"
 #include "config/model/cv_set.h"
@@ -178,8 +176,10 @@ void RegisterCV386() {
       Page_SpinStep(gadget, type);
     else
       Page_EmptyFieldAsZero(3861);
+    // The row then shows what it shows of the stored value after any refresh
+    // (bit 3 in the box, bits 0..2 in slider and spin).
     if (StoreCV386())
-      gui::SetGadgetState(3860, int(std::min(7L, Field_Number(3861))));
+      ShowCV386(386);
     else
       w.write = 0;
     Write(w, 386);

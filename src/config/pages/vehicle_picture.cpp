@@ -46,7 +46,7 @@ PixelImage WPR_Picture_Fit(const PixelImage& source) {
   PixelImage out = Image_Filled(kPictureWidth, kPictureHeight, 0xFFFFFF);
   const PictureFit fit = WPR_Picture_FitRect(source.width, source.height);
   if (!source.Valid() || fit.width <= 0) return out;
-  Image_Blit(out, Image_Scale(source, fit.width, fit.height), fit.x, fit.y);
+  Image_Blit(out, Image_ScaledOverWhite(source, fit.width, fit.height), fit.x, fit.y);
   return out;
 }
 

@@ -59,7 +59,13 @@ inline constexpr uint32_t kWexacanClear1F = 0x011E0002;  // delete command 0x1F 
 // (0x20 for a character it lacks).
 std::string WEXACAN_TextToBytes(const std::string& text, int maxChars);
 
-// The object's wire form (182 bytes into out).
+// Every number of the object travels as 16 bits: 0..65535.
+inline constexpr int32_t kLocoObjectNumberMax = 65535;
+// A number held within 0..65535 (its nearest end when beyond).
+int32_t WEXACAN_HeldObjectNumber(int64_t v);
+
+// The object's wire form (182 bytes into out); a number beyond 0..65535 is
+// sent held at the range's nearest end, never cut to its low bits.
 void WEXACAN_EncodeLocoObject(const VK40_LocoObject& o, uint8_t* out);
 // Fills the record from an object answer of at least 182 bytes (offsets 0..3
 // are not read; nid and deleted stay).

@@ -5,9 +5,12 @@
 
 namespace {
 
+// The one writer of the object's numbers: a number beyond 0..65535 goes out at
+// the nearest end of that range, never as its low 16 bits.
 void Put16(uint8_t* p, int pos, int32_t v) {
-  p[pos] = uint8_t(v & 0xFF);
-  p[pos + 1] = uint8_t((v >> 8) & 0xFF);
+  const int32_t held = WEXACAN_HeldObjectNumber(v);
+  p[pos] = uint8_t(held & 0xFF);
+  p[pos + 1] = uint8_t((held >> 8) & 0xFF);
 }
 int32_t Get16(const uint8_t* p, int pos) { return int32_t(p[pos] | (p[pos + 1] << 8)); }
 
@@ -37,6 +40,8 @@ std::string WEXACAN_TextToBytes(const std::string& text, int maxChars) {
   }
   return bytes;
 }
+
+int32_t WEXACAN_HeldObjectNumber(int64_t v) { return int32_t(std::clamp<int64_t>(v, 0, kLocoObjectNumberMax)); }
 
 void VK40_LocoObject_Init(VK40_LocoObject& o) {
   const int32_t nid = o.nid;

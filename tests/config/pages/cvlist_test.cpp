@@ -309,8 +309,8 @@ TEST_F(ResetDialogTest, TheFreeValueIsChosenByTypingAndMustBeAByte) {
   Online();
   EXPECT_EQ(Run([&] {
               Test_WhenShown(kWindow, 11791, [] { gui::test::ReplaceText(11791, "300"); });
-              Confirm(true);
-              Test_ClickWhenShown(kMessageWindow, kMessageButton1);   // asks for 0..255
+              Test_ClickWhenShown(kWindow, 11781);
+              Test_ClickWhenShown(kMessageWindow, kMessageButton1);   // asks for 0..255, before any question
               Test_WhenShown(kWindow, 11791, [] { gui::test::ReplaceText(11791, "17"); });
               Confirm(true);
             }),

@@ -61,7 +61,7 @@ TEST_F(FahrTest, FieldLimits) {
   EXPECT_EQ(gui::GetGadgetText(1411), "510");
   Enter(1411, "5");
   EXPECT_EQ(CV_Values[141], "2") << "2.5 goes to the even neighbour";
-  EXPECT_EQ(gui::GetGadgetText(1411), "5") << "the metres field keeps what was typed";
+  EXPECT_EQ(gui::GetGadgetText(1411), "4") << "the metres field shows what CV141 holds";
   EXPECT_EQ(gui::GetGadgetText(1412), "2");
   EXPECT_EQ(gui::GetGadgetState(1410), 2);
   Enter(1412, "300");

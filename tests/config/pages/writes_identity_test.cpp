@@ -139,6 +139,48 @@ TEST_F(IdentityWrites, TheUsersOwnCV8WritesStillGoOut) {
   EXPECT_EQ(Wire(), "W8=8");
 }
 
+// An empty value is no value for CV8, where 0 resets the decoder: the reset
+// dialog asks for a value 0..255 before its question, as for a number beyond a
+// byte, and W on an empty CV8 field sends nothing and says why.
+TEST_F(IdentityWrites, AnEmptyValueResetsNothing) {
+  constexpr int kFreeValue = 11791;
+  const struct Case {
+    const char* typed;
+    const char* shownAfter;
+  } cases[] = {{"", ""}, {"300", "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("free value \"") + c.typed + "\"");
+    std::string first;
+    Test_WhenShown(kIdResetWindow, kFreeValue, [&c] { ASSERT_TRUE(gui::test::ReplaceText(kFreeValue, c.typed)); });
+    Test_ClickWhenShown(kIdResetWindow, kIdResetWrite);
+    // Every message is answered with its first button; the first one is read.
+    Test_WhenShown(kMessageWindow, kMessageText, [&first] { first = gui::GetGadgetText(kMessageText); });
+    gui::test::StepWhenShown(kIdResetWindow, [&c] {
+      if (gui::IsWindow(kMessageWindow)) return false;   // until every message is answered
+      EXPECT_EQ(gui::GetGadgetText(kFreeValue), c.shownAfter);
+      return gui::test::Click(kIdResetClose);
+    });
+    Mark();
+    EXPECT_EQ(Decoder_CV8_Dialog(), 0);
+    EXPECT_EQ(first, "T1937") << "the value is asked for before the question";
+    EXPECT_EQ(Wire(), "");
+  }
+
+  // W on the CV list's field of CV8, emptied over a value and over an empty CV.
+  for (const char* held : {"0", ""}) {
+    SCOPED_TRACE(std::string("CV8 \"") + held + "\"");
+    CV_Values[8] = held;
+    CVList_Refresh();
+    Mark();
+    Test_LastMessage.clear();
+    TypeInto(Field(8), "");
+    CVList_Write_CV();
+    EXPECT_EQ(Wire(), "");
+    EXPECT_EQ(Test_LastMessage, "T1524");
+    EXPECT_EQ(CV_Values[8], held);
+  }
+}
+
 // A page tab that shows CV6..CV9: its write button sends CV6 and CV9, its read
 // button reads all four.
 TEST(IdentityGroupWrite, TabWriteLeavesCV7AndCV8Out) {

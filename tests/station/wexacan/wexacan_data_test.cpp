@@ -61,13 +61,15 @@ TEST(WexacanData, ObjectWriteCarriesTheNameInTheStationsCodePage) {
   o.nid = 3;
   o.fzna = "Güterzuglok 3 €";
   o.fxid[63] = 0x1234;
-  o.count = 0x10000 + 40;  // a value above 16 bits goes as its low 16 bits
+  o.count = 0x10000 + 40;  // a value above 16 bits is held at 65535, never cut to its low bits
+  o.rang = -5;             // one below 0 at 0
   ASSERT_EQ(WEXACAN_ObjectWrite(1, o), 1);
   const std::string hex = Last(st.sim, 0x17, 0x27);
   ASSERT_EQ(hex.size(), size_t(190 * 3 - 1));
   EXPECT_EQ(hex.substr(0, 35), "B6 00 00 00 17 9D 01 C2 03 00 00 00");
   EXPECT_EQ(hex.substr(14 * 3, 47), "47 81 74 65 72 7A 75 67 6C 6F 6B 20 33 20 20 00");
-  EXPECT_EQ(hex.substr((8 + 52) * 3, 5), "28 00");
+  EXPECT_EQ(hex.substr((8 + 52) * 3, 5), "FF FF");
+  EXPECT_EQ(hex.substr((8 + 46) * 3, 5), "00 00");
   EXPECT_EQ(hex.substr((8 + 180) * 3), "34 12");
 
   // 35 characters: the object keeps 31 and byte 37 stays 0.
@@ -82,7 +84,7 @@ TEST(WexacanData, ObjectWriteCarriesTheNameInTheStationsCodePage) {
   back.deleted = 1;
   WEXACAN_DecodeLocoObject(bytes, back);
   EXPECT_EQ(back.fzna, std::string(31, 'x'));
-  EXPECT_EQ(back.count, 40);
+  EXPECT_EQ(back.count, 65535);
   EXPECT_EQ(back.fxid[63], 0x1234);
   EXPECT_EQ(back.nid, 9);
   EXPECT_EQ(back.deleted, 1);
