@@ -117,11 +117,12 @@ TEST_F(IdentityWrites, TheUsersOwnCV8WritesStillGoOut) {
   EXPECT_FALSE(gui::IsWindow(kIdResetWindow));
   EXPECT_EQ(Wire(), "W8=0");
 
-  // W on the CV list's field of CV8.
+  // W on the CV list's field of CV8. The reset before left the decoder's page unknown:
+  // the first bank is selected first.
   Mark();
   TypeInto(Field(8), "8");
   CVList_Write_CV();
-  EXPECT_EQ(Wire(), "W8=8");
+  EXPECT_EQ(Wire(), "W31=0 W32=1 W8=8");
 }
 
 // A page tab that shows CV6..CV9: its write button sends CV6 and CV9, its read
