@@ -270,6 +270,8 @@ void MainWin_UpdateListMenu() {
 
 void MainWin_ProgMode() {
   const bool onMain = gui::IsGadget(11873) && gui::GetGadgetState(11873) == 1;
+  // The other track holds another decoder (on the main: the cab's loco).
+  if (CS_PoM != (onMain ? 1 : 0)) System_DecoderMayHaveChanged();
   CS_PoM = onMain ? 1 : 0;
   const bool identify = !onMain || !CannotReadOnMain();
   if (gui::IsMenu(kCabAddressMenu)) {

@@ -1,6 +1,7 @@
 // The state machine's table: which step serves each phase for each update type.
 #include "base/lang.h"
 #include "base/tools.h"
+#include "station/core/system.h"
 #include "station/transport/station_clock.h"
 #include "update/update_link.h"
 #include "update/update_state.h"
@@ -88,6 +89,8 @@ int Update_StartJob(int type) {
   Update_State.type = type;
   Update_Phase = kUpdateIdle;
   if (!Update_CheckJob(type)) return 0;
+  // New software or sound may change any CV, and a job may end half done.
+  System_DecoderMayHaveChanged();
   Update_Phase = kUpdateConnect;
   return 1;
 }

@@ -56,6 +56,13 @@ class CabCs2Test : public AppTest {
     return v.empty() ? "" : v.back().substr(15, 11);
   }
 
+  // A frame another participant sends about a DCC loco (request, not an answer).
+  void OtherParticipant(int command, int address, std::vector<uint8_t> more) {
+    std::vector<uint8_t> data = {0, 0, uint8_t(0xC0 | (address >> 8)), uint8_t(address)};
+    data.insert(data.end(), more.begin(), more.end());
+    stations_->tcp().Push(Cs2Sim::Frame(command, 0, 0x1234, data));
+  }
+
   Cs2Sim sim;
 
  private:
@@ -118,6 +125,40 @@ TEST_F(CabCs2Test, TheSameAddressTypedLeavesTheListLoco) {
   EXPECT_EQ(Loco_State.cs_uid, 0);
   EXPECT_EQ(Loco_State.protocol, 1);
   EXPECT_EQ(LastLocoId(), "00 00 C0 06");
+}
+
+// A DCC id names the cab's loco only while the cab drives that DCC address: with the
+// mfx loco of list number 6 chosen, another participant driving DCC loco 6 changes
+// nothing of the cab, and the next drive sends the mfx loco what the user did only.
+TEST_F(CabCs2Test, ReportsOfTheDccLocoAtTheListNumberAreNotTheCabs) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  ASSERT_NO_FATAL_FAILURE(TakeTheMfxLoco());
+  ASSERT_EQ(Loco_State.speed, 0);
+  OtherParticipant(kMcsVelocity, 6, {0x01, 0x90});
+  OtherParticipant(kMcsDirection, 6, {2});
+  OtherParticipant(kMcsFunction, 6, {0, 1});
+  OtherParticipant(kMcsFunction, 6, {3, 1});
+  Turns(40);
+  EXPECT_EQ(Loco_State.speed, 0);
+  EXPECT_EQ(Loco_State.direction, 0);
+  EXPECT_EQ(Loco_State.fn[0], 0);
+  EXPECT_EQ(Loco_State.fn[3], 0);
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  Turns(40);
+  const Cs2SimDrive& mfx = sim.drives[0x4006];
+  EXPECT_LT(mfx.speed, 400);
+  EXPECT_EQ(mfx.dir, 1);  // forward
+  EXPECT_EQ(mfx.fn[0], 0);
+  EXPECT_EQ(mfx.fn[3], 0);
+
+  // Driving DCC loco 6 itself, the cab takes the participant's reports.
+  ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, "6"));
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyReturn));
+  Turns(40);
+  ASSERT_EQ(Loco_State.cs_uid, 0);
+  OtherParticipant(kMcsFunction, 6, {3, 1});
+  Turns(40);
+  EXPECT_EQ(Loco_State.fn[3], 1);
 }
 
 }  // namespace

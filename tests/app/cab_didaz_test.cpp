@@ -84,4 +84,46 @@ TEST_F(CabDidazTest, FunctionOneAtStepTenReachesTheDevice) {
   EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_didaz.png"));
 }
 
+// A device whose loco answers carry F0..F12 only: F13..F28 keep what the cab last knew
+// of each loco, and a drive carries them only where the cab knows them all or the user
+// switched one, so no key switches off a function the device has on.
+TEST_F(CabDidazTest, FunctionsTheDeviceDoesNotReportKeepWhatTheCabKnew) {
+  sim.loco_long = 0;
+  ASSERT_TRUE(gui::test::Click(11761));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.online, 1);
+  ASSERT_EQ(CS_Interface.functions, 28);
+  auto up = [&] {
+    ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+    Turns(40);
+  };
+  auto take = [&](const char* address) {
+    ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, address));
+    ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyReturn));
+    Turns(40);
+  };
+  // The last drive request: its loco address and, for the long request, F13..F28.
+  auto drive = [&] {
+    const std::vector<std::string> hex = sim.RequestHex();
+    const std::string r = hex.empty() ? std::string() : hex.back();
+    if (r.size() < 23 || r.substr(0, 5) != "10 03") return std::string("no drive");
+    return r.substr(6, 5) + (r.size() == 23 ? " short" : r.size() == 29 ? " F13.." + r.substr(24) : " ?");
+  };
+  // Nothing known of F13..F28 of loco 3: the short request.
+  ASSERT_NO_FATAL_FAILURE(up());
+  EXPECT_EQ(drive(), "80 03 short");
+  // F13 switched: the long request, F13 on.
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 13));
+  Turns(40);
+  EXPECT_EQ(drive(), "80 03 F13..01 00");
+  // Another loco and back: F13 is still on, and the next drive says so.
+  ASSERT_NO_FATAL_FAILURE(take("4"));
+  ASSERT_NO_FATAL_FAILURE(up());
+  EXPECT_EQ(drive(), "80 04 short");
+  ASSERT_NO_FATAL_FAILURE(take("3"));
+  EXPECT_EQ(Loco_State.fn[13], 1);
+  ASSERT_NO_FATAL_FAILURE(up());
+  EXPECT_EQ(drive(), "80 03 F13..01 00");
+}
+
 }  // namespace

@@ -280,7 +280,8 @@ class CabSelectionTest : public AppTest {
   }
 
   // Up in the cab: every speed and function datagram goes to address 3 with loco 3's
-  // functions (F3 on, none of loco 10's), and the cab shows loco 3.
+  // functions (F3 on, none of loco 10's), and the cab shows loco 3. F1 toggles from
+  // loco 3's state (off), not loco 10's (on).
   void ExpectTheVk40DrivesThree() {
     EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "3");
     EXPECT_EQ(gui::GetGadgetText(kCabName), "Three");
@@ -290,13 +291,24 @@ class CabSelectionTest : public AppTest {
     const auto speeds = Vk40Sent(0x02, 0x02, mark);
     ASSERT_FALSE(speeds.empty());
     for (const auto& s : speeds) EXPECT_EQ(U16(s, 0), 3);
-    uint32_t on = 0;
     for (const auto& f : Vk40Sent(0x02, 0x04, mark)) {
       EXPECT_EQ(U16(f, 0), 3);
-      if (U16(f, 4) == 1) on |= 1u << U16(f, 2);
+      EXPECT_EQ(uint32_t(U16(f, 4)), (kThreeFunctions >> U16(f, 2)) & 1) << "F" << U16(f, 2);
     }
-    EXPECT_EQ(on, kThreeFunctions);
     for (int f = 0; f < 32; f++) EXPECT_EQ(ShownOn(f), ((kThreeFunctions >> f) & 1) == 1) << "F" << f;
+    // Twice, so that loco 3 ends as it was.
+    const size_t clicks = Vk40Mark();
+    for (int i = 0; i < 2; i++) {
+      ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
+      Settle();
+    }
+    const auto f1 = Vk40Sent(0x02, 0x04, clicks);
+    ASSERT_EQ(f1.size(), 2u);
+    for (size_t i = 0; i < 2; i++) {
+      EXPECT_EQ(U16(f1[i], 0), 3);
+      EXPECT_EQ(U16(f1[i], 2), 1);
+      EXPECT_EQ(U16(f1[i], 4), i == 0 ? 1 : 0);
+    }
   }
 
   // Up in the cab: the drive goes to the mfx id, and the cab shows the list loco.
@@ -320,8 +332,8 @@ class CabSelectionTest : public AppTest {
 };
 
 // VK40: the user drives loco 10, then a door brings the decoder's address 3. The cab
-// asks the station for loco 3 (name, functions), and the next drive sends loco 3's
-// function states to address 3, not loco 10's.
+// asks the station for loco 3 (name, functions): the next drive sends nothing of loco
+// 10's function states to address 3, and a function key toggles from loco 3's state.
 TEST_F(CabSelectionTest, AfterEachDoorTheVk40DrivesTheDecodersLoco) {
   ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
   for (const Door& door : Doors()) {

@@ -86,6 +86,17 @@ class CabVk40Test : public AppTest {
     return gui::GetWindowPlacement(window, &p) ? p.right : -99999;
   }
   static int U16(const Sent& s, size_t at) { return s.data[at] | (s.data[at + 1] << 8); }
+  // The function states the station was sent for F`f` from index `from` on, "101".
+  std::string FunctionsSent(int f, size_t from) {
+    std::string s;
+    for (const Sent& m : Received(0x02, 0x04, from))
+      if (U16(m, 2) == f) s += std::to_string(U16(m, 4));
+    return s;
+  }
+  // The station reports function f of loco 3 as another controller switched it.
+  void StationReports(int f, int on) {
+    stations_->udp().Push(sim.Datagram(0x02, 0x04, 2, sim.nid, {3, 0, uint8_t(f), 0, uint8_t(on)}));
+  }
 
   Vk40Sim sim;
   Vk40FakeUdp& udp() { return stations_->udp(); }
@@ -514,6 +525,40 @@ TEST_F(CabVk40Test, NoPanelForTheDidazAndNoneWhileSwitchedOff) {
   ASSERT_NO_FATAL_FAILURE(Connect());
   EXPECT_FALSE(gui::IsWindow(kTurnoutWindow));
   EXPECT_EQ(Weichen_PanelOpen, 0);
+}
+
+// What the station reports of the cab's loco is what the cab shows and sends against:
+// a function another controller switched is toggled from its reported state. The report
+// of the cab's own switch changes nothing: a press made before it arrives keeps its state.
+TEST_F(CabVk40Test, EachFunctionPressTogglesFromTheStateItSeesOrMade) {
+  // The station reports every switch to its clients 30 ms after it.
+  sim.function_report_ms = 30;
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  size_t mark = Mark();
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
+  Turns(2);
+  FakeClock::now_ms += 100;
+  Turns(20);
+  EXPECT_EQ(Loco_State.fn[1], 1);
+  StationReports(1, 0);  // another controller
+  Turns(20);
+  EXPECT_EQ(Loco_State.fn[1], 0);
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
+  Turns(20);
+  EXPECT_EQ(FunctionsSent(1, mark), "11");
+  EXPECT_EQ(Loco_State.fn[1], 1);
+
+  // Three quick presses: the report of the first arrives between the second and the third.
+  mark = Mark();
+  for (int advance : {20, 20, 100}) {
+    ASSERT_TRUE(gui::test::Click(kCabF0 + 6));
+    Turns(2);
+    FakeClock::now_ms += advance;
+    Turns(2);
+  }
+  Turns(20);
+  EXPECT_EQ(FunctionsSent(6, mark), "101");
+  EXPECT_EQ(Loco_State.fn[6], 1);
 }
 
 }  // namespace

@@ -254,6 +254,13 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
         const uint32_t bit = 1u << u16(2);
         loco_functions[id] = u16(4) ? loco_functions[id] | bit : loco_functions[id] & ~bit;
       }
+      if (mode == 1 && function_report_ms >= 0) {
+        std::vector<uint8_t> report;
+        Put16(report, 0, uint32_t(id));
+        Put16(report, 2, uint32_t(u16(2)));
+        report.push_back(u16(4) ? 1 : 0);
+        reply(0x02, 0x04, 2, report, function_report_ms);
+      }
       if (!loco_data.count(id)) break;
       if (mode == 0) {
         Put16(a, 0, uint32_t(id));

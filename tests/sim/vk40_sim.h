@@ -89,6 +89,9 @@ struct Vk40Sim {
   // Locos the station drives: address -> F0..F31 (bit n = Fn on), answered by the loco
   // data request; a function the program switches is kept here too.
   std::map<int, uint32_t> loco_functions;
+  // Reporting a switched function to its clients, the sender included, this many ms after
+  // the switch (-1: no report).
+  int function_report_ms = -1;
   std::string own_name;              // what the program named itself
   int repeat_next_id = -1;           // the next after this id answers this id again
   std::vector<int> silent_objects;   // object reads of these ids go unanswered

@@ -14,6 +14,7 @@
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/http_sim.h"
+#include "station/core/system.h"
 #include "support/temp_folder.h"
 #include "update/update.h"
 #include "update/update_dialog.h"
@@ -92,6 +93,20 @@ class UpdateDialog : public UpdateTest {
       }
       return true;
     });
+  }
+
+  // What the program knew of the decoder before a job: CV3 and CV268 sent, the second
+  // bank selected. A job (finished or cancelled) may have changed all of it.
+  static void KnowTheDecoder() {
+    CV_LastWritten[3] = 21;
+    CV_Bank2_LastWritten[268 - 257] = 60;
+    CV_BankCached = 1;
+    CV_BankForce = 0;
+  }
+  static void ExpectDecoderUnknown() {
+    EXPECT_EQ(CV_LastWritten[3], kCvUnknown);
+    EXPECT_EQ(CV_Bank2_LastWritten[268 - 257], kCvUnknown);
+    EXPECT_EQ(CV_BankForce, 1) << "the next paged access selects its bank";
   }
 
   HttpSim server;
@@ -237,7 +252,9 @@ TEST_F(UpdateDialog, SoftwareJobWithTheListAndTheLog) {
     EXPECT_EQ(gui::test::ListLineColor(kLog, 0, gui::ColorBack), 0x00FF00);
   });
   gui::test::ClickWhenShown(kClose);
+  KnowTheDecoder();
   Update_Dialog(1);
+  ExpectDecoderUnknown();
   EXPECT_EQ(Decoder_Typ, 0) << "closing restores the family";
   EXPECT_TRUE(sim.image == Update_Data.substr(size_t(Update_Items[1].offset) + 2, 4 * 64));
   EXPECT_EQ(port->open_, 0);
@@ -265,7 +282,9 @@ TEST_F(UpdateDialog, CancelEndsTheJobAndLeavesUpdateMode) {
   gui::test::ClickWhenShown(kCancel);
   gui::test::StepWhenShown(kUpdateWindow, [] { return Update_Phase == kUpdateIdle && !gui::IsGadgetHidden(kClose); });
   gui::test::ClickWhenShown(kClose);
+  KnowTheDecoder();
   Update_Dialog(0);
+  ExpectDecoderUnknown();
   EXPECT_EQ(Update_State.abort, 1);
   EXPECT_EQ(sim.text_log, "KIRAB_EIN\nKIRAB_AUS");
   EXPECT_EQ(sim.starts, 1);

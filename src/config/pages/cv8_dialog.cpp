@@ -91,8 +91,8 @@ int WriteChosen() {
   if (value < 0) return 0;
   if (Gui_MessageRequester("", Lang(721), 4) != 6) return 0;
   int address = Loco_State.address;
+  // The write itself makes all the program knew of the decoder unknown.
   const int ok = System_WriteCVPaged(address, 8, value, 0);
-  WPR_AfterLoad();
   if (ok != 1) Gui_MessageRequester("", Lang(kTextWriteFailed), 0);
   return ok == 1 ? 1 : 0;
 }

@@ -26,6 +26,8 @@ constexpr int kIdxCV253 = 10;
 
 void Decoder_Identify(int mode) {
   const int identify = (mode == 1);
+  // The decoder read may be another than the one the program wrote to before.
+  System_DecoderMayHaveChanged();
   Decoder_IdGui_Begin(identify);
   const int rememberedAddress = Loco_State.address;
 

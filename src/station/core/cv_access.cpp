@@ -67,7 +67,6 @@ int InBank(int cv, int bank) {
 // CV31/CV32 for the bank when it is not the one selected last. A failure leaves
 // the bank unknown, so the next paged access selects it again.
 int SelectBank(int& address, int bank) {
-  if (System_CVAccessBlocked()) return 0;
   if (bank == CV_BankCached && CV_BankForce == 0) return 1;
   CV_BankForce = 1;
   if (!System_WriteCV(address, 31, bank == 1 ? Wexa_ManufacturerID : 0)) return 0;
@@ -77,6 +76,16 @@ int SelectBank(int& address, int bank) {
   CV_BankForce = 0;
   CV_BankCached = bank;
   return 1;
+}
+
+// CV31/CV32 are the page registers themselves: they are reached whatever bank is
+// selected, and selecting one first would overwrite the register to be read or written.
+int IsPageRegister(int cv, int bank) { return bank == 0 && (cv == 31 || cv == 32); }
+
+// The transfer may go out and the decoder's page is the one the CV needs.
+int PrepareAccess(int& address, int cv, int bank) {
+  if (!InBank(cv, bank) || System_CVAccessBlocked()) return 0;
+  return IsPageRegister(cv, bank) || SelectBank(address, bank);
 }
 
 // What the decoder now holds as far as the program knows.
@@ -132,6 +141,9 @@ int System_WriteCV(int& address, int cv, int value) {
   // CV31/CV32 select the decoder's page: after a write of either, whatever its
   // result, the page is unknown and the next paged access selects its bank.
   if (cv == 31 || cv == 32) CV_BankForce = 1;
+  // CV8 resets the decoder (or a part of it), whatever value: nothing it held is
+  // known afterwards, CV8 itself included (it reads back as the maker's id).
+  if (cv == 8) System_DecoderMayHaveChanged();
   if (CS_Interface.system == 3) {
     // The Z21 acknowledges a write on the main without the decoder's word;
     // when asked to, the value is read back and must match.
@@ -148,7 +160,7 @@ int System_WriteCV(int& address, int cv, int value) {
 }
 
 int System_WriteCVPaged(int& address, int cv, int value, int bank) {
-  if (!InBank(cv, bank) || !SelectBank(address, bank)) return 0;
+  if (!PrepareAccess(address, cv, bank)) return 0;
   int r = System_WriteCV(address, cv, value);
   int state = r == 1 ? kCvStateWritten : kCvStateFailed;
   if (bank == 1) {
@@ -158,12 +170,12 @@ int System_WriteCVPaged(int& address, int cv, int value, int bank) {
     CV_Values[size_t(cv)] = std::to_string(value);
     CV_State[size_t(cv)] = state;
   }
-  NoteKnown(cv, bank, r, value);
+  if (!(bank == 0 && cv == 8)) NoteKnown(cv, bank, r, value);
   return r;
 }
 
 int System_ReadCVPaged(int& address, int cv, int& value, int bank, int store) {
-  if (!InBank(cv, bank) || !SelectBank(address, bank)) return 0;
+  if (!PrepareAccess(address, cv, bank)) return 0;
   value = 0;
   int r = System_ReadCV(address, cv, value);
   int state = r == 1 ? kCvStateRead : kCvStateFailed;
@@ -183,6 +195,13 @@ int System_CVAccessBlocked() {
   CommLog_Line(2, 2, Lang(1268));
   CommLog_Led(2, 0);
   return 1;
+}
+
+void System_DecoderMayHaveChanged() {
+  for (size_t cv = 1; cv < CV_LastWritten.size(); cv++) CV_LastWritten[cv] = kCvUnknown;
+  for (int& v : CV_Bank2_LastWritten) v = kCvUnknown;
+  CV_BankCached = 0;
+  CV_BankForce = 1;
 }
 
 void WPR_AfterLoad() {

@@ -1,6 +1,32 @@
 #include "station/core/loco_state.h"
 
+#include <array>
+#include <map>
+#include <tuple>
+
+#include "station/transport/station_clock.h"
+
 LocoStateRecord Loco_State;
+
+namespace {
+
+// A station reports a switch within this time; a send not echoed by then awaits nothing.
+constexpr int64_t kEchoMs = 1000;
+
+using FunctionsKey = std::tuple<int32_t, int32_t, int32_t>;
+std::map<FunctionsKey, std::array<uint8_t, 32>> g_knownFunctions;
+// The loco whose functions the cab's record holds (the one recalled last).
+FunctionsKey g_heldLoco;
+bool g_holdsFunctions = false;
+
+FunctionsKey KeyOf(const LocoStateRecord& rec) { return {rec.protocol, rec.address, rec.cs_uid}; }
+
+void ClearEcho(LocoStateRecord& rec, int f) {
+  rec.fn_echo_bits[f] = 0;
+  rec.fn_echo_count[f] = 0;
+}
+
+}  // namespace
 
 void Loco_InitState(LocoStateRecord& rec) {
   rec.address = 3;
@@ -10,8 +36,9 @@ void Loco_InitState(LocoStateRecord& rec) {
   rec.stop = 0;
   rec.man = 0;
   for (int f = 0; f < 32; f++) {
-    rec.fn_sent[f] = 9;
+    rec.fn_sent[f] = kLocoFnUnknown;
     rec.fn[f] = 0;
+    ClearEcho(rec, f);
   }
   rec.steps_code = 3;
   rec.railcom_shown = 0;
@@ -44,4 +71,61 @@ void Loco_EndListLoco(LocoStateRecord& rec) {
   rec.address = rec.dcc_address;
   rec.protocol = 1;
   rec.cs_uid = 0;
+}
+
+void Loco_FunctionSent(LocoStateRecord& rec, int f) {
+  if (f < 0 || f > 31) return;
+  rec.fn_sent[f] = rec.fn[f];
+  if (rec.fn_echo_count[f] == 32) {  // a station that echoes nothing: the oldest goes
+    rec.fn_echo_bits[f] >>= 1;
+    rec.fn_echo_count[f]--;
+  }
+  rec.fn_echo_bits[f] |= uint32_t(rec.fn[f] ? 1 : 0) << rec.fn_echo_count[f];
+  rec.fn_echo_count[f]++;
+  rec.fn_echo_ms[f] = Station_NowMs();
+}
+
+void Loco_FunctionReported(LocoStateRecord& rec, int f, int on) {
+  if (f < 0 || f > 31) return;
+  const uint8_t v = on ? 1 : 0;
+  if (rec.fn_echo_count[f] > 0 && Station_NowMs() - rec.fn_echo_ms[f] > kEchoMs) ClearEcho(rec, f);
+  if (rec.fn_echo_count[f] > 0 && (rec.fn_echo_bits[f] & 1) == v) {
+    rec.fn_echo_bits[f] >>= 1;
+    rec.fn_echo_count[f]--;
+    return;
+  }
+  ClearEcho(rec, f);
+  rec.fn[f] = v;
+  rec.fn_sent[f] = v;
+}
+
+void Loco_FunctionKnown(LocoStateRecord& rec, int f, int on) {
+  if (f < 0 || f > 31) return;
+  ClearEcho(rec, f);
+  rec.fn[f] = on ? 1 : 0;
+  rec.fn_sent[f] = rec.fn[f];
+}
+
+void Loco_KeepFunctions(const LocoStateRecord& rec) {
+  if (!g_holdsFunctions) return;
+  std::array<uint8_t, 32> known;
+  for (int f = 0; f < 32; f++) known[size_t(f)] = rec.fn_sent[f];
+  g_knownFunctions[g_heldLoco] = known;
+}
+
+void Loco_RecallFunctions(LocoStateRecord& rec) {
+  g_heldLoco = KeyOf(rec);
+  g_holdsFunctions = true;
+  auto it = g_knownFunctions.find(g_heldLoco);
+  if (it == g_knownFunctions.end()) return;
+  for (int f = 0; f < 32; f++) {
+    const uint8_t v = it->second[size_t(f)];
+    rec.fn_sent[f] = v;
+    rec.fn[f] = v == kLocoFnUnknown ? 0 : v;
+  }
+}
+
+void Loco_ForgetFunctions() {
+  g_knownFunctions.clear();
+  g_holdsFunctions = false;
 }

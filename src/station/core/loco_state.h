@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// A function state the cab does not know (fn_sent).
+inline constexpr uint8_t kLocoFnUnknown = 9;
+
 struct LocoStateRecord {
   int32_t address = 3;        // 1..16383
   int32_t protocol = 1;       // 1 DCC, 2 mfx (CS2/3)
@@ -12,8 +15,13 @@ struct LocoStateRecord {
   uint8_t stop = 0;
   uint8_t rg = 0;
   uint8_t man = 0;
-  uint8_t fn_sent[32] = {};   // 9 = nothing sent yet
+  uint8_t fn_sent[32] = {};   // the state the station has as far as known; 9 = unknown
   uint8_t fn[32] = {};
+  // Per function the states the cab sent that the station has not reported back yet,
+  // oldest in bit 0, and when the last of them went out.
+  uint32_t fn_echo_bits[32] = {};
+  uint8_t fn_echo_count[32] = {};
+  int64_t fn_echo_ms[32] = {};
   std::string name;
   int32_t steps_code = 3;     // 0 = 14, 1 = 27, 2 = 28, 3 = 128 steps
   int32_t railcom_shown = 0;
@@ -68,3 +76,22 @@ void Loco_ReleaseFollow();
 // A station's list loco ends (its connection closes): the cab drives its own DCC
 // address again. Nothing else of the record changes.
 void Loco_EndListLoco(LocoStateRecord& rec);
+
+// Function states. `fn` is what the cab shows and the user toggles, `fn_sent` what the
+// station holds as far as the cab knows (9 unknown); a drive sends what differs.
+// The cab sent function f (fn_sent[f] := fn[f]); the station's report of it will be its echo.
+void Loco_FunctionSent(LocoStateRecord& rec, int f);
+// The station reported function f of the cab's loco. The echo of a send of the cab changes
+// nothing (a press made since has its own state); any other report is the loco's state:
+// shown, and what the next drive is sent against.
+void Loco_FunctionReported(LocoStateRecord& rec, int f, int on);
+// The station told function f's state where it echoes no send (a read of the loco, the
+// report of a station that answers each send at once): shown and sent against.
+void Loco_FunctionKnown(LocoStateRecord& rec, int f, int on);
+// What the cab last knew of each loco's functions: kept (for the loco recalled last, whose
+// functions the record holds) before the cab reads a loco, given back when it returns to
+// it; a station that does not report some functions leaves them so.
+void Loco_KeepFunctions(const LocoStateRecord& rec);
+void Loco_RecallFunctions(LocoStateRecord& rec);
+// Another station: nothing known of any loco's functions.
+void Loco_ForgetFunctions();

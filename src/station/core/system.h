@@ -94,6 +94,11 @@ int System_WriteCV(int& address, int cv, int value);
 int System_ReadCVPaged(int& address, int cv, int& value, int bank, int store);
 int System_WriteCVPaged(int& address, int cv, int value, int bank);
 int System_CVAccessBlocked();
+// The decoder addressed may have changed: a write of CV8 (a reset), an identification,
+// the other track, another loco of the cab on the main, a software update or sound
+// loading, a connection. What the program remembers of the decoder is forgotten: every
+// CV's next live write goes out, and the next paged access selects its bank (CV31/CV32).
+void System_DecoderMayHaveChanged();
 void WPR_AfterLoad();
 // The value is a number of any size: it reaches the decoder as 0..255.
 void CV_LiveWrite(int force, int cv, long value, int bank);

@@ -163,12 +163,12 @@ void System_UpdateButtons() {
 
 int open_com(int type) {
   CS_PumpEvents = 1;
-  for (size_t cv = 1; cv < CV_LastWritten.size(); cv++) CV_LastWritten[cv] = kCvUnknown;
-  for (int& v : CV_Bank2_LastWritten) v = kCvUnknown;
+  System_DecoderMayHaveChanged();
   if (CS_Interface.online == 1) {
     Log_Line("open_com again");
     return 0;
   }
+  Loco_ForgetFunctions();
   WPR_AfterLoad();
   // What the user typed reaches the set (and only that: a value nobody typed stays
   // as the set holds it); the cab starts with the decoder's own address.
@@ -306,10 +306,20 @@ int System_Poll(int window, int abortable) {
 
 void System_GetLoco() {
   int32_t address = Loco_State.address, protocol = Loco_State.protocol, uid = Loco_State.cs_uid;
+  // Another loco on the main is another decoder for the CV transfers there.
+  static int32_t readAddress = -1, readProtocol = -1, readUid = -1;
+  if (CS_PoM == 1 && (address != readAddress || protocol != readProtocol || uid != readUid))
+    System_DecoderMayHaveChanged();
+  readAddress = address;
+  readProtocol = protocol;
+  readUid = uid;
+  Loco_KeepFunctions(Loco_State);
   Loco_InitState(Loco_State);
   Loco_State.address = address;
   Loco_State.protocol = protocol;
   Loco_State.cs_uid = uid;
+  // What the station does not report stays as the cab last knew it of this loco.
+  Loco_RecallFunctions(Loco_State);
   switch (CS_Interface.system) {
     case 1: System_WexabinOps.get_loco(Loco_State); break;
     case 2: System_WexacanOps.get_loco(Loco_State); break;

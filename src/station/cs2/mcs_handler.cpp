@@ -149,7 +149,8 @@ void LocoReport(const MCS_Frame& f, uint32_t uid) {
         MCS_LogLine("CMD_LOCO_FUNCTION a=0x" + Hex(uid, "%.8X") + " fx=" + to_string(n) + " ignored (F0..F31) !");
         return;
       }
-      loco.fn[n] = f.data[5] == 1 ? 1 : 0;
+      // The station answers each send at once: a report is the loco's state.
+      Loco_FunctionKnown(loco, n, f.data[5] == 1 ? 1 : 0);
       MCS_LogLine("CMD_LOCO_FUNCTION a=0x" + Hex(uid, "%.8X") + " fx=" + to_string(n) + " v=" + to_string(loco.fn[n]));
       break;
     }
@@ -170,9 +171,10 @@ void AccessoryReport(const MCS_Frame& f, uint32_t uid) {
 }  // namespace
 
 int MCS_LocoIdMatches(uint32_t id) {
-  if (id >= kMcsMfxFirst && id <= kMcsMfxLast) return id == uint32_t(Loco_State.cs_uid) ? 1 : 0;
-  if (id >= kMcsDccBase) return int64_t(id) - int64_t(kMcsDccBase) == Loco_State.address ? 1 : 0;
-  return 0;
+  // An id names the cab's loco only as the cab itself names it: a DCC id while the cab
+  // drives that DCC address, an mfx id while it drives that mfx loco.
+  const bool locoId = (id >= kMcsMfxFirst && id <= kMcsMfxLast) || id >= kMcsDccBase;
+  return locoId && id == MCS_LocoId(Loco_State) ? 1 : 0;
 }
 
 void MCS_HandleCommand(const MCS_Frame& f) {

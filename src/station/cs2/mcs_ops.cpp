@@ -54,8 +54,7 @@ void MCS_GetLoco(LocoStateRecord& loco) {
     MCS_Frame r = Request(kMcsFunction, id, 5);
     r.data[4] = uint8_t(n);
     if (!Ask(r, a)) return void(Fail("MCS_GetLoco CMD_LOCO_FUNCTION TIMEOUT !"));
-    loco.fn[n] = a.data[5] == 1 ? 1 : 0;
-    loco.fn_sent[n] = loco.fn[n];
+    Loco_FunctionKnown(loco, n, a.data[5] == 1 ? 1 : 0);
     MCS_LogLine("MCS_GetLoco fx=" + to_string(n) + " => " + to_string(a.data[5]) + "/" + to_string(loco.fn[n]));
   }
 }

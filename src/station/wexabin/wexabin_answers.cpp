@@ -26,20 +26,22 @@ int WEXABIN_ParseLoco(const WEXABIN_Answer& a, LocoStateRecord& loco) {
   loco.stop = (d[6] >> 7) & 1;
   loco.man = (d[7] >> 7) & 1;
   loco.direction = (d[7] >> 5) & 1;
-  loco.fn[0] = (d[7] >> 4) & 1;
+  Loco_FunctionKnown(loco, 0, (d[7] >> 4) & 1);
   switch ((d[7] >> 2) & 3) {
     case 1: loco.steps_code = 0; break;
     case 2: loco.steps_code = 2; break;
     default: loco.steps_code = 3; break;
   }
-  for (int i = 0; i < 8; i++) loco.fn[1 + i] = (d[8] >> i) & 1;
-  for (int i = 0; i < 4; i++) loco.fn[9 + i] = (d[9] >> i) & 1;
+  for (int i = 0; i < 8; i++) Loco_FunctionKnown(loco, 1 + i, (d[8] >> i) & 1);
+  for (int i = 0; i < 4; i++) Loco_FunctionKnown(loco, 9 + i, (d[9] >> i) & 1);
   // An answer with 14 data bytes carries F13..F28. The bytes received decide:
-  // the length field counts them differently under CRC-8 and CRC-16.
-  const int more = a.Holds(14);
-  for (int i = 0; i < 8; i++) {
-    loco.fn[13 + i] = more ? (d[12] >> i) & 1 : 0;
-    loco.fn[21 + i] = more ? (d[13] >> i) & 1 : 0;
+  // the length field counts them differently under CRC-8 and CRC-16. A shorter
+  // answer leaves them as the cab knew them.
+  if (a.Holds(14)) {
+    for (int i = 0; i < 8; i++) {
+      Loco_FunctionKnown(loco, 13 + i, (d[12] >> i) & 1);
+      Loco_FunctionKnown(loco, 21 + i, (d[13] >> i) & 1);
+    }
   }
   return 1;
 }

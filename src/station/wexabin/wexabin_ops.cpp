@@ -189,6 +189,22 @@ int WEXABIN_E_Stop(int& abort) {
   return PowerRequest("WEXABIN_E_Stop", s, abort);
 }
 
+namespace {
+
+// The drive request carries F13..F28 only where the cab knows them all or the user
+// switched one of them on since: the device would otherwise switch off what it has on
+// and did not report.
+bool SendsUpperFunctions(const LocoStateRecord& loco) {
+  bool known = true;
+  for (int f = 13; f <= 28; f++) {
+    if (loco.fn_sent[f] == kLocoFnUnknown && loco.fn[f] != 0) return true;
+    if (loco.fn_sent[f] == kLocoFnUnknown) known = false;
+  }
+  return known;
+}
+
+}  // namespace
+
 int WEXABIN_GetLoco(LocoStateRecord& loco) {
   CS_Interface.prog_track_active = 0;
   loco.name.clear();
@@ -215,7 +231,7 @@ int WEXABIN_LocoControl(LocoStateRecord& loco) {
   CS_Interface.prog_track_active = 0;
   RestorePowerIfNeeded();
   if (PortGone()) return 0;
-  const int longForm = CS_Interface.functions != 12;
+  const int longForm = CS_Interface.functions != 12 && SendsUpperFunctions(loco);
   Log_Add("WEXABIN_LocoControl: ... ");
   uint8_t sp = uint8_t((loco.speed / 8) & 0x7F);
   if (loco.stop) sp = CS_Interface.firmware > uint64_t(kWexabinF12Firmware) ? uint8_t(sp | 0x80) : 0;
@@ -236,6 +252,7 @@ int WEXABIN_LocoControl(LocoStateRecord& loco) {
     r.data[r.length++] = bits(21, 8);
   }
   WEXABIN_SendFrame(r);
+  for (int f = 0; f <= (longForm ? 28 : 12); f++) loco.fn_sent[f] = loco.fn[f];
   WEXABIN_Answer a;
   int abort = 0;
   if (WEXABIN_WaitReply(1000, a, abort, 1))

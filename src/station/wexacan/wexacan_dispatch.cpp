@@ -61,7 +61,7 @@ void WEXACAN_Convert_FAHRZEUG_FUNKTION_SCHALTEN(const WEXACAN_Message& m, LocoSt
     WEXACAN_Log(" function above F31 ignored");
     return;
   }
-  loco.fn[f] = m.data[4] != 0 ? 1 : 0;
+  Loco_FunctionReported(loco, f, m.data[4] != 0 ? 1 : 0);
 }
 
 void WEXACAN_Convert_FAHRZEUG_Sonder_FUNKTION_SCHALTEN(const WEXACAN_Message& m, LocoStateRecord& loco) {

@@ -134,7 +134,7 @@ void WEXACAN_LocoControl(LocoStateRecord& loco) {
     WEXACAN_PutU16(m, 2, uint32_t(f));
     WEXACAN_PutU16(m, 4, loco.fn[f]);
     WEXACAN_SendFrame(m);
-    loco.fn_sent[f] = loco.fn[f];
+    Loco_FunctionSent(loco, f);
   }
   WEXACAN_LocoBusy = 0;
 }
@@ -158,7 +158,7 @@ void WEXACAN_ParseLocoData(const WEXACAN_Message& m, LocoStateRecord& loco) {
   loco.speed = w & 0x3FF;
   loco.direction = (w >> 10) & 1;
   uint32_t bits = WEXACAN_GetU32(m, 38);
-  for (int f = 0; f <= CS_Interface.functions && f < 32; f++) loco.fn[f] = uint8_t((bits >> f) & 1);
+  for (int f = 0; f <= CS_Interface.functions && f < 32; f++) Loco_FunctionKnown(loco, f, int((bits >> f) & 1));
   uint32_t flags = WEXACAN_GetU32(m, 42);
   loco.man = uint8_t((flags >> 4) & 1);
   loco.rg = uint8_t((flags >> 1) & 1);

@@ -69,6 +69,21 @@ TEST_F(CvAccess, FailedBankSelectionIsNotRemembered) {
   EXPECT_EQ(Wire(), "W31=0 W32=1 W31=0 W32=1 R2");
 }
 
+// CV31 and CV32 are the page registers: a transfer of either goes out as asked, with no
+// bank selected first, and leaves the decoder's page unknown.
+TEST_F(CvAccess, PageRegistersGoOutAsTypedAndLeaveTheBankUnknown) {
+  int adr = 3, v = 0;
+  ASSERT_EQ(System_ReadCVPaged(adr, 257, v, 1, 1), 1);
+  fs->log.clear();
+  ASSERT_EQ(System_WriteCVPaged(adr, 31, 13, 0), 1);
+  ASSERT_EQ(System_WriteCVPaged(adr, 32, 0, 0), 1);
+  ASSERT_EQ(System_ReadCVPaged(adr, 31, v, 0, 1), 1);
+  EXPECT_EQ(v, 13);
+  ASSERT_EQ(System_ReadCVPaged(adr, 258, v, 1, 1), 1);
+  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
+  EXPECT_EQ(Wire(), "W31=13 W32=0 R31 W31=13 W32=0 R258 W31=0 W32=1 R1");
+}
+
 TEST_F(CvAccess, Cv1ZeroIsRefusedAndNothingIsSent) {
   int adr = 3;
   EXPECT_EQ(System_WriteCVPaged(adr, 1, 0, 0), 0);

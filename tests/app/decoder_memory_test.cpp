@@ -1,0 +1,152 @@
+// What the started program remembers of the decoder it talks to, against the simulated
+// VK40: after every event that may put another decoder (or a changed one) at the other
+// end, an edit of a CV goes out again though the same value was sent before, and the
+// next second-bank access selects its bank again.
+
+#include "support/test_paths.h"
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app_fixture.h"
+#include "app_stations.h"
+#include "config/model/cv_set.h"
+#include "config/pages/cvlist.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/vk40_fixture.h"
+#include "station/cab/cab.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+
+namespace {
+
+constexpr int kVk40Button = 11762;
+constexpr int kProgTrackOption = 11872, kMainTrackOption = 11873;
+constexpr int kCabReadDecoder = 11864;
+constexpr int kDrivingPage = 1, kCVListPage = 6;
+constexpr int kCV3Field = 32;  // the driving page's start voltage
+constexpr int kDontSaveButton = 11773;  // of the unsaved-changes question
+
+class DecoderMemoryTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    // A sound decoder's set: the CV list shows its second bank.
+    const std::string file = folder + "/sound.wvt";
+    Test_WriteFile(file, App_WvtText({{1, "3"}, {3, "5"}, {268, "21"}}, 1));
+    ASSERT_TRUE(Start({file}));
+    Turns(20);
+    station_ = std::make_unique<AppVk40>();
+    Vk40Sim& sim = station_->sim;
+    sim.cvs[1] = 3;
+    sim.cvs[8] = 13;
+    sim.cvs[250] = 1;  // a sound decoder: identifying it keeps the family
+    ASSERT_TRUE(gui::test::Click(kVk40Button));
+    Turns(40);
+    ASSERT_EQ(CS_Interface.online, 1);
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    station_.reset();
+  }
+
+ public:  // the cases' steps call them
+  void Settle() {
+    for (int i = 0; i < 400 && (i < 5 || gui::PendingEvents() > 0); ++i) App_LoopTurn();
+  }
+  void ShowPage(int page) {
+    ASSERT_TRUE(gui::test::Click(11819 + page)) << page;
+    Settle();
+  }
+  // CV3 typed on the driving page and the field left: the live write.
+  void TypeCV3(const std::string& text) {
+    ASSERT_NO_FATAL_FAILURE(ShowPage(kDrivingPage));
+    ASSERT_TRUE(gui::test::ReplaceText(kCV3Field, text));
+    ASSERT_TRUE(gui::test::Leave(kCV3Field));
+    Settle();
+  }
+  // W in a field of the CV list (a second-bank field for CV257..512).
+  void WriteInList(int cv, const std::string& text) {
+    ASSERT_NO_FATAL_FAILURE(ShowPage(kCVListPage));
+    const bool bank2 = cv >= 257 && cv <= 512;
+    ASSERT_TRUE(gui::test::ChooseTab(kCVListPanel, bank2 ? 2 : 0));
+    Settle();
+    const int field = bank2 ? kCVListBank2Field + cv - 257 : kCVListField + cv;
+    ASSERT_TRUE(gui::test::Focus(field));
+    ASSERT_TRUE(gui::test::ReplaceText(field, text));
+    ASSERT_TRUE(gui::test::PressKeyInGadget(field, gui::KeyLetter('W')));
+    Settle();
+  }
+  void Click(int gadget) {
+    ASSERT_TRUE(gui::test::Click(gadget)) << gadget;
+    Settle();
+  }
+  std::string Wire(size_t from) { return CvWire(station_->sim, from); }
+  size_t Mark() {
+    std::lock_guard<std::mutex> lock(station_->sim.mu);
+    return station_->sim.received.size();
+  }
+
+  std::unique_ptr<AppVk40> station_;
+};
+
+// Each event: the decoder addressed may be another one or changed. Sent before it:
+// CV3 = 21 as a live write and CV268 = 60 in the second bank; after it the same
+// edits must reach the decoder, the second bank selected first.
+TEST_F(DecoderMemoryTest, AfterEachEventTheSameEditsGoOutAgain) {
+  const struct Case {
+    const char* event;
+    std::function<void(DecoderMemoryTest&)> before, act;
+  } cases[] = {
+      {"W on CV8 in the CV list", nullptr, [](DecoderMemoryTest& t) { t.WriteInList(8, "8"); }},
+      {"the cab's Read decoder", nullptr,
+       [](DecoderMemoryTest& t) {
+         // The decoder's family is set anew: the set's changes are not kept.
+         gui::test::ClickWhenShown(kDontSaveButton);
+         t.Click(kCabReadDecoder);
+       }},
+      {"switch to the main track", nullptr, [](DecoderMemoryTest& t) { t.Click(kMainTrackOption); }},
+      {"switch back to the programming track", [](DecoderMemoryTest& t) { t.Click(kMainTrackOption); },
+       [](DecoderMemoryTest& t) { t.Click(kProgTrackOption); }},
+      {"another loco in the cab on the main", [](DecoderMemoryTest& t) { t.Click(kMainTrackOption); },
+       [](DecoderMemoryTest& t) {
+         ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, "10"));
+         ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyReturn));
+         t.Settle();
+         ASSERT_EQ(Loco_State.address, 10);
+       }},
+      {"a new connection",
+       nullptr,
+       [](DecoderMemoryTest& t) {
+         t.Click(kVk40Button);
+         ASSERT_EQ(CS_Interface.online, 0);
+         t.Click(kVk40Button);
+         ASSERT_EQ(CS_Interface.online, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    {
+      std::lock_guard<std::mutex> lock(station_->sim.mu);
+      station_->sim.cvs[8] = 13;  // a decoder's CV8 reads its maker, whatever was written
+    }
+    Click(kProgTrackOption);
+    if (c.before) {
+      ASSERT_NO_FATAL_FAILURE(c.before(*this));
+    }
+    // A value that differs from the last one sent whatever came before.
+    ASSERT_NO_FATAL_FAILURE(TypeCV3("20"));
+    size_t from = Mark();
+    ASSERT_NO_FATAL_FAILURE(TypeCV3("21"));
+    ASSERT_NO_FATAL_FAILURE(WriteInList(268, "60"));
+    ASSERT_EQ(Wire(from), "W3=21 W31=13 W32=0 W268=60");
+    ASSERT_NO_FATAL_FAILURE(c.act(*this));
+    from = Mark();
+    ASSERT_NO_FATAL_FAILURE(WriteInList(268, "60"));
+    ASSERT_NO_FATAL_FAILURE(TypeCV3("21"));
+    EXPECT_EQ(Wire(from), "W31=13 W32=0 W268=60 W31=0 W32=1 W3=21");
+  }
+}
+
+}  // namespace
