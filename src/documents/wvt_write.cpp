@@ -7,7 +7,10 @@
 #include "config/model/sound_slots.h"
 #include "config/pages/page_rows.h"
 #include "config/pages/vehicle_info_data.h"
+#include "base/lang.h"
+#include "documents/doc_held.h"
 #include "documents/doc_text.h"
+#include "documents/doc_texts.h"
 #include "documents/wvt_file.h"
 #include "frame/frame_numbers.h"
 #include "gui/gui.h"
@@ -138,18 +141,53 @@ std::string WvtFile_Build() {
   return std::move(t.str());
 }
 
+namespace {
+
+// The texts the file holds in its code page, in the order the file has them.
+struct WvtTexts {
+  std::vector<DocText> outputs, keys, description, samples;
+  std::vector<DocText> All() const {
+    std::vector<DocText> all = outputs;
+    for (const std::vector<DocText>* part : {&keys, &description, &samples}) all.insert(all.end(), part->begin(), part->end());
+    return all;
+  }
+};
+
+WvtTexts TextsNow() {
+  WvtTexts t{Doc_OutputNameTexts(), Doc_KeyNameTexts(), {Doc_DescriptionText()}, {}};
+  for (long m = 1, last = LastSampleName(); m <= last; ++m)
+    t.samples.push_back({Lang(kTextSampleName) + " " + std::to_string(m), Sound_SampleUserNames[size_t(m)], ""});
+  return t;
+}
+
+// Splits the held forms back into their parts (the order of All()).
+void TakeHeld(WvtTexts& t, const std::vector<DocText>& all) {
+  size_t i = 0;
+  for (std::vector<DocText>* part : {&t.outputs, &t.keys, &t.description, &t.samples})
+    for (DocText& text : *part) text.held = all[i++].held;
+}
+
+}  // namespace
+
 int WPR_WriteFile_WVT(const std::string& path) {
   if (gui::IsGadget(kFamilyCombo)) {
     const int family = gui::GetGadgetState(kFamilyCombo);
     if (family >= 0 && family <= 3) Decoder_Typ = family;
   }
+  WvtTexts texts = TextsNow();
+  std::vector<DocText> all = texts.All();
+  if (!Doc_HoldTexts(CodePage::Windows1252, all)) return 0;
+  TakeHeld(texts, all);
   const std::string bytes = CodePage_FromUtf8(CodePage::Windows1252, WvtFile_Build());
   if (!Doc_WriteFile(path, bytes, "WPR_WriteFile_WVT filename=" + path + " CreateFile FAILED !")) return 0;
   for (int n = 1; n <= kCvMax; ++n) Page_FillEmptyAsWritten(n);
-  for (int k = 0; k < kVehicleOutputs; ++k) FunctionOverview_GetOutputName(k, 0);
-  for (int k = 0; k < kVehicleKeys; ++k) VehicleInfo_KeyName(k, 0);
-  VehicleInfo_Description(0);
+  // Saved, every text is what the file holds, and its field shows that.
+  for (int k = 0; k < kVehicleOutputs; ++k) VehicleInfo_SetOutputName(k, texts.outputs[size_t(k)].held, 0);
+  for (int k = 0; k < kVehicleKeys; ++k) FunctionOverview_SetKeyName(k, texts.keys[size_t(k)].held, 0);
+  WPR_SetDescription(texts.description[0].held, 0);
+  for (size_t m = 0; m < texts.samples.size(); ++m) Sound_SampleUserNames[m + 1] = texts.samples[m].held;
   VehicleInfo_TakePicture();
   Sound_SampleNamesChanged = 0;
+  Doc_ShowHeldTexts(all);
   return 1;
 }

@@ -69,6 +69,7 @@ TEST(WexacanData, ObjectWriteCarriesTheNameInTheStationsCodePage) {
   EXPECT_EQ(hex.substr(14 * 3, 47), "47 81 74 65 72 7A 75 67 6C 6F 6B 20 33 20 20 00");
   EXPECT_EQ(hex.substr((8 + 52) * 3, 5), "28 00");
   EXPECT_EQ(hex.substr((8 + 180) * 3), "34 12");
+  EXPECT_EQ(o.fzna, "Güterzuglok 3  ") << "written, the record holds the name as the station does";
 
   // 35 characters: the object keeps 31 and byte 37 stays 0.
   o.fzna = std::string(35, 'x');
