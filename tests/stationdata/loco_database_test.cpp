@@ -561,38 +561,32 @@ TEST(LocoDatabase, AWrittenNameShowsAsTheStationHoldsIt) {
     SCOPED_TRACE(c.held);
     Station s;
     Loco_State.address = 3;
-    std::string editorShows;
-    Steps(kLocoEditorWindow, kEdWrite, {
-        [&] {
-          ASSERT_TRUE(gui::test::ReplaceText(kEdName, c.typed));
-          ASSERT_TRUE(gui::test::Click(kEdWrite));
-        },
-        {Answered, [&] {
-           EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... OK");
-           editorShows = gui::GetGadgetText(kEdName);
-           ASSERT_TRUE(gui::test::Click(kEdOk));
-         }},
-    });
+    // The user types the name, writes it and closes the window once the status is `status`.
+    std::string shown;
+    const auto typeAndWrite = [&](const std::string& status) {
+      Steps(kLocoEditorWindow, kEdWrite, {
+          [&] {
+            ASSERT_TRUE(gui::test::ReplaceText(kEdName, c.typed));
+            ASSERT_TRUE(gui::test::Click(kEdWrite));
+          },
+          {Answered, [&, status] {
+             EXPECT_EQ(gui::GetGadgetText(kEdStatus), status);
+             shown = gui::GetGadgetText(kEdName);
+             ASSERT_TRUE(gui::test::Click(kEdOk));
+           }},
+      });
+    };
+    typeAndWrite("T944 ... OK");
     VK40_LocoObject rec;
     ASSERT_EQ(VK40_LocoObject_Dialog(1, rec), 1);
-    EXPECT_EQ(editorShows, c.held);
+    EXPECT_EQ(shown, c.held) << "the loco editor";
     EXPECT_EQ(s.Stored(3).fzna, c.held);
     EXPECT_EQ(Loco_State.name, c.held) << "the cab";
 
-    Steps(kLocoEditorWindow, kEdWrite, {
-        [&] {
-          ASSERT_TRUE(gui::test::ReplaceText(kEdName, c.typed));
-          ASSERT_TRUE(gui::test::Click(kEdWrite));
-        },
-        {Answered, [&] {
-           EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T904 ... OK");
-           editorShows = gui::GetGadgetText(kEdName);
-           ASSERT_TRUE(gui::test::Click(kEdOk));
-         }},
-    });
+    typeAndWrite("T904 ... OK");
     Loco_State.name.clear();
     VK40_LocoName_Dialog();
-    EXPECT_EQ(editorShows, c.held);
+    EXPECT_EQ(shown, c.held) << "the name dialog";
     s.Set([&](Vk40Sim& m) { EXPECT_EQ(CodePage_ToUtf8(CodePage::Cp850, m.names[3]), c.held); });
     EXPECT_EQ(Loco_State.name, c.held) << "the cab";
   }
