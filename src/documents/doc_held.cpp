@@ -15,8 +15,8 @@ constexpr size_t kShownChars = 40;
 
 std::string Shown(const std::string& text) {
   const std::u32string chars = Utf8_Decode(text);
-  if (chars.size() <= kShownChars) return "\u201E" + text + "\u201C";
-  return "\u201E" + Utf8_Encode(chars.substr(0, kShownChars)) + "\u2026\u201C";
+  if (chars.size() <= kShownChars) return "\"" + text + "\"";
+  return "\"" + Utf8_Encode(chars.substr(0, kShownChars)) + "\u2026\"";
 }
 
 }  // namespace

@@ -644,7 +644,7 @@ TEST_F(WvtTest, TextsTheFileCannotHoldAreNamedBeforeTheSave) {
     const std::string path = Path("held.wvt");
     ASSERT_EQ(WPR_WriteFile_WVT(path), 1) << c.typed;
     EXPECT_EQ(gui::test::PendingSteps(), 0) << c.typed << ": the question was shown and answered";
-    const std::string arrow = " \xE2\x86\x92 ", open = "\xE2\x80\x9E", close = "\xE2\x80\x9C";
+    const std::string arrow = " \xE2\x86\x92 ", open = "\"", close = "\"";
     const auto listed = [&](const std::string& what, const std::string& typed, const std::string& held) {
       return "\r" + what + ": " + open + typed + close + arrow + open + held + close;
     };
@@ -685,6 +685,23 @@ TEST_F(WvtTest, TextsTheFileCannotHoldAreNamedBeforeTheSave) {
   gui::test::ClearSteps();
   EXPECT_EQ(FunctionOverview_GetOutputName(2, 1), kept);
   EXPECT_NE(Test_ReadFile(Path("kept.wvt")).find("\r\nNR=2:Zug\xE4nge? 5 \x80 \x96 \x8A\r\n"), std::string::npos);
+
+  // The question in both languages, with a long description and more texts than it lists.
+  for (int language : {0, 1}) {
+    ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+    VehicleInfo_Init();   // the labels in the language
+    VehicleInfo_SetOutputName(0, cases[0].typed, 1);
+    for (int k = 0; k < 11; ++k) FunctionOverview_SetKeyName(k, cases[2].typed, 1);
+    WPR_SetDescription("Baureihe 218 \xE2\x80\x93 \xD0\x9B\xD0\xBE\xD0\xBA 1<NL>rot, Depot Nord, mit Rauchgenerator", 1);
+    Sound_SampleUserNames[4] = cases[1].typed;
+    Test_WhenShown(kMessageWindow, kMessageText, [language] {
+      EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_BUILD_DIR) + "/wvt_not_held_" +
+                                                            (language == 0 ? "de" : "en") + ".png"));
+    });
+    Test_ClickWhenShown(kMessageWindow, kMessageButton2);
+    EXPECT_EQ(WPR_WriteFile_WVT(Path("shown.wvt")), 0);
+    EXPECT_EQ(gui::test::PendingSteps(), 0);
+  }
 }
 
 }  // namespace
