@@ -2,6 +2,7 @@
 
 #include "base/lang.h"
 #include "config/binding/binding_hooks.h"
+#include "config/model/sound_slots.h"
 #include "config/pages/vehicle_info_data.h"
 #include "documents/doc_texts.h"
 #include "frame/messages.h"
@@ -52,6 +53,16 @@ std::vector<DocText> Doc_KeyNameTexts() {
 }
 
 DocText Doc_DescriptionText() { return {Lang(kTextDescription), VehicleInfo_Description(1), ""}; }
+
+bool Doc_AnyTextNotHeld() {
+  std::vector<DocText> texts = Doc_OutputNameTexts();
+  for (const DocText& t : Doc_KeyNameTexts()) texts.push_back(t);
+  texts.push_back(Doc_DescriptionText());
+  for (const std::string& name : Sound_SampleUserNames) texts.push_back({"", name, ""});
+  for (const DocText& t : texts)
+    if (CodePage_Convert(CodePage::Windows1252, t.typed).lost) return true;
+  return false;
+}
 
 void Doc_ShowHeldTexts(const std::vector<DocText>& texts) {
   bool changed = false;

@@ -26,6 +26,10 @@ std::vector<DocText> Doc_OutputNameTexts();
 std::vector<DocText> Doc_KeyNameTexts();
 DocText Doc_DescriptionText();
 
+// Whether a name, the description or a sample name of the document holds a
+// character the documents' code page (Windows-1252) lacks.
+bool Doc_AnyTextNotHeld();
+
 // After a save that changed one of the texts to what the file holds: the
 // fields show what they now hold.
 void Doc_ShowHeldTexts(const std::vector<DocText>& texts);

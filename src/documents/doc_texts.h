@@ -12,3 +12,4 @@ inline constexpr int kTextOutputName = 1586;       // an output's name (with its
 inline constexpr int kTextKeyName = 1587;          // a key's name (with its label)
 inline constexpr int kTextDescription = 1588;      // the vehicle description
 inline constexpr int kTextSampleName = 1589;       // a sample's user name (with its number)
+inline constexpr int kTextSomeNotHeld = 1590;      // unsaved-changes dialog: not every character can be stored
