@@ -572,6 +572,7 @@ TEST(LocoDatabase, AWrittenNameShowsAsTheStationHoldsIt) {
           {Answered, [&, status] {
              EXPECT_EQ(gui::GetGadgetText(kEdStatus), status);
              shown = gui::GetGadgetText(kEdName);
+             EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("name_held_" + status.substr(1, 3))));
              ASSERT_TRUE(gui::test::Click(kEdOk));
            }},
       });
