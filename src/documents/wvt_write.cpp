@@ -143,28 +143,15 @@ std::string WvtFile_Build() {
 
 namespace {
 
-// The texts the file holds in its code page, in the order the file has them.
-struct WvtTexts {
-  std::vector<DocText> outputs, keys, description, samples;
-  std::vector<DocText> All() const {
-    std::vector<DocText> all = outputs;
-    for (const std::vector<DocText>* part : {&keys, &description, &samples}) all.insert(all.end(), part->begin(), part->end());
-    return all;
-  }
-};
-
-WvtTexts TextsNow() {
-  WvtTexts t{Doc_OutputNameTexts(), Doc_KeyNameTexts(), {Doc_DescriptionText()}, {}};
+// The texts the file holds in its code page, in the order the file has them:
+// the output names, the key names, the description, the sample names from 1.
+std::vector<DocText> TextsNow() {
+  std::vector<DocText> texts = Doc_OutputNameTexts();
+  for (DocText& t : Doc_KeyNameTexts()) texts.push_back(std::move(t));
+  texts.push_back(Doc_DescriptionText());
   for (long m = 1, last = LastSampleName(); m <= last; ++m)
-    t.samples.push_back({Lang(kTextSampleName) + " " + std::to_string(m), Sound_SampleUserNames[size_t(m)], ""});
-  return t;
-}
-
-// Splits the held forms back into their parts (the order of All()).
-void TakeHeld(WvtTexts& t, const std::vector<DocText>& all) {
-  size_t i = 0;
-  for (std::vector<DocText>* part : {&t.outputs, &t.keys, &t.description, &t.samples})
-    for (DocText& text : *part) text.held = all[i++].held;
+    texts.push_back({Lang(kTextSampleName) + " " + std::to_string(m), Sound_SampleUserNames[size_t(m)], ""});
+  return texts;
 }
 
 }  // namespace
@@ -174,20 +161,19 @@ int WPR_WriteFile_WVT(const std::string& path) {
     const int family = gui::GetGadgetState(kFamilyCombo);
     if (family >= 0 && family <= 3) Decoder_Typ = family;
   }
-  WvtTexts texts = TextsNow();
-  std::vector<DocText> all = texts.All();
-  if (!Doc_HoldTexts(CodePage::Windows1252, all)) return 0;
-  TakeHeld(texts, all);
+  std::vector<DocText> texts = TextsNow();
+  if (!Doc_HoldTexts(CodePage::Windows1252, texts)) return 0;
   const std::string bytes = CodePage_FromUtf8(CodePage::Windows1252, WvtFile_Build());
   if (!Doc_WriteFile(path, bytes, "WPR_WriteFile_WVT filename=" + path + " CreateFile FAILED !")) return 0;
   for (int n = 1; n <= kCvMax; ++n) Page_FillEmptyAsWritten(n);
-  // Saved, every text is what the file holds, and its field shows that.
-  for (int k = 0; k < kVehicleOutputs; ++k) VehicleInfo_SetOutputName(k, texts.outputs[size_t(k)].held, 0);
-  for (int k = 0; k < kVehicleKeys; ++k) FunctionOverview_SetKeyName(k, texts.keys[size_t(k)].held, 0);
-  WPR_SetDescription(texts.description[0].held, 0);
-  for (size_t m = 0; m < texts.samples.size(); ++m) Sound_SampleUserNames[m + 1] = texts.samples[m].held;
+  // Saved, every text is what the file holds (in the order of TextsNow), and its field shows that.
+  size_t i = 0;
+  for (int k = 0; k < kVehicleOutputs; ++k) VehicleInfo_SetOutputName(k, texts[i++].held, 0);
+  for (int k = 0; k < kVehicleKeys; ++k) FunctionOverview_SetKeyName(k, texts[i++].held, 0);
+  WPR_SetDescription(texts[i++].held, 0);
+  for (size_t m = 1; i < texts.size(); ++m) Sound_SampleUserNames[m] = texts[i++].held;
   VehicleInfo_TakePicture();
   Sound_SampleNamesChanged = 0;
-  Doc_ShowHeldTexts(all);
+  Doc_ShowHeldTexts(texts);
   return 1;
 }
