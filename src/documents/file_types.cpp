@@ -6,13 +6,15 @@
 #include "frame/fonts.h"
 #include "base/lang.h"
 #include "base/tools.h"
+#include "documents/doc_held.h"
+#include "documents/doc_texts.h"
 #include "documents/documents.h"
 #include "gui/gui.h"
 
 namespace {
 
 constexpr int kYes = 0xB7FF88, kNo = 0xFFC9C9;
-constexpr int kBrightGreen = 0x03FF24, kStatusGreen = 0x339900, kRed = 0xFF0000;
+constexpr int kBrightGreen = 0x03FF24, kStatusGreen = 0x339900, kStatusOrange = 0xC05800, kRed = 0xFF0000;
 constexpr int kDimText = 0x505050, kWhite = 0xFFFFFF;
 constexpr int kColumns = 9;
 const char kTick[] = "\u2611", kNoTick[] = "\u2610";
@@ -35,6 +37,13 @@ void SetStatus(const std::string& text, int colour) {
   if (!gui::IsGadget(kUnsavedStatus)) return;
   gui::SetGadgetText(kUnsavedStatus, text);
   gui::SetGadgetColor(kUnsavedStatus, gui::ColorFront, colour);
+}
+
+// Every change can be saved: green, unless a text holds characters the file
+// cannot store (the save lists them before it writes).
+void SetSaveableStatus() {
+  if (Doc_AnyTextNotHeld()) SetStatus(Lang(kTextSomeNotHeld), kStatusOrange);
+  else SetStatus(Lang(1240), kStatusGreen);
 }
 
 void DimRow(int row) {
@@ -104,7 +113,7 @@ void WPR_FileTypes_MarkChanges(const DocChangeFlags& changed) {
     DimRow(1);
     DimRow(2);
     SetCell(0, 0, gui::ColorBack, kBrightGreen);
-    SetStatus(Lang(1240), kStatusGreen);
+    SetSaveableStatus();
   } else {
     const int docRow = s.project_open ? 1 : 2;
     DimRow(s.project_open ? 2 : 1);
@@ -119,7 +128,7 @@ void WPR_FileTypes_MarkChanges(const DocChangeFlags& changed) {
       SetStatus(Lang(1259) + ": " + list + "\r" + Lang(1242), kRed);
     } else {
       SetCell(0, 0, gui::ColorBack, kBrightGreen);
-      SetStatus(Lang(1240), kStatusGreen);
+      SetSaveableStatus();
     }
     if (gui::IsGadget(kUnsavedSaveAsCVSet)) gui::HideGadget(kUnsavedSaveAsCVSet, lost.empty());
   }

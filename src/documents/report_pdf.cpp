@@ -11,6 +11,7 @@
 #include "base/version.h"
 #include "config/pages/vehicle_picture.h"
 #include "documents/doc_text.h"
+#include "editor/canvasedit.h"
 #include "documents/report.h"
 #include "platform/pdf_kit.h"
 
@@ -22,17 +23,11 @@ constexpr double kLastRowY = 272;   // a row may start here, not lower
 constexpr int kTableRows = 60;
 constexpr double kTableTop = 30, kTableRowHeight = 4, kTableColumn = 20;
 
-const std::string kBreak = "<NL>";
-
-// The parts of a value split at "<NL>"; an empty rest after the last token is dropped.
+// The value's lines as typed (its "<NL>" tokens break it); an empty rest after
+// the last line break is dropped.
 std::vector<std::string> SplitParts(const std::string& value) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t pos = value.find(kBreak); pos != std::string::npos; pos = value.find(kBreak, start)) {
-    parts.push_back(value.substr(start, pos - start));
-    start = pos + kBreak.size();
-  }
-  if (start < value.size()) parts.push_back(value.substr(start));
+  std::vector<std::string> parts = CanvasEdit_StoredLines(value);
+  if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
   return parts;
 }
 
@@ -77,10 +72,11 @@ void ReportPdfForm::BreakPageIfFull(double x) {
 void ReportPdfForm::Line(const std::string& label, const std::string& value) {
   // The value's rows are laid out first: rows of a value break at a character,
   // a "<NL>" starts a row of its own, closer to the one before.
-  const bool split = value.find(kBreak) != std::string::npos;
+  const std::vector<std::string> parts = SplitParts(value);
+  const bool split = CanvasEdit_StoredLines(value).size() > 1;
   const double height = split ? kSplitRowHeight : kRowHeight;
   std::vector<std::string> rows;
-  for (std::string text : split ? SplitParts(value) : std::vector<std::string>{value}) {
+  for (std::string text : parts) {
     do {
       const size_t cut = doc_.FitLength(text, kValueWidth);
       rows.push_back(text.substr(0, cut));

@@ -13,6 +13,7 @@
 #include "config/model/sound_slots.h"
 #include "config/pages/page_rows.h"
 #include "config/pages/vehicle_info_data.h"
+#include "documents/doc_held.h"
 #include "documents/doc_text.h"
 #include "documents/documents.h"
 #include "documents/project_file.h"
@@ -471,8 +472,17 @@ WprSaveTexts WPR_SaveTextsNow() {
 int WPR_WriteFile_WPR(const std::string& path) { return WPR_WriteFileUpTo(path, kWprMaxBytes); }
 
 int WPR_WriteFileUpTo(const std::string& path, size_t maxBytes) {
+  // The texts as the file holds them: asked first when that is not as typed.
+  WprSaveTexts texts = WPR_SaveTextsNow();
+  const bool withDescription = WPR_Project.info.versionFlag == 1;
+  std::vector<DocText> held = Doc_OutputNameTexts();
+  for (size_t i = 0; i < held.size() && i < texts.outputNames.size(); ++i) held[i].typed = texts.outputNames[i];
+  if (withDescription) held.push_back({Doc_DescriptionText().what, texts.description, ""});
+  if (!Doc_HoldTexts(CodePage::Windows1252, held)) return 0;
+  for (size_t i = 0; i < held.size() && i < texts.outputNames.size(); ++i) texts.outputNames[i] = held[i].held;
+  if (withDescription) texts.description = held.back().held;
   WprProject p = WPR_Project;
-  WprFile_Patch(p, WPR_SaveTextsNow());
+  WprFile_Patch(p, texts);
   const std::string bytes = WPR_JoinLines(p.lines, p.lineEnd);
   // A file the reader would refuse is not written.
   if (bytes.size() > maxBytes) {
@@ -485,7 +495,9 @@ int WPR_WriteFileUpTo(const std::string& path, size_t maxBytes) {
   // Only what reached the file counts as saved, and only then does an empty CV
   // hold the "0" the file now holds.
   for (int n = 1; n <= kCvMax; ++n) Page_FillEmptyAsWritten(n);
-  for (int i = 0; i < kVehicleOutputs; ++i) FunctionOverview_GetOutputName(i, 0);
-  if (WPR_Project.info.versionFlag == 1) VehicleInfo_Description(0);
+  for (int i = 0; i < kVehicleOutputs && size_t(i) < texts.outputNames.size(); ++i)
+    VehicleInfo_SetOutputName(i, texts.outputNames[size_t(i)], 0);
+  if (withDescription) WPR_SetDescription(texts.description, 0);
+  Doc_ShowHeldTexts(held);
   return 1;
 }

@@ -7,7 +7,10 @@
 #include "config/model/sound_slots.h"
 #include "config/pages/page_rows.h"
 #include "config/pages/vehicle_info_data.h"
+#include "base/lang.h"
+#include "documents/doc_held.h"
 #include "documents/doc_text.h"
+#include "documents/doc_texts.h"
 #include "documents/wvt_file.h"
 #include "frame/frame_numbers.h"
 #include "gui/gui.h"
@@ -138,18 +141,39 @@ std::string WvtFile_Build() {
   return std::move(t.str());
 }
 
+namespace {
+
+// The texts the file holds in its code page, in the order the file has them:
+// the output names, the key names, the description, the sample names from 1.
+std::vector<DocText> TextsNow() {
+  std::vector<DocText> texts = Doc_OutputNameTexts();
+  for (DocText& t : Doc_KeyNameTexts()) texts.push_back(std::move(t));
+  texts.push_back(Doc_DescriptionText());
+  for (long m = 1, last = LastSampleName(); m <= last; ++m)
+    texts.push_back({Lang(kTextSampleName) + " " + std::to_string(m), Sound_SampleUserNames[size_t(m)], ""});
+  return texts;
+}
+
+}  // namespace
+
 int WPR_WriteFile_WVT(const std::string& path) {
   if (gui::IsGadget(kFamilyCombo)) {
     const int family = gui::GetGadgetState(kFamilyCombo);
     if (family >= 0 && family <= 3) Decoder_Typ = family;
   }
+  std::vector<DocText> texts = TextsNow();
+  if (!Doc_HoldTexts(CodePage::Windows1252, texts)) return 0;
   const std::string bytes = CodePage_FromUtf8(CodePage::Windows1252, WvtFile_Build());
   if (!Doc_WriteFile(path, bytes, "WPR_WriteFile_WVT filename=" + path + " CreateFile FAILED !")) return 0;
   for (int n = 1; n <= kCvMax; ++n) Page_FillEmptyAsWritten(n);
-  for (int k = 0; k < kVehicleOutputs; ++k) FunctionOverview_GetOutputName(k, 0);
-  for (int k = 0; k < kVehicleKeys; ++k) VehicleInfo_KeyName(k, 0);
-  VehicleInfo_Description(0);
+  // Saved, every text is what the file holds (in the order of TextsNow), and its field shows that.
+  size_t i = 0;
+  for (int k = 0; k < kVehicleOutputs; ++k) VehicleInfo_SetOutputName(k, texts[i++].held, 0);
+  for (int k = 0; k < kVehicleKeys; ++k) FunctionOverview_SetKeyName(k, texts[i++].held, 0);
+  WPR_SetDescription(texts[i++].held, 0);
+  for (size_t m = 1; i < texts.size(); ++m) Sound_SampleUserNames[m] = texts[i++].held;
   VehicleInfo_TakePicture();
   Sound_SampleNamesChanged = 0;
+  Doc_ShowHeldTexts(texts);
   return 1;
 }

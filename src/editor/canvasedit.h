@@ -3,6 +3,7 @@
 // as "<NL>" tokens; any number of instances, kept by gadget number.
 
 #include <string>
+#include <vector>
 
 #include "editor/canvasedit_record.h"
 
@@ -14,6 +15,13 @@ struct Event;
 // the CanvasEdit_* flags in window (-1: the window that receives new gadgets).
 // Returns the gadget number, 0 on failure.
 int CanvasEdit_Create(int gadget, int x, int y, int width, int height, int flags, int window = -1);
+// The stored form of a text: every line break is "<NL>", and a "<NL>" typed as
+// text gets one backslash more after its "<" ("<\NL>"; "<\NL>" typed becomes
+// "<\\NL>"); soft hyphens are left out.
+std::string CanvasEdit_TextToStored(const std::u32string& text);
+// The lines of a stored text as they were typed.
+std::vector<std::string> CanvasEdit_StoredLines(const std::string& stored);
+
 // Replaces the whole text; every "<NL>" becomes a line break.
 void CanvasEdit_SetText(int gadget, const std::string& text);
 // The text with every line break as "<NL>" and without soft hyphens; flag

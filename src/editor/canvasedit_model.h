@@ -8,7 +8,7 @@
 
 #include "editor/canvasedit_record.h"
 
-// The stored form with "<NL>" tokens.
+// The stored form with "<NL>" tokens (see CanvasEdit_TextToStored).
 std::u32string CanvasEdit_FromStored(const std::string& stored);
 std::string CanvasEdit_ToStored(const CanvasEdit_Instance& e, int flags);
 

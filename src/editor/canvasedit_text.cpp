@@ -1,15 +1,37 @@
 // Character conversion, the stored "<NL>" form and the creation defaults.
 
+#include "editor/canvasedit.h"
 #include "editor/canvasedit_model.h"
 #include "platform/codepage.h"
+
+namespace {
+
+// The stored form keeps "<NL>" for a line break; a "<NL>" typed as text is
+// stored with one backslash more after its "<" ("<\NL>", and "<\NL>" typed as
+// "<\\NL>"), so that both read back as they were.
+const char kStoredBreak[] = "<NL>";
+
+// The backslashes after a "<" at `at` that a "NL>" follows; -1 when none follows.
+long TokenBackslashes(const std::string& text, size_t at) {
+  if (text[at] != '<') return -1;
+  size_t rest = at + 1;
+  while (rest < text.size() && text[rest] == '\\') ++rest;
+  return text.compare(rest, 3, "NL>") == 0 ? long(rest - at - 1) : -1;
+}
+
+}  // namespace
 
 std::u32string CanvasEdit_FromStored(const std::string& stored) {
   std::string text;
   text.reserve(stored.size());
   for (size_t i = 0; i < stored.size();) {
-    if (stored.compare(i, 4, "<NL>") == 0) {
+    const long backslashes = TokenBackslashes(stored, i);
+    if (backslashes == 0) {
       text.push_back('\n');
       i += 4;
+    } else if (backslashes > 0) {
+      text += "<" + std::string(size_t(backslashes - 1), '\\') + "NL>";
+      i += size_t(backslashes) + 4;
     } else {
       text.push_back(stored[i++]);
     }
@@ -27,16 +49,36 @@ std::string CanvasEdit_ToStored(const CanvasEdit_Instance& e, int flags) {
   } else {
     text = e.text;
   }
-  std::u32string out;
+  return CanvasEdit_TextToStored(text);
+}
+
+std::string CanvasEdit_TextToStored(const std::u32string& text) {
+  std::string typed;
   for (char32_t c : text) {
     if (c == 0xAD) continue;  // soft hyphens are display hints only
-    if (c == U'\n') {
-      out += U"<NL>";
-    } else {
-      out.push_back(c);
-    }
+    Utf8_Append(typed, c);
   }
-  return Utf8_Encode(out);
+  std::string out;
+  out.reserve(typed.size());
+  for (size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == '\n') {
+      out += kStoredBreak;
+      continue;
+    }
+    out.push_back(typed[i]);
+    if (TokenBackslashes(typed, i) >= 0) out.push_back('\\');
+  }
+  return out;
+}
+
+std::vector<std::string> CanvasEdit_StoredLines(const std::string& stored) {
+  const std::string text = Utf8_Encode(CanvasEdit_FromStored(stored));
+  std::vector<std::string> lines(1);
+  for (char c : text) {
+    if (c == '\n') lines.emplace_back();
+    else lines.back().push_back(c);
+  }
+  return lines;
 }
 
 int CanvasEdit_ApplyFlagDefaults(int flags) {

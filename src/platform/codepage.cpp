@@ -77,9 +77,26 @@ bool IsAscii(const std::string& text) {
 std::string CodePage_FromUtf8(CodePage cp, const std::string& utf8) {
   // Plain ASCII is the same in every code page here: most log lines are.
   if (IsAscii(utf8)) return utf8;
-  std::string out;
-  out.reserve(utf8.size());
-  for (char32_t ch : Utf8_Decode(utf8)) out.push_back(static_cast<char>(CodePage_FromUnicode(cp, ch)));
+  return CodePage_Convert(cp, utf8).bytes;
+}
+
+CodePageText CodePage_Convert(CodePage cp, const std::string& utf8, unsigned char substitute) {
+  CodePageText out;
+  if (IsAscii(utf8)) {
+    out.bytes = out.held = utf8;
+    return out;
+  }
+  out.bytes.reserve(utf8.size());
+  for (char32_t ch : Utf8_Decode(utf8)) {
+    unsigned char b = CodePage_FromUnicode(cp, ch);
+    // The table answers '?' for a character it lacks; a '?' typed is held.
+    if (b == '?' && ch != U'?') {
+      b = substitute;
+      out.lost = true;
+    }
+    out.bytes.push_back(static_cast<char>(b));
+  }
+  out.held = CodePage_ToUtf8(cp, out.bytes);
   return out;
 }
 

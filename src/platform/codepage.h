@@ -16,6 +16,18 @@ unsigned char CodePage_FromUnicode(CodePage cp, char32_t ch);
 std::string CodePage_ToUtf8(CodePage cp, const std::string& bytes);
 std::string CodePage_FromUtf8(CodePage cp, const std::string& utf8);
 
+// A UTF-8 text converted to the code page, with what the conversion could not
+// hold: every character the code page lacks (and every malformed byte) becomes
+// `substitute`, a byte of the code page. `held` is what the bytes read back as;
+// it differs from the text exactly when `lost` is set. Every writer that must
+// tell the user what a file or a device keeps of a text asks this.
+struct CodePageText {
+  std::string bytes;
+  std::string held;
+  bool lost = false;
+};
+CodePageText CodePage_Convert(CodePage cp, const std::string& utf8, unsigned char substitute = '?');
+
 // UTF-8 helpers. A malformed sequence decodes as U+FFFD, one byte at a time.
 std::u32string Utf8_Decode(const std::string& utf8);
 std::string Utf8_Encode(const std::u32string& text);

@@ -242,6 +242,8 @@ void ReadOrWrite(Editor& ed, bool write) {
       VK40_CabTakeOver(ed.rec);
     }
   } else if (ok) {
+    // The name as the station holds it, not as typed.
+    gui::SetGadgetText(kEdName, ed.rec.fzna);
     VK40_CabTakeOver(ed.rec);
   }
   if (ok)

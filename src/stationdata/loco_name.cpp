@@ -32,7 +32,8 @@ void ReadOrWrite(LocoStateRecord& copy, bool write) {
   } else if (!WEXACAN_LocoName(write ? 1 : 0, copy)) {
     result = Lang(361);
   } else {
-    if (!write) gui::SetGadgetText(kEdName, copy.name);
+    // Written, the name is what the station holds of it.
+    gui::SetGadgetText(kEdName, copy.name);
     NameToCab(copy);
   }
   gui::SetGadgetColor(kEdStatus, gui::ColorFront, result == "OK" ? kBlack : kRed);

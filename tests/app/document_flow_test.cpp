@@ -11,7 +11,11 @@
 #include "config/model/family.h"
 #include "config/pages/cvlist.h"
 #include "documents/doc_state.h"
+#include "config/pages/konfig.h"
 #include "config/pages/vehicle_info_data.h"
+#include "config/pages/vehicle_info_tab.h"
+#include "editor/canvasedit.h"
+#include "frame/messages.h"
 #include "documents/wpp_bytes.h"
 #include "frame/frame_numbers.h"
 #include "sim/vk40_fixture.h"
@@ -363,6 +367,56 @@ TEST_F(DocumentFlowTest, ChoosingAFamilyClearsWhatItLacks) {
     Item(kExit);
     ASSERT_EQ(App_Quit, 0) << "Exit asks about the cleared bits";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Typed on the vehicle tab: a name the CV-set file cannot hold is named in a
+// question before the save. Yes saves, and the field shows what the file holds;
+// No writes nothing and the field keeps what was typed. A "<NL>" typed into the
+// description is text, not a line break, before and after the file.
+TEST_F(DocumentFlowTest, TextsTheFileCannotHoldAreAskedForAndShownAsSaved) {
+  Test_AnswerMessages(false);
+  ShowPage(0);
+  ASSERT_TRUE(gui::test::ChooseTab(kKonfigPanel, 3));
+  Turns(20);
+  const std::string typed = "\xC5\x81ok 1", held = "?ok 1";   // Łok 1
+  Type(kVehicleOutputField, typed);
+  ASSERT_TRUE(gui::test::Focus(kVehicleDescription));
+  ASSERT_TRUE(gui::test::TypeText(kVehicleDescription, "A<NL>B"));
+  ASSERT_TRUE(gui::test::Leave(kVehicleDescription));
+  Turns(20);
+
+  std::string message;
+  Test_WhenShown(kMessageWindow, kMessageText, [&] {
+    message = gui::GetGadgetText(kMessageText);
+    EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_BUILD_DIR) + "/document_flow_not_held.png"));
+  });
+  Test_ClickWhenShown(kMessageWindow, kMessageButton1);
+  const std::vector<std::string> saved = SaveCVSetAs("held.wvt");
+  EXPECT_EQ(gui::test::PendingSteps(), 0) << "the question was shown and answered";
+  EXPECT_NE(message.find(": \"" + typed + "\" \xE2\x86\x92 \"" + held + "\""), std::string::npos) << message;
+  EXPECT_TRUE(App_HasLineWith(saved, "NR=0:" + held));
+  EXPECT_TRUE(App_HasLineWith(saved, "INFO=0:A<\\NL>B"));
+  EXPECT_EQ(gui::GetGadgetText(kVehicleOutputField), held);
+  EXPECT_EQ(CanvasEdit_Find(kVehicleDescription)->text, U"A<NL>B");
+  EXPECT_EQ(Doc_ChangeFlags().Any(), 0);
+
+  // No: the file stays as it was and the field keeps the typed name.
+  Type(kVehicleOutputField + 1, typed);
+  Test_ClickWhenShown(kMessageWindow, kMessageButton2);
+  EXPECT_EQ(SaveCVSetAs("held.wvt"), saved);
+  EXPECT_EQ(gui::test::PendingSteps(), 0);
+  EXPECT_EQ(gui::GetGadgetText(kVehicleOutputField + 1), typed);
+
+  // Opened again, the fields show what the file holds.
+  OpenFromMenu(folder + "/held.wvt");
+  EXPECT_EQ(gui::GetGadgetText(kVehicleOutputField), held);
+  EXPECT_EQ(gui::GetGadgetText(kVehicleOutputField + 1), "");
+  EXPECT_EQ(CanvasEdit_Find(kVehicleDescription)->text, U"A<NL>B");
+  AnswerSaveQuestion(kCancelSave);
 }
 
 }  // namespace

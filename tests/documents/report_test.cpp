@@ -200,13 +200,15 @@ TEST_F(ReportTest, DescriptionRowsStandHalfAMillimetreCloserAndLongValuesBreakAt
   Configure(0);
   const std::string longName(130, 'x');
   FunctionOverview_SetKeyName(5, longName, 0);
+  // A "<NL>" typed as text (stored "<\NL>") shows as typed, on its row.
+  WPR_SetDescription("Rangierlok für Übergaben<NL>zweite <\\NL> Zeile<NL>dritte Zeile<NL>", 0);
   Refresh();
   PdfDocument doc(Pdf_FixedMeasure());
   LayOut(doc);
 
   const PdfItem* label = CellOf(doc, "T1227");
   const PdfItem* first = CellOf(doc, "Rangierlok für Übergaben");
-  const PdfItem* second = CellOf(doc, "zweite Zeile");
+  const PdfItem* second = CellOf(doc, "zweite <NL> Zeile");
   const PdfItem* third = CellOf(doc, "dritte Zeile");
   ASSERT_TRUE(label && first && second && third);
   EXPECT_EQ(first->y, label->y);

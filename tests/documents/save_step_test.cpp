@@ -2,6 +2,8 @@
 // and a failed write that keeps the old file and stops Exit.
 
 #include "support/test_paths.h"
+
+#include <functional>
 #include "frame/messages.h"
 #include "base/tools.h"
 #include "frame/fonts.h"
@@ -264,6 +266,54 @@ TEST_F(SaveStepTest, CancelInTheDialogStops) {
   EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 1);      // don't save: go on, nothing written
   gui::test::ClickWhenShown(11772);
   EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);      // save, but the requester is left empty
+}
+
+}  // namespace
+
+namespace {
+
+// The unsaved-changes dialog says in green that everything can be saved only
+// while every text is one the file can store; otherwise it says in orange that
+// a list follows before the save. Drawn in both languages to the build folder.
+TEST_F(MatrixTest, UnsavedDialogSaysWhenTextsCannotBeStored) {
+  App_LoadFonts();
+  App_State.cvset_open = 1;
+  App_State.cvset_path = "/data/loco.wvt";
+  gui::OpenWindow(0, 0, 0, 1045, 700, "main", gui::WindowSystemMenu);
+  const struct {
+    const char* what;
+    std::function<void()> type;
+    int text, colour;
+  } cases[] = {
+      {"nothing beyond Windows-1252", [] { VehicleInfo_SetOutputName(0, "Zug\xC3\xA4nge \xE2\x82\xAC", 1); }, 1240, 0x339900},
+      {"an output name", [] { VehicleInfo_SetOutputName(0, "\xC5\x81ok", 1); }, 1590, 0xC05800},
+      {"a key name", [] { FunctionOverview_SetKeyName(28, "\xD0\x9B", 1); }, 1590, 0xC05800},
+      {"the description", [] { WPR_SetDescription("a<NL>\xF0\x9F\x9A\x82", 1); }, 1590, 0xC05800},
+      {"a sample name", [] { Sound_SampleUserNames[9] = "\xC5\x81"; }, 1590, 0xC05800},
+  };
+  for (int language : {0, 1}) {
+    ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+    for (const auto& c : cases) {
+      VehicleInfo_Init();
+      Sound_Init_SampleNames();
+      c.type();
+      std::string status;
+      int colour = -1;
+      gui::test::StepWhenShown(28, [&] {
+        status = gui::GetGadgetText(kUnsavedStatus);
+        colour = gui::GetGadgetColor(kUnsavedStatus, gui::ColorFront);
+        if (c.text == 1590)
+          gui::test::GrabWindow(28, std::string(WVT_BUILD_DIR) + "/unsaved_dialog_not_held_" + std::to_string(language) + ".png");
+        return true;
+      });
+      gui::test::ClickWhenShown(11774);
+      int named = 0;
+      WPR_UnsavedChanges_Dialog(Flags("o"), &named);
+      EXPECT_EQ(gui::test::PendingSteps(), 0) << c.what;
+      EXPECT_EQ(status, Lang(c.text)) << c.what;
+      EXPECT_EQ(colour, c.colour) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -1085,3 +1085,39 @@ TEST_F(WprTest, SaveAndReadAgainGiveTheSameDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// The project's texts go through the same question: the file holds Windows-1252,
+// the user is told before the save what it holds of each text, and the document
+// holds that afterwards; No leaves the file unwritten.
+TEST_F(WprTest, TextsTheFileCannotHoldAreNamedBeforeTheSave) {
+  WprFixture f;
+  ASSERT_EQ(Read(f.Bytes()), 1);
+  const std::string name = "\xC5\x81ok", nameHeld = "?ok";                                 // Łok
+  const std::string text = "\xD0\x9B\xD0\xBE\xD0\xBA<NL>rot \xE2\x82\xAC";              // Лок<NL>rot €
+  const std::string textHeld = std::string(3, '?') + "<NL>rot \xE2\x82\xAC";
+  VehicleInfo_SetOutputName(0, name, 1);
+  WPR_SetDescription(text, 1);
+  AnswerMessage();
+  const Lines out = Utf8(Save());
+  EXPECT_EQ(gui::test::PendingSteps(), 0);
+  const std::string arrow = "\" \xE2\x86\x92 \"";
+  EXPECT_NE(message_.find("\r" + Lang(1586) + " " + VehicleInfo_OutputLabel(0) + ": \"" + name + arrow + nameHeld + "\""),
+            std::string::npos) << message_;
+  EXPECT_NE(message_.find("\r" + Lang(1588) + ": \"" + text + arrow + textHeld + "\""), std::string::npos) << message_;
+  EXPECT_NE(Find(out, "\"INFO\",\"" + nameHeld + "\""), -1);
+  EXPECT_NE(Find(out, "\"INFO\",\"" + textHeld + "\""), -1);
+  EXPECT_EQ(FunctionOverview_GetOutputName(0, 1), nameHeld);
+  EXPECT_EQ(VehicleInfo_Description(1), textHeld);
+  EXPECT_EQ(VehicleInfo_OutputsModified() + VehicleInfo_DescriptionModified(), 0);
+
+  VehicleInfo_SetOutputName(1, name, 1);
+  gui::test::ClickWhenShown(kMessageButton2);
+  EXPECT_EQ(WPR_WriteFile_WPR(Path("no.wpr")), 0);
+  EXPECT_EQ(gui::test::PendingSteps(), 0);
+  EXPECT_FALSE(Test_PathExists(Path("no.wpr")));
+  EXPECT_EQ(FunctionOverview_GetOutputName(1, 1), name);
+}
+
+}  // namespace

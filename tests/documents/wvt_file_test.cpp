@@ -646,3 +646,91 @@ TEST_F(WvtTest, AnUntouchedPictureGoesBackAsItsLineStood) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts the file's code page cannot hold: before the save the user is told
+// which texts change and what the file holds of them; saved (Yes), the document
+// holds that and reads it back the same; No leaves the file unwritten and the
+// texts as typed. A text the code page holds asks nothing.
+TEST_F(WvtTest, TextsTheFileCannotHoldAreNamedBeforeTheSave) {
+  const struct {
+    std::string typed, held;
+  } cases[] = {{"\xC5\x81\xC3\xB3" "d\xC5\xBA", "?\xC3\xB3" "d?"},          // Łódź
+               {"\xD0\x9B\xD0\xBE\xD0\xBA 1", "??? 1"},                       // Лок 1
+               {"Lok \xF0\x9F\x9A\x82", "Lok ?"}};                             // an emoji
+  for (const auto& c : cases) {
+    VehicleInfo_Init();
+    Sound_Init_SampleNames();
+    VehicleInfo_SetOutputName(0, c.typed, 1);
+    FunctionOverview_SetKeyName(3, c.typed, 1);
+    WPR_SetDescription(c.typed + "<NL>2", 1);
+    Sound_SampleUserNames[7] = c.typed;
+    Sound_SampleNamesChanged = 1;
+    std::string message;
+    Test_WhenShown(kMessageWindow, kMessageText, [&] { message = gui::GetGadgetText(kMessageText); });
+    Test_ClickWhenShown(kMessageWindow, kMessageButton1);
+    const std::string path = Path("held.wvt");
+    ASSERT_EQ(WPR_WriteFile_WVT(path), 1) << c.typed;
+    EXPECT_EQ(gui::test::PendingSteps(), 0) << c.typed << ": the question was shown and answered";
+    const std::string arrow = " \xE2\x86\x92 ", open = "\"", close = "\"";
+    const auto listed = [&](const std::string& what, const std::string& typed, const std::string& held) {
+      return "\r" + what + ": " + open + typed + close + arrow + open + held + close;
+    };
+    EXPECT_EQ(message, Lang(1583) + "\r" + listed(Lang(1586) + " " + Lang(1224), c.typed, c.held) +
+                           listed(Lang(1587) + " " + Lang(1273) + "3", c.typed, c.held) +
+                           listed(Lang(1588), c.typed + "<NL>2", c.held + "<NL>2") +
+                           listed(Lang(1589) + " 7", c.typed, c.held) + "\r\r" + Lang(1584));
+    // Saved, the document holds what the file holds; nothing counts as changed.
+    EXPECT_EQ(FunctionOverview_GetOutputName(0, 1), c.held);
+    EXPECT_EQ(VehicleInfo_KeyName(3, 1), c.held);
+    EXPECT_EQ(VehicleInfo_Description(1), c.held + "<NL>2");
+    EXPECT_EQ(Sound_SampleUserNames[7], c.held);
+    EXPECT_EQ(VehicleInfo_OutputsModified() + VehicleInfo_KeysModified() + VehicleInfo_DescriptionModified() +
+                  Sound_SampleNamesChanged, 0);
+    const WvtHeld saved = WvtHeld::Now();
+    VehicleInfo_Init();
+    WPR_CVSetParts parts;
+    ASSERT_TRUE(WPR_ReadFile_WVT(path, parts));
+    ExpectSameWvtHeld(saved, WvtHeld::Now(), c.typed);
+  }
+
+  // No: the file is not written, the texts stay as typed and changed.
+  VehicleInfo_Init();
+  VehicleInfo_SetOutputName(2, cases[0].typed, 1);
+  Test_ClickWhenShown(kMessageWindow, kMessageButton2);
+  EXPECT_EQ(WPR_WriteFile_WVT(Path("no.wvt")), 0);
+  EXPECT_EQ(gui::test::PendingSteps(), 0);
+  EXPECT_FALSE(std::ifstream(Path("no.wvt")).good());
+  EXPECT_EQ(FunctionOverview_GetOutputName(2, 1), cases[0].typed);
+  EXPECT_EQ(VehicleInfo_OutputsModified(), 1);
+
+  // What Windows-1252 holds is written without a question.
+  const std::string kept = "Zug\xC3\xA4nge? 5 \xE2\x82\xAC \xE2\x80\x93 \xC5\xA0";   // Zugänge? 5 € – Š
+  VehicleInfo_SetOutputName(2, kept, 1);
+  Test_ClickWhenShown(kMessageWindow, kMessageButton2);
+  EXPECT_EQ(WPR_WriteFile_WVT(Path("kept.wvt")), 1);
+  EXPECT_EQ(gui::test::PendingSteps(), 1) << "no question";
+  gui::test::ClearSteps();
+  EXPECT_EQ(FunctionOverview_GetOutputName(2, 1), kept);
+  EXPECT_NE(Test_ReadFile(Path("kept.wvt")).find("\r\nNR=2:Zug\xE4nge? 5 \x80 \x96 \x8A\r\n"), std::string::npos);
+
+  // The question in both languages, with a long description and more texts than it lists.
+  for (int language : {0, 1}) {
+    ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+    VehicleInfo_Init();   // the labels in the language
+    VehicleInfo_SetOutputName(0, cases[0].typed, 1);
+    for (int k = 0; k < 11; ++k) FunctionOverview_SetKeyName(k, cases[2].typed, 1);
+    WPR_SetDescription("Baureihe 218 \xE2\x80\x93 \xD0\x9B\xD0\xBE\xD0\xBA 1<NL>rot, Depot Nord, mit Rauchgenerator", 1);
+    Sound_SampleUserNames[4] = cases[1].typed;
+    Test_WhenShown(kMessageWindow, kMessageText, [language] {
+      EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_BUILD_DIR) + "/wvt_not_held_" +
+                                                            (language == 0 ? "de" : "en") + ".png"));
+    });
+    Test_ClickWhenShown(kMessageWindow, kMessageButton2);
+    EXPECT_EQ(WPR_WriteFile_WVT(Path("shown.wvt")), 0);
+    EXPECT_EQ(gui::test::PendingSteps(), 0);
+  }
+}
+
+}  // namespace

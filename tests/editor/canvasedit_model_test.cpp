@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/canvasedit.h"
 #include "editor/canvasedit_model.h"
 #include "platform/codepage.h"
 
@@ -57,6 +58,33 @@ TEST(CanvasEditModel, StoredFormRoundTripsLineBreaksAndDropsSoftHyphens) {
   EXPECT_EQ(m.Row(0), "a\n");
   EXPECT_EQ(m.Row(1), "\n");
   EXPECT_EQ(m.Row(2), "b");
+}
+
+// A "<NL>" typed as text is stored apart from a line break (one backslash more
+// after its "<") and comes back as typed; a stored text as other programs write
+// it (line breaks as "<NL>", nothing escaped) reads as before.
+TEST(CanvasEditModel, TypedLineBreakTokensComeBackAsTyped) {
+  struct Case {
+    std::u32string typed;
+    std::string stored;
+  } cases[] = {
+      {U"a<NL>b", "a<\\NL>b"},
+      {U"a\nb", "a<NL>b"},
+      {U"<\\NL>", "<\\\\NL>"},
+      {U"x\n<NL>\n", "x<NL><\\NL><NL>"},
+      {U"<<NL>>", "<<\\NL>>"},
+      {U"<NL <nl> NL> \\<", "<NL <nl> NL> \\<"},
+      {U"\u00C4<NL\u00AD>", "\xC3\x84<\\NL>"},   // a soft hyphen inside is left out
+  };
+  for (const Case& c : cases) {
+    const std::string stored = CanvasEdit_TextToStored(c.typed);
+    EXPECT_EQ(stored, c.stored) << c.stored;
+    std::u32string back = c.typed;
+    std::erase(back, U'\u00AD');
+    EXPECT_EQ(CanvasEdit_FromStored(stored), back) << c.stored;
+  }
+  EXPECT_EQ(CanvasEdit_FromStored("Klasse 218<NL>Depot"), U"Klasse 218\nDepot");
+  EXPECT_EQ(CanvasEdit_StoredLines("a<NL><\\NL>b<NL>"), (std::vector<std::string>{"a", "<NL>b", ""}));
 }
 
 TEST(CanvasEditModel, TrailingLineBreakGivesEmptyLastRowWithTheCaretAtItsStart) {

@@ -1,6 +1,7 @@
 // Code-page conversions. Every byte of both 8-bit code pages survives the way
 // to UTF-8 and back; valid UTF-8 survives decoding and encoding; any other text
-// is converted without harm. The station's CP850 text helpers must agree.
+// is converted without harm, and a conversion reports what it could not hold.
+// The station's CP850 text helpers must agree.
 
 #include "fuzz/fuzz_support.h"
 #include "platform/codepage.h"
@@ -29,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As UTF-8 input: one byte per character, whatever the text holds.
     const std::string back = CodePage_FromUtf8(cp, bytes);
     if (back.size() != Utf8_Decode(bytes).size()) Fuzz_Fail("not one byte per character");
+    // What a conversion reports it holds is what its bytes read back as, and it
+    // reports a loss exactly when that differs from the text.
+    const CodePageText held = CodePage_Convert(cp, bytes, ' ');
+    if (held.held != CodePage_ToUtf8(cp, held.bytes)) Fuzz_Fail("held text differs from the bytes");
+    if (held.lost != (held.held != bytes)) Fuzz_Fail("a loss not reported, or one reported that is none");
   }
   const std::u32string decoded = Utf8_Decode(bytes);
   const std::string encoded = Utf8_Encode(decoded);

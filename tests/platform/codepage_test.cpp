@@ -46,3 +46,32 @@ TEST(CodePage, ACharacterBeyondAsciiIsConvertedAtAnyPlace) {
     EXPECT_EQ(CodePage_FromUtf8(CodePage::Cp850, std::string(length, 'z')), std::string(length, 'z'));
   }
 }
+
+// A conversion says what it could not hold: the text read back from its bytes,
+// which differs from the text exactly when a character was lost. A "?" typed is
+// held; what the code page lacks becomes the substitute.
+TEST(CodePage, AConversionTellsWhatTheBytesHold) {
+  struct Case {
+    CodePage cp;
+    const char* utf8;
+    unsigned char substitute;
+    const char* bytes;
+    const char* held;
+  } cases[] = {
+      {CodePage::Windows1252, "Zugänge ?", '?', "Zug\xE4nge ?", "Zugänge ?"},
+      {CodePage::Windows1252, "5 € – Š", '?', "5 \x80 \x96 \x8A", "5 € – Š"},
+      {CodePage::Windows1252, "Łódź", '?', "?\xF3" "d?", "?ód?"},
+      {CodePage::Windows1252, "Лок 1", '?', "??? 1", "??? 1"},
+      {CodePage::Windows1252, "Lok 🚂", '?', "Lok ?", "Lok ?"},
+      {CodePage::Windows1252, "a\xFF" "b", '?', "a?b", "a?b"},   // a malformed byte
+      {CodePage::Cp850, "Größe", ' ', "Gr\x94\xE1" "e", "Größe"},
+      {CodePage::Cp850, "BR 5 €", ' ', "BR 5  ", "BR 5  "},
+      {CodePage::Cp850, "Łoś?", ' ', " o ?", " o ?"},
+  };
+  for (const auto& c : cases) {
+    const CodePageText t = CodePage_Convert(c.cp, c.utf8, c.substitute);
+    EXPECT_EQ(t.bytes, c.bytes) << c.utf8;
+    EXPECT_EQ(t.held, c.held) << c.utf8;
+    EXPECT_EQ(t.lost, std::string(c.held) != c.utf8) << c.utf8;
+  }
+}

@@ -24,6 +24,7 @@
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "platform/atomic_file.h"
+#include "platform/codepage.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
@@ -651,6 +652,55 @@ TEST(LocoDatabase, NothingOpensWhileOffline) {
   VK40_LocoName_Dialog();
   EXPECT_FALSE(gui::IsWindow(kLocoListWindow));
   CS_Interface.online = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// A name holding characters code page 850 lacks: once "write" says OK, the
+// editor, the name dialog and the cab show the name as the station holds it
+// (a blank for each such character), not as typed.
+TEST(LocoDatabase, AWrittenNameShowsAsTheStationHoldsIt) {
+  const struct {
+    std::string typed, held;
+  } cases[] = {{"\xC5\x81ok 3 \xE2\x82\xAC", " ok 3  "},                  // Łok 3 €
+               {"\xD0\x9B\xD0\xBE\xD0\xBA", "   "},                         // Лок
+               {"G\xC3\xBCterzug", "G\xC3\xBCterzug"}};                      // Güterzug: held as it is
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    Station s;
+    Loco_State.address = 3;
+    // The user types the name, writes it and closes the window once the status is `status`.
+    std::string shown;
+    const auto typeAndWrite = [&](const std::string& status) {
+      Steps(kLocoEditorWindow, kEdWrite, {
+          [&] {
+            ASSERT_TRUE(gui::test::ReplaceText(kEdName, c.typed));
+            ASSERT_TRUE(gui::test::Click(kEdWrite));
+          },
+          {Answered, [&, status] {
+             EXPECT_EQ(gui::GetGadgetText(kEdStatus), status);
+             shown = gui::GetGadgetText(kEdName);
+             EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("name_held_" + status.substr(1, 3))));
+             ASSERT_TRUE(gui::test::Click(kEdOk));
+           }},
+      });
+    };
+    typeAndWrite("T944 ... OK");
+    VK40_LocoObject rec;
+    ASSERT_EQ(VK40_LocoObject_Dialog(1, rec), 1);
+    EXPECT_EQ(shown, c.held) << "the loco editor";
+    EXPECT_EQ(s.Stored(3).fzna, c.held);
+    EXPECT_EQ(Loco_State.name, c.held) << "the cab";
+
+    typeAndWrite("T904 ... OK");
+    Loco_State.name.clear();
+    VK40_LocoName_Dialog();
+    EXPECT_EQ(shown, c.held) << "the name dialog";
+    s.Set([&](Vk40Sim& m) { EXPECT_EQ(CodePage_ToUtf8(CodePage::Cp850, m.names[3]), c.held); });
+    EXPECT_EQ(Loco_State.name, c.held) << "the cab";
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/codepage.h"
 #include "station/core/loco_state.h"
 #include "station/wexacan/wexacan_message.h"
 
@@ -56,7 +57,8 @@ inline constexpr int kDataWaitMs = 1000;         // every other query
 inline constexpr uint32_t kWexacanClear1F = 0x011E0002;  // delete command 0x1F from here on
 
 // The first maxChars characters of a UTF-8 text in the station's code page
-// (0x20 for a character it lacks).
+// (0x20 for a character it lacks), and the text the station holds of it.
+CodePageText WEXACAN_StationText(const std::string& text, int maxChars);
 std::string WEXACAN_TextToBytes(const std::string& text, int maxChars);
 
 // Every number of the object travels as 16 bits: 0..65535.

@@ -14,13 +14,6 @@ void Put16(uint8_t* p, int pos, int32_t v) {
 }
 int32_t Get16(const uint8_t* p, int pos) { return int32_t(p[pos] | (p[pos + 1] << 8)); }
 
-// The bytes of one UTF-8 character starting at text[at].
-size_t CharLength(const std::string& text, size_t at) {
-  const unsigned char c = static_cast<unsigned char>(text[at]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-  return at + n <= text.size() ? n : text.size() - at;
-}
-
 // Texts of a parameter entry keep the printable ASCII bytes up to the first 0.
 std::string PrintableText(const uint8_t* p, int count) {
   std::string s;
@@ -31,14 +24,18 @@ std::string PrintableText(const uint8_t* p, int count) {
 
 }  // namespace
 
+CodePageText WEXACAN_StationText(const std::string& text, int maxChars) {
+  const std::u32string chars = Utf8_Decode(text);
+  const std::string first = Utf8_Encode(chars.substr(0, size_t(std::max(maxChars, 0))));
+  CodePageText held = CodePage_Convert(CodePage::Cp850, first, ' ');
+  // The station reads its texts without their 0 bytes, and holds only the first characters.
+  held.held = WEXACAN_BytesToText(reinterpret_cast<const uint8_t*>(held.bytes.data()), int(held.bytes.size()));
+  held.lost = held.held != text;
+  return held;
+}
+
 std::string WEXACAN_TextToBytes(const std::string& text, int maxChars) {
-  std::string bytes;
-  for (size_t at = 0; at < text.size() && bytes.size() < size_t(maxChars);) {
-    const size_t n = CharLength(text, at);
-    bytes += char(WEXACAN_UnicodeToChar(text.substr(at, n)));
-    at += n;
-  }
-  return bytes;
+  return WEXACAN_StationText(text, maxChars).bytes;
 }
 
 int32_t WEXACAN_HeldObjectNumber(int64_t v) { return int32_t(std::clamp<int64_t>(v, 0, kLocoObjectNumberMax)); }

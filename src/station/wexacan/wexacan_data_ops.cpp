@@ -119,6 +119,8 @@ int WEXACAN_LocoName(int mode, LocoStateRecord& loco) {
     return 0;
   }
   WEXACAN_LogAdd("WEXACAN_LocoName Write " + loco.name);
+  // The name is now what the station holds: what it lacks became blanks.
+  loco.name = WEXACAN_StationText(loco.name, kLocoNameMax).held;
   return 1;
 }
 
@@ -135,7 +137,10 @@ int WEXACAN_ObjectWrite(int mode, VK40_LocoObject& o) {
   }
   Request(m, 0x17, 0x27, 1, kLocoObjectBytes);
   WEXACAN_EncodeLocoObject(o, m.data);
-  return Exchange(m, kObjectWaitMs, 0, a);
+  if (!Exchange(m, kObjectWaitMs, 0, a)) return 0;
+  // The record is now what the station holds: its name as the object carries it.
+  o.fzna = WEXACAN_StationText(o.fzna, kLocoObjectNameBytes - 1).held;
+  return 1;
 }
 
 int WEXACAN_GetFunction(int address, int f) {

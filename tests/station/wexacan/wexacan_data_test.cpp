@@ -71,6 +71,7 @@ TEST(WexacanData, ObjectWriteCarriesTheNameInTheStationsCodePage) {
   EXPECT_EQ(hex.substr((8 + 52) * 3, 5), "FF FF");
   EXPECT_EQ(hex.substr((8 + 46) * 3, 5), "00 00");
   EXPECT_EQ(hex.substr((8 + 180) * 3), "34 12");
+  EXPECT_EQ(o.fzna, "Güterzuglok 3  ") << "written, the record holds the name as the station does";
 
   // 35 characters: the object keeps 31 and byte 37 stays 0.
   o.fzna = std::string(35, 'x');
