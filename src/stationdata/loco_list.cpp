@@ -22,6 +22,7 @@ namespace {
 constexpr int kProgress = 12366, kNote = 12367;
 constexpr int kRed = 0xFF0000, kBlack = 0x000000;
 constexpr int kYes = 6;
+constexpr int kTextNotDeletedNoLink = 1603, kTextNotDeletedNoAnswer = 1604;
 
 struct Row {
   VK40_LocoObject rec;
@@ -126,7 +127,8 @@ void DeleteOrRestore(LocoList& list) {
     if (Gui_MessageRequester("", Lang(1038), 4) != kYes) return;
     if (!WEXACAN_DataClear(o.nid)) {
       Log_Line("");
-      Gui_MessageRequester("", Lang(361), 0);
+      // What failed: with the link gone nothing was sent; else the station did not answer.
+      Gui_MessageRequester("", Lang(CS_Interface.online == 1 ? kTextNotDeletedNoAnswer : kTextNotDeletedNoLink), 0);
       return;
     }
     Log_Line("");
