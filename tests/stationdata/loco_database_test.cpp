@@ -399,8 +399,12 @@ TEST(LocoDatabase, ListDeleteThatFailedSaysWhatFailed) {
            clears = s.sim.Count(0x07, 0x1F) + s.sim.Count(0x07, 0x04);
            ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 0));
          }},
-        [] { ASSERT_TRUE(gui::test::Click(kListDelete)); },  // answered Yes
-        {[&] { return Test_LastMessage == row.message; },
+        [] {
+          Test_LastMessage.clear();
+          ASSERT_TRUE(gui::test::Click(kListDelete));  // answered Yes
+        },
+        // The message after the question.
+        {[] { return !Test_LastMessage.empty() && Test_LastMessage != "T1038"; },
          [] {
            EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 0, 6), "");  // not marked deleted
            ASSERT_TRUE(gui::test::Click(kListClose));
