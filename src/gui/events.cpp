@@ -121,7 +121,7 @@ Event WaitWindowEvent(int timeoutMs) {
     QElapsedTimer waited;
     waited.start();
     while (g_queue.empty()) {
-      RunWaitWork();
+      detail::RunWaitWork();
       if (!g_queue.empty()) break;
       int slice = WaitWorkEveryMs;
       if (timeoutMs > 0) {
