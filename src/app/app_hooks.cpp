@@ -47,6 +47,9 @@ void App_SetHooks() {
   Model_Hooks.reference_taken = CVList_Refresh;
 
   Frame_Hooks.poll_station = [] { System_Poll(0, 0); };
+  // The link is served while any loop waits for the user: the main loop's, a dialog's or
+  // a requester's (file dialogs included).
+  gui::SetWaitWork([] { System_Poll(0, 0); });
   Frame_Hooks.pom = [] { return CS_PoM; };
   Frame_Hooks.can_read_on_main = [] { return CS_Interface.can_read_on_main; };
 

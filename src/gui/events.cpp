@@ -5,7 +5,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 
 #include "gui/internal.h"
 
@@ -14,6 +16,8 @@ namespace {
 std::deque<Event> g_queue;
 Event g_last;
 QEventLoop* g_waiting = nullptr;   // the loop WaitWindowEvent runs while it waits
+std::function<void()> g_waitWork;
+bool g_waitWorkRunning = false;
 std::map<int, EventHandler> g_gadgetHandlers;
 std::map<std::pair<int, int>, EventHandler> g_kindHandlers;   // (kind, window)
 
@@ -63,6 +67,14 @@ void Enqueue(const Event& e) {
 
 // Events of a window that is gone are obsolete: a second click on a dialog's button that
 // closed it must not answer the next dialog opened under the same number.
+void RunWaitWork() {
+  if (!g_waitWork || g_waitWorkRunning) return;
+  g_waitWorkRunning = true;
+  const std::function<void()> work = g_waitWork;  // the work may replace itself
+  work();
+  g_waitWorkRunning = false;
+}
+
 void DropEventsOf(int window) {
   std::erase_if(g_queue, [window](const Event& q) { return q.window == window; });
 }
@@ -104,23 +116,38 @@ Event WaitWindowEvent(int timeoutMs) {
   if (!QCoreApplication::instance()) return (g_last = Event());
   Pump();
   if (g_queue.empty() && timeoutMs != 0 && !g_waiting) {
-    QEventLoop loop;
-    QTimer timer;
-    if (timeoutMs > 0) {
+    // The wait goes in slices with the program's wait work between them, so a loop that
+    // waits long for the user does not hold up the station link.
+    QElapsedTimer waited;
+    waited.start();
+    while (g_queue.empty()) {
+      detail::RunWaitWork();
+      if (!g_queue.empty()) break;
+      int slice = WaitWorkEveryMs;
+      if (timeoutMs > 0) {
+        const int left = timeoutMs - int(waited.elapsed());
+        if (left <= 0) break;
+        slice = std::min(slice, left);
+      }
+      QEventLoop loop;
+      QTimer timer;
       timer.setSingleShot(true);
       timer.setTimerType(Qt::PreciseTimer);
       QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-      timer.start(timeoutMs);
+      timer.start(slice);
+      g_waiting = &loop;
+      loop.exec();
+      g_waiting = nullptr;
+      if (timeoutMs > 0 && waited.elapsed() >= timeoutMs) break;
     }
-    g_waiting = &loop;
-    loop.exec();
-    g_waiting = nullptr;
   }
   if (g_queue.empty()) return (g_last = Event());
   return Take();
 }
 
 Event WindowEvent() { return WaitWindowEvent(0); }
+
+void SetWaitWork(std::function<void()> work) { g_waitWork = std::move(work); }
 
 Event TakeMatchingEvent(const std::function<bool(const Event&)>& match) {
   if (QCoreApplication::instance()) Pump();

@@ -89,6 +89,12 @@ struct Event {
 // just before the event is returned.
 Event WaitWindowEvent(int timeoutMs);
 Event WindowEvent();                  // WaitWindowEvent(0)
+// The program's own periodic work that must go on whatever loop waits for the user (the
+// station link's keep-alive): WaitWindowEvent runs it while it waits, at least every
+// WaitWorkEveryMs, and so does every requester below while it is open. It runs outside
+// Qt's callbacks and never inside itself. An empty function: none.
+constexpr int WaitWorkEveryMs = 100;
+void SetWaitWork(std::function<void()> work);
 // Pumps Qt without waiting and takes the first queued event that `match` accepts (its
 // handlers run as in WaitWindowEvent, LastEvent() becomes it); every other event stays
 // queued in its order for the loop that waits for it. Kind None when none matches.

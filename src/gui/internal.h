@@ -17,6 +17,7 @@
 #include "gui/gui.h"
 
 class QMainWindow;
+class QDialog;
 class QMenuBar;
 class QMenu;
 class QAction;
@@ -199,6 +200,11 @@ struct RequesterAnswer { int result = 0; std::string path; };
 bool TakeRequesterAnswer(RequesterAnswer* out);   // a queued test answer
 void NoteRequester(const std::string& title, const std::string& text);
 bool TestMode();                   // answers come only from the queue (set by the test driver)
+bool RealRequesters();             // the test driver lets requesters open as a user sees them
+QDialog* OpenRequester();          // the requester open now (nullptr when none)
+
+// ---------------------------------------------------------------- waits
+void RunWaitWork();                // the program's wait work, unless it is running already
 
 // ---------------------------------------------------------------- console
 void FreeConsole();

@@ -1,9 +1,13 @@
 // Modal requesters: message box, open/save file and folder. Under test (or without a real
 // display) they take their answers from the queue filled by the test driver and never block.
+// While one is open, the program's wait work goes on between the slices of its loop.
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 #include <deque>
 
@@ -15,6 +19,8 @@ namespace {
 std::deque<RequesterAnswer> g_answers;
 std::string g_lastTitle, g_lastText;
 bool g_testMode = false;
+bool g_realRequesters = false;
+QPointer<QDialog> g_open;
 
 QWidget* Owner() {
   WindowRec* w = WindowOfWidget(QApplication::activeWindow());
@@ -35,7 +41,47 @@ QString Filters(const std::string& pattern, int index, QString* selected) {
   return out.join(";;");
 }
 
-bool Unattended() { return g_testMode || QGuiApplication::platformName() == "offscreen"; }
+bool Unattended() {
+  return !g_realRequesters && (g_testMode || QGuiApplication::platformName() == "offscreen");
+}
+
+// Runs the requester as exec() would, in slices with the program's wait work between
+// them: whatever the user takes time for in the dialog, the station link is served.
+// The dialog's result code.
+int RunModal(QDialog& dialog) {
+  bool finished = false;
+  QEventLoop loop;
+  QObject::connect(&dialog, &QDialog::finished, &loop, [&] {
+    finished = true;
+    loop.quit();
+  });
+  QTimer slice;
+  QObject::connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  g_open = &dialog;
+  dialog.show();
+  slice.start(WaitWorkEveryMs);
+  while (!finished) {
+    loop.exec(QEventLoop::DialogExec);
+    if (!finished) RunWaitWork();
+  }
+  g_open = nullptr;
+  return dialog.result();
+}
+
+// A file requester (mode, accept mode and options as the static QFileDialog functions set
+// them); the chosen path, "" when cancelled.
+QString RunFileDialog(const std::string& title, const std::string& path, const QString& filters,
+                      const QString& selected, QFileDialog::FileMode mode, QFileDialog::AcceptMode accept,
+                      QFileDialog::Options options) {
+  QFileDialog dialog(Owner(), Q(title), Q(path), filters);
+  dialog.setFileMode(mode);
+  dialog.setAcceptMode(accept);
+  dialog.setOptions(options);
+  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  if (RunModal(dialog) != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
 
 RequesterAnswer Answer(int fallback, const std::string& title, const std::string& text) {
   NoteRequester(title, text);
@@ -59,6 +105,8 @@ void NoteRequester(const std::string& title, const std::string& text) {
   g_lastText = text;
 }
 bool TestMode() { return g_testMode; }
+bool RealRequesters() { return g_realRequesters; }
+QDialog* OpenRequester() { return g_open.data(); }
 }  // namespace detail
 
 int MessageRequester(const std::string& title, const std::string& text, int flags) {
@@ -78,7 +126,8 @@ int MessageRequester(const std::string& title, const std::string& text, int flag
   else if (kind == RequesterYesNoCancel)
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   else box.setStandardButtons(QMessageBox::Ok);
-  int r = box.exec();
+  RunModal(box);
+  const int r = box.standardButton(box.clickedButton());
   if (r == QMessageBox::Yes) return ResultYes;
   if (r == QMessageBox::No) return ResultNo;
   if (r == QMessageBox::Cancel) return ResultCancel;
@@ -90,7 +139,7 @@ std::string OpenFileRequester(const std::string& title, const std::string& defau
   if (Unattended()) return Answer(0, title, pattern).path;
   QString selected;
   QString filters = Filters(pattern, patternIndex, &selected);
-  return S(QFileDialog::getOpenFileName(Owner(), Q(title), Q(defaultPath), filters, &selected));
+  return S(RunFileDialog(title, defaultPath, filters, selected, QFileDialog::ExistingFile, QFileDialog::AcceptOpen, {}));
 }
 
 std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,
@@ -98,13 +147,14 @@ std::string SaveFileRequester(const std::string& title, const std::string& defau
   if (Unattended()) return Answer(0, title, pattern).path;
   QString selected;
   QString filters = Filters(pattern, patternIndex, &selected);
-  return S(QFileDialog::getSaveFileName(Owner(), Q(title), Q(defaultPath), filters, &selected,
-                                        QFileDialog::DontConfirmOverwrite));
+  return S(RunFileDialog(title, defaultPath, filters, selected, QFileDialog::AnyFile, QFileDialog::AcceptSave,
+                         QFileDialog::DontConfirmOverwrite));
 }
 
 std::string PathRequester(const std::string& title, const std::string& initialPath) {
   if (Unattended()) return Answer(0, title, initialPath).path;
-  QString p = QFileDialog::getExistingDirectory(Owner(), Q(title), Q(initialPath));
+  QString p = RunFileDialog(title, initialPath, {}, {}, QFileDialog::Directory, QFileDialog::AcceptOpen,
+                            QFileDialog::ShowDirsOnly);
   if (!p.isEmpty() && !p.endsWith('/')) p += '/';
   return S(p);
 }
@@ -118,6 +168,7 @@ int PendingRequesterAnswers() { return (int)g_answers.size(); }
 std::string LastRequesterTitle() { return g_lastTitle; }
 std::string LastRequesterText() { return g_lastText; }
 void ClearRequesterAnswers() { g_answers.clear(); }
+void OpenRequesters(bool real) { g_realRequesters = real; }
 }  // namespace test
 
 }  // namespace gui

@@ -1,7 +1,6 @@
 #include "platform/clock.h"
 
 #include <errno.h>
-#include <sched.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -30,21 +29,11 @@ void Clock_FineTimerSlack() { ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
 int64_t Clock_DeadlineNs(int ms) { return NowNs() + int64_t(std::max(ms, 0)) * 1000000; }
 
 void Clock_SleepPreciseUntil(int64_t deadlineNs) {
-  // How late wake-ups come, learned as the thread goes: a late one counts at once, an
-  // early one slowly, so a single quick wake-up does not make the next ones overshoot.
-  static thread_local int64_t lateNs = 60000;
-  constexpr int64_t kMaxLeadNs = 400000;
-  const int64_t wake = deadlineNs - std::min(lateNs + lateNs / 4 + 10000, kMaxLeadNs);
-  // Work done before the sleep may have used up the time to sleep: then there is no
-  // wake-up to learn from, only the rest to wait out.
-  if (NowNs() < wake) {
-    timespec at{};
-    at.tv_sec = wake / 1000000000;
-    at.tv_nsec = wake % 1000000000;
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-    }
-    const int64_t late = std::max<int64_t>(0, NowNs() - wake);
-    lateNs = late > lateNs ? late : (lateNs * 15 + late) / 16;
+  // One sleep to the deadline itself on the absolute clock: it cannot end early, and the
+  // processor stays idle until the timer wakes the thread.
+  timespec at{};
+  at.tv_sec = deadlineNs / 1000000000;
+  at.tv_nsec = deadlineNs % 1000000000;
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
   }
-  while (NowNs() < deadlineNs) ::sched_yield();
 }

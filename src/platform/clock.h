@@ -18,10 +18,9 @@ void Clock_FineTimerSlack();
 
 // A precise sleep in two halves, so that work can be done inside a step: the point ms
 // milliseconds from now on the sleeps' clock, and a sleep until it that never ends
-// early and ends as close to it as the machine allows (none when it has passed).
-// A timer wakes a thread tens of microseconds late (more on a virtual machine), which
-// over thousands of 1 ms protocol steps adds up; so the thread sleeps until shortly
-// before the end, by how late its wake-ups have come so far, and waits out the rest
-// on the clock. Only the protocol waits use it: the idle main loop never spins.
+// early (none when it has passed). The thread sleeps on the absolute deadline, so the
+// work done before the sleep is not added to the step; with the fine timer slack the
+// wake-up comes some tens of microseconds after the deadline, and the processor is
+// idle meanwhile.
 int64_t Clock_DeadlineNs(int ms);
 void Clock_SleepPreciseUntil(int64_t deadlineNs);

@@ -26,6 +26,7 @@ constexpr int kYes = 6;
 constexpr int kTextCutShort = 1544;
 constexpr int kTextNoAnswer = 1545;
 constexpr int kTextReadObject = 943, kTextDelete = 988;
+constexpr int kTextNotDeletedNoLink = 1603;
 
 struct Row {
   VK40_LocoObject rec;
@@ -142,7 +143,9 @@ void DeleteOrRestore(LocoList& list) {
     if (Gui_MessageRequester("", Lang(1038), 4) != kYes) return;
     if (!WEXACAN_DataClear(o.nid)) {
       Log_Line("");
-      SayNoAnswer(kTextDelete, o.nid);
+      // What failed: with the link gone nothing was sent; else the station did not answer.
+      if (CS_Interface.online == 1) SayNoAnswer(kTextDelete, o.nid);
+      else Gui_MessageRequester(Lang(361), Lang(kTextNotDeletedNoLink), 0);
       return;
     }
     Log_Line("");

@@ -1,6 +1,6 @@
 // The cab in the started program, connected to the simulated CS2/3 (in-process,
 // fake clock) through its button: a loco chosen from the station's loco list,
-// and how the cab leaves it again.
+// how the cab leaves it again, and a station that falls silent.
 
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
@@ -159,6 +159,44 @@ TEST_F(CabCs2Test, ReportsOfTheDccLocoAtTheListNumberAreNotTheCabs) {
   OtherParticipant(kMcsFunction, 6, {3, 1});
   Turns(40);
   EXPECT_EQ(Loco_State.fn[3], 1);
+}
+
+// The station stops answering while its connection stays open: a function pressed then
+// does not reach it and is neither shown on nor logged as done, and the link watch takes
+// the station offline as it does the other stations.
+TEST_F(CabCs2Test, ASilentStationIsNoticedAndADriveThatDidNotGoOutIsNotShownDone) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  auto image = [] {
+    std::vector<uint32_t> px;
+    gui::GetImagePixels(gui::GetGadgetAttribute(kCabF0 + 2, gui::AttrButtonImage), &px);
+    return px;
+  };
+  const std::vector<uint32_t> off = image();
+  ASSERT_FALSE(off.empty());
+  sim.silent = 1;
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 2));
+  Turns(10);
+  ASSERT_EQ(CS_Interface.online, 1);
+  EXPECT_EQ(Loco_State.fn[2], 0);
+  EXPECT_TRUE(image() == off) << "F2 shown on";
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 -> go F2=1 failed !");
+  EXPECT_EQ(CommLogLed(1, 0), 0);
+  gui::test::Pump(50);
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_cs2_unanswered.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/main_cs2_unanswered.png"));
+
+  const int64_t t0 = FakeClock::now_ms;
+  while (CS_Interface.online == 1 && FakeClock::now_ms - t0 < 30000) {
+    FakeClock::now_ms += 100;
+    App_LoopTurn();
+  }
+  // The measurement requests after 2000 ms, then three of their periods unanswered.
+  EXPECT_EQ(CS_Interface.online, 0);
+  EXPECT_LE(FakeClock::now_ms - t0, 2000 + 3 * kMcsMeasureEveryMs + 300);
+  EXPECT_EQ(CommLogText(1, 0), "Central Station 3 link lost (no answer) !");
+  EXPECT_EQ(CommLogLed(1, 0), 0);
+  EXPECT_EQ(gui::GetWindowTitle(0).find("ONLINE"), std::string::npos);
+  EXPECT_FALSE(gui::IsWindow(kCabWindow));
 }
 
 }  // namespace

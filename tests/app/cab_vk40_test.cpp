@@ -1,12 +1,13 @@
 // The cab and the turnout panel in the started program, connected to the
 // simulated VK40 (in-process, fake clock) through the VK40 button, driven by
-// clicks and keys as a user would.
+// clicks and keys as a user would; and the link while a file dialog is open.
 
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 
 #include "app_fixture.h"
@@ -559,6 +560,50 @@ TEST_F(CabVk40Test, EachFunctionPressTogglesFromTheStateItSeesOrMade) {
   Turns(20);
   EXPECT_EQ(FunctionsSent(6, mark), "101");
   EXPECT_EQ(Loco_State.fn[6], 1);
+}
+
+// The user stays in the file dialog while the clock moves on three times by 3100 ms, more
+// than the keep-alive period; after each move the dialog is given half a second to let the
+// keep-alive out. Then Esc cancels the dialog; `sent` is the number of keep-alives meanwhile.
+std::function<bool()> StayInTheDialog(Vk40Sim& sim, int& sent) {
+  struct Stay {
+    int before = -1, seen = 0, moves = 0, ticks = 0;
+  };
+  auto stay = std::make_shared<Stay>();
+  return [&sim, &sent, stay] {
+    const int now = sim.Count(0x0A, 0x00);
+    if (stay->before < 0) stay->before = stay->seen = now;
+    if (stay->moves > 0 && now == stay->seen && ++stay->ticks < 100) return false;
+    stay->seen = now;
+    stay->ticks = 0;
+    if (stay->moves == 3) {
+      sent = now - stay->before;
+      return gui::test::PressKeyInRequester(gui::KeyEscape);
+    }
+    FakeClock::now_ms += 3100;
+    stay->moves++;
+    return false;
+  };
+}
+
+TEST_F(CabVk40Test, TheKeepAliveGoesOnWhileAFileDialogIsOpen) {
+  struct Row {
+    const char* what;
+    int item;  // the menu item that opens the dialog
+  } rows[] = {{"WVT save as", 11036}, {"WVT open", 11034}};
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  gui::test::OpenRequesters(true);
+  for (const Row& row : rows) {
+    int sent = -1;
+    gui::test::StepWhenRequesterShown(StayInTheDialog(sim, sent));
+    ASSERT_TRUE(gui::test::ChooseMenuItem(0, row.item)) << row.what;
+    for (int i = 0; i < 50 && gui::test::PendingSteps() > 0; ++i) Turns(1);
+    EXPECT_EQ(gui::test::PendingSteps(), 0) << row.what;
+    gui::test::ClearSteps();
+    // One keep-alive each time more than 3000 ms passed without a message.
+    EXPECT_EQ(sent, 3) << row.what;
+    EXPECT_EQ(CS_Interface.online, 1) << row.what;
+  }
 }
 
 }  // namespace

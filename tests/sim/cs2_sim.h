@@ -74,7 +74,7 @@ struct Cs2Sim {
   // in one write, or each frame in two writes of 7 and 6 bytes.
   int coalesce = 0;
   int split_7_6 = 0;
-  int silent = 0;             // nothing is answered any more
+  int silent = 0;             // nothing is answered any more; the connection stays open
   int answer_pings = 1;
   int gfp_pings = 1;           // the GFP answers pings
   std::vector<std::string> received;  // every frame received, 13 wire bytes each

@@ -103,7 +103,8 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
     bool second = paged && cv >= 257 && cv <= 512 && held(cvs, 31) == manufacturer_id && held(cvs, 32) == 0;
     return second ? bank2 : cvs;
   };
-  auto prog_refused = [&](int adr) { return require_prog_mode && adr == 0 && prog_mode != 4; };
+  // The state byte a CV access is refused with (0: taken).
+  auto refused = [&](int adr) { return require_prog_mode && adr == 0 && prog_mode != 4 ? 0xF3 : cv_refused_state; };
   std::vector<uint8_t> a;
   switch ((group << 8) | cmd) {
     case 0x1A06:  // PORT OPEN: the identity block
@@ -335,10 +336,10 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
       Put16(info, 0, nid);
       Put16(info, 2, uint32_t(adr));
       Put32(info, 4, uint32_t(cv));
-      info.push_back(uint8_t(prog_refused(adr) ? 0xF3 : cv_info_state));
+      info.push_back(uint8_t(refused(adr) ? refused(adr) : cv_info_state));
       info.push_back(0);
       reply(0x16, 0x02, 2, info);
-      if (!cv_answer || prog_refused(adr)) break;
+      if (!cv_answer || refused(adr)) break;
       if (cv_other_first) {
         std::vector<uint8_t> o;
         Put16(o, 0, nid);
@@ -356,12 +357,12 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
     }
     case 0x1609: {  // CV write: store and acknowledge
       int adr = u16(2), cv = int(u32(4)), value = u16(8);
-      if (prog_refused(adr)) {
+      if (refused(adr)) {
         std::vector<uint8_t> info;
         Put16(info, 0, nid);
         Put16(info, 2, uint32_t(adr));
         Put32(info, 4, uint32_t(cv));
-        info.push_back(0xF3);
+        info.push_back(uint8_t(refused(adr)));
         info.push_back(0);
         reply(0x16, 0x02, 2, info);
         break;

@@ -60,6 +60,14 @@ struct Vk40Sim {
   // was set to 4 before.
   int require_prog_mode = 0;
   int prog_mode = 0;
+  // A state of 0xF0 and above: every CV access is refused with it (information only).
+  int cv_refused_state = 0;
+  // The station restarts while the program stays connected: it comes back outside
+  // programming mode.
+  void Restart() {
+    std::lock_guard<std::mutex> hold(mu);
+    prog_mode = 0;
+  }
   std::deque<int> read_script;  // values of the next reads (then the decoder's)
   std::map<int, int> cvs;   // the decoder: CV number -> value (absent reads 0)
   std::vector<std::pair<int, int>> writes;  // (cv, value) in order

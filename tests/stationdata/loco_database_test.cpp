@@ -454,6 +454,52 @@ TEST_P(LocoDatabaseLink, ListMarksDeletesRestoresAndRereadsSilentObjects) {
   EXPECT_NE(Test_LastMessage.find("T1093"), std::string::npos);
 }
 
+// Delete once the station has fallen silent: with the link already given up nothing is
+// sent, else the station does not answer; the message says which of the two failed.
+TEST(LocoDatabase, ListDeleteThatFailedSaysWhatFailed) {
+  struct Row {
+    const char* what;
+    int lost;  // the link watch gave the station up before the click
+    const char* message;
+  } rows[] = {{"link lost", 1, "T1603"}, {"no answer", 0, ": T1545"}};
+  for (const Row& row : rows) {
+    Station s;
+    Loco_State.address = 7;
+    int clears = 0;
+    Steps(kLocoListWindow, kListDelete, {
+        {[&] {
+           s.sim.silent = 1;
+           if (row.lost && CS_Interface.online == 1) FakeClock::now_ms += 1000;  // the window's loop polls
+           return CS_Interface.online == (row.lost ? 0 : 1);
+         },
+         [&] {
+           clears = s.sim.Count(0x07, 0x1F) + s.sim.Count(0x07, 0x04);
+           ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 0));
+         }},
+        [] {
+          Test_LastMessage.clear();
+          ASSERT_TRUE(gui::test::Click(kListDelete));  // answered Yes
+        },
+        // The message after the question.
+        {[] { return !Test_LastMessage.empty() && Test_LastMessage != "T1038"; },
+         [] {
+           EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 0, 6), "");  // not marked deleted
+           ASSERT_TRUE(gui::test::Click(kListClose));
+         }},
+    });
+    VK40_LocoList_Dialog();
+    gui::test::ClearSteps();
+    if (row.lost) {
+      EXPECT_EQ(Test_LastMessage, row.message) << row.what;
+    } else {
+      // The action and the loco, then what failed.
+      EXPECT_EQ(Test_LastMessage.rfind("T988 ", 0), 0u) << Test_LastMessage;
+      EXPECT_TRUE(Test_LastMessage.ends_with(row.message)) << Test_LastMessage;
+    }
+    EXPECT_EQ(s.sim.Count(0x07, 0x1F) + s.sim.Count(0x07, 0x04) - clears, row.lost ? 0 : 1) << row.what;
+  }
+}
+
 TEST_P(LocoDatabaseLink, ListWalkEndsAtARepeatedIdAndAnEmptyListDisablesItsButtons) {
   Station s(GetParam());
   s.Set([](Vk40Sim& m) { m.repeat_next_id = 5; });

@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <QDialog>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -649,6 +651,7 @@ struct Step {
   int window = -1, gadget = -1;           // shown first: the gadget (else the window)
   std::function<bool()> act;              // tried every tick until it returns true
   bool input = false;                     // a click or key: waits while a dialog blocks the window
+  bool requester = false;                 // shown first: an open requester (window and gadget unused)
 };
 std::deque<Step> g_steps;
 QTimer* g_stepTimer = nullptr;
@@ -656,6 +659,10 @@ bool g_stepRunning = false;
 
 // Shown: the window is on the screen (exposed) and the gadget not hidden.
 bool Shown(const Step& s) {
+  if (s.requester) {
+    QDialog* d = OpenRequester();
+    return d && d->isVisible() && d->windowHandle() && d->windowHandle()->isExposed();
+  }
   WindowRec* w = nullptr;
   if (s.gadget >= 0) {
     Gadget* g = FindGadget(s.gadget);
@@ -710,6 +717,15 @@ void InputWhenShown(int gadget, std::function<void()> act) {
   AddStep({-1, gadget, [act] { act(); return true; }, true});
 }
 void StepWhenShown(int window, std::function<bool()> step) { AddStep({window, -1, std::move(step)}); }
+void StepWhenRequesterShown(std::function<bool()> step) { AddStep({-1, -1, std::move(step), false, true}); }
+bool PressKeyInRequester(int key) {
+  QDialog* d = OpenRequester();
+  if (!d || !d->isVisible()) {
+    ADD_FAILURE() << "test driver: no requester is open to press a key in";
+    return false;
+  }
+  return Key(d, key);
+}
 int PendingSteps() { return int(g_steps.size()); }
 void ClearSteps() { g_steps.clear(); }
 
@@ -797,6 +813,7 @@ void Reset() {
   if (g_stepTimer) g_stepTimer->stop();
   Shutdown();
   ClearRequesterAnswers();
+  OpenRequesters(false);
   SetKeyDownEvent(0);
   SetGadgetWheel(true);
   SetRightClickEventNumber(0, 11142);

@@ -96,6 +96,14 @@ void StepWhenShown(int window, std::function<bool()> step);
 int PendingSteps();
 void ClearSteps();   // drops the steps not taken yet
 
+// Requesters open as a user sees them (Qt's own message box and file dialogs) instead of
+// taking queued answers, so that a test can act while one is open: a step of the test's own
+// tried on every tick once one is shown (as StepWhenShown), and a key pressed in it (Esc
+// cancels it). Reset() goes back to queued answers.
+void OpenRequesters(bool real);
+void StepWhenRequesterShown(std::function<bool()> step);
+bool PressKeyInRequester(int key);
+
 // Requesters: answers queued before the call that opens one; each requester takes the oldest.
 // MessageRequester takes `result` (ResultOk, ResultYes, ...); file and path requesters take
 // `path` ("" = cancelled). Without a queued answer a requester answers cancel/"" at once

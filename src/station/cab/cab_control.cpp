@@ -19,14 +19,18 @@ namespace {
 
 int16_t SoftCab_WheelRest = 0;
 
-void SendLoco() {
+// 0 when the command did not reach the station: the CS2/3 answers each of its frames,
+// and one left unanswered ends the command before the rest went out. The other systems
+// send without waiting for their answers.
+int SendLoco() {
   switch (CS_Interface.system) {
     case 1: WEXABIN_LocoControl(Loco_State); break;
     case 2: WEXACAN_LocoControl(Loco_State); break;
     case 3: RocoZ21_LocoControl(Loco_State); break;
-    case 4: MCS_LocoControl(Loco_State); break;
+    case 4: return MCS_LocoControl(Loco_State);
     default: break;
   }
+  return 1;
 }
 
 // The controls into the record. Functions live in the record itself (their
@@ -62,7 +66,14 @@ void SoftCab_Control(int kind, int gadget) {
   if (changed >= 0) line += " F" + std::to_string(changed) + "=" + std::to_string(Loco_State.fn[changed]);
   CommLog_Line(1, 2, line);
   CommLog_Led(1, 1);
-  SendLoco();
+  if (SendLoco()) return;
+  // Not done: the line says so, and the function's button shows what the station holds.
+  CommLog_Append(1, 2, " failed !");
+  CommLog_Led(1, 0);
+  if (changed >= 0) {
+    Loco_State.fn[changed] = Loco_State.fn_sent[changed];
+    Cab_ShowFunction(changed);
+  }
 }
 
 void SoftCab_Update_ManRg(int gadget) {

@@ -111,8 +111,10 @@ int MCS_Get_MessChannel(int slot, MCS_Channel& c);
 
 // Loco, CV and accessory operations.
 void MCS_GetLoco(LocoStateRecord& loco);
-void MCS_SetLoco(LocoStateRecord& loco);
-void MCS_LocoControl(LocoStateRecord& loco);
+// 1 when every frame of the command was answered; a frame left unanswered ends the
+// command there (logged), and what follows it was not sent.
+int MCS_SetLoco(LocoStateRecord& loco);
+int MCS_LocoControl(LocoStateRecord& loco);
 int MCS_ReadCV(int address, int cv, int& value, int& abort);
 int MCS_WriteCV(int address, int cv, int value, int& abort);
 void MCS_Switch(int address, int state);

@@ -221,6 +221,7 @@ int MCS_DetectSys() {
   c.output_on[1] = 0;
   c.outputs = 2;
   c.can_read_on_main = 0;
+  System_LinkWatch(kMcsMeasureEveryMs);
   CommLog_Append(1, 2, "CS2/3 found");
   CommLog_Led(1, 1);
   return 1;
@@ -264,7 +265,10 @@ void MCS_Poll() {
   MCS_Receive_All();
   const int64_t now = Station_NowMs();
   if (now - MCS_LastSend <= kMcsMeasureEveryMs) return;
+  // The measurement requests are the link's keep-alive: the station answers each, so a
+  // station that has gone silent with its connection still open shows in the link watch.
   const MCS_LinkRecord& l = MCS_Link;
+  int asked = 0;
   if (l.gfp_found == 1) {
     for (int slot : {l.slot_main, l.slot_volt, l.slot_prog}) {
       if (slot < 1 || slot >= kMcsChannelSlots || MCS_Channels[slot].number == 0) continue;
@@ -273,7 +277,9 @@ void MCS_Poll() {
       r.data[4] = kMcsSubStatus;
       r.data[5] = uint8_t(MCS_Channels[slot].number);
       MCS_SendFrame(r);
+      asked = 1;
     }
   }
+  if (asked) System_KeepAliveSent();
   MCS_LastSend = now;
 }

@@ -59,7 +59,7 @@ void MCS_GetLoco(LocoStateRecord& loco) {
   }
 }
 
-void MCS_SetLoco(LocoStateRecord& loco) {
+int MCS_SetLoco(LocoStateRecord& loco) {
   MCS_PowerState(0);
   const uint32_t id = MCS_LocoId(loco);
   MCS_Frame a;
@@ -67,32 +67,33 @@ void MCS_SetLoco(LocoStateRecord& loco) {
     MCS_Frame r = Request(kMcsSystem, id, 6);
     r.data[4] = kMcsSubLocoProtocol;
     r.data[5] = uint8_t(MCS_StepsByte(loco.steps_code, loco.address));
-    if (!Ask(r, a)) return void(Fail("MCS_SetLoco CMD_SYSSUB_LOCODATAP TIMEOUT !"));
+    if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_SYSSUB_LOCODATAP TIMEOUT !");
     loco.steps_code = MCS_StepsCodeFromByte(a.data[5]);
     MCS_LogLine("MCS_SetLoco steps=" + to_string(loco.steps_code) + "/" + to_string(a.data[5]));
   }
   MCS_Frame r = Request(kMcsVelocity, id, 6);
   MCS_PutU16(r, 4, uint32_t(loco.speed));
-  if (!Ask(r, a)) return void(Fail("MCS_SetLoco CMD_LOCO_VELOCITY TIMEOUT !"));
+  if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_VELOCITY TIMEOUT !");
   MCS_LogLine("MCS_SetLoco speed=" + to_string(MCS_GetU16(a, 4)) + "/" + to_string(loco.speed));
   r = Request(kMcsDirection, id, 5);
   r.data[4] = loco.direction == 0 ? 1 : 2;
-  if (!Ask(r, a)) return void(Fail("MCS_SetLoco CMD_LOCO_DIRECTION TIMEOUT !"));
+  if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_DIRECTION TIMEOUT !");
   MCS_LogLine("MCS_SetLoco dir=" + to_string(a.data[4]) + "/" + to_string(loco.direction));
   for (int n = 0; n <= CS_Interface.functions && n < 32; n++) {
     if (loco.fn[n] == loco.fn_sent[n]) continue;
     r = Request(kMcsFunction, id, 6);
     r.data[4] = uint8_t(n);
     r.data[5] = loco.fn[n];
-    if (!Ask(r, a)) return void(Fail("MCS_SetLoco CMD_LOCO_FUNCTION TIMEOUT !"));
+    if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_FUNCTION TIMEOUT !");
     loco.fn_sent[n] = loco.fn[n];
     MCS_LogLine("MCS_SetLoco fx=" + to_string(n) + " => " + to_string(a.data[5]) + "/" + to_string(loco.fn[n]));
   }
+  return 1;
 }
 
-void MCS_LocoControl(LocoStateRecord& loco) {
+int MCS_LocoControl(LocoStateRecord& loco) {
   MCS_PowerState(0);
-  MCS_SetLoco(loco);
+  return MCS_SetLoco(loco);
 }
 
 int MCS_ReadCV(int, int cv, int& value, int& abort) {

@@ -146,6 +146,7 @@ void WEXACAN_ProcessMessage(const WEXACAN_Message& m) {
       WEXACAN_Log("TSE INFO adr=" + std::to_string(WEXACAN_GetU16(m, 2)) +
                   " cv=" + std::to_string(WEXACAN_GetU32(m, 4) & 0xFFFF) + " s=" + Str_Format("%.2X", {m.data[8]}) +
                   " c=" + Str_Format("%.2X", {m.data[9]}));
+      if (CS_Interface.cv_wait == 1) WEXACAN_CvInfoState = m.data[8];
       if (m.data[8] >= 0xF0 && CS_Interface.cv_wait == 1) CS_Interface.cv_error = 1;
       break;
     case 0x1800:

@@ -7,3 +7,6 @@
 int WEXACAN_HasData(const WEXACAN_Message& m, int need);
 // Sends the request and waits for the answer of its group and command.
 int WEXACAN_Ask(WEXACAN_Message& request, int timeoutMs, WEXACAN_Message& answer);
+// The state byte of the programming information for the CV access in progress (0 until
+// one came; 0xF0 and above: the station refused the try).
+extern int WEXACAN_CvInfoState;

@@ -1,5 +1,8 @@
 // VK40 track power, emergency stop, turnouts, loco control and CV access.
 
+#include <functional>
+#include <string>
+
 #include "base/settings.h"
 #include "station/core/system.h"
 #include "station/transport/station_clock.h"
@@ -8,6 +11,8 @@
 #include "station/wexacan/wexacan_internal.h"
 
 using std::to_string;
+
+int WEXACAN_CvInfoState = 0;
 
 int WEXACAN_ProgTrack(int on) {
   if (CS_PoM == 1) return 1;
@@ -223,6 +228,8 @@ void WEXACAN_Get_Fahrzeug(LocoStateRecord& loco) {
 
 namespace {
 
+constexpr int kRefusedOutsideProgMode = 0xF3;  // the state byte of such a refusal
+
 void SendCvRequest(int cmd, int address, int cv, int value) {
   WEXACAN_Message m;
   WEXACAN_InitFrame(m, 0x16, cmd, 1, cmd == 0x08 ? 8 : 10);
@@ -230,6 +237,7 @@ void SendCvRequest(int cmd, int address, int cv, int value) {
   WEXACAN_PutU16(m, 2, CS_PoM == 1 ? uint32_t(address) : 0);
   WEXACAN_PutU32(m, 4, uint32_t(cv));
   if (cmd == 0x09) WEXACAN_PutU16(m, 8, uint32_t(value));
+  WEXACAN_CvInfoState = 0;
   WEXACAN_SendFrame(m);
   CS_Interface.cv_wait = 1;
   CS_Interface.cv_error = 0;
@@ -241,12 +249,24 @@ void ProgModeInDoubt() {
   if (CS_PoM != 1) CS_Interface.prog_track_active = 0;
 }
 
+// The station refused the try as outside programming mode: it restarted, or left the
+// mode by itself, while the program still took the mode as entered.
+int RefusedOutsideProgMode() { return CS_PoM != 1 && WEXACAN_CvInfoState == kRefusedOutsideProgMode; }
+
+// An access the station refused as outside programming mode enters the mode again and
+// runs once more, so that one user action does not fail on a state only the program
+// remembered. Further tries in the wrong mode would only be refused the same way.
+int WithProgModeAgain(const std::string& what, int& abort, const std::function<int()>& access) {
+  const int ok = access();
+  if (ok || abort || !RefusedOutsideProgMode()) return ok;
+  WEXACAN_Log(what + " refused outside programming mode: entering it again");
+  return access();
+}
+
 // An answer counts only for the CV asked and, on the main, for the loco asked.
 int AnswerIsOurs(int a, int c, int address, int cv) { return c == cv && (CS_PoM != 1 || a == address); }
 
-}  // namespace
-
-int WEXACAN_ReadCV(int address, int cv, int& value, int& abort) {
+int ReadCvAccess(int address, int cv, int& value, int& abort) {
   WEXACAN_ProgTrack(1);
   WEXACAN_DrainInput();
   const int pom = CS_PoM == 1;
@@ -304,13 +324,14 @@ int WEXACAN_ReadCV(int address, int cv, int& value, int& abort) {
       WEXACAN_Log("-> TSE PROG READ " + head + " ok +++++ retry=" + to_string(r));
       done = 1;
     }
+    if (RefusedOutsideProgMode()) break;
   }
   WEXACAN_Log("-> TSE PROG READ abort (r=" + to_string(r) + ")");
   CS_Interface.cv_wait = 0;
   return 0;
 }
 
-int WEXACAN_WriteCV(int address, int cv, int value, int& abort) {
+int WriteCvAccess(int address, int cv, int value, int& abort) {
   WEXACAN_ProgTrack(1);
   WEXACAN_DrainInput();
   const int pom = CS_PoM == 1;
@@ -358,8 +379,19 @@ int WEXACAN_WriteCV(int address, int cv, int value, int& abort) {
       CS_Interface.cv_wait = 0;
       return 1;
     }
+    if (RefusedOutsideProgMode()) break;
   }
   WEXACAN_Log("-> TSE PROG WRITE abort (r=" + to_string(r) + ")");
   CS_Interface.cv_wait = 0;
   return 0;
+}
+
+}  // namespace
+
+int WEXACAN_ReadCV(int address, int cv, int& value, int& abort) {
+  return WithProgModeAgain("WEXACAN_ReadCV", abort, [&] { return ReadCvAccess(address, cv, value, abort); });
+}
+
+int WEXACAN_WriteCV(int address, int cv, int value, int& abort) {
+  return WithProgModeAgain("WEXACAN_WriteCV", abort, [&] { return WriteCvAccess(address, cv, value, abort); });
 }

@@ -50,37 +50,63 @@ int CountLines(const std::string& text, const std::string& part) {
 }
 
 TEST(WexacanFaults, ProgrammingModeIsMarkedOnlyWhenTheStationConfirmedIt) {
+  FakeVk40 st;
+  st.sim.require_prog_mode = 1;
+  st.sim.cvs[8] = 13;
+  ASSERT_EQ(st.Connect(), 1);
+  int value = 0, abort = 0;
+  ASSERT_EQ(WEXACAN_ReadCV(0, 8, value, abort), 1);
+  EXPECT_EQ(CS_Interface.prog_track_active, 1);
+  // The mode exchange is lost: the question and the setting, and both again on the repeat
+  // of the refused access.
+  WEXACAN_ProgTrack(0);
+  st.sim.drop_next[0x1600] = 4;
+  EXPECT_EQ(WEXACAN_ReadCV(0, 8, value, abort), 0);
+  EXPECT_EQ(CS_Interface.prog_track_active, 0);
+  // The next access asks for the mode again and goes through.
+  int asked = st.sim.Count(0x16, 0x00);
+  EXPECT_EQ(WEXACAN_ReadCV(0, 8, value, abort), 1);
+  EXPECT_EQ(value, 13);
+  EXPECT_EQ(st.sim.Count(0x16, 0x00), asked + 2);
+}
+
+// The station restarted while the program stayed connected and took the mode as still
+// entered: the access it refuses as outside programming mode (0xF3) enters the mode again
+// and is repeated once, so the user's one action goes through. A station that cannot be
+// put into the mode gets that one repeat only.
+TEST(WexacanFaults, AnAccessRefusedOutsideProgrammingModeEntersItAgainAndIsRepeatedOnce) {
   struct Row {
     const char* what;
-    std::function<void(FakeVk40&)> spoil;  // after a first good read
+    int cmd;              // the access's request
+    int mode_lost;        // the mode settings after the restart are lost
+    int result, tries;    // the access's result and its requests sent (one retry each)
   } rows[] = {
-      {"the mode exchange is lost", [](FakeVk40& st) {
-         int value = 0, abort = 0;
-         WEXACAN_ProgTrack(0);
-         st.sim.drop_next[0x1600] = 2;  // the question and the setting
-         EXPECT_EQ(WEXACAN_ReadCV(0, 8, value, abort), 0);
-       }},
-      {"the station left the mode by itself", [](FakeVk40& st) {
-         st.sim.prog_mode = 0;
-         int value = 0, abort = 0;
-         EXPECT_EQ(WEXACAN_ReadCV(0, 8, value, abort), 0);
-       }},
+      {"read after a restart", 0x08, 0, 1, 3},  // refused, then the read and its check
+      {"write after a restart", 0x09, 0, 1, 2},
+      {"read, the mode not taken", 0x08, 1, 0, 2},
+      {"write, the mode not taken", 0x09, 1, 0, 2},
   };
   for (const Row& row : rows) {
     FakeVk40 st;
     st.sim.require_prog_mode = 1;
-    st.sim.cvs[8] = 13;
+    st.sim.cvs[31] = 5;
+    Settings.vk40_cv_prog_read_retry = 1;
+    Settings.vk40_cv_prog_write_retry = 1;
     ASSERT_EQ(st.Connect(), 1) << row.what;
     int value = 0, abort = 0;
-    ASSERT_EQ(WEXACAN_ReadCV(0, 8, value, abort), 1) << row.what;
+    ASSERT_EQ(WEXACAN_ReadCV(0, 31, value, abort), 1) << row.what;
+    ASSERT_EQ(CS_Interface.prog_track_active, 1) << row.what;
+    st.sim.Restart();
+    if (row.mode_lost) st.sim.drop_next[0x1600] = 100;
+    const int before = st.sim.Count(0x16, row.cmd);
+    const int result = row.cmd == 0x08 ? WEXACAN_ReadCV(0, 31, value, abort) : WEXACAN_WriteCV(0, 31, 7, abort);
+    EXPECT_EQ(result, row.result) << row.what;
+    EXPECT_EQ(st.sim.Count(0x16, row.cmd) - before, row.tries) << row.what;
+    if (!row.result) continue;
+    EXPECT_EQ(st.sim.prog_mode, 4) << row.what;
     EXPECT_EQ(CS_Interface.prog_track_active, 1) << row.what;
-    row.spoil(st);
-    EXPECT_EQ(CS_Interface.prog_track_active, 0) << row.what;
-    // The next access asks for the mode again and goes through.
-    int asked = st.sim.Count(0x16, 0x00);
-    EXPECT_EQ(WEXACAN_ReadCV(0, 8, value, abort), 1) << row.what;
-    EXPECT_EQ(value, 13) << row.what;
-    EXPECT_EQ(st.sim.Count(0x16, 0x00), asked + 2) << row.what;
+    if (row.cmd == 0x08) EXPECT_EQ(value, 5) << row.what;
+    else EXPECT_EQ(st.sim.cvs[31], 7) << row.what;
   }
 }
 
@@ -102,9 +128,8 @@ TEST(WexacanFaults, StationErrorEndsTheTryAtOnce) {
   for (const Row& row : rows) {
     FakeVk40 st;
     ASSERT_EQ(st.Connect(), 1) << row.what;
-    // The program believes the mode is set; the station refuses every access (0xF3).
-    CS_Interface.prog_track_active = 1;
-    st.sim.require_prog_mode = 1;
+    // The station refuses every access (0xF2: no decoder on the track).
+    st.sim.cv_refused_state = 0xF2;
     int64_t t0 = Now();
     EXPECT_EQ(row.access(), 0) << row.what;
     EXPECT_LT(Now() - t0, 100) << row.what;  // not two full time-outs
