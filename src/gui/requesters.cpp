@@ -1,9 +1,13 @@
 // Modal requesters: message box, open/save file and folder. Under test (or without a real
 // display) they take their answers from the queue filled by the test driver and never block.
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <deque>
 
@@ -15,6 +19,7 @@ namespace {
 std::deque<RequesterAnswer> g_answers;
 std::string g_lastTitle, g_lastText;
 bool g_testMode = false;
+std::function<void(QWidget*, const std::string&)> g_fileDialogDriver;
 
 QWidget* Owner() {
   WindowRec* w = WindowOfWidget(QApplication::activeWindow());
@@ -54,6 +59,13 @@ bool TakeRequesterAnswer(RequesterAnswer* out) {
   g_answers.pop_front();
   return true;
 }
+void QueueTypedAnswer(const std::string& text) {
+  g_testMode = true;
+  g_answers.push_back({0, text, true});
+}
+void SetFileDialogDriver(std::function<void(QWidget*, const std::string&)> driver) {
+  g_fileDialogDriver = std::move(driver);
+}
 void NoteRequester(const std::string& title, const std::string& text) {
   g_lastTitle = title;
   g_lastText = text;
@@ -61,13 +73,15 @@ void NoteRequester(const std::string& title, const std::string& text) {
 bool TestMode() { return g_testMode; }
 }  // namespace detail
 
-int MessageRequester(const std::string& title, const std::string& text, int flags) {
+namespace {
+
+int Ask(QWidget* owner, const std::string& title, const std::string& text, int flags) {
   int kind = flags & 0xF;
   if (Unattended()) {
     int fallback = kind == RequesterYesNoCancel ? ResultCancel : kind == RequesterYesNo ? ResultNo : ResultOk;
     return Answer(fallback, title, text).result;
   }
-  QMessageBox box(Owner());
+  QMessageBox box(owner);
   box.setWindowTitle(Q(title));
   QString t = Q(text);
   box.setText(t.replace("\r\n", "\n").replace('\r', '\n'));
@@ -85,6 +99,12 @@ int MessageRequester(const std::string& title, const std::string& text, int flag
   return kind == RequesterYesNoCancel ? ResultCancel : kind == RequesterYesNo ? ResultNo : ResultOk;
 }
 
+}  // namespace
+
+int MessageRequester(const std::string& title, const std::string& text, int flags) {
+  return Ask(Owner(), title, text, flags);
+}
+
 std::string OpenFileRequester(const std::string& title, const std::string& defaultPath,
                               const std::string& pattern, int patternIndex) {
   if (Unattended()) return Answer(0, title, pattern).path;
@@ -93,13 +113,75 @@ std::string OpenFileRequester(const std::string& title, const std::string& defau
   return S(QFileDialog::getOpenFileName(Owner(), Q(title), Q(defaultPath), filters, &selected));
 }
 
+namespace {
+
+// Qt's own dialog reads text in double quotes as a list of names and asks about
+// replacing the name as typed, not the one that will be written. This one takes
+// the text of its name field as it stands and asks about the final name.
+class SaveDialog : public QFileDialog {
+ public:
+  SaveDialog(QWidget* owner, const QString& title, const SaveNaming& naming)
+      : QFileDialog(owner, title), naming_(naming) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::DontConfirmOverwrite);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+  }
+  std::string chosen;
+
+ protected:
+  void accept() override {
+    QLineEdit* field = findChild<QLineEdit*>("fileNameEdit");
+    const QString typed = field ? field->text() : QString();
+    if (typed.isEmpty()) return;
+    const QString path = QDir(directory().absolutePath()).absoluteFilePath(typed);
+    if (QFileInfo(path).isDir()) {
+      setDirectory(path);
+      field->clear();
+      return;
+    }
+    std::string name = S(path);
+    if (naming_.finalName) name = naming_.finalName(name);
+    if (QFileInfo::exists(Q(name)) &&
+        Ask(this, S(windowTitle()), naming_.replaceQuestion + "\n" + name, RequesterYesNo | RequesterWarning) !=
+            ResultYes)
+      return;
+    chosen = name;
+    QDialog::accept();
+  }
+
+ private:
+  SaveNaming naming_;
+};
+
+}  // namespace
+
 std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,
-                              const std::string& pattern, int patternIndex) {
-  if (Unattended()) return Answer(0, title, pattern).path;
+                              const std::string& pattern, int patternIndex, const SaveNaming& naming) {
+  RequesterAnswer typed;
+  if (Unattended()) {
+    RequesterAnswer a = Answer(0, title, pattern);
+    if (!a.typed) return a.path;
+    typed = a;
+  }
   QString selected;
-  QString filters = Filters(pattern, patternIndex, &selected);
-  return S(QFileDialog::getSaveFileName(Owner(), Q(title), Q(defaultPath), filters, &selected,
-                                        QFileDialog::DontConfirmOverwrite));
+  const QString filters = Filters(pattern, patternIndex, &selected);
+  SaveDialog dialog(Owner(), Q(title), naming);
+  dialog.setNameFilters(filters.split(";;"));
+  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  const QFileInfo start(Q(defaultPath));
+  if (defaultPath.empty() || defaultPath.back() == '/' || start.isDir()) {
+    dialog.setDirectory(Q(defaultPath));
+  } else {
+    dialog.setDirectory(start.absolutePath());
+    dialog.selectFile(start.fileName());
+  }
+  if (typed.typed && g_fileDialogDriver) {
+    const std::string text = typed.path;
+    QTimer::singleShot(0, &dialog, [&dialog, text] { g_fileDialogDriver(&dialog, text); });
+  }
+  if (dialog.exec() != QDialog::Accepted) return "";
+  return dialog.chosen;
 }
 
 std::string PathRequester(const std::string& title, const std::string& initialPath) {
