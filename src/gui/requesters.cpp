@@ -161,7 +161,7 @@ std::string SaveFileRequester(const std::string& title, const std::string& defau
   RequesterAnswer typed;
   if (Unattended()) {
     RequesterAnswer a = Answer(0, title, pattern);
-    if (!a.typed) return a.path;
+    if (!a.typed) return a.path.empty() || !naming.finalName ? a.path : naming.finalName(a.path);
     typed = a;
   }
   QString selected;
