@@ -5,6 +5,7 @@
 #include "base/file_error.h"
 #include "base/lang.h"
 #include "base/log.h"
+#include "base/tools.h"
 #include "frame/messages.h"
 #include "documents/doc_texts.h"
 #include "platform/atomic_file.h"
@@ -93,6 +94,13 @@ int Doc_WriteFile(const std::string& path, const std::string& bytes, const std::
   if (WriteFileAtomic(path, bytes, &error, 0666, InPlace::Never, &errorNumber)) return 1;
   Doc_WriteFailed(path, logLine, error, File_ReasonText(errorNumber));
   return 0;
+}
+
+std::string Doc_WithExtension(const std::string& path, const std::string& extension) {
+  const std::string file = Tools_GetFilePart(path);
+  const size_t dot = file.rfind('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+  return path.substr(0, path.size() - file.size()) + stem + "." + extension;
 }
 
 void Doc_WriteFailed(const std::string& path, const std::string& logLine, const std::string& reason,

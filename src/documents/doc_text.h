@@ -38,6 +38,10 @@ int Doc_WriteFile(const std::string& path, const std::string& bytes, const std::
 void Doc_WriteFailed(const std::string& path, const std::string& logLine, const std::string& reason,
                      const std::string& shownReason = "");
 
+// The path with the extension of its file name (after the last dot that does not
+// begin the name) replaced by `extension`, or added when it has none.
+std::string Doc_WithExtension(const std::string& path, const std::string& extension);
+
 // The local date (and time) as the documents write it.
 std::string Doc_DateText();       // 2023.03.31
 std::string Doc_DateTimeText();   // 2023.03.31 (14:05:09)
