@@ -23,6 +23,7 @@
 #include "documents/documents.h"
 #include "documents/documents_hooks.h"
 #include "frame/frame_hooks.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
 #include "station/core/loco_state.h"
@@ -39,6 +40,7 @@ void App_SetHooks() {
   Base_Hooks.loco_address = []() -> int32_t& { return Loco_State.address; };
   Base_Hooks.pom = []() -> int& { return CS_PoM; };
   Base_Hooks.main_normal_rect = MainWin_GetNormalRect;
+  Base_Hooks.tell_user = [](const std::string& text) { Gui_MessageRequester("", text, 0); };
 
   Model_Hooks.vehicle_info_init = VehicleInfo_Init;
   Model_Hooks.clear_sample_info = WPR_ClearSampleInfo;

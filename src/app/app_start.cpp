@@ -12,6 +12,7 @@
 #include "config/model/cv_set.h"
 #include "documents/documents.h"
 #include "gui/gui.h"
+#include "platform/atomic_file.h"
 #include "station/core/loco_state.h"
 
 namespace {
@@ -21,10 +22,12 @@ constexpr int kMappingMatrixGadget = 11458;
 
 // Step 52: the reader is chosen by the last three characters, case-sensitive.
 // A relative name means the folder the program was started in, not the install
-// folder that has become the current one.
+// folder that has become the current one. A missing file opens nothing; anything
+// else the name stands for goes to its reader, which refuses what it cannot read
+// (a folder, a FIFO, a device) with its message.
 void App_OpenStartFile(std::string path) {
   if (!path.empty() && path.front() != '/') path = App_StartFolder() + "/" + path;
-  if (!Tools_FileExists(path) || path.size() < 3) return;
+  if (!PathExists(path) || path.size() < 3) return;
   const std::string ending = path.substr(path.size() - 3);
   if (ending == "wvt")
     WPR_Open_CVSet(1, 0, path);

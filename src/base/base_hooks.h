@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 struct AppStateRecord;
 
@@ -15,6 +16,8 @@ struct BaseHooksRecord {
   std::function<int&()> pom;
   // The main window's normal rectangle; 0 when there is no main window.
   std::function<int(int&, int&, int&, int&)> main_normal_rect;
+  // Shows the user a message window with one OK button (settings that could not be kept).
+  std::function<void(const std::string&)> tell_user;
 };
 
 extern BaseHooksRecord Base_Hooks;

@@ -2,7 +2,14 @@
 #include "base/settings.h"
 
 #include "base/app_state.h"
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "base/base_hooks.h"
+#include "base/field_number.h"
+#include "base/file_error.h"
+#include "base/lang.h"
 #include "base/log.h"
 #include "platform/ini.h"
 
@@ -14,6 +21,8 @@ namespace {
 
 const char* const kGroup = "wvt";
 const char* const kMcsLanDefault = "192.168.0.99";
+constexpr int kTextSettingsNotKept = 1563;
+bool g_notKeptTold = false;
 
 std::string SettingsPath() { return App_State.program_folder + "wvt.ini"; }
 
@@ -141,12 +150,20 @@ void Settings_WriteRecent(IniData& ini, const std::string& kind, const std::stri
   for (int i = 0; i < 10; ++i) Settings_Set(ini, RecentKey(kind, i), list[i]);
 }
 
+// A number key read as every typed number is (Text_Number), held within the
+// field's type: a value too large for it is never cut to its low bits.
+template <class Int>
+Int NumberKey(const IniData& ini, const char* key, Int def) {
+  const std::string* text = Ini_Find(ini, key);
+  if (!text) return def;
+  const long v = Text_Number(*text);
+  return static_cast<Int>(std::clamp<long>(v, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
+}
+
 struct LoadVisitor {
   const IniData& ini;
-  void operator()(const char* key, int32_t& field, int32_t def) const { field = Ini_GetLong(ini, key, def); }
-  void operator()(const char* key, int8_t& field, int8_t def) const {
-    field = static_cast<int8_t>(Ini_GetLong(ini, key, def));
-  }
+  void operator()(const char* key, int32_t& field, int32_t def) const { field = NumberKey(ini, key, def); }
+  void operator()(const char* key, int8_t& field, int8_t def) const { field = NumberKey(ini, key, def); }
   void operator()(const char* key, std::string& field, const std::string& def) const {
     field = Ini_GetText(ini, key, def);
   }
@@ -166,6 +183,7 @@ struct SaveVisitor {
 }  // namespace
 
 void Settings_Load() {
+  g_notKeptTold = false;
   // A missing or unreadable file simply gives every default.
   IniData ini;
   Ini_Load(SettingsPath(), kGroup, ini);
@@ -196,12 +214,21 @@ int Settings_Save() {
   static const SettingsRecord kDefaults;
   Settings_EachKey(Settings, kDefaults, SaveVisitor{ini});
   std::string error;
-  // Owner-only: the file holds the mail account's password.
-  if (!Ini_Save(SettingsPath(), kGroup, ini, &error, 0600)) {
+  int errorNumber = 0;
+  // Owner-only when it is made: the file holds the mail account's password.
+  if (!Ini_Save(SettingsPath(), kGroup, ini, &error, 0600, &errorNumber)) {
     Log_Line("Settings_Save failed: " + error);
+    Settings_ReportNotKept(SettingsPath(), errorNumber);
     return 0;
   }
   return 1;
+}
+
+void Settings_ReportNotKept(const std::string& path, int errorNumber) {
+  if (g_notKeptTold) return;
+  g_notKeptTold = true;
+  if (Base_Hooks.tell_user)
+    Base_Hooks.tell_user(Lang(kTextSettingsNotKept) + "\r" + path + "\r" + File_ReasonText(errorNumber));
 }
 
 void Recent_Insert(const std::string& name, std::string (&list)[10]) {

@@ -119,8 +119,12 @@ void Settings_Load();
 // window the record keeps what it holds (a restart closes the window before it saves).
 void Settings_TakeMainPlacement();
 // Rewrites wvt.ini from Settings. Returns 0 when the file could not be written
-// (logged; the old file stays).
+// (logged, the user told once per run; the old file stays).
 int Settings_Save();
+// Tells the user that a settings file (wvt.ini, weichen.ini) could not be written
+// and why, once per run (Settings_Load starts a run): every later save would fail
+// the same way, and one message says that changes will not be kept.
+void Settings_ReportNotKept(const std::string& path, int errorNumber);
 
 // Puts a file name at the front of a recent list of 10 (no duplicates).
 void Recent_Insert(const std::string& name, std::string (&list)[10]);

@@ -56,12 +56,12 @@ void VersionParts(const std::string& text, int64_t parts[3]) {
 
 int Tools_FileExists(const std::string& path) {
   if (path.empty() || IsSeparator(path.back())) return 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
+  // Asked without opening it: opening a FIFO would wait for a writer. Whether
+  // the entry is a file that can be read is then the reader's business, which
+  // refuses anything but a regular file with its own message.
   struct stat st{};
-  const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-  ::close(fd);
-  return isFile ? 1 : 0;
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  return ::access(path.c_str(), R_OK) == 0 ? 1 : 0;
 }
 
 int Tools_DirExists(const std::string& path) {

@@ -55,7 +55,8 @@ int WPR_Import_CSV(const std::string& path) {
     return 0;
   }
   std::string bytes;
-  if (!ReadFileWhole(path, bytes)) {
+  // An empty file holds no header: nothing to import, and it says so.
+  if (!ReadFileWhole(path, bytes) || bytes.empty()) {
     Log_Line("WPR_Import_CSV: ReadFile fails");
     return 0;
   }

@@ -1,11 +1,11 @@
 #include "documents/doc_text.h"
 
-#include <sys/stat.h>
-
 #include <ctime>
 
+#include "base/file_error.h"
 #include "base/lang.h"
 #include "base/log.h"
+#include "base/tools.h"
 #include "frame/messages.h"
 #include "documents/doc_texts.h"
 #include "platform/atomic_file.h"
@@ -90,19 +90,23 @@ bool Doc_HoldsWord(const std::string& text, const std::vector<std::string>& word
 
 int Doc_WriteFile(const std::string& path, const std::string& bytes, const std::string& logLine) {
   std::string error;
-  // A write-protected file is never replaced.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-    error = "write-protected";
-  else if (WriteFileAtomic(path, bytes, &error))
-    return 1;
-  Doc_WriteFailed(path, logLine, error);
+  int errorNumber = 0;
+  if (WriteFileAtomic(path, bytes, &error, 0666, InPlace::Never, &errorNumber)) return 1;
+  Doc_WriteFailed(path, logLine, error, File_ReasonText(errorNumber));
   return 0;
 }
 
-void Doc_WriteFailed(const std::string& path, const std::string& logLine, const std::string& reason) {
+std::string Doc_WithExtension(const std::string& path, const std::string& extension) {
+  const std::string file = Tools_GetFilePart(path);
+  const size_t dot = file.rfind('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+  return path.substr(0, path.size() - file.size()) + stem + "." + extension;
+}
+
+void Doc_WriteFailed(const std::string& path, const std::string& logLine, const std::string& reason,
+                     const std::string& shownReason) {
   Log_Line(logLine + " (" + reason + ")");
-  Gui_MessageRequester("", Lang(kTextWriteFailed) + "\r" + path, 0);
+  Gui_MessageRequester("", Lang(kTextWriteFailed) + "\r" + path + (shownReason.empty() ? "" : "\r" + shownReason), 0);
 }
 
 namespace {

@@ -29,12 +29,18 @@ std::string Doc_UnescapeWords(const std::string& text, const std::vector<std::st
 // The text holds one of the words.
 bool Doc_HoldsWord(const std::string& text, const std::vector<std::string>& words);
 
-// Writes the bytes through a temporary file. On failure logs `logLine` and the
-// reason, shows the write-failure message with the path, and returns 0.
+// Writes the bytes through a temporary file (a write-protected file is never
+// replaced). On failure logs `logLine` and the reason, shows the write-failure
+// message with the path and the system's reason, and returns 0.
 int Doc_WriteFile(const std::string& path, const std::string& bytes, const std::string& logLine);
 // The report of a failed write: `logLine` and the reason in the log, the
-// write-failure message with the path on the screen.
-void Doc_WriteFailed(const std::string& path, const std::string& logLine, const std::string& reason);
+// write-failure message with the path (and `shownReason`, when given) on the screen.
+void Doc_WriteFailed(const std::string& path, const std::string& logLine, const std::string& reason,
+                     const std::string& shownReason = "");
+
+// The path with the extension of its file name (after the last dot that does not
+// begin the name) replaced by `extension`, or added when it has none.
+std::string Doc_WithExtension(const std::string& path, const std::string& extension);
 
 // The local date (and time) as the documents write it.
 std::string Doc_DateText();       // 2023.03.31

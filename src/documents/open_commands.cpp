@@ -23,6 +23,7 @@
 #include "documents/wpp_file.h"
 #include "documents/wvt_file.h"
 #include "gui/gui.h"
+#include "platform/atomic_file.h"
 #include "station/core/system.h"
 
 namespace {
@@ -46,7 +47,9 @@ std::string ChoosePath(const DocumentKind& kind, int startFile, int menuItem, co
     if (entry >= 0 && entry < 10) path = kind.recent[entry];
   }
   if (Tools_FileExists(path)) return path;
-  if (startFile == 1) return {};
+  // The start file was named by the user: anything standing there goes to the
+  // reader, which says when it cannot read it.
+  if (startFile == 1) return PathExists(path) ? path : std::string();
   const std::string abbr = kind.abbreviation;
   if (kind.titleText != 0) return gui::OpenFileRequester(Lang(kind.titleText), path, Lang(kind.patternText));
   return gui::OpenFileRequester(abbr + " " + Lang(665), path,

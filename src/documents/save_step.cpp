@@ -15,14 +15,45 @@
 #include "documents/wpp_file.h"
 #include "documents/wvt_file.h"
 #include "frame/frame_numbers.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 
 namespace {
 
-// A save requester; "" when left empty.
+// A save requester; "" when left empty. It asks before the file with its
+// extension added is replaced.
 std::string AskPath(const std::string& kind, const std::string& extension, const std::string& current) {
-  return gui::SaveFileRequester(kind + " " + Lang(667), current, kind + " (*." + extension + ")|*." + extension);
+  return Gui_SaveFileRequester(kind + " " + Lang(667), current, kind + " (*." + extension + ")|*." + extension,
+                               [extension](const std::string& p) { return Tools_SetExtension(p, extension); });
 }
+
+// The documents' names as a save step found them: a step that does not end in a
+// completed save (cancelled, refused, failed) gives them back, so the title and
+// the next save name the file the document still belongs to.
+class NamesKept {
+ public:
+  explicit NamesKept(AppStateRecord& s)
+      : s_(s), cvset_(s.cvset_path), project_(s.project_path), sound_(s.soundproject_path), cvsetOpen_(s.cvset_open) {}
+  ~NamesKept() {
+    if (done_) return;
+    s_.cvset_path = cvset_;
+    s_.project_path = project_;
+    s_.soundproject_path = sound_;
+    s_.cvset_open = cvsetOpen_;
+  }
+  // A CV set written under its new name stays named so, whatever follows.
+  void CVSetSaved() {
+    cvset_ = s_.cvset_path;
+    cvsetOpen_ = s_.cvset_open;
+  }
+  void Done() { done_ = true; }
+
+ private:
+  AppStateRecord& s_;
+  std::string cvset_, project_, sound_;
+  int cvsetOpen_;
+  bool done_ = false;
+};
 
 }  // namespace
 
@@ -45,6 +76,7 @@ int WPR_SaveChanges(int explicitSave, int askName, int toCVSet) {
   in.changed = Doc_ChangeFlags();
   const SaveStepPlan plan = SaveStep_Plan(in);
   if (plan.goOnAtOnce) return 1;
+  NamesKept names(s);
 
   if (plan.askDocument != kAskNoDocument) {
     const bool project = plan.askDocument == kAskProject;
@@ -77,6 +109,7 @@ int WPR_SaveChanges(int explicitSave, int askName, int toCVSet) {
   if (saveCVSet) {
     s.cvset_path = Tools_SetExtension(s.cvset_path, "wvt");
     if (!WPR_WriteFile_WVT(s.cvset_path)) return 0;
+    names.CVSetSaved();
     Documents_Hooks.recent_wvt(s.cvset_path);
     CV_Bank2_RefValues = CV_Bank2_Values;
   }
@@ -90,6 +123,7 @@ int WPR_SaveChanges(int explicitSave, int askName, int toCVSet) {
     if (!WPP_Write(s.soundproject_path)) return 0;
     Documents_Hooks.recent_wpp(s.soundproject_path);
   }
+  names.Done();
   CV_Set_Reference_Bank1();
   Documents_Hooks.set_title();
   return 1;

@@ -4,6 +4,8 @@
 #include "frame/fonts.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
+#include "base/tools.h"
+#include "frame/messages.h"
 #include "documents/documents.h"
 #include "documents/file_types.h"
 #include "documents/unsaved_dialog.h"
@@ -57,7 +59,8 @@ int WPR_UnsavedChanges_Dialog(const DocChangeFlags& changed, int* namedCVSet) {
       else if (e.gadget == kDontSaveButton) result = 1;
       else if (e.gadget == kCancelButton) result = 2;
       else if (e.gadget == kUnsavedSaveAsCVSet) {
-        const std::string path = gui::SaveFileRequester("WVT " + Lang(667), App_State.cvset_path, "WVT (*.wvt)|*.wvt");
+        const std::string path = Gui_SaveFileRequester("WVT " + Lang(667), App_State.cvset_path, "WVT (*.wvt)|*.wvt",
+                                                        [](const std::string& p) { return Tools_SetExtension(p, "wvt"); });
         if (!path.empty()) {
           App_State.cvset_path = path;
           App_State.cvset_open = 1;

@@ -3,6 +3,7 @@
 // of the windows (text measuring, pictures of the img folder, colour swatches,
 // selections in the rich-text editor).
 
+#include <functional>
 #include <string>
 
 // Window and gadget numbers.
@@ -24,6 +25,11 @@ inline constexpr int kWaitText = 12079;
 // Returns 6, 7 or 2 for the first, second or third button. The connection is
 // served between events while the window waits.
 int Gui_MessageRequester(const std::string& title, const std::string& text, int kind);
+// A save requester for a file that will be written as finalName makes it from the
+// name typed (its extension added): when that file exists, the user is asked
+// (text 1569) before it is replaced. Returns the final name, "" when cancelled.
+std::string Gui_SaveFileRequester(const std::string& title, const std::string& current, const std::string& pattern,
+                                  const std::function<std::string(const std::string&)>& finalName);
 // An information window with a "do not show again" box: nothing is shown while flag
 // is 1 (result 1). Returns 1 for the first button, 0 for the second; the first
 // button with the box ticked sets flag to 1.

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kWaitBlue = 0x2141FF;   // red 33, green 65, blue 255
 constexpr int kTextInset = 40;        // the message text's distance from either side
+constexpr int kTextReplaceFile = 1569;  // the question before a save replaces a file
 
 struct MessageButtons {
   std::vector<int> texts;
@@ -185,4 +186,9 @@ void Gui_EditorSelColor(int gadget, int colour) { gui::EditorSelectionColor(gadg
 
 void Gui_EditorSelectLines(int gadget, int line1, int column1, int line2, int column2) {
   gui::EditorSelectLines(gadget, line1, column1, line2, column2);
+}
+
+std::string Gui_SaveFileRequester(const std::string& title, const std::string& current, const std::string& pattern,
+                                  const std::function<std::string(const std::string&)>& finalName) {
+  return gui::SaveFileRequester(title, current, pattern, 0, {finalName, Lang(kTextReplaceFile)});
 }

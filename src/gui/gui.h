@@ -602,8 +602,18 @@ int MessageRequester(const std::string& title, const std::string& text, int flag
 // Pattern "Name (*.ext)|*.ext|Other (*.x;*.y)|*.x;*.y". Returns "" when cancelled.
 std::string OpenFileRequester(const std::string& title, const std::string& defaultPath,
                               const std::string& pattern, int patternIndex = 0);
+// How a save requester names the file it returns: finalName turns the name the user
+// typed (in the folder shown) into the one that will be written (its extension
+// added); when a file of that name exists, replaceQuestion (followed by the name) is
+// asked with Yes and No, and No goes back to the requester. The name typed is taken
+// as it stands, quotes and all.
+struct SaveNaming {
+  std::function<std::string(const std::string&)> finalName;
+  std::string replaceQuestion;
+};
+// Returns the final name, "" when cancelled.
 std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,
-                              const std::string& pattern, int patternIndex = 0);
+                              const std::string& pattern, int patternIndex = 0, const SaveNaming& naming = {});
 std::string PathRequester(const std::string& title, const std::string& initialPath);
 
 // Qt's own texts (file requesters, standard buttons) in the language "de", "en", ... ("en" and

@@ -196,7 +196,12 @@ QString ToolTipHtml(const std::string& text);
 void WrapToolTip(Gadget* g);
 
 // ---------------------------------------------------------------- requesters
-struct RequesterAnswer { int result = 0; std::string path; };
+// typed: the file requester opens for real and the test driver types `path` into its
+// name field and presses Return, as a user would.
+struct RequesterAnswer { int result = 0; std::string path; bool typed = false; };
+// The test driver's hand in a file dialog opened for a typed answer.
+void SetFileDialogDriver(std::function<void(QWidget* dialog, const std::string& typed)> driver);
+void QueueTypedAnswer(const std::string& text);
 bool TakeRequesterAnswer(RequesterAnswer* out);   // a queued test answer
 void NoteRequester(const std::string& title, const std::string& text);
 bool TestMode();                   // answers come only from the queue (set by the test driver)

@@ -2,9 +2,12 @@
 // display) they take their answers from the queue filled by the test driver and never block.
 // While one is open, the program's wait work goes on between the slices of its loop.
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -21,6 +24,7 @@ std::string g_lastTitle, g_lastText;
 bool g_testMode = false;
 bool g_realRequesters = false;
 QPointer<QDialog> g_open;
+std::function<void(QWidget*, const std::string&)> g_fileDialogDriver;
 
 QWidget* Owner() {
   WindowRec* w = WindowOfWidget(QApplication::activeWindow());
@@ -58,6 +62,9 @@ int RunModal(QDialog& dialog) {
   QTimer slice;
   QObject::connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
   dialog.setWindowModality(Qt::ApplicationModal);
+  // A requester may open another (a question inside the save dialog): the outer one is the
+  // open one again once the inner one is done.
+  QPointer<QDialog> outer = g_open;
   g_open = &dialog;
   dialog.show();
   slice.start(WaitWorkEveryMs);
@@ -65,7 +72,7 @@ int RunModal(QDialog& dialog) {
     loop.exec(QEventLoop::DialogExec);
     if (!finished) RunWaitWork();
   }
-  g_open = nullptr;
+  g_open = outer;
   return dialog.result();
 }
 
@@ -100,6 +107,13 @@ bool TakeRequesterAnswer(RequesterAnswer* out) {
   g_answers.pop_front();
   return true;
 }
+void QueueTypedAnswer(const std::string& text) {
+  g_testMode = true;
+  g_answers.push_back({0, text, true});
+}
+void SetFileDialogDriver(std::function<void(QWidget*, const std::string&)> driver) {
+  g_fileDialogDriver = std::move(driver);
+}
 void NoteRequester(const std::string& title, const std::string& text) {
   g_lastTitle = title;
   g_lastText = text;
@@ -109,13 +123,15 @@ bool RealRequesters() { return g_realRequesters; }
 QDialog* OpenRequester() { return g_open.data(); }
 }  // namespace detail
 
-int MessageRequester(const std::string& title, const std::string& text, int flags) {
+namespace {
+
+int Ask(QWidget* owner, const std::string& title, const std::string& text, int flags) {
   int kind = flags & 0xF;
   if (Unattended()) {
     int fallback = kind == RequesterYesNoCancel ? ResultCancel : kind == RequesterYesNo ? ResultNo : ResultOk;
     return Answer(fallback, title, text).result;
   }
-  QMessageBox box(Owner());
+  QMessageBox box(owner);
   box.setWindowTitle(Q(title));
   QString t = Q(text);
   box.setText(t.replace("\r\n", "\n").replace('\r', '\n'));
@@ -134,6 +150,12 @@ int MessageRequester(const std::string& title, const std::string& text, int flag
   return kind == RequesterYesNoCancel ? ResultCancel : kind == RequesterYesNo ? ResultNo : ResultOk;
 }
 
+}  // namespace
+
+int MessageRequester(const std::string& title, const std::string& text, int flags) {
+  return Ask(Owner(), title, text, flags);
+}
+
 std::string OpenFileRequester(const std::string& title, const std::string& defaultPath,
                               const std::string& pattern, int patternIndex) {
   if (Unattended()) return Answer(0, title, pattern).path;
@@ -142,13 +164,75 @@ std::string OpenFileRequester(const std::string& title, const std::string& defau
   return S(RunFileDialog(title, defaultPath, filters, selected, QFileDialog::ExistingFile, QFileDialog::AcceptOpen, {}));
 }
 
+namespace {
+
+// Qt's own dialog reads text in double quotes as a list of names and asks about
+// replacing the name as typed, not the one that will be written. This one takes
+// the text of its name field as it stands and asks about the final name.
+class SaveDialog : public QFileDialog {
+ public:
+  SaveDialog(QWidget* owner, const QString& title, const SaveNaming& naming)
+      : QFileDialog(owner, title), naming_(naming) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::DontConfirmOverwrite);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+  }
+  std::string chosen;
+
+ protected:
+  void accept() override {
+    QLineEdit* field = findChild<QLineEdit*>("fileNameEdit");
+    const QString typed = field ? field->text() : QString();
+    if (typed.isEmpty()) return;
+    const QString path = QDir(directory().absolutePath()).absoluteFilePath(typed);
+    if (QFileInfo(path).isDir()) {
+      setDirectory(path);
+      field->clear();
+      return;
+    }
+    std::string name = S(path);
+    if (naming_.finalName) name = naming_.finalName(name);
+    if (QFileInfo::exists(Q(name)) &&
+        Ask(this, S(windowTitle()), naming_.replaceQuestion + "\n" + name, RequesterYesNo | RequesterWarning) !=
+            ResultYes)
+      return;
+    chosen = name;
+    QDialog::accept();
+  }
+
+ private:
+  SaveNaming naming_;
+};
+
+}  // namespace
+
 std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,
-                              const std::string& pattern, int patternIndex) {
-  if (Unattended()) return Answer(0, title, pattern).path;
+                              const std::string& pattern, int patternIndex, const SaveNaming& naming) {
+  RequesterAnswer typed;
+  if (Unattended()) {
+    RequesterAnswer a = Answer(0, title, pattern);
+    if (!a.typed) return a.path.empty() || !naming.finalName ? a.path : naming.finalName(a.path);
+    typed = a;
+  }
   QString selected;
-  QString filters = Filters(pattern, patternIndex, &selected);
-  return S(RunFileDialog(title, defaultPath, filters, selected, QFileDialog::AnyFile, QFileDialog::AcceptSave,
-                         QFileDialog::DontConfirmOverwrite));
+  const QString filters = Filters(pattern, patternIndex, &selected);
+  SaveDialog dialog(Owner(), Q(title), naming);
+  dialog.setNameFilters(filters.split(";;"));
+  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  const QFileInfo start(Q(defaultPath));
+  if (defaultPath.empty() || defaultPath.back() == '/' || start.isDir()) {
+    dialog.setDirectory(Q(defaultPath));
+  } else {
+    dialog.setDirectory(start.absolutePath());
+    dialog.selectFile(start.fileName());
+  }
+  if (typed.typed && g_fileDialogDriver) {
+    const std::string text = typed.path;
+    QTimer::singleShot(0, &dialog, [&dialog, text] { g_fileDialogDriver(&dialog, text); });
+  }
+  if (RunModal(dialog) != QDialog::Accepted) return "";
+  return dialog.chosen;
 }
 
 std::string PathRequester(const std::string& title, const std::string& initialPath) {

@@ -37,41 +37,136 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error, unsigned mode) {
-  if (path.empty() || path.back() == '/') return Fail(error, "no file name in '" + path + "'", EINVAL);
+std::string AtomicFile_TempName(const std::string& path, unsigned n, size_t nameMax) {
+  const size_t slash = path.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t nameLength = path.size() - nameStart;
+  const std::string suffix = ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(n);
+  if (nameLength + suffix.size() <= nameMax) return path + suffix;
+  // The suffix takes the place of the name's end, so the temporary name is no
+  // longer than the target's; the cut never splits a UTF-8 sequence.
+  size_t keep = nameLength > suffix.size() ? nameLength - suffix.size() : 0;
+  while (keep > 0 && (static_cast<unsigned char>(path[nameStart + keep]) & 0xC0) == 0x80) --keep;
+  return path.substr(0, nameStart + keep) + suffix;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+namespace {
+
+// A regular file without any write permission bit counts as write-protected,
+// also for a user (root) whom the system would let write it.
+bool WriteProtected(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0; }
+
+// Rewrites an existing regular file's own bytes, for a folder that takes no
+// temporary file. The space is reserved before the first byte changes, so a full
+// disk leaves the file as it was; only a crash during the write can damage it.
+bool WriteInPlace(const std::string& path, const std::string& bytes, std::string* error, int* errorNumber) {
+  const auto fail = [&](const std::string& what, int err) {
+    if (errorNumber) *errorNumber = err;
+    return Fail(error, what, err);
+  };
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail("cannot write '" + path + "'", errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("'" + path + "' is no regular file", EINVAL);
+  }
+  if (bytes.size() > uint64_t(st.st_size) &&
+      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP) {
+    const int err = errno;
+    ::close(fd);
+    return fail("no room for '" + path + "'", err);
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      ::close(fd);
+      return fail("cannot write '" + path + "'", err);
+    }
+    done += size_t(n);
+  }
+  if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail("cannot finish '" + path + "'", err);
+  }
+  if (::close(fd) != 0) return fail("cannot close '" + path + "'", errno);
+  return true;
+}
+
+bool FolderRefusesEntries(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error, unsigned mode,
+                     InPlace inPlace, int* errorNumber) {
+  const auto fail = [&](const std::string& what, int err) {
+    if (errorNumber) *errorNumber = err;
+    return Fail(error, what, err);
+  };
+  if (path.empty() || path.back() == '/') return fail("no file name in '" + path + "'", EINVAL);
+  struct stat old {};
+  const bool replaces = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replaces && WriteProtected(old)) return fail("'" + path + "' is write-protected", EACCES);
 
   // A fresh name beside the target; O_EXCL never follows or reuses an existing entry.
   static unsigned counter = 0;
+  const long nameMax = ::pathconf(FolderOf(path).c_str(), _PC_NAME_MAX);
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+    temp = AtomicFile_TempName(path, ++counter, nameMax > 0 ? size_t(nameMax) : 255);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
-    if (fd < 0 && errno != EEXIST) return Fail(error, "cannot create '" + temp + "'", errno);
+    if (fd < 0 && errno != EEXIST) {
+      const int err = errno;
+      if (inPlace == InPlace::WhenFolderRefuses && replaces && FolderRefusesEntries(err))
+        return WriteInPlace(path, bytes, error, errorNumber);
+      return fail("cannot create '" + temp + "'", err);
+    }
   }
-  if (fd < 0) return Fail(error, "cannot create a temporary file for '" + path + "'", EEXIST);
+  if (fd < 0) return fail("cannot create a temporary file for '" + path + "'", EEXIST);
+  // The replacement keeps the file's owner (where the system lets us) and its permissions.
+  if (replaces) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Only root may give a file away; the new file is then ours.
+    }
+    ::fchmod(fd, old.st_mode & 0777);
+  }
 
   if (!WriteAll(fd, bytes)) {
     const int err = errno;
     ::close(fd);
     ::unlink(temp.c_str());
-    return Fail(error, "cannot write '" + temp + "'", err);
+    return fail("cannot write '" + temp + "'", err);
   }
   if (::fsync(fd) != 0) {
     const int err = errno;
     ::close(fd);
     ::unlink(temp.c_str());
-    return Fail(error, "cannot sync '" + temp + "'", err);
+    return fail("cannot sync '" + temp + "'", err);
   }
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
-    return Fail(error, "cannot close '" + temp + "'", err);
+    return fail("cannot close '" + temp + "'", err);
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
-    return Fail(error, "cannot replace '" + path + "'", err);
+    return fail("cannot replace '" + path + "'", err);
   }
   // Make the rename itself durable; a failure here does not undo the write.
   const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -84,10 +179,18 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
 
 FileRead ReadFileUpTo(const std::string& path, size_t limit, std::string& bytes) {
   bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A FIFO would block the open until a writer comes, a device may answer
+  // forever: only a regular file is opened, and the open itself cannot block
+  // should the entry have been swapped for something else meanwhile.
+  if (!IsRegularFile(path)) return FileRead::Failed;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return FileRead::Failed;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > limit) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return FileRead::Failed;
+  }
+  if (uint64_t(st.st_size) > limit) {
     ::close(fd);
     return FileRead::TooLarge;
   }

@@ -2,13 +2,36 @@
 // Whole-file reading and writing. Every file the program writes goes through
 // WriteFileAtomic: a temporary file in the same folder is written, synced and
 // renamed over the target, so a failed write leaves the old file as it was.
+// Every file the program reads goes through ReadFileUpTo, which opens nothing
+// but a regular file, so a FIFO or a device can never block the program.
 
 #include <string>
 
-// Returns true when the file is in place; on failure *error (when given) says why.
-// mode: the permission bits of the new file (before the umask); 0600 keeps it to its owner.
+// How a write may reach a file whose folder takes no new entry (a read-only
+// install folder) while the file itself may be written.
+enum class InPlace {
+  Never,          // documents: only the temporary file and its rename, all or nothing
+  WhenFolderRefuses,  // settings: the file's own bytes are rewritten (space reserved first)
+};
+
+// Returns true when the file is in place; on failure *error (when given) says why
+// and *errorNumber (when given) holds the system's error number (EACCES for a
+// write-protected file, which is never replaced).
+// mode: the permission bits of a new file (before the umask); 0600 keeps it to its
+// owner. A file that is replaced keeps its own permission bits.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error,
-                     unsigned mode = 0666);
+                     unsigned mode = 0666, InPlace inPlace = InPlace::Never, int* errorNumber = nullptr);
+
+// The name of the temporary file for `path` (attempt n): beside the target, and no
+// longer than the target's own name where the usual suffix would make it too long
+// for the file system (nameMax: the folder's longest name).
+std::string AtomicFile_TempName(const std::string& path, unsigned n, size_t nameMax);
+
+// True when the path names a regular file (after symbolic links); a FIFO, a
+// device, a socket or a folder is none. Nothing is opened.
+bool IsRegularFile(const std::string& path);
+// True when anything at all stands at the path (after symbolic links). Nothing is opened.
+bool PathExists(const std::string& path);
 
 // The most any of the program's files (CV sets, CSV, language and settings
 // files, pictures) may hold; a larger file or an endless stream is refused.
@@ -19,7 +42,8 @@ constexpr size_t kReadFileMaxBytes = size_t(64) << 20;
 bool ReadFileWhole(const std::string& path, std::string& bytes);
 
 enum class FileRead { Ok, Failed, TooLarge };
-// Reads a file of at most `limit` bytes. A larger file is refused (TooLarge)
-// without reading it whole: a regular file by its size, anything else (a FIFO,
-// a device) after limit + 1 bytes. bytes is empty unless the result is Ok.
+// Reads a regular file of at most `limit` bytes. A larger file is refused
+// (TooLarge) by its size, without reading it. Anything but a regular file (a FIFO,
+// a device, a folder) is refused (Failed) before it is opened, so it never blocks.
+// bytes is empty unless the result is Ok.
 FileRead ReadFileUpTo(const std::string& path, size_t limit, std::string& bytes);

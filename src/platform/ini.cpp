@@ -108,6 +108,7 @@ std::string Ini_Format(const std::string& group, const IniData& data) {
 }
 
 int Ini_Save(const std::string& path, const std::string& group, const IniData& data, std::string* error,
-             unsigned mode) {
-  return WriteFileAtomic(path, Ini_Format(group, data), error, mode) ? 1 : 0;
+             unsigned mode, int* errorNumber) {
+  return WriteFileAtomic(path, Ini_Format(group, data), error, mode, InPlace::WhenFolderRefuses, errorNumber) ? 1
+                                                                                                          : 0;
 }

@@ -38,7 +38,10 @@ int Ini_Set(IniData& data, const std::string& key, const std::string& value);
 
 // The file text: the group line, then "key = value" per entry, LF line ends.
 std::string Ini_Format(const std::string& group, const IniData& data);
-// Writes the file through WriteFileAtomic; returns 0 on failure with *error set.
-// mode as for WriteFileAtomic.
+// Writes the file through WriteFileAtomic; returns 0 on failure with *error (and
+// *errorNumber, when given) set. mode as for WriteFileAtomic. A preferences file
+// whose folder takes no temporary file (a read-only install folder) is rewritten
+// in place when the file itself may be written: losing the preferences is worse
+// than the small risk of a crash during that write.
 int Ini_Save(const std::string& path, const std::string& group, const IniData& data, std::string* error,
-             unsigned mode = 0666);
+             unsigned mode = 0666, int* errorNumber = nullptr);

@@ -192,11 +192,6 @@ int ReadCatalogue(const char* file, XmlElement& root) {
   return 1;
 }
 
-bool Exists(const std::string& path) {
-  std::string probe;
-  return ReadFileUpTo(path, 0, probe) != FileRead::Failed;
-}
-
 }  // namespace
 
 void VK40_CatalogueInfo_SplitDate(VK40_CatalogueInfo& info) {
@@ -263,7 +258,7 @@ void VK40_LoadLocoImages(int which, VK40_CatalogueInfo& info) {
   const int read = ReadCatalogue(file, root);
   if (which == 0) {
     // A file that is there but could not be read is kept from being overwritten at exit.
-    VK40_UserFile = read == 1 || (read == 0 && !Exists(VK40_CatalogueFilePath(file)))
+    VK40_UserFile = read == 1 || (read == 0 && !PathExists(VK40_CatalogueFilePath(file)))
                         ? VK40_UserFileState::Read
                         : VK40_UserFileState::Failed;
   }

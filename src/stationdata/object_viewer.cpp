@@ -7,6 +7,7 @@
 #include "base/tools.h"
 #include "documents/doc_text.h"
 #include "frame/frame_numbers.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "station/core/link_rules.h"
 #include "station/core/system.h"
@@ -81,7 +82,8 @@ void VK40_ObjectViewer() {
 
 void VK40_Export_ObjectCSV(int tree) {
   const std::string chosen =
-      gui::SaveFileRequester(Lang(965), Settings.vk40_obj_path + VK40_ObjName, "VK40 OBJ (*.csv)|*.csv");
+      Gui_SaveFileRequester(Lang(965), Settings.vk40_obj_path + VK40_ObjName, "VK40 OBJ (*.csv)|*.csv",
+                            [](const std::string& p) { return Doc_WithExtension(p, "csv"); });
   if (chosen.empty()) return;
   Settings.vk40_obj_path = Tools_GetPathPart(chosen);
   const std::string file = Tools_GetFilePart(chosen);

@@ -5,6 +5,7 @@
 #include "base/settings.h"
 #include "base/tools.h"
 #include "documents/doc_text.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "platform/atomic_file.h"
 #include "platform/ini.h"
@@ -76,7 +77,8 @@ std::string TakeChoice(const std::string& chosen) {
 }  // namespace
 
 void VK40_Export_GuiFile(const VK40_LocoObject& o) {
-  const std::string chosen = gui::SaveFileRequester(Lang(965), Settings.vk40_gui_path + VK40_GuiName, kPattern);
+  const std::string chosen = Gui_SaveFileRequester(Lang(965), Settings.vk40_gui_path + VK40_GuiName, kPattern,
+                                                   [](const std::string& p) { return Doc_WithExtension(p, "vgu"); });
   if (chosen.empty()) return;
   const std::string path = TakeChoice(chosen);
   if (Doc_WriteFile(path, VK40_GuiFileText(o), "VK40_Export_GuiFile file=" + path + " failed !"))

@@ -5,6 +5,7 @@
 
 #include "base/app_state.h"
 #include "base/lang.h"
+#include "base/log.h"
 #include "base/settings.h"
 #include "base/tools.h"
 #include "frame/messages.h"
@@ -23,6 +24,7 @@ constexpr int kExportDriveOption = 12572, kExportDrives = 12569, kExportFolderOp
 constexpr int kImportGrid = 12579;
 constexpr int kOk = 11800, kCancel = 11801;
 constexpr int kTextTooManyRows = 1882;  // the list holds more rows than an import takes
+constexpr int kTextFileNotLoaded = 668;  // the list cannot be read
 
 std::string Gigabytes(uint64_t bytes) {
   char text[32];
@@ -178,6 +180,13 @@ int VK40_Import_WSC() {
   const std::string file = gui::OpenFileRequester(Lang(992), Settings.vk40_wsc_path, "WSC (*.wsc)|*.wsc");
   if (file.empty()) return 0;
   Settings.vk40_wsc_path = Tools_GetPathPart(file);
+  // A file that cannot be read (or holds nothing) opens no import window.
+  std::string bytes;
+  if (ReadFileUpTo(file, kReadFileMaxBytes, bytes) != FileRead::Ok || bytes.empty()) {
+    Log_Line("VK40_Import_WSC file=" + file + " cannot be read !");
+    Gui_MessageRequester("", Lang(kTextFileNotLoaded), 0);
+    return 0;
+  }
 
   LocoWindowOwner owner;
   LocoWin_Open(kEntryWindow, 620, 400, false, Lang(991), owner);
@@ -191,10 +200,8 @@ int VK40_Import_WSC() {
   gui::ButtonGadget(kOk, 200, 360, 90, 20, Lang(617));
   gui::ButtonGadget(kCancel, 330, 360, 90, 20, Lang(618));
 
-  std::string bytes;
-  std::vector<VK40_WscRow> rows;
   bool more = false;
-  if (ReadFileUpTo(file, kReadFileMaxBytes, bytes) == FileRead::Ok) rows = VK40_WscParse(bytes, &more);
+  std::vector<VK40_WscRow> rows = VK40_WscParse(bytes, &more);
   bytes.clear();
   LocoImages images;
   VK40_WscPictures pictures(Settings.vk40_wsc_path);

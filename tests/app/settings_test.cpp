@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "support/test_paths.h"
+
+#include <sys/stat.h>
+
 #include "base/app_state.h"
+#include "base/lang.h"
 #include "base/log.h"
 #include "base/settings.h"
+#include "frame/messages.h"
+#include "gui/testdriver/testdriver.h"
+#include "station/cab/cab.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "support/temp_folder.h"
@@ -138,17 +146,102 @@ TEST_F(SettingsFile, KeptKeysSurviveAndUnknownKeysAreDropped) {
   Gui_WarningOff = Gui_Info1Off = 0;
 }
 
+// The texts of the message windows shown while `act` runs, each answered with OK.
+std::vector<std::string> MessagesDuring(const std::function<void()>& act) {
+  std::vector<std::string> shown;
+  for (int i = 0; i < 3; ++i) {
+    gui::test::StepWhenShown(kMessageWindow, [&shown] {
+      shown.push_back(gui::GetGadgetText(kMessageText));
+      return true;
+    });
+    gui::test::ClickWhenShown(kMessageButton1);
+  }
+  act();
+  gui::test::ClearSteps();
+  return shown;
+}
+
 TEST_F(SettingsFile, AFailedSaveKeepsTheOldFileAndIsReported) {
   Test_WriteFile(folder_ + "wvt.ini", "[wvt]\nlanguage = 1\n");
   Log_ResetState();
   Log_Open("", folder_ + "wvtdebug.log");
+  ASSERT_TRUE(Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/"));
   {
     Test_FileSizeLimit limit(1000);  // below the settings file, above the log
-    EXPECT_EQ(Settings_Save(), 0);
+    EXPECT_EQ(MessagesDuring([] { EXPECT_EQ(Settings_Save(), 0); }),
+              std::vector<std::string>{"T1563\r" + folder_ + "wvt.ini\rT1566"});
   }
   EXPECT_EQ(Test_ReadFile(folder_ + "wvt.ini"), "[wvt]\nlanguage = 1\n");
   EXPECT_EQ(Test_ListFolder(folder_), "wvt.ini wvtdebug.log");
   EXPECT_NE(Test_ReadFile(folder_ + "wvtdebug.log").find("Settings_Save failed: "), std::string::npos);
+}
+
+// Settings are kept where the files allow it, a write-protected file is never
+// replaced, and when they cannot be kept the user hears of it once per run.
+TEST_F(SettingsFile, SettingsThatCannotBeKeptAreToldOnceAndProtectedFilesStay) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/"));
+  const struct Case {
+    const char* name;
+    unsigned iniMode, turnoutMode;   // 0: no such file
+    bool folderReadOnly;
+    bool kept;
+  } cases[] = {
+      {"read-only folder, writable files", 0640, 0604, true, true},
+      {"write-protected wvt.ini and weichen.ini", 0444, 0400, false, false},
+      {"read-only folder without the files", 0, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = Test_MakeTempFolder() + "/";
+    App_State.program_folder = folder;
+    const std::string ini = folder + "wvt.ini", turnouts = folder + "weichen.ini";
+    const std::string oldIni = "[wvt]\nmleft = 40\n", oldTurnouts = "[wvt_weichen]\nwe_adr1 = 7\n";
+    if (c.iniMode) {
+      Test_WriteFile(ini, oldIni);
+      Test_WriteFile(turnouts, oldTurnouts);
+      ::chmod(ini.c_str(), c.iniMode);
+      ::chmod(turnouts.c_str(), c.turnoutMode);
+    }
+    Test_ReadOnlyFolder readOnly(c.folderReadOnly ? folder : std::string());
+    if (c.folderReadOnly && !readOnly.Active()) GTEST_SKIP() << "no read-only folder can be made here";
+    Settings_Load();
+    Settings.main_placement.left = 123;   // the window was moved
+    const std::vector<std::string> shown = MessagesDuring([&] {
+      EXPECT_EQ(Settings_Save(), c.kept ? 1 : 0) << c.name;
+      EXPECT_EQ(Weichen_SaveFile(turnouts), c.kept ? 1 : 0) << c.name;
+      EXPECT_EQ(Settings_Save(), c.kept ? 1 : 0) << c.name;
+    });
+    if (c.kept) {
+      EXPECT_TRUE(shown.empty()) << c.name;
+      EXPECT_EQ(ValueOf(SavedEntries(ini), "mleft"), "123") << c.name;
+      EXPECT_NE(Test_ReadFile(turnouts).find("we_adr50 = "), std::string::npos) << c.name;
+    } else {
+      ASSERT_EQ(shown.size(), 1u) << c.name;
+      EXPECT_EQ(shown[0], "T1563\r" + ini + "\rT1564") << c.name;
+      EXPECT_EQ(Test_ReadFile(ini), c.iniMode ? oldIni : "") << c.name;
+      EXPECT_EQ(Test_ReadFile(turnouts), c.iniMode ? oldTurnouts : "") << c.name;
+    }
+    for (const auto& [path, mode] : {std::pair{ini, c.iniMode}, std::pair{turnouts, c.turnoutMode}}) {
+      struct stat st {};
+      if (mode == 0) continue;
+      EXPECT_EQ(::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0, mode) << c.name << " " << path;
+    }
+  }
+}
+
+// A number too large for its key is held at the end of the key's range, never
+// cut to its low bits.
+TEST_F(SettingsFile, ANumberBeyondItsKeysRangeIsHeld) {
+  Test_WriteFile(folder_ + "wvt.ini",
+                 "[wvt]\naddress = 99999999999\nmleft = -99999999999\ncv_max = 4294967297\n"
+                 "mousewheelspeed = 300\nmousewheel = -129\nsmtp_port = 12abc\n");
+  Settings_Load();
+  EXPECT_EQ(Loco_State.address, 2147483647);
+  EXPECT_EQ(Settings.main_placement.left, -2147483647 - 1);
+  EXPECT_EQ(Settings.cv_max, 2147483647);
+  EXPECT_EQ(Settings.mousewheelspeed, 127);
+  EXPECT_EQ(Settings.mousewheel, -128);
+  EXPECT_EQ(Settings.smtp_port, 12);
+  Loco_State.address = 3;
 }
 
 // A recent file whose name carries a line break must not become a key of its own

@@ -40,7 +40,7 @@ TEST_F(CsvTest, ExportBeginsWithHeaderAndFillsEmptyCVs) {
   });
   WPR_Export_CSV(failing);
   gui::UnbindEvent(gui::EventKind::Timer, kHelperWindow);
-  EXPECT_EQ(shown, "T1960\r" + failing);
+  EXPECT_EQ(shown, "T1960\r" + failing + "\rT1568");   // the reason: no such folder
   EXPECT_EQ(CV_Values[2], "");
 }
 

@@ -1,6 +1,9 @@
 // The save step: its decision table, the matrix of the unsaved-changes dialog
 // and a failed write that keeps the old file and stops Exit.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/test_paths.h"
 
 #include <functional>
@@ -266,6 +269,67 @@ TEST_F(SaveStepTest, CancelInTheDialogStops) {
   EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 1);      // don't save: go on, nothing written
   gui::test::ClickWhenShown(11772);
   EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);      // save, but the requester is left empty
+}
+
+// Save As through the real file requester, typed as a user does: the name is taken
+// as typed (double quotes and all), an existing file -- with the extension the save
+// adds -- is replaced only after a Yes, and a Save As that does not complete leaves
+// the document under its old name. A failure says why.
+TEST_F(SaveStepTest, SaveAsAsksBeforeReplacingAndTakesTheNameAsTyped) {
+  const std::string old = Path("set.wvt");
+  Test_WriteFile(Path("locked.wvt"), "locked before");
+  ::chmod(Path("locked.wvt").c_str(), 0444);
+  const struct Case {
+    const char* typed;
+    int answer;              // to the question before a file is replaced; 0: none asked
+    const char* savedAs;     // "" when nothing may be written
+    const char* failure;     // the message's reason, "" when none shows
+  } cases[] = {
+      {"Lok \"q\" 'x' #1", 0, "Lok \"q\" 'x' #1.wvt", ""},
+      {"q", gui::ResultNo, "", ""},
+      {"q", gui::ResultYes, "q.wvt", ""},
+      {"locked", gui::ResultYes, "", "T1564"},
+  };
+  for (const Case& c : cases) {
+    App_State.cvset_open = 1;
+    App_State.cvset_path = old;
+    Test_WriteFile(old, "old");
+    Test_WriteFile(Path("q.wvt"), "q before");
+    CV_Values[1] = "9";
+    gui::test::TypeInFileRequester(c.typed);
+    if (c.answer) gui::test::QueueRequesterAnswer(c.answer);
+    std::string shown;
+    gui::test::StepWhenShown(kMessageWindow, [&shown] {
+      shown = gui::GetGadgetText(kMessageText);
+      return true;
+    });
+    gui::test::ClickWhenShown(kMessageButton1);
+    const std::string before = Test_ListFolder(folder_);
+    const int saved = WPR_SaveChanges(1, 1, 1);
+    gui::test::ClearSteps();
+    EXPECT_EQ(gui::test::PendingRequesterAnswers(), 0) << c.typed;
+    if (c.answer) {
+      EXPECT_EQ(gui::test::LastRequesterText(), "T1569\n" + Path(std::string(c.typed) + ".wvt"));
+    }
+    EXPECT_EQ(Test_ReadFile(old), "old") << c.typed;
+    EXPECT_EQ(Test_ReadFile(Path("locked.wvt")), "locked before") << c.typed;
+    if (*c.savedAs) {
+      EXPECT_EQ(saved, 1) << c.typed;
+      EXPECT_EQ(App_State.cvset_path, Path(c.savedAs)) << c.typed;
+      EXPECT_NE(Test_ReadFile(Path(c.savedAs)).find("CV=1:9\r\n"), std::string::npos) << c.typed;
+      EXPECT_EQ(shown, "") << c.typed;
+    } else {
+      EXPECT_EQ(saved, 0) << c.typed;
+      EXPECT_EQ(App_State.cvset_path, old) << c.typed;
+      EXPECT_EQ(Test_ListFolder(folder_), before) << c.typed;
+      EXPECT_EQ(Test_ReadFile(Path("q.wvt")), "q before") << c.typed;
+      EXPECT_EQ(shown, *c.failure ? "T1960\r" + Path(std::string(c.typed) + ".wvt") + "\r" + c.failure : "")
+          << c.typed;
+    }
+    ::unlink(Path("Lok \"q\" 'x' #1.wvt").c_str());
+    gui::test::Reset();
+    gui::ClearEvents();
+  }
 }
 
 }  // namespace

@@ -665,7 +665,7 @@ TEST_F(WprTest, FailedWriteKeepsTheFileAndStopsExit) {
     AnswerMessage();                                   // the failure message
     EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);
   }
-  EXPECT_EQ(message_, "T1960\r" + path);
+  EXPECT_EQ(message_, "T1960\r" + path + "\rT1566");   // the reason: the disk is full
   EXPECT_EQ(Test_ReadFile(path), WprFixture().Bytes());
   EXPECT_EQ(VehicleInfo_OutputsModified(), 1);
   EXPECT_NE(CV_RefValues[5], "77");
@@ -683,7 +683,8 @@ TEST_F(WprTest, ASaveThatWritesNothingChangesNothing) {
     const char* name;
     bool nearLimit;
     const char* file;
-  } cases[] = {{"refused", true, "big.wpr"}, {"write fails", false, "missing/out.wpr"}};
+    const char* reason;   // shown after the path
+  } cases[] = {{"refused", true, "big.wpr", ""}, {"write fails", false, "missing/out.wpr", "\rT1568"}};
   for (const auto& c : cases) {
     ASSERT_EQ(Read(c.nearLimit ? NearLimit(WprFixture().Lines(), 20) : WprFixture().Bytes(), 1, kSmallLimit), 1)
         << c.name;
@@ -696,7 +697,7 @@ TEST_F(WprTest, ASaveThatWritesNothingChangesNothing) {
     const std::string path = Path(c.file);
     AnswerMessage();
     EXPECT_EQ(WPR_WriteFileUpTo(path, kSmallLimit), 0) << c.name;
-    EXPECT_EQ(message_, "T1960\r" + path) << c.name;
+    EXPECT_EQ(message_, "T1960\r" + path + c.reason) << c.name;
     EXPECT_FALSE(Test_PathExists(path)) << c.name;
     EXPECT_EQ(CV_Values[5], "") << c.name;
     EXPECT_EQ(CV_Values[1024], "") << c.name;

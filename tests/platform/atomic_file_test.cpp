@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <cerrno>
 #include <filesystem>
-#include <thread>
 
 #include "platform/atomic_file.h"
 #include "support/temp_folder.h"
@@ -72,19 +71,103 @@ TEST(AtomicFile, ReadingUpToALimit) {
   EXPECT_EQ(bytes.size(), kReadFileMaxBytes);
   std::filesystem::resize_file(folder + "/huge", kReadFileMaxBytes + 1);
   EXPECT_FALSE(ReadFileWhole(folder + "/huge", bytes));
+}
 
-  const std::string fifo = folder + "/fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const auto oldPipeSignal = std::signal(SIGPIPE, SIG_IGN);
-  std::thread endless([&fifo] {
-    const int fd = ::open(fifo.c_str(), O_WRONLY);
-    const std::string chunk(65536, 'x');
-    while (fd >= 0 && ::write(fd, chunk.data(), chunk.size()) > 0) {
+// Only a regular file is opened: a FIFO without a writer would block the open,
+// a device could stream for ever, a folder named like a document holds no bytes.
+TEST(AtomicFile, AnythingButARegularFileIsRefusedUnopened) {
+  const std::string folder = Test_MakeTempFolder();
+  Test_FifoWatch fifo(folder + "/x.wvt");
+  ::mkdir((folder + "/folder.wvt").c_str(), 0755);
+  for (const std::string& path : {folder + "/x.wvt", folder + "/folder.wvt", std::string("/dev/zero")}) {
+    std::string bytes = "old";
+    EXPECT_EQ(ReadFileUpTo(path, 1000, bytes), FileRead::Failed) << path;
+    EXPECT_EQ(bytes, "") << path;
+    EXPECT_FALSE(ReadFileWhole(path, bytes)) << path;
+  }
+  EXPECT_FALSE(fifo.ReaderCame());
+}
+
+// The temporary file's name fits wherever the target's does: up to the longest
+// name the folder takes, in bytes, also when the cut falls into a character.
+TEST(AtomicFile, ALongNameSavesAsWellAsAShortOne) {
+  const std::string folder = Test_MakeTempFolder();
+  const std::string umlauts = [] {
+    std::string s;
+    for (int i = 0; i < 123; ++i) s += "\xC3\xA4";   // 246 bytes of two-byte characters
+    return s;
+  }();
+  for (const std::string& name : {std::string(252, 'a') , std::string(255, 'b'), std::string(244, 'c'),
+                                  umlauts + ".wvt", umlauts + "d.wvt", std::string("e")}) {
+    const std::string path = folder + "/" + name;
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomic(path, "new", &error)) << name.size() << ": " << error;
+    EXPECT_TRUE(WriteFileAtomic(path, "newer", &error)) << name.size() << ": " << error;
+    EXPECT_EQ(Test_ReadFile(path), "newer") << name.size();
+    EXPECT_EQ(Test_ListFolder(folder), name) << name.size();   // no temporary file left
+    ::unlink(path.c_str());
+    // The name tried fits, and it cuts no character in half.
+    const std::string temp = AtomicFile_TempName(path, 7, 255).substr(folder.size() + 1);
+    EXPECT_LE(temp.size(), 255u) << name.size();
+    EXPECT_NE(temp.find(".tmp"), std::string::npos);
+    for (size_t i = 0; i + 1 < temp.size(); ++i)
+      if (static_cast<unsigned char>(temp[i]) == 0xC3) {
+        EXPECT_EQ(static_cast<unsigned char>(temp[i + 1]), 0xA4);
+      }
+  }
+}
+
+// A file that is replaced keeps its permission bits; one without any write
+// permission is not replaced at all, also for root, whom the system would let.
+TEST(AtomicFile, ReplacingKeepsTheModeAndAWriteProtectedFileStays) {
+  const std::string folder = Test_MakeTempFolder();
+  const struct Case {
+    unsigned before;       // 0: no file yet
+    unsigned asked;
+    bool written;
+    unsigned after;
+  } cases[] = {
+      {0, 0600, true, 0600}, {0640, 0600, true, 0640}, {0604, 0666, true, 0604},
+      {0444, 0600, false, 0444}, {0400, 0666, false, 0400},
+  };
+  const mode_t oldMask = ::umask(022);
+  for (const Case& c : cases) {
+    const std::string path = folder + "/settings.ini";
+    ::unlink(path.c_str());
+    if (c.before != 0) {
+      Test_WriteFile(path, "old");
+      ::chmod(path.c_str(), c.before);
     }
-    if (fd >= 0) ::close(fd);
-  });
-  EXPECT_EQ(ReadFileUpTo(fifo, 1000000, bytes), FileRead::TooLarge);
-  endless.join();
-  std::signal(SIGPIPE, oldPipeSignal);
-  EXPECT_EQ(bytes, "");
+    std::string error;
+    int number = 0;
+    EXPECT_EQ(WriteFileAtomic(path, "new", &error, c.asked, InPlace::Never, &number), c.written) << std::oct << c.before;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.after) << std::oct << c.before;
+    EXPECT_EQ(Test_ReadFile(path), c.written ? "new" : "old") << std::oct << c.before;
+    EXPECT_EQ(number, c.written ? 0 : EACCES) << error;
+    EXPECT_EQ(Test_ListFolder(folder), "settings.ini");
+  }
+  ::umask(oldMask);
+}
+
+// A folder that takes no temporary file: documents are refused whole; the
+// settings may rewrite their existing file in place, and a failure says why.
+TEST(AtomicFile, AFolderWithoutRoomForATemporaryFile) {
+  const std::string folder = Test_MakeTempFolder();
+  const std::string path = folder + "/wvt.ini";
+  Test_WriteFile(path, "a longer old text");
+  Test_ReadOnlyFolder readOnly(folder);
+  if (!readOnly.Active()) GTEST_SKIP() << "no read-only folder can be made here";
+  std::string error;
+  int number = 0;
+  EXPECT_FALSE(WriteFileAtomic(path, "doc", &error, 0666, InPlace::Never, &number));
+  EXPECT_TRUE(number == EACCES || number == EPERM) << error;
+  EXPECT_EQ(Test_ReadFile(path), "a longer old text");
+  for (const std::string& text : {std::string("short"), std::string(5000, 'x')}) {
+    EXPECT_TRUE(WriteFileAtomic(path, text, &error, 0600, InPlace::WhenFolderRefuses)) << error;
+    EXPECT_EQ(Test_ReadFile(path), text);
+  }
+  EXPECT_FALSE(WriteFileAtomic(folder + "/new.ini", "x", &error, 0600, InPlace::WhenFolderRefuses));
+  EXPECT_EQ(Test_ListFolder(folder), "wvt.ini");
 }

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "base/settings.h"
@@ -192,6 +194,26 @@ TEST(CatalogueFiles, UserEntriesSurviveExitAndStartUnchanged) {
   EXPECT_EQ(back.image_large.get().argb[100] & 0xFFFFFF, 0x336699u);
   // The user header's year.month.day date reads as day, month, year (kept as it is).
   EXPECT_GE(VK40_UserImagesInfo.day, 2024);
+}
+
+// A catalogue that is no regular file, or an empty one, counts as one that could
+// not be read: start-up does not wait on it, logs it, and exit keeps it aside.
+TEST(CatalogueFiles, ACatalogueThatIsNoReadableFileIsNeitherWaitedForNorOverwritten) {
+  for (const std::string kind : {"fifo", "folder", "empty"}) {
+    Folder f;
+    const std::string path = f.root + "xml/UserLocoImg.wsx";
+    std::unique_ptr<Test_FifoWatch> fifo;
+    if (kind == "fifo") fifo = std::make_unique<Test_FifoWatch>(path);
+    if (kind == "folder") ::mkdir(path.c_str(), 0755);
+    if (kind == "empty") f.Put("UserLocoImg.wsx", "");
+    VK40_LoadXML();
+    EXPECT_EQ(VK40_UserFile, VK40_UserFileState::Failed) << kind;
+    const std::string line = kind == "empty" ? "UserLocoImg.wsx error (message=" : "UserLocoImg.wsx failed !";
+    EXPECT_NE(f.log.Text().find("VK40_LoadXML : LoadXML file=xml\\" + line), std::string::npos) << kind;
+    EXPECT_FALSE(fifo && fifo->ReaderCame()) << kind;
+    VK40_Shutdown_Free();
+    EXPECT_TRUE(Test_PathExists(path + ".bak")) << kind;
+  }
 }
 
 TEST(CatalogueFiles, ExitNeverWritesOverAFileItCouldNotRead) {

@@ -5,6 +5,9 @@
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "base/app_state.h"
 #include "base/settings.h"
 #include "frame/messages.h"
@@ -212,6 +215,39 @@ TEST(LocoImageWindow, ImportOfAListLongerThanACatalogueNumbersSaysSo) {
   EXPECT_EQ(Test_LastMessage, "T1882");
   EXPECT_EQ(previewRows, int(kVK40WscMaxRows));
   EXPECT_EQ(VK40_LocoImages.size(), before);
+}
+
+// A list that cannot be read -- a FIFO, a folder or a device under its name, an
+// empty file -- opens no import window: the message says so and the catalogue
+// stays. The FIFO is never opened (it would hold the program until a writer came).
+TEST(LocoImageWindow, AListThatCannotBeReadIsRefusedUnopened) {
+  Shipped s;
+  const std::string folder = Test_MakeTempFolder() + "/";
+  Test_FifoWatch fifo(folder + "fifo.wsc");
+  ::mkdir((folder + "folder.wsc").c_str(), 0755);
+  ASSERT_EQ(::symlink("/dev/zero", (folder + "device.wsc").c_str()), 0);
+  Test_WriteFile(folder + "empty.wsc", "");
+  const size_t before = VK40_LocoImages.size();
+  for (const char* name : {"fifo.wsc", "folder.wsc", "device.wsc", "empty.wsc"}) {
+    Test_LastMessage.clear();
+    bool importWindow = false;
+    Step(kLocoImageWindow, [&] {
+      gui::test::QueueRequesterAnswer(0, folder + name);
+      return gui::test::Click(kLocoImageImport);
+    });
+    Step(kLocoImageWindow, [&] {
+      if (Test_LastMessage.empty() && !gui::IsWindow(kEntryWindow)) return false;
+      importWindow = gui::IsWindow(kEntryWindow);
+      if (importWindow) return gui::test::Click(kEntryCancel);
+      return true;
+    });
+    Step(kLocoImageWindow, [&] { return !gui::IsWindow(kEntryWindow) && gui::test::Click(kLocoImageOk); });
+    VK40_LocoImage_Manager();
+    EXPECT_EQ(Test_LastMessage, "T668") << name;
+    EXPECT_FALSE(importWindow) << name;
+    EXPECT_EQ(VK40_LocoImages.size(), before) << name;
+  }
+  EXPECT_FALSE(fifo.ReaderCame());
 }
 
 }  // namespace

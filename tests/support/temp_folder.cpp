@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <chrono>
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <ftw.h>
 #include <fstream>
 #include <sstream>
@@ -83,4 +87,47 @@ Test_FileSizeLimit::~Test_FileSizeLimit() {
   ::getrlimit(RLIMIT_FSIZE, &lim);
   lim.rlim_cur = static_cast<rlim_t>(saved_);
   ::setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+Test_ReadOnlyFolder::Test_ReadOnlyFolder(const std::string& folder) : folder_(folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int flags = 0;
+  if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+    flags |= FS_IMMUTABLE_FL;
+    if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0) how_ = 1;
+  }
+  if (fd >= 0) ::close(fd);
+  if (how_ == 0 && ::getuid() != 0 && ::chmod(folder.c_str(), 0555) == 0) how_ = 2;
+}
+
+Test_ReadOnlyFolder::~Test_ReadOnlyFolder() {
+  if (how_ == 2) ::chmod(folder_.c_str(), 0755);
+  if (how_ != 1) return;
+  const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int flags = 0;
+  if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+Test_FifoWatch::Test_FifoWatch(const std::string& path) : path_(path) {
+  ::mkfifo(path.c_str(), 0644);
+  watch_ = std::thread([this] {
+    while (!stop_) {
+      // Opening for writing without blocking works only while a reader has it open.
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        came_ = true;
+        ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+}
+
+Test_FifoWatch::~Test_FifoWatch() {
+  stop_ = true;
+  watch_.join();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Scratch folders and file helpers for tests.
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 // A fresh, empty folder below /tmp (path without a trailing "/").
 std::string Test_MakeTempFolder();
@@ -20,4 +22,33 @@ class Test_FileSizeLimit {
 
  private:
   unsigned long long saved_;
+};
+
+// While it lives, the folder takes no new entry, while its files can still be
+// written: an immutable folder for root (whom permissions do not stop), else one
+// without write permission. Active() is false when neither could be made.
+class Test_ReadOnlyFolder {
+ public:
+  explicit Test_ReadOnlyFolder(const std::string& folder);
+  ~Test_ReadOnlyFolder();
+  bool Active() const { return how_ != 0; }
+
+ private:
+  std::string folder_;
+  int how_ = 0;   // 1 immutable, 2 mode 0555
+};
+
+// A FIFO at `path`, watched: a reader that opens it is let through with nothing
+// to read, and noted. A program that would wait in open() for a writer so goes on,
+// and the test can tell that it opened the FIFO at all.
+class Test_FifoWatch {
+ public:
+  explicit Test_FifoWatch(const std::string& path);
+  ~Test_FifoWatch();
+  bool ReaderCame() const { return came_; }
+
+ private:
+  std::string path_;
+  std::atomic<bool> stop_{false}, came_{false};
+  std::thread watch_;
 };

@@ -104,6 +104,20 @@ TEST(UpdateCollection, ReadingAFile) {
   ASSERT_TRUE(WriteFileAtomic(path, "not a collection", nullptr));
   EXPECT_EQ(Update_ReadWSU(path), 0);
   EXPECT_TRUE(Update_Items.empty());
+
+  // Anything but a regular file is refused before it is opened: a FIFO without a
+  // writer would hold the program in open() for good.
+  Test_FifoWatch fifo(folder + "/fifo.wsu");
+  ::mkdir((folder + "/folder.wsu").c_str(), 0755);
+  ASSERT_EQ(::symlink("/dev/zero", (folder + "/device.wsu").c_str()), 0);
+  Test_WriteFile(folder + "/empty.wsu", "");
+  ASSERT_TRUE(WriteFileAtomic(path, MakeWsu({{3, "VK", 1, 2, 2, ItemData(1, 3, 64)}}), nullptr));
+  for (const char* name : {"/fifo.wsu", "/folder.wsu", "/device.wsu", "/empty.wsu"}) {
+    ASSERT_EQ(Update_ReadWSU(path), 1);
+    EXPECT_EQ(Update_ReadWSU(folder + name), 0) << name;
+    EXPECT_TRUE(Update_Items.empty()) << name;
+  }
+  EXPECT_FALSE(fifo.ReaderCame());
 }
 
 TEST(UpdateVersionFile, KeysAreTheQuotedTextBeforeTheComma) {

@@ -1,12 +1,13 @@
 #include "config/model/cv_info.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "base/app_state.h"
 #include "base/log.h"
 #include "base/settings.h"
 #include "base/tools.h"
 #include "config/model/cv_set.h"
+#include "platform/atomic_file.h"
 #include "platform/codepage.h"
 
 std::vector<CV_InfoEntry> CV_Info(kCvMax + 1);
@@ -44,8 +45,8 @@ bool NumberField(const std::string& text, long* out) {
 }
 
 void ReadFile(const std::string& folder, const std::string& name, InfoFile kind) {
-  std::ifstream in(folder + name, std::ios::binary);
-  if (!Tools_FileExists(folder + name) || !in) {
+  std::string bytes;
+  if (!Tools_FileExists(folder + name) || !ReadFileWhole(folder + name, bytes)) {
     Log_Line("CVList_Read_CV_Data file '" + name + "' not found !");
     return;
   }
@@ -55,6 +56,7 @@ void ReadFile(const std::string& folder, const std::string& name, InfoFile kind)
   const long cvMin = (kind == InfoFile::NamesBank2) ? kBank2First : 1;
   const long cvMax = (kind == InfoFile::NamesBank2) ? kBank2First + kBank2Count - 1 : kCvMax;
 
+  std::istringstream in(bytes);
   std::string raw;
   int lineNr = 0;
   while (std::getline(in, raw)) {

@@ -808,6 +808,33 @@ bool GrabWindow(int window, const std::string& path) {
   return w && w->frame->grab().save(Q(path), "PNG");
 }
 
+void TypeInFileRequester(const std::string& text) {
+  detail::SetFileDialogDriver([](QWidget* dialog, const std::string& typed) {
+    // A user types once the requester shows its folder (it is read in the background).
+    if (dialog->windowHandle()) (void)QTest::qWaitForWindowExposed(dialog->windowHandle(), 1000);
+    QTest::qWait(100);
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (!field || !field->isVisible() || !field->isEnabled()) {
+      ADD_FAILURE() << "the file requester shows no name field to type into";
+      dialog->close();
+      return;
+    }
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    for (QChar c : Q(typed)) {
+      if (c.unicode() >= 0x80) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      else QTest::keyClick(field, c.toLatin1());
+    }
+    QApplication::processEvents();
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    if (dialog->isVisible()) QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  detail::QueueTypedAnswer(text);
+}
+
 void Reset() {
   g_steps.clear();
   if (g_stepTimer) g_stepTimer->stop();

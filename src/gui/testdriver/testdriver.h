@@ -110,6 +110,10 @@ bool PressKeyInRequester(int key);
 // and logs the fact, so tests never block.
 void QueueRequesterAnswer(int result, const std::string& path = "");
 int PendingRequesterAnswers();
+// The next save requester opens for real: the name field is emptied, `text` typed into
+// it and Return pressed, as a user does. When the requester stays open (a question
+// answered No), Escape leaves it. A question it asks takes a queued answer.
+void TypeInFileRequester(const std::string& text);
 // What the last requesters showed (title and text / pattern), for checks.
 std::string LastRequesterTitle();
 std::string LastRequesterText();

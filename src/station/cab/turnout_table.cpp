@@ -5,6 +5,7 @@
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "base/log.h"
+#include "base/settings.h"
 #include "platform/ini.h"
 #include "station/cab/cab.h"
 #include "station/core/system.h"
@@ -59,8 +60,10 @@ int Weichen_SaveFile(const std::string& path) {
   IniData data;
   for (int i = 1; i <= kTurnoutCount; i++) Ini_Set(data, Key(i), std::to_string(Weichen_Table[i].address));
   std::string error;
-  if (Ini_Save(path, kGroup, data, &error)) return 1;
+  int errorNumber = 0;
+  if (Ini_Save(path, kGroup, data, &error, 0666, &errorNumber)) return 1;
   Log_Line("Weichen_Save '" + path + "' failed ! " + error);
+  Settings_ReportNotKept(path, errorNumber);
   return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/settings.h"
+#include "frame/messages.h"
+#include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "station/cab/cab.h"
 #include "station/core/system.h"
@@ -197,6 +199,7 @@ TEST(TurnoutFile, BadOrMissingEntriesLoadTheirDefault) {
 }
 
 TEST(TurnoutFile, SavedTableReadsBackThroughTheIniWriter) {
+  Station_TestReset();
   const std::string path = Test_MakeTempFolder() + "/weichen.ini";
   Weichen_Defaults();
   Weichen_Table[3].address = 2044;
@@ -209,8 +212,17 @@ TEST(TurnoutFile, SavedTableReadsBackThroughTheIniWriter) {
   Weichen_Defaults();
   ASSERT_EQ(Weichen_LoadFile(path), 1);
   EXPECT_EQ(Weichen_Table[3].address, 2044);
-  // A folder that cannot be written: the failure is reported, nothing thrown.
+  // A folder that cannot be written: the failure is reported, and the user told.
+  Settings_Load();   // a new run: the user has not been told yet
+  std::string shown;
+  gui::test::StepWhenShown(kMessageWindow, [&shown] {
+    shown = gui::GetGadgetText(kMessageText);
+    return true;
+  });
+  gui::test::ClickWhenShown(kMessageButton1);
   EXPECT_EQ(Weichen_SaveFile("/proc/no/such/weichen.ini"), 0);
+  gui::test::ClearSteps();
+  EXPECT_EQ(shown.rfind("T1563\r/proc/no/such/weichen.ini\r", 0), 0u) << shown;
 }
 
 }  // namespace
