@@ -128,6 +128,10 @@ Event TakeMatchingEvent(const std::function<bool(const Event&)>& match) {
     if (match(*it)) return Take(it);
   return Event();
 }
+void MarkQueuedWhileBusy() {
+  if (QCoreApplication::instance()) Pump();
+  for (Event& e : g_queue) e.queuedWhileBusy = true;
+}
 const Event& LastEvent() { return g_last; }
 EventKind EventKindNow() { return g_last.kind; }
 int EventWindow() { return g_last.window; }

@@ -82,6 +82,7 @@ struct Event {
   int wheelDelta = 0;     // MouseWheel kind and TypeMouseWheel
   int x = 0, y = 0;       // mouse position where relevant
   int modifiers = 0;      // Mod* bits for key and mouse events
+  bool queuedWhileBusy = false;  // queued before the last MarkQueuedWhileBusy() (see there)
 };
 
 // Pumps Qt while waiting up to timeoutMs (0 = just look, < 0 = wait without limit) and
@@ -93,6 +94,11 @@ Event WindowEvent();                  // WaitWindowEvent(0)
 // handlers run as in WaitWindowEvent, LastEvent() becomes it); every other event stays
 // queued in its order for the loop that waits for it. Kind None when none matches.
 Event TakeMatchingEvent(const std::function<bool(const Event&)>& match);
+// Takes in what Qt holds of the user's input and marks every queued event as given while
+// the program was busy with a piece of work that has just ended: a command that must not
+// run twice (a second click that came while the first one's work ran) can tell from
+// LastEvent().queuedWhileBusy that its event waited for that work.
+void MarkQueuedWhileBusy();
 // The last event returned by WaitWindowEvent().
 const Event& LastEvent();
 EventKind EventKindNow();
