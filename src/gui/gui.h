@@ -94,6 +94,8 @@ Event WindowEvent();                  // WaitWindowEvent(0)
 // handlers run as in WaitWindowEvent, LastEvent() becomes it); every other event stays
 // queued in its order for the loop that waits for it. Kind None when none matches.
 Event TakeMatchingEvent(const std::function<bool(const Event&)>& match);
+// Whether a queued event matches, without pumping Qt; the event stays queued.
+bool IsEventQueued(const std::function<bool(const Event&)>& match);
 // Takes in what Qt holds of the user's input and marks every queued event as given while
 // the program was busy with a piece of work that has just ended: a command that must not
 // run twice (a second click that came while the first one's work ran) can tell from
@@ -113,6 +115,8 @@ void PostEvent(int number, int window, int gadget, int type, int64_t data = 0);
 // A gadget event as if the gadget had sent it (e.g. Return or lost focus tracked by the program).
 void PostGadgetEvent(int window, int gadget, int type, int64_t data = 0);
 void PostMenuEvent(int window, int item);
+// A close request of the window as its close box sends it (to the queue's end).
+void PostCloseEvent(int window);
 // Events queued and not yet taken.
 int PendingEvents();
 void ClearEvents();

@@ -25,6 +25,8 @@ constexpr int kIdxCV253 = 10;
 }  // namespace
 
 void Decoder_Identify(int mode) {
+  const SystemTransfer transfer(mode == 1 ? "Decoder_Identify" : "Decoder_Identify address");
+  if (transfer.Refused()) return;
   const int identify = (mode == 1);
   Decoder_IdGui_Begin(identify);
   const int rememberedAddress = Loco_State.address;
