@@ -184,22 +184,32 @@ int ImageButton_IsOn(int gadget) {
 void ImageButton_SetColors(int gadget, int releasedTop, int releasedBottom, int pressedTop, int pressedBottom) {
   ImageButtonRecord* rec = RecordOf(gadget);
   if (!rec) return;
-  auto take = [](int& field, int colour) {
-    if (colour != kKeepColour) field = colour;
+  bool changed = false;
+  auto take = [&changed](int& field, int colour) {
+    if (colour == kKeepColour || field == colour) return;
+    field = colour;
+    changed = true;
   };
   take(rec->released_top, releasedTop);
   take(rec->released_bottom, releasedBottom);
   take(rec->pressed_top, pressedTop);
   take(rec->pressed_bottom, pressedBottom);
-  ImageButton_Draw(ImageButton_Map[gadget]);
+  // The status refresh sets the same colours and captions on every poll: only a change
+  // draws the pictures again (each drawing is a new picture for the toolkit to cache).
+  if (changed) ImageButton_Draw(ImageButton_Map[gadget]);
   ShowState(gadget, *rec);
 }
 
 int ImageButton_SetText(int gadget, const std::string& text, const std::string& pressedText) {
   ImageButtonRecord* rec = RecordOf(gadget);
   if (!rec) return 0;
+  const std::string& pressed = pressedText.empty() ? text : pressedText;
+  if (rec->text == text && rec->pressed_text == pressed) {
+    ShowState(gadget, *rec);
+    return gui::IsImage(rec->pressed_image) && gui::IsImage(rec->released_image) ? 1 : 0;
+  }
   rec->text = text;
-  rec->pressed_text = pressedText.empty() ? text : pressedText;
+  rec->pressed_text = pressed;
   const int drawn = ImageButton_Draw(ImageButton_Map[gadget]);
   ShowState(gadget, *rec);
   return drawn;

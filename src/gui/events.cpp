@@ -155,6 +155,16 @@ Event TakeMatchingEvent(const std::function<bool(const Event&)>& match) {
     if (match(*it)) return Take(it);
   return Event();
 }
+bool IsEventQueued(const std::function<bool(const Event&)>& match) {
+  for (const Event& e : g_queue)
+    if (match(e)) return true;
+  return false;
+}
+
+void MarkQueuedWhileBusy() {
+  if (QCoreApplication::instance()) Pump();
+  for (Event& e : g_queue) e.queuedWhileBusy = true;
+}
 const Event& LastEvent() { return g_last; }
 EventKind EventKindNow() { return g_last.kind; }
 int EventWindow() { return g_last.window; }
@@ -189,6 +199,13 @@ void PostMenuEvent(int window, int item) {
   e.kind = EventKind::Menu;
   e.window = window;
   e.gadget = item;
+  detail::Enqueue(e);
+}
+
+void PostCloseEvent(int window) {
+  Event e;
+  e.kind = EventKind::CloseWindow;
+  e.window = window;
   detail::Enqueue(e);
 }
 

@@ -24,6 +24,7 @@ QString Mnemonic(const std::string& t) { return Q(t).replace("&", "&&"); }
 struct ButtonG : Gadget {
   QPushButton* b = nullptr;
   int image = -1, pressedImage = -1;
+  qint64 iconKey = 0;   // the cache key of the pixmap the icon shows
   void SetText(const std::string& t) override { b->setText(Mnemonic(t)); }
   std::string GetText() override { return S(b->text().replace("&&", "&")); }
   void SetState(int s) override {
@@ -39,10 +40,15 @@ struct ButtonG : Gadget {
   int GetAttribute(int a) override {
     return a == AttrButtonImage ? image : a == AttrButtonPressedImage ? pressedImage : 0;
   }
+  // The icon is made again only for a picture that changed: every new icon leaves the
+  // pixmaps Qt derives from it (hover, disabled) in its pixmap cache, so a button set to
+  // the same picture on every poll would fill that cache with dead entries.
   void ShowImage() {
     if (kind != KindButtonImage) return;
     int shown = (b->isChecked() && pressedImage >= 0) ? pressedImage : image;
     QPixmap p = Pixmap(shown);
+    if (!p.isNull() && p.cacheKey() == iconKey) return;
+    iconKey = p.cacheKey();
     b->setIcon(QIcon(p));
     b->setIconSize(p.size());
   }

@@ -82,6 +82,7 @@ struct Event {
   int wheelDelta = 0;     // MouseWheel kind and TypeMouseWheel
   int x = 0, y = 0;       // mouse position where relevant
   int modifiers = 0;      // Mod* bits for key and mouse events
+  bool queuedWhileBusy = false;  // queued before the last MarkQueuedWhileBusy() (see there)
 };
 
 // Pumps Qt while waiting up to timeoutMs (0 = just look, < 0 = wait without limit) and
@@ -99,6 +100,13 @@ void SetWaitWork(std::function<void()> work);
 // handlers run as in WaitWindowEvent, LastEvent() becomes it); every other event stays
 // queued in its order for the loop that waits for it. Kind None when none matches.
 Event TakeMatchingEvent(const std::function<bool(const Event&)>& match);
+// Whether a queued event matches, without pumping Qt; the event stays queued.
+bool IsEventQueued(const std::function<bool(const Event&)>& match);
+// Takes in what Qt holds of the user's input and marks every queued event as given while
+// the program was busy with a piece of work that has just ended: a command that must not
+// run twice (a second click that came while the first one's work ran) can tell from
+// LastEvent().queuedWhileBusy that its event waited for that work.
+void MarkQueuedWhileBusy();
 // The last event returned by WaitWindowEvent().
 const Event& LastEvent();
 EventKind EventKindNow();
@@ -113,6 +121,8 @@ void PostEvent(int number, int window, int gadget, int type, int64_t data = 0);
 // A gadget event as if the gadget had sent it (e.g. Return or lost focus tracked by the program).
 void PostGadgetEvent(int window, int gadget, int type, int64_t data = 0);
 void PostMenuEvent(int window, int item);
+// A close request of the window as its close box sends it (to the queue's end).
+void PostCloseEvent(int window);
 // Events queued and not yet taken.
 int PendingEvents();
 void ClearEvents();

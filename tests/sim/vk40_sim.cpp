@@ -438,8 +438,15 @@ void Vk40Sim::AddLoco(int id, const std::string& name, int picture, uint16_t sta
 
 int Vk40FakeUdp::Send(const uint8_t* data, int count) {
   if (!open_) return 0;
-  for (const SimReply& r : sim_.Handle(std::string(reinterpret_cast<const char*>(data), size_t(count))))
-    Push(r.datagram, r.delay_ms, r.from);
+  const std::string datagram(reinterpret_cast<const char*>(data), size_t(count));
+  for (const SimReply& r : sim_.Handle(datagram)) Push(r.datagram, r.delay_ms, r.from);
+  if (while_waiting) {
+    // Taken out while it runs: what the user does may send again.
+    auto act = std::move(while_waiting);
+    while_waiting = nullptr;
+    act(datagram);
+    if (!while_waiting) while_waiting = std::move(act);
+  }
   return 1;
 }
 

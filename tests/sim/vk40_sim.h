@@ -147,6 +147,9 @@ class Vk40FakeUdp : public UdpTransport {
   // The program's work on each datagram it takes, in microseconds of the fake
   // clock (a flood costs time as it does on a real machine).
   int receive_cost_us = 0;
+  // Runs after each datagram the program sent was answered, on the program's thread: a
+  // user acting while the program waits for the station (a click, a key, a close box).
+  std::function<void(const std::string& datagram)> while_waiting;
 
  private:
   struct Item {

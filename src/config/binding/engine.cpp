@@ -216,6 +216,8 @@ void GadgetToCV_Read(int gadget, int) {
   if (!gui::IsGadget(gadget)) return;
   const ReadTarget t = ReadTargetOf(gadget);
   if (t.first == 0) return;
+  const SystemTransfer transfer("CV read");
+  if (transfer.Refused()) return;
   int value = 0;
   if (System_ReadCVPaged(Loco_State.address, t.first, value, t.bank, 1) != 1) return;
   // The first CV is in the set now: it is shown even when the second read

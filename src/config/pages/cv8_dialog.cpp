@@ -90,6 +90,8 @@ int WriteChosen() {
   const int value = ChosenValue();
   if (value < 0) return 0;
   if (Gui_MessageRequester("", Lang(721), 4) != 6) return 0;
+  const SystemTransfer transfer("CV8 write");
+  if (transfer.Refused()) return 0;
   int address = Loco_State.address;
   // The write itself makes all the program knew of the decoder unknown.
   const int ok = System_WriteCVPaged(address, 8, value, 0);

@@ -123,8 +123,11 @@ int RunRefusal() {
   return 0;
 }
 
-// 0 when the run was refused: it transferred nothing.
+// 0 when the run was refused: it transferred nothing. A Start given while the last run
+// still worked is not taken at all.
 int RunRange(RangeRun& run) {
+  const SystemTransfer transfer("CV range run");
+  if (transfer.Refused()) return 0;
   gui::HideGadget(kCancel, false);
   gui::HideGadget(kStart, true);
   gui::HideGadget(kClose, true);
@@ -264,6 +267,12 @@ void CV_RangeDialog(int write) {
   for (bool done = false; !done;) {
     gui::Event e = gui::WaitWindowEvent(1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == kRangeWindow) done = true;
+    // The main window's close box (which stopped a running transfer) ends the dialog and goes
+    // on to the main loop, which asks about unsaved changes and ends the program.
+    if (e.kind == gui::EventKind::CloseWindow && e.window == kMainWindow) {
+      done = true;
+      gui::PostCloseEvent(kMainWindow);
+    }
     // Esc is the abort of a running transfer (its wait takes it); between runs it
     // closes the dialog as Cancel and Close do.
     if (e.kind == gui::EventKind::Menu && e.window == kRangeWindow && e.gadget == kShortcutEscRange) done = true;
@@ -311,6 +320,8 @@ int CV_GroupReadWrite(int gadget) {
   VisibleCVList list;
   for (int t = 0; t < panel->tab_count && list.count == 0; t++) Panel_Get_VisibleCVs(panel->tabs[size_t(t)].reg, list);
   if (list.count == 0) return 0;
+  const SystemTransfer transfer(write ? "Page write" : "Page read");
+  if (transfer.Refused()) return 0;
 
   CentreOnMain(kGroupWindow, 300, 100, Lang(write ? 645 : 644) + " ...");
   gui::ProgressBarGadget(kGroupProgress, 20, 20, 260, 16, 0, list.count - 1, gui::ProgressSmooth);

@@ -201,6 +201,8 @@ void CVList_Write_CV() {
   const int cv = CVList_CurrentCV, bank = CVList_CurrentBank;
   const int field = CVList_FieldOf(bank, cv);
   if (field < 0) return;
+  const SystemTransfer transfer("CV list write");
+  if (transfer.Refused()) return;
   // Any value in CV8 may reset the decoder: an empty field sends nothing, not 0.
   bool given = false;
   Text_Number(gui::GetGadgetText(field), &given);
@@ -209,13 +211,17 @@ void CVList_Write_CV() {
     return;
   }
   StoreField(bank, cv);
+  const string sent = gui::GetGadgetText(field);
   const long value = bank == 1 ? CV_Bank2_Values[size_t(cv - kBank2First)] : CV_Value(cv);
   int address = Loco_State.address;
   if (System_WriteCVPaged(address, cv, int(value), bank) == 1 && bank == 0 &&
       (cv == 1 || cv == 17 || cv == 18 || cv == 29))
     Loco_FollowDecoder(CV_GetLocoAddress());
-  // The write stores the value, also where an empty field over an empty CV sent 0.
-  ShowText(field, bank == 1 ? to_string(CV_Bank2_Values[size_t(cv - kBank2First)]) : CV_NormalizeText(cv));
+  // The write stores the value, also where an empty field over an empty CV sent 0. What the
+  // user typed into the field while it was written stays there, to be taken as any typing
+  // is (by the next write, or when the list is left).
+  if (gui::GetGadgetText(field) == sent)
+    ShowText(field, bank == 1 ? to_string(CV_Bank2_Values[size_t(cv - kBank2First)]) : CV_NormalizeText(cv));
   CVList_Mark_Changed(bank, cv);
   CVList_Color_Field(bank, cv);
 }

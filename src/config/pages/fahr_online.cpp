@@ -20,6 +20,8 @@ constexpr int kDefaultButton = 11148;
 }  // namespace
 
 void Fahr_Write_SpeedTable(int gadget) {
+  const SystemTransfer transfer("Speed table write");
+  if (transfer.Refused()) return;
   Fahr_Set_SpeedCurve(gadget == kDefaultButton ? 1 : 0);
   Fahr_Update_SpeedTable();
   if (CS_Interface.online != 1) return;
@@ -35,6 +37,8 @@ void Fahr_Write_SpeedTable(int gadget) {
 // Shows what was read, also when the second read failed or was aborted: a CV
 // read into the set but not shown would be put back by the next collection.
 void Fahr_Read_CV135_136() {
+  const SystemTransfer transfer("CV135/136 read");
+  if (transfer.Refused()) return;
   int read = 2;   // without a system the table's values are shown
   if (CS_Interface.system >= 1 && CS_Interface.system <= 4) {
     read = 0;

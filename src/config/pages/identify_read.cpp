@@ -25,6 +25,8 @@ constexpr int kIdxCV253 = 10;
 }  // namespace
 
 void Decoder_Identify(int mode) {
+  const SystemTransfer transfer(mode == 1 ? "Decoder_Identify" : "Decoder_Identify address");
+  if (transfer.Refused()) return;
   const int identify = (mode == 1);
   // The decoder read may be another than the one the program wrote to before.
   System_DecoderMayHaveChanged();

@@ -91,7 +91,8 @@ void SoftCab_TakeAddress(int item) {
 }
 
 void SoftCab_AddressToCVs() {
-  if (!SoftCab_IsOpen) return;
+  // Refused as the address write itself would be, before the set and the cab change.
+  if (!SoftCab_IsOpen || System_TransferRuns()) return;
   const int a = Cab_FieldAddress();
   // The address to write is the one the user chose in the cab: the cab takes it as its loco.
   ChooseAddress(a, true);

@@ -217,11 +217,14 @@ void CV_LiveWrite(int force, int cv, long number, int bank) {
   if (force == 0 && last == value) return;
   // The paged write records the value as known in the decoder only when it went
   // through, so an edit after a failure is sent again.
+  const SystemTransfer transfer("Live write", false);
   int address = Loco_State.address;
   System_WriteCVPaged(address, cv, value, bank);
 }
 
 int System_WriteAddressCVs() {
+  const SystemTransfer transfer("Address write");
+  if (transfer.Refused()) return 0;
   Station_Hooks.page_get_cvs();
   long a = CV_GetLocoAddress();
   if (a == 0) {
@@ -262,6 +265,8 @@ void CVList_ReadFocusedCV() {
   } else {
     return;
   }
+  const SystemTransfer transfer("CV list read");
+  if (transfer.Refused()) return;
   int value = 0, address = Loco_State.address;
   if (System_ReadCVPaged(address, cv, value, bank, 1)) {
     if (gui::IsGadget(g)) gui::SetGadgetText(g, std::to_string(value));

@@ -106,6 +106,25 @@ int System_WriteAddressCVs();
 void CVList_ReadFocusedCV();
 void CVList_FocusedCVNumber();  // CV-list page (config/pages)
 
+// A CV transfer the user started, from its command's start to its end: an identification,
+// a range or page run, the CV list's read or write, the address write, a live write. While
+// one runs, and for every command the user gave while one ran, a command that starts a
+// transfer is refused (made with refusable true it does nothing then: Refused()). The live
+// write of an edit is made with refusable false: the edit is the user's and is sent, it only
+// counts as a running transfer.
+int System_TransferRuns();
+class SystemTransfer {
+ public:
+  explicit SystemTransfer(const char* command, bool refusable = true);
+  ~SystemTransfer();
+  SystemTransfer(const SystemTransfer&) = delete;
+  SystemTransfer& operator=(const SystemTransfer&) = delete;
+  bool Refused() const { return refused_; }
+
+ private:
+  bool refused_ = false;
+};
+
 // Bank state of the paged transfers.
 extern int CV_BankCached;
 extern int CV_BankForce;

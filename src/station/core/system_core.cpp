@@ -255,6 +255,8 @@ bool IsAbort(const gui::Event& e) {
   return cancel || esc || closeBox;
 }
 
+bool IsMainWindowClose(const gui::Event& e) { return e.kind == gui::EventKind::CloseWindow && e.window == 0; }
+
 }  // namespace
 
 int System_CheckAbort() {
@@ -262,7 +264,9 @@ int System_CheckAbort() {
   // Only an abort is taken here. Everything else the user did while the station was
   // waited for (the click that left the cab's address field on a function button, a key)
   // stays queued for the loop it belongs to, which handles it once the wait is over.
-  if (gui::TakeMatchingEvent(IsAbort).kind == gui::EventKind::None) return 1;
+  // The main window's close box stops a transfer as Cancel does; the close itself stays
+  // queued, so the exit path with its question follows once the transfer has ended.
+  if (gui::TakeMatchingEvent(IsAbort).kind == gui::EventKind::None && !gui::IsEventQueued(IsMainWindowClose)) return 1;
   System_UserAbort = 1;
   return 0;
 }

@@ -1,0 +1,231 @@
+// A user faster than the program's work, against the simulated VK40 (in-process, fake
+// clock): a command that starts a CV transfer runs once per action, clicks given while a
+// transfer runs do not run afterwards, what is typed meanwhile stays, and the main window's
+// close box during a transfer stops it and asks before the program ends.
+
+#include "support/test_paths.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app_fixture.h"
+#include "app_stations.h"
+#include "config/model/cv_set.h"
+#include "config/pages/cvlist.h"
+#include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/vk40_fixture.h"
+#include "station/cab/cab.h"
+#include "station/core/system.h"
+
+namespace {
+
+constexpr int kVk40Button = 11762, kCabRead = 11864;
+constexpr int kRangeWindow = 7, kRangeStart = 11718, kRangeClose = 11720, kRangeFrom = 11721, kRangeTo = 11722;
+constexpr int kReadCVsItem = 11831, kWriteCVsItem = 11832;
+constexpr int kUnsavedWindow = 28, kDontSave = 11773;
+constexpr int kGeneralPage = 0, kCVListPage = 6;
+constexpr int kListField = kCVListField + 5;   // the CV list's field of CV5
+
+class TransferOnceTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(Start());
+    Turns(20);
+    vk40_ = std::make_unique<AppVk40>();
+    for (int cv = 1; cv <= 64; ++cv) vk40_->sim.cvs[cv] = cv;
+    ASSERT_TRUE(gui::test::Click(kVk40Button));
+    Settle();
+    ASSERT_EQ(CS_Interface.online, 1);
+    ShowPage(kGeneralPage);
+  }
+  void TearDown() override {
+    Test_AnswerMessages(false);
+    AppTest::TearDown();
+    vk40_.reset();
+  }
+  Vk40Sim& sim() { return vk40_->sim; }
+  Vk40FakeUdp& udp() { return vk40_->stations.udp(); }
+
+  // Loop turns until every queued event and test step is handled.
+  void Settle() {
+    for (int i = 0; i < 600 && !App_Quit && (i < 5 || gui::PendingEvents() > 0 || gui::test::PendingSteps() > 0); ++i) {
+      App_LoopTurn();
+      gui::test::Pump();
+    }
+  }
+  void ShowPage(int page) {
+    ASSERT_TRUE(gui::test::Click(11819 + page));
+    Settle();
+  }
+  // The CV requests the station received from `from` on ("R1 R17 W3=12").
+  std::string Wire(size_t from) { return CvWire(sim(), from); }
+  size_t Mark() {
+    std::lock_guard<std::mutex> lock(sim().mu);
+    return sim().received.size();
+  }
+  // The user's act while the station is asked for the n-th CV (1 = the first) from now on.
+  void WhileCvRequest(int n, std::function<void()> act) {
+    auto count = std::make_shared<int>(0);
+    udp().while_waiting = [count, n, act](const std::string& d) {
+      if (d.size() < 16 || uint8_t(d[4]) != 0x16) return;
+      const int cmd = uint8_t(d[5]) >> 2;
+      if ((cmd == 0x08 || cmd == 0x09) && ++*count == n) act();
+    };
+  }
+  // The range dialog of the Decoder menu for CV1..4; `start` clicks its Start, then Close
+  // is clicked when `close`.
+  void RangeRun(int item, const std::function<void()>& start, bool close = true) {
+    gui::test::InputWhenShown(kRangeFrom, [] { gui::test::ReplaceText(kRangeFrom, "1"); });
+    gui::test::InputWhenShown(kRangeTo, [] { gui::test::ReplaceText(kRangeTo, "4"); });
+    gui::test::StepWhenShown(kRangeWindow, [start] {
+      start();
+      return true;
+    });
+    if (close) gui::test::ClickWhenShown(kRangeClose);
+    ASSERT_TRUE(gui::test::ChooseMenuItem(0, item));
+    Settle();
+  }
+
+ private:
+  std::unique_ptr<AppVk40> vk40_;
+};
+
+// How often a request ("R1", "W3=12") is in a wire text.
+int Count(const std::string& wire, const std::string& request) {
+  std::istringstream words(wire);
+  int n = 0;
+  for (std::string w; words >> w;) n += w == request;
+  return n;
+}
+
+// Each case: what the user does (quickly, or while the first transfer waits for the
+// station), and the wire of the first command alone, which is all that may go out.
+TEST_F(TransferOnceTest, ACommandGivenWhileATransferRunsDoesNotRunAfterwards) {
+  ShowPage(kCVListPage);
+  ASSERT_TRUE(gui::test::Focus(kListField));
+  struct Case {
+    const char* name;
+    std::function<void()> first;   // the command given first, alone
+    std::function<void()> more;    // the same with the further clicks
+  };
+  const Case cases[] = {
+      {"three quick clicks on the cab's Read decoder", [] { ASSERT_TRUE(gui::test::Click(kCabRead)); },
+       [] {
+         for (int i = 0; i < 3; ++i) ASSERT_TRUE(gui::test::Click(kCabRead));
+       }},
+      {"R in the CV list pressed while the cab identifies", [] { ASSERT_TRUE(gui::test::Click(kCabRead)); },
+       [this] {
+         WhileCvRequest(2, [] { EXPECT_TRUE(gui::test::PressKeyInGadget(kListField, gui::KeyLetter('R'))); });
+         ASSERT_TRUE(gui::test::Click(kCabRead));
+       }},
+      {"the cab's Read decoder clicked while the CV list reads",
+       [] { ASSERT_TRUE(gui::test::PressKeyInGadget(kListField, gui::KeyLetter('R'))); },
+       [this] {
+         WhileCvRequest(1, [] { EXPECT_TRUE(gui::test::Click(kCabRead)); });
+         ASSERT_TRUE(gui::test::PressKeyInGadget(kListField, gui::KeyLetter('R')));
+       }},
+      {"two quick clicks on the range dialog's Start",
+       [this] { RangeRun(kReadCVsItem, [] { EXPECT_TRUE(gui::test::Click(kRangeStart)); }); },
+       [this] {
+         RangeRun(kReadCVsItem, [] {
+           EXPECT_TRUE(gui::test::Click(kRangeStart));
+           EXPECT_TRUE(gui::test::Click(kRangeStart));
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.first();   // once before, so the bank and the track are as they will be
+    Settle();
+    size_t from = Mark();
+    c.first();
+    Settle();
+    const std::string alone = Wire(from);
+    ASSERT_FALSE(alone.empty());
+    from = Mark();
+    c.more();
+    Settle();
+    udp().while_waiting = nullptr;
+    EXPECT_EQ(Wire(from), alone);
+    EXPECT_FALSE(gui::IsWindow(kRangeWindow));
+  }
+  // A click given after the work has ended runs as ever.
+  const size_t from = Mark();
+  ASSERT_TRUE(gui::test::Click(kCabRead));
+  Settle();
+  EXPECT_EQ(Count(Wire(from), "R1"), 1) << Wire(from);
+}
+
+// Keys typed into a CV-list field while its CV is written stay in the field; a W pressed
+// meanwhile does not send the old value again, and leaving the list takes what was typed.
+TEST_F(TransferOnceTest, TypingIntoAFieldWhileItsCVIsWrittenIsKept) {
+  constexpr int kCV = 3, kField = kCVListField + kCV;
+  ShowPage(kCVListPage);
+  ASSERT_TRUE(gui::test::Focus(kField));
+  ASSERT_TRUE(gui::test::ReplaceText(kField, "12"));
+  Settle();
+  const size_t from = Mark();
+  WhileCvRequest(1, [] {
+    EXPECT_TRUE(gui::test::ReplaceText(kField, "34"));
+    EXPECT_TRUE(gui::test::PressKeyInGadget(kField, gui::KeyLetter('W')));
+  });
+  ASSERT_TRUE(gui::test::PressKeyInGadget(kField, gui::KeyLetter('W')));
+  Settle();
+  udp().while_waiting = nullptr;
+  EXPECT_EQ(Wire(from), "W3=12");
+  EXPECT_EQ(gui::GetGadgetText(kField), "34");
+  ShowPage(kGeneralPage);
+  EXPECT_EQ(CV_Values[kCV], "34");
+}
+
+// The main window's close box while a transfer runs stops it as Cancel does, then the exit
+// path asks about the unsaved changes and the program ends.
+TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+    const char* sent;   // what reached the station before the stop
+  };
+  const Case cases[] = {
+      {"a range write",
+       [this] { RangeRun(kWriteCVsItem, [] { EXPECT_TRUE(gui::test::Click(kRangeStart)); }, false); }, "W1"},
+      {"the cab's identification", [] { ASSERT_TRUE(gui::test::Click(kCabRead)); }, "R1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App_Quit = 0;
+    // Something to save: the question must come.
+    ShowPage(kCVListPage);
+    ASSERT_TRUE(gui::test::Focus(kCVListField + 40));
+    ASSERT_TRUE(gui::test::ReplaceText(kCVListField + 40, c.sent[0] == 'W' ? "77" : "78"));
+    Settle();
+    bool asked = false;
+    const size_t from = Mark();
+    WhileCvRequest(2, [&asked] {
+      EXPECT_TRUE(gui::test::CloseBox(0));
+      gui::test::StepWhenShown(kUnsavedWindow, [&asked] {
+        asked = true;
+        return gui::test::Click(kDontSave);
+      });
+    });
+    c.start();
+    Settle();
+    udp().while_waiting = nullptr;
+    gui::test::ClearSteps();
+    const std::string wire = Wire(from);
+    EXPECT_EQ(wire.rfind(c.sent, 0), 0u) << wire;
+    // Two requests, the second stopped: none after it.
+    EXPECT_EQ(std::count(wire.begin(), wire.end(), ' '), 1) << wire;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(App_Quit, 1);
+    EXPECT_FALSE(gui::IsWindow(kRangeWindow));
+  }
+}
+
+}  // namespace
