@@ -190,12 +190,14 @@ TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
   struct Case {
     const char* name;
     std::function<void()> start;
-    const char* sent;   // what reached the station before the stop
+    const char* sent;   // all that reached the station
+    const char* typed;  // an edit to save, other than the case before
   };
+  // The identification selects the CV bank first: the decoder on the track may be another.
   const Case cases[] = {
       {"a range write",
-       [this] { RangeRun(kWriteCVsItem, [] { EXPECT_TRUE(gui::test::Click(kRangeStart)); }, false); }, "W1"},
-      {"the cab's identification", [] { ASSERT_TRUE(gui::test::Click(kCabRead)); }, "R1"},
+       [this] { RangeRun(kWriteCVsItem, [] { EXPECT_TRUE(gui::test::Click(kRangeStart)); }, false); }, "W1=3 W2=1", "77"},
+      {"the cab's identification", [] { ASSERT_TRUE(gui::test::Click(kCabRead)); }, "W31=0 W32=1 R1", "78"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,7 +205,7 @@ TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
     // Something to save: the question must come.
     ShowPage(kCVListPage);
     ASSERT_TRUE(gui::test::Focus(kCVListField + 40));
-    ASSERT_TRUE(gui::test::ReplaceText(kCVListField + 40, c.sent[0] == 'W' ? "77" : "78"));
+    ASSERT_TRUE(gui::test::ReplaceText(kCVListField + 40, c.typed));
     Settle();
     bool asked = false;
     const size_t from = Mark();
@@ -219,9 +221,8 @@ TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
     udp().while_waiting = nullptr;
     gui::test::ClearSteps();
     const std::string wire = Wire(from);
-    EXPECT_EQ(wire.rfind(c.sent, 0), 0u) << wire;
-    // Two requests, the second stopped: none after it.
-    EXPECT_EQ(std::count(wire.begin(), wire.end(), ' '), 1) << wire;
+    // The close came during the second request: nothing after the stop.
+    EXPECT_EQ(wire, c.sent);
     EXPECT_TRUE(asked);
     EXPECT_EQ(App_Quit, 1);
     EXPECT_FALSE(gui::IsWindow(kRangeWindow));
