@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/when_shown.h"
 #include "support/test_paths.h"
 
 #include <sys/stat.h>
@@ -147,19 +148,7 @@ TEST_F(SettingsFile, KeptKeysSurviveAndUnknownKeysAreDropped) {
 }
 
 // The texts of the message windows shown while `act` runs, each answered with OK.
-std::vector<std::string> MessagesDuring(const std::function<void()>& act) {
-  std::vector<std::string> shown;
-  for (int i = 0; i < 3; ++i) {
-    gui::test::StepWhenShown(kMessageWindow, [&shown] {
-      shown.push_back(gui::GetGadgetText(kMessageText));
-      return true;
-    });
-    gui::test::ClickWhenShown(kMessageButton1);
-  }
-  act();
-  gui::test::ClearSteps();
-  return shown;
-}
+std::vector<std::string> MessagesDuring(const std::function<void()>& act) { return Test_MessagesDuring(3, act); }
 
 TEST_F(SettingsFile, AFailedSaveKeepsTheOldFileAndIsReported) {
   Test_WriteFile(folder_ + "wvt.ini", "[wvt]\nlanguage = 1\n");

@@ -15,6 +15,7 @@
 #include "documents/documents.h"
 #include "documents/project_file.h"
 #include "frame/messages.h"
+#include "support/when_shown.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ class UnreadableFileTest : public DocTest {
   }
   // The message windows shown while `act` runs, each answered with OK.
   static std::vector<std::string> MessagesDuring(const std::function<void()>& act) {
-    std::vector<std::string> shown;
-    for (int i = 0; i < 2; ++i) {
-      gui::test::StepWhenShown(kMessageWindow, [&shown] {
-        shown.push_back(gui::GetGadgetText(kMessageText));
-        return true;
-      });
-      gui::test::ClickWhenShown(kMessageButton1);
-    }
-    act();
-    gui::test::ClearSteps();
-    return shown;
+    return Test_MessagesDuring(2, act);
   }
 };
 
