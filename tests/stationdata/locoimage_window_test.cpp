@@ -241,7 +241,10 @@ TEST(LocoImageWindow, AListThatCannotBeReadIsRefusedUnopened) {
       if (importWindow) return gui::test::Click(kEntryCancel);
       return true;
     });
-    Step(kLocoImageWindow, [&] { return !gui::IsWindow(kEntryWindow) && gui::test::Click(kLocoImageOk); });
+    // The message is answered first: a user clicks OK once it is gone.
+    Step(kLocoImageWindow, [&] {
+      return !gui::IsWindow(kEntryWindow) && !gui::IsWindow(kMessageWindow) && gui::test::Click(kLocoImageOk);
+    });
     VK40_LocoImage_Manager();
     EXPECT_EQ(Test_LastMessage, "T668") << name;
     EXPECT_FALSE(importWindow) << name;
