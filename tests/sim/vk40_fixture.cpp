@@ -65,6 +65,8 @@ void Test_AnswerMessages(bool on) {
   gui::AddWindowTimer(0, kTimer, 20);
   // A real click: a button a user could not reach fails the test.
   gui::BindEvent(gui::EventKind::Timer, 0, [](const gui::Event&) {
+    // A message a step of the test is waiting for is that step's to read and answer.
+    if (gui::test::NextStepWindow() == kMessageWindow) return;
     if (gui::IsWindow(kMessageWindow) && gui::IsWindowVisible(kMessageWindow)) {
       if (gui::IsGadget(kMessageText)) Test_LastMessage = gui::GetGadgetText(kMessageText);
       Test_LastMessageTitle = gui::GetWindowTitle(kMessageWindow);

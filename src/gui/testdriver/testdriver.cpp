@@ -727,6 +727,13 @@ bool PressKeyInRequester(int key) {
   return Key(d, key);
 }
 int PendingSteps() { return int(g_steps.size()); }
+int NextStepWindow() {
+  if (g_steps.empty()) return -1;
+  const Step& s = g_steps.front();
+  if (s.gadget < 0) return s.window;
+  Gadget* g = FindGadget(s.gadget);
+  return g ? g->window : -1;
+}
 void ClearSteps() { g_steps.clear(); }
 
 std::string Unreachable(int gadget) {

@@ -94,6 +94,9 @@ void InputWhenShown(int gadget, std::function<void()> act);
 // is shown until it returns true; later steps wait for it.
 void StepWhenShown(int window, std::function<bool()> step);
 int PendingSteps();
+// The window the oldest queued step acts in (that of its gadget, once the gadget exists);
+// -1 when no step waits. Automatic answers leave such a window to that step.
+int NextStepWindow();
 void ClearSteps();   // drops the steps not taken yet
 
 // Requesters open as a user sees them (Qt's own message box and file dialogs) instead of
