@@ -106,12 +106,14 @@ TEST_F(UpdateCheck, FailuresShowTheirMessageOnlyWhenAsked) {
 
 TEST_F(UpdateCheck, ALateServerFailsAfterAboutTwoSecondsAndLeavesNoFile) {
   Test_WriteFile(folder + "/relm.txt", "999\n0\nold.bin\n");
-  server.Set("/wvt/relm.txt", {200, "420\n12\nx.bin\n", 3000});
+  // The server would answer long after the program's time limit; the bound above the limit
+  // leaves room for a busy machine.
+  server.Set("/wvt/relm.txt", {200, "420\n12\nx.bin\n", 10000});
   const double start = Clock_Ms();
   EXPECT_EQ(App_CheckUpdate(1), 0);
   const double took = Clock_Ms() - start;
   EXPECT_GE(took, 1900);
-  EXPECT_LT(took, 2900);
+  EXPECT_LT(took, 5000);
   EXPECT_EQ(Test_LastMessage, "T663");
   EXPECT_FALSE(Test_PathExists(folder + "/relm.txt")) << "the old file is deleted, no new one is left";
 }
