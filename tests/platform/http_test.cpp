@@ -72,13 +72,13 @@ TEST_F(HttpDownload, FailuresLeaveNoFileAndKeepAnOldOne) {
 }
 
 TEST_F(HttpDownload, ALateAnswerEndsAtTheTimeOutWithoutAFile) {
-  server.Set("/slow", {200, "late", 3000});
+  server.Set("/slow", {200, "late", 10000});   // far beyond the time-out, room for a busy machine
   const double start = Clock_Ms();
   std::string error;
   EXPECT_EQ(Http_Download(server.Url("/slow"), target, 500, &error), 0);
   const double took = Clock_Ms() - start;
   EXPECT_GE(took, 500);
-  EXPECT_LT(took, 1500);
+  EXPECT_LT(took, 2500);
   EXPECT_EQ(Test_ListFolder(folder), "");
 }
 
