@@ -30,6 +30,11 @@ bool WriteAll(int fd, const std::string& bytes) {
       if (errno == EINTR) continue;
       return false;
     }
+    // A write that takes nothing would take nothing again: the disk refuses more.
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
     done += static_cast<size_t>(n);
   }
   return true;
