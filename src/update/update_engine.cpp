@@ -27,31 +27,39 @@ constexpr int kTextCancelled = 1953;
 constexpr int kTextSoftwareIncomplete = 1954;
 constexpr int kTextSoundIncomplete = 1961;
 constexpr int kTextDeviceGone = 1981;  // after "DIDAZ " + port
+constexpr int kTextFailed = 1102;
 
-// What the job has written into the decoder when it stops in `phase`: the start step
-// (phase 3) changes the decoder once its first frame is sent, the transfer (phase 4) always
-// has; the sound is complete while its CV set is written (phase 5).
+// What the job has written into the decoder when it stops in `phase`: once its start command,
+// erase or first upload byte has gone out, the start step (phase 3) and the transfer (phase 4)
+// leave it incomplete; the sound is complete while its CV set is written (phase 5).
 UpdateLeft LeftInDecoder(int phase) {
   const bool software = Update_State.type == 0 || Update_State.type == 1;
   if (phase == kUpdateWriteCVs) return software ? kLeftNothingIncomplete : kLeftSoundComplete;
-  if (phase == kUpdateTransfer || (phase == kUpdateStart && Update_State.started))
+  if ((phase == kUpdateStart || phase == kUpdateTransfer) && Update_State.changed)
     return software ? kLeftSoftwareIncomplete : kLeftSoundIncomplete;
   return kLeftNothingIncomplete;
 }
 
+std::string EndingText(UpdateEnding ending) {
+  if (ending == kEndedByCancel) return Lang(kTextCancelled);
+  if (ending == kEndedPortLost) return VKRB_DeviceLabel() + " " + Lang(kTextDeviceGone);
+  return Lang(kTextFailed);
+}
+
 // Once the job has ended early: why, in red, and what the decoder is left with; the status
-// field says why instead of the time it kept counting.
+// field says why instead of the time it kept counting. A failed step has logged its own why.
 void SayEnded() {
   const bool cancelled = Update_State.ending == kEndedByCancel;
-  const std::string why = cancelled ? Lang(kTextCancelled) : VKRB_DeviceLabel() + " " + Lang(kTextDeviceGone);
+  const std::string why = EndingText(Update_State.ending);
   std::string left;
   if (Update_State.left == kLeftSoftwareIncomplete) left = Lang(kTextSoftwareIncomplete);
   if (Update_State.left == kLeftSoundIncomplete) left = Lang(kTextSoundIncomplete);
-  // The device's line, with its port, is long already: what it leaves gets a line of its own.
+  // A cancel's short line takes what it leaves; the device's line, with its port, is long
+  // already, and a failed step's line is the step's own: what they leave gets a line of its own.
   if (cancelled && !left.empty()) {
     Update_Host->LogAdd(why + " " + left, 2);
   } else {
-    Update_Host->LogAdd(why, 2);
+    if (Update_State.ending != kEndedOnFailure) Update_Host->LogAdd(why, 2);
     if (!left.empty()) Update_Host->LogAdd(left, 2);
   }
   Update_Host->Status(why);
@@ -59,20 +67,28 @@ void SayEnded() {
 
 }  // namespace
 
-void Update_EndEarly(UpdateEnding why) {
+namespace {
+// The first reason a job stops is the one said, with what it had left in the decoder then.
+void NoteEnding(UpdateEnding why) {
   if (Update_Phase == kUpdateIdle) return;
-  if (Update_State.ending == kEndedOwnWay) {
-    if (Update_Phase != kUpdateFinish) {
-      Update_State.ending = why;
-      Update_State.left = LeftInDecoder(Update_Phase);
-    } else if (why == kEndedPortLost) {
-      // The job had ended its own way (its failure said so); that the device is gone is news.
-      Update_State.ending = why;
-    }
+  if (Update_State.ending == kEndedOwnWay && Update_Phase != kUpdateFinish) {
+    Update_State.ending = why;
+    Update_State.left = LeftInDecoder(Update_Phase);
+  } else if (why == kEndedPortLost && Update_State.ending != kEndedByCancel) {
+    // The job had ended its own way or at a failure it said; that the device is gone is news.
+    Update_State.ending = why;
   }
-  Update_State.abort = 1;
   Update_Phase = kUpdateFinish;
 }
+}  // namespace
+
+void Update_EndEarly(UpdateEnding why) {
+  if (Update_Phase == kUpdateIdle) return;
+  NoteEnding(why);
+  Update_State.abort = 1;
+}
+
+void Update_EndOnFailure() { NoteEnding(kEndedOnFailure); }
 
 void Update_Cancel() { Update_EndEarly(kEndedByCancel); }
 

@@ -24,7 +24,7 @@ UpdateHost& Host() { return *Update_Host; }
 
 void Fail(const std::string& text) {
   Host().LogAdd(text, 2);
-  Update_Phase = kUpdateFinish;
+  Update_EndOnFailure();
 }
 
 const UpdateItem* SelectedItem() {
@@ -81,7 +81,7 @@ int64_t BlockStart(const UpdateItem& item, int bs, const std::string& prefix) {
 void Missing(const std::string& failText) {
   if (Update_State.abort) return;
   Host().LogAdd(failText, 2);
-  if (++Update_State.misses >= kMissLimit) Update_Phase = kUpdateFinish;
+  if (++Update_State.misses >= kMissLimit) Update_EndOnFailure();
 }
 
 void Finished(const std::string& prefix) {
@@ -164,7 +164,7 @@ void VKRB_SelectItem() {
     return;
   }
   Host().LogReplace(Lang(1120) + " - " + Lang(1102), 2);
-  Update_Phase = kUpdateFinish;
+  Update_EndOnFailure();
 }
 
 void VKRB_UploadBlocks() {
@@ -183,6 +183,7 @@ void VKRB_UploadBlocks() {
     }
     if (!StartUpload(*item, bs, prefix)) return;
     Update_State.started = 0;   // set again once the preamble is answered
+    Update_State.changed = 1;   // the preamble starts the decoder's loader
     Update_State.firstByte = at(item->offset);
     for (int b : {(Update_State.firstByte + 255) & 0xFF, 0x55, 0xAA}) {
       if (Update_PollCancel()) return;
@@ -275,6 +276,7 @@ void VKRB_FirmwareStart() {
   VKRB_FlushInput();
   VKRB_Send("GLTFWSTART\r");
   Update_State.started = 1;   // the decoder takes its new software from here on
+  Update_State.changed = 1;
   if (Update_Wait(50)) return;
   VKRB_Send(Hex(uint32_t(item->offset), 16) + "\r");
   if (Update_Wait(50)) return;

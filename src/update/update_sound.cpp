@@ -28,11 +28,11 @@ UpdateHost& Host() { return *Update_Host; }
 
 void Fail(const std::string& text) {
   Host().LogAdd(text, 2);
-  Update_Phase = kUpdateFinish;
+  Update_EndOnFailure();
 }
 void FailReplace(const std::string& text) {
   Host().LogReplace(text, 2);
-  Update_Phase = kUpdateFinish;
+  Update_EndOnFailure();
 }
 
 bool Susi() { return Update_State.type == 4; }
@@ -86,6 +86,7 @@ void SoundStart() {
     VKRB_Send(susi ? VKRB_SusiStartFrame() : std::string("\x03\x55\xFF\xFF", 4));
     if (Update_State.abort) return;   // the port was lost: nothing is being erased
     Update_State.started = 1;
+    Update_State.changed = 1;
     Update_State.startMs = Update_State.lastLineMs = Station_NowMs();
     Host().LogAdd(Lang(1107) + " " + Lang(1111) + " ... ", 0);
   }

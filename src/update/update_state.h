@@ -23,9 +23,10 @@ extern UpdatePhase Update_Phase;
 
 // How a job ended before its own end.
 enum UpdateEnding : int {
-  kEndedOwnWay = 0,   // it ran to its end or stopped at a failure it logged itself
+  kEndedOwnWay = 0,   // it ran to its end
   kEndedByCancel,     // the user's Cancel
   kEndedPortLost,     // the port failed under it (adapter pulled, device switched off)
+  kEndedOnFailure,    // a step failed (no answer, a refusal) and logged why
 };
 
 // What a job that ended early leaves in the decoder.
@@ -54,6 +55,7 @@ struct UpdateStateRecord {
   int item = -1, firstByte = 0, failures = 0, rememberedBlock = 0;
   int misses = 0;  // block answers missing in a row
   int started = 0;
+  int changed = 0;  // the job has begun to change the decoder (start command, erase, first upload byte)
   int64_t startMs = 0, lastLineMs = 0;
 };
 extern UpdateStateRecord Update_State;
@@ -89,6 +91,9 @@ int Update_PollCancel();
 // what that leaves. The first reason stays; a Cancel after the job had ended its own way
 // (a failure) changes nothing, a lost port is still said.
 void Update_EndEarly(UpdateEnding why);
+// A step failed and has logged why: the job goes to phase 6 like an early end, and once
+// it has ended the log says what the decoder is left with.
+void Update_EndOnFailure();
 void Update_Cancel();
 // Clears the job's values and sets phase 1 (the dialog's Start); 0 (with a red
 // line, phase 0) when a sound job has no sound to send.

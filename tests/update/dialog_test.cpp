@@ -199,7 +199,11 @@ TEST_F(UpdateDialog, PicturesInTheProgramsLanguage) {
   sim.nak_after_block = 2;
   sim.nak_count = 9;
   gui::test::ClickWhenShown(kStart);
-  AfterJob(Lang(1118) + " - " + Lang(1102), [] { Screenshot("update_software"); });
+  AfterJob(Lang(1954), [] {
+    const int n = gui::CountGadgetItems(kLog);
+    EXPECT_EQ(gui::GetGadgetItemText(kLog, n - 2), Lang(1118) + " - " + Lang(1102));
+    Screenshot("update_software");
+  });
   gui::test::ClickWhenShown(kClose);
   Update_Dialog(1);
   // Start with no collection to load from.

@@ -123,7 +123,10 @@ TEST_F(SoftwareUpload, RetriesNeverPassTheLastBlock) {
   sim.nak_count = 9;
   Run(0);
   EXPECT_EQ(sim.blocks_sent, (std::vector<int>{0, 1, 2, 2, 3, 2, 3, 2, 3, 0, 3}));
-  EXPECT_EQ(host.Last(), "T1118 - T1102");
+  // The failure, then what it leaves: a decoder with part of its new software.
+  EXPECT_EQ(host.LastLines(2), (std::vector<std::string>{"T1118 - T1102", "T1954"}));
+  EXPECT_EQ(host.log.back().second, 2);
+  EXPECT_EQ(host.status, "T1102") << "the status says the job failed, not the time it counted";
   EXPECT_FALSE(host.Has("T1115", 1));
 }
 
@@ -133,10 +136,11 @@ TEST_F(SoftwareUpload, MissingAnswersRepeatTheBlockAndTheThirtiethFails) {
   sim.mute_blocks = {2};
   Run(0);
   EXPECT_EQ(std::count(sim.blocks_sent.begin(), sim.blocks_sent.end(), 2), 30);
-  EXPECT_EQ(host.Last(), "T1118 - T1102");
+  EXPECT_EQ(host.LastLines(2), (std::vector<std::string>{"T1118 - T1102", "T1954"}));
   // Each miss adds a failure line that the next progress line overwrites, so the
-  // earlier progress lines stay: four lines before the block, then one per miss.
-  EXPECT_EQ(host.log.size(), 4u + 30u);
+  // earlier progress lines stay: four lines before the block, then one per miss,
+  // then what the job leaves.
+  EXPECT_EQ(host.log.size(), 4u + 30u + 1u);
   EXPECT_EQ(host.log[5].first, "T1118 ... Block:2/4");
   EXPECT_TRUE(LeftUpdateMode(0));
 }
@@ -160,7 +164,7 @@ TEST_F(SoftwareUpload, SelectionAndItemFailures) {
     host.log.clear();
     UseCollection(c.items);
     Run(0);
-    EXPECT_EQ(host.Last(), c.line);
+    EXPECT_EQ(host.Last(), c.line) << "nothing was sent: the decoder keeps its software";
     EXPECT_TRUE(sim.blocks_sent.empty()) << c.line;
     if (c.items.empty()) EXPECT_TRUE(port->written.empty());
     else EXPECT_TRUE(LeftUpdateMode(0)) << c.line;
@@ -176,7 +180,8 @@ TEST_F(SoftwareUpload, MissingPreambleAnswer) {
     return out;
   };
   Run(0);
-  EXPECT_EQ(host.Last(), "T1120 - T1102 (no ack)");
+  // The loader was started: the decoder may have begun to take the new software.
+  EXPECT_EQ(host.LastLines(2), (std::vector<std::string>{"T1120 - T1102 (no ack)", "T1954"}));
 }
 
 // The other decoders: GLT commands and the packet upload.

@@ -177,6 +177,8 @@ TEST_F(SoundLoad, StartTimeOuts) {
     EXPECT_GT(waited, type == 2 ? 60000 : 30000) << type;
     EXPECT_LT(waited, type == 2 ? 60100 : 30100) << type;
     while (Update_Phase != kUpdateIdle) Update_Step();
+    // The erase was started: the job ends saying the sound must be loaded again.
+    EXPECT_EQ(host.Last(), "T1961") << type;
   }
   // SUSI: a wrong start answer.
   sim.mute_start = 0;
@@ -221,8 +223,11 @@ TEST_F(SoundLoad, NoProgressStepsBackThenTimesOut) {
     // The eighth pass without progress steps back to block 2.
     const std::vector<int> head(sim.blocks_sent.begin(), sim.blocks_sent.begin() + 12);
     EXPECT_EQ(head, (std::vector<int>{0, 1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 2})) << type;
-    const std::string& fail = host.Last();
+    ASSERT_GE(host.log.size(), 2u);
+    const std::string& fail = host.log[host.log.size() - 2].first;
+    ASSERT_GE(fail.size(), 12u) << fail;
     EXPECT_EQ(fail.substr(fail.size() - 12), " - Timeout !") << type;
+    EXPECT_EQ(host.Last(), "T1961") << type;
     EXPECT_EQ(host.log.back().second, 2);
     EXPECT_TRUE(LeftUpdateMode(type));
   }

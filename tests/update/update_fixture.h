@@ -42,6 +42,12 @@ struct RecordingHost : UpdateHost {
   void SelectItem(int index) override { selected = index; }
   int CancelClicked() override { return Update_Phase == cancelAtPhase ? 1 : 0; }
   std::string Last() const { return log.empty() ? "" : log.back().first; }
+  // The last `n` lines of the log list (fewer when it holds fewer).
+  std::vector<std::string> LastLines(size_t n) const {
+    std::vector<std::string> lines;
+    for (size_t i = log.size() > n ? log.size() - n : 0; i < log.size(); ++i) lines.push_back(log[i].first);
+    return lines;
+  }
   bool Has(const std::string& text, int colour) const {
     for (const auto& l : log)
       if (l.first == text && l.second == colour) return true;
