@@ -2,12 +2,15 @@
 // after a preview (both window 21).
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "base/log.h"
 #include "base/settings.h"
 #include "base/tools.h"
+#include "documents/doc_held.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "platform/atomic_file.h"
@@ -45,23 +48,66 @@ void WriteOne(const std::string& path, const std::string& bytes, VK40_ExportResu
   if (r.failed++ == 0) r.first_failed = path;
 }
 
+// Whether an export of the given scope takes entry i: all, the user's, the maker's, the selected.
+bool Takes(int scope, int selected, int i) {
+  const VK40_LocoImage& e = VK40_LocoImages[size_t(i)];
+  return scope == 0 || (scope == 1 && e.user == 1) || (scope == 2 && e.user == 0) || (scope == 3 && i == selected);
+}
+
+std::vector<int> ExportEntries(int scope, int selected) {
+  std::vector<int> entries;
+  for (int i = 1; i < int(VK40_LocoImages.size()); ++i)
+    if (Takes(scope, selected, i)) entries.push_back(i);
+  return entries;
+}
+
+// The texts typed into the entries that the list writes, each named by its entry and field.
+std::vector<DocText> ExportTexts(const std::vector<int>& entries, const std::string& listName) {
+  std::vector<DocText> texts{{Lang(974), listName, ""}};
+  for (int i : entries) {
+    const VK40_LocoImage& e = VK40_LocoImages[size_t(i)];
+    const std::pair<std::string, const std::string*> fields[] = {
+        {Lang(149), &e.Name},          {Lang(998), &e.Company},       {Lang(999), &e.Gauge},
+        {Lang(983), &e.PartNum},       {Lang(1000), &e.Autor},        {Lang(1001) + " 01", &e.Info01},
+        {Lang(1001) + " 02", &e.Info02}};
+    for (const auto& [label, text] : fields)
+      texts.push_back({label + " (ID " + std::to_string(e.Num) + ")", *text, ""});
+  }
+  return texts;
+}
+
+std::string ExportListName(int scope, const std::string& selectedName) {
+  return VK40_WscListName(scope == 3 ? selectedName : VK40_MakerImagesInfo.Name);
+}
+
+// The list is written in the station's code page: texts it cannot hold are named, with what
+// the list holds instead, and the user decides (1: export, 0: not now).
+bool ListHoldsItsTexts(int scope, int selected, const std::string& selectedName) {
+  std::vector<DocText> texts = ExportTexts(ExportEntries(scope, selected), ExportListName(scope, selectedName));
+  return Doc_HoldTexts(CodePage::Cp850, texts) == 1;
+}
+
+int ChosenScope() {
+  return gui::GetGadgetState(kExportUser) == 1       ? 1
+         : gui::GetGadgetState(kExportMaker) == 1    ? 2
+         : gui::GetGadgetState(kExportSelected) == 1 ? 3
+                                                     : 0;
+}
+
 }  // namespace
 
 VK40_ExportResult VK40_ExportToFolder(const std::string& folder, int scope, int selected, const std::string& listName,
                                  const std::function<void()>& afterEntry) {
   VK40_ExportResult result;
-  std::vector<int> entries;
   for (int i = 1; i < int(VK40_LocoImages.size()); ++i) {
     const VK40_LocoImage& e = VK40_LocoImages[size_t(i)];
-    const bool take = scope == 0 || (scope == 1 && e.user == 1) || (scope == 2 && e.user == 0) ||
-                      (scope == 3 && i == selected);
-    if (take) {
-      entries.push_back(i);
+    if (Takes(scope, selected, i)) {
       WriteOne(folder + VK40_WscBmpName(e.File150x50), Image_EncodeBmp24(e.image_small), result);
       WriteOne(folder + VK40_WscBmpName(e.File279x92), Image_EncodeBmp24(e.image_large), result);
     }
     if (afterEntry) afterEntry();
   }
+  const std::vector<int> entries = ExportEntries(scope, selected);
   WriteOne(folder + listName + ".wsc", VK40_WscDocument(entries, listName, VK40_MakerImagesInfo, App_State.version),
            result);
   return result;
@@ -139,6 +185,8 @@ void VK40_ExportLocoImages() {
         Gui_MessageRequester("", Lang(1068), 0);
       } else if (gui::GetGadgetState(kExportUser) == 1 && users == 0) {
         Gui_MessageRequester("", Lang(1042), 0);
+      } else if (!ListHoldsItsTexts(ChosenScope(), selected, selectedName)) {
+        // The user keeps the dialog to change the texts first or to export fewer.
       } else {
         Settings.vk40_export_opt_path = toDrive ? 0 : 1;
         if (toDrive) {
@@ -152,17 +200,14 @@ void VK40_ExportLocoImages() {
     }
   }
   if (go) {
-    scope = gui::GetGadgetState(kExportUser) == 1       ? 1
-            : gui::GetGadgetState(kExportMaker) == 1    ? 2
-            : gui::GetGadgetState(kExportSelected) == 1 ? 3
-                                                        : 0;
+    scope = ChosenScope();
     Settings.vk40_export_opt = scope;
     for (int g : {kExportDriveOption, kExportDrives, kExportFolderOption, kExportFolder, kExportFolderButton, kExportAll,
                   kExportUser, kExportMaker, kExportSelected})
       gui::DisableGadget(g, true);
     gui::HideGadget(kOk, true);
     gui::HideGadget(kCancel, true);
-    const std::string listName = VK40_WscListName(scope == 3 ? selectedName : VK40_MakerImagesInfo.Name);
+    const std::string listName = ExportListName(scope, selectedName);
     int done = 1;
     const VK40_ExportResult result = VK40_ExportToFolder(folder, scope, selected, listName, [&] {
       gui::SetGadgetState(kExportProgress, ++done);

@@ -186,6 +186,47 @@ TEST(LocoImageWindow, ExportToAFolderAndImportItBack) {
   EXPECT_EQ(Settings.vk40_export_path, drive);
 }
 
+// The list is written in the station's code page: before an export, the texts it cannot hold
+// are named with what the list will hold. "No" keeps the dialog and writes nothing; "Yes"
+// exports them as listed.
+TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
+  Shipped s;
+  const std::string folder = Test_MakeTempFolder() + "/";
+  Settings.vk40_export_opt = 0;
+  Settings.vk40_export_opt_path = 1;
+  Settings.vk40_export_path2 = folder;
+  ASSERT_GT(VK40_LocoImages.size(), 1u);
+  VK40_LocoImage& entry = VK40_LocoImages[1];
+  entry.Name = "\u0141o\u015B 1";        // Łoś 1
+  entry.Company = "\u017DSR \u00D6BB";   // ŽSR ÖBB: Ö is in the code page
+  const std::string id = " (ID " + std::to_string(entry.Num) + ")";
+  std::vector<std::string> asked;
+  bool writtenBeforeYes = true;
+  Step(kLocoImageWindow, [&] { return gui::IsGadget(kLocoImageExport) && gui::test::Click(kLocoImageExport); });
+  for (const int answer : {kMessageButton2, kMessageButton1}) {
+    Step(kEntryWindow, [&] { return gui::IsGadget(12569) && !gui::IsWindow(kMessageWindow) && gui::test::Click(kEntryOk); });
+    Step(kMessageWindow, [&, answer] {
+      asked.push_back(gui::GetGadgetText(kMessageText));
+      if (answer == kMessageButton2) gui::test::GrabWindow(kMessageWindow, Shot("locoimage_export_not_held"));
+      if (answer == kMessageButton1) writtenBeforeYes = Test_ListFolder(folder) != "";
+      return gui::test::Click(answer);
+    });
+  }
+  Step(kLocoImageWindow, [&] {
+    return !gui::IsWindow(kEntryWindow) && !gui::IsWindow(kMessageWindow) && gui::test::Click(kLocoImageOk);
+  });
+  VK40_LocoImage_Manager();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], asked[1]);
+  EXPECT_EQ(asked[0], "T1583\r\rT149" + id + ": \"\u0141o\u015B 1\" \u2192 \"?o? 1\"\rT998" + id +
+                          ": \"\u017DSR \u00D6BB\" \u2192 \"?SR \u00D6BB\"\r\rT1584");
+  EXPECT_FALSE(writtenBeforeYes) << "No wrote the list";
+  EXPECT_EQ(Test_LastMessage, "T1141");
+  const std::string list = Test_ReadFile(folder + "Vantor Lokbilder.wsc");
+  EXPECT_NE(list.find("Name=?o? 1\r\n"), std::string::npos);
+  EXPECT_NE(list.find("Company=?SR \x99" "BB\r\n"), std::string::npos);   // Ö in code page 850
+}
+
 TEST(LocoImageWindow, ImportOfAListLongerThanACatalogueNumbersSaysSo) {
   Shipped s;
   const std::string folder = Test_MakeTempFolder() + "/";
