@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "frame/messages.h"
 #include "platform/process.h"
+#include "station/core/system.h"
 #include "update/update.h"
 
 namespace {
@@ -26,6 +27,8 @@ void Update_StartExternalTool() {
     std::string error;
     if (Process_Start(path, {}, folder, &error)) {
       Log_Line("Update_StartExternalTool started " + path);
+      // The program loads the decoder on its own, and when it ends is not known here.
+      System_DecoderMayHaveChanged();
       return;
     }
     Log_Line("Update_StartExternalTool " + path + " failed: " + error);

@@ -486,7 +486,8 @@ TEST_F(UpdateDialog, ExternalUpdatePrograms) {
   // None there: the message names the program looked for.
   Update_StartExternalTool();
   EXPECT_EQ(Test_LastMessage, "T1980\r" + Settings.wpath + "/WEXA_Firmware_Flasher.exe");
-  // One that may not be run is not started.
+  // One that may not be run is not started: what the program knew of the decoder holds.
+  KnowTheDecoder();
   const std::string marker = folder + "/started";
   const std::string second = Settings.wpath + "/WEXA_Decoder_Update.exe";
   Test_WriteFile(Settings.wpath + "/WEXA_Firmware_Flasher.exe", "#!/bin/sh\ntouch " + marker + "\n");
@@ -494,12 +495,15 @@ TEST_F(UpdateDialog, ExternalUpdatePrograms) {
   Update_StartExternalTool();
   EXPECT_FALSE(Test_PathExists(marker));
   EXPECT_FALSE(Test_LastMessage.empty());
+  EXPECT_EQ(CV_LastWritten[3], 21);
   // The second program when it is the one that may be run.
   Test_WriteFile(second, "#!/bin/sh\necho second > " + marker + "\n");
   ::chmod(second.c_str(), 0755);
   Update_StartExternalTool();
   for (int i = 0; i < 200 && !Test_PathExists(marker); ++i) ::usleep(10000);
   EXPECT_EQ(Test_ReadFile(marker), "second\n");
+  // It may load the decoder anew at any time from now on.
+  ExpectDecoderUnknown();
 }
 
 }  // namespace
