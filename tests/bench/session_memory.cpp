@@ -7,6 +7,7 @@
 //
 //   bench_session_memory [repeats [read|save|wait]]   (default 12 per action, each action)
 
+#include "bench/bench_start.h"
 #include "support/test_paths.h"
 
 #include <malloc.h>
@@ -36,19 +37,6 @@ namespace {
 
 constexpr int kVk40Button = 11762, kReadCVsItem = 11831, kSaveAsItem = 11036;
 constexpr int kRangeStart = 11718, kRangeClose = 11720, kRangeFrom = 11721, kRangeTo = 11722;
-
-std::string MakeInstallFolder() {
-  char pattern[] = "/tmp/wvt-bench-mem-XXXXXX";
-  const std::string folder = ::mkdtemp(pattern);
-  const fs::path build(WVT_BUILD_DIR);
-  for (const char* name : {"lang.de", "lang.en", "CV_Texte.csv", "CV_Texte_VS.csv", "CV_Texte_VS_P.csv",
-                           "CV_Bit_Texte.csv", "CV_Bit_Texte_VS.csv", "img", "icons", "countries", "xml"}) {
-    std::error_code ec;
-    if (fs::exists(build / name)) fs::copy(build / name, fs::path(folder) / name, fs::copy_options::recursive, ec);
-  }
-  std::ofstream(folder + "/wvt.ini") << "[wvt]\r\ninfo1 = 1\r\n";
-  return folder;
-}
 
 double ResidentMB() {
   long pages = 0, resident = 0;
@@ -113,7 +101,7 @@ void Repeat(const char* name, int repeats, const std::function<void()>& action) 
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
-  const std::string folder = MakeInstallFolder();
+  const std::string folder = Bench_InstallFolder();
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::setenv("WVT_INSTALL_PATH", folder.c_str(), 1);
   ::setenv("WVT_LOCK_FILE", (folder + "/wvt.lock").c_str(), 1);

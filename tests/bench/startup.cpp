@@ -1,6 +1,7 @@
 // Start-up time: from starting the wvt binary to its first main-loop turn with
 // all twelve build steps done. Runs the program headless in a scratch install
 // folder, several times, and prints the figures.
+#include "bench/bench_start.h"
 #include "support/test_paths.h"
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -18,22 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The install-folder files of a build, copied into a scratch folder.
-std::string MakeInstallFolder() {
-  char pattern[] = "/tmp/wvt-bench-XXXXXX";
-  const std::string folder = ::mkdtemp(pattern);
-  const fs::path build(WVT_BUILD_DIR);
-  for (const char* name : {"lang.de", "lang.en", "CV_Texte.csv", "CV_Texte_VS.csv", "CV_Texte_VS_P.csv",
-                           "CV_Bit_Texte.csv", "CV_Bit_Texte_VS.csv", "img", "icons", "countries", "xml"}) {
-    std::error_code ec;
-    if (fs::exists(build / name))
-      fs::copy(build / name, fs::path(folder) / name, fs::copy_options::recursive, ec);
-  }
-  // The start notice waits for a click; a returning user has switched it off.
-  std::ofstream(folder + "/wvt.ini") << "[wvt]\r\ninfo1 = 1\r\n";
-  return folder;
-}
 
 // Milliseconds from fork to the program's first-turn line; -1 on failure.
 double RunOnce(const std::string& folder) {
@@ -75,7 +60,7 @@ double RunOnce(const std::string& folder) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-  const std::string folder = MakeInstallFolder();
+  const std::string folder = Bench_InstallFolder();
   RunOnce(folder);   // warms the file cache; not counted
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_hooks.h"
+#include "bench/bench_start.h"
 #include "base/settings.h"
 #include "bench/thread_cpu.h"
 #include "config/model/cv_set.h"
@@ -62,10 +62,7 @@ Run RangeRead(Vk40Sim& sim, int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  App_SetHooks();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  gui::Init(argc, argv);
-  Clock_FineTimerSlack();  // as the program's start-up does
+  Bench_StartAsTheProgram(argc, argv);
   int n = argc > 1 ? std::atoi(argv[1]) : 8;
   if (n < 2 || n > 1024) n = 8;
 

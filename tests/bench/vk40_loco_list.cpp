@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "app/app_hooks.h"
+#include "bench/bench_start.h"
 #include "bench/thread_cpu.h"
 #include "base/log.h"
 #include "base/settings.h"
@@ -46,10 +46,7 @@ void Report(const char* what, double total, double mandated, int exchanges, doub
 }  // namespace
 
 int main(int argc, char** argv) {
-  App_SetHooks();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  gui::Init(argc, argv);
-  Clock_FineTimerSlack();  // as the program's start-up does
+  Bench_StartAsTheProgram(argc, argv);
   int n = argc > 1 ? std::atoi(argv[1]) : 500;
   if (n < 1 || n > 16000) n = 500;
 

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app_hooks.h"
+#include "bench/bench_start.h"
 #include "bench/thread_cpu.h"
 #include "base/app_state.h"
 #include "base/settings.h"
@@ -45,10 +45,7 @@ long ResidentKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  App_SetHooks();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  gui::Init(argc, argv);
-  Clock_FineTimerSlack();  // as the program's start-up does
+  Bench_StartAsTheProgram(argc, argv);
   UdpVk40 station;  // reset, messages answered, the simulator on loopback UDP
   Vk40Sim& sim = station.sim;
   const std::string folder = Test_MakeTempFolder() + "/";
