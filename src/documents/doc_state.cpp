@@ -1,7 +1,5 @@
 #include "documents/doc_state.h"
 
-#include <sys/stat.h>
-
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "frame/messages.h"
@@ -11,6 +9,7 @@
 #include "config/pages/vehicle_info_data.h"
 #include "documents/wvt_file.h"
 #include "documents/documents.h"
+#include "platform/atomic_file.h"
 
 int WPR_CSVImportNotice = 0;
 
@@ -41,11 +40,7 @@ DocChangeFlags Doc_ChangeFlags() {
   return f;
 }
 
-int Doc_FileWritable(const std::string& path) {
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
+int Doc_FileWritable(const std::string& path) { return IsWritableFile(path) ? 1 : 0; }
 
 // Any of the seven kinds of change asks before it is lost (OK goes on).
 int WPR_ConfirmDiscard(const std::string& question) {

@@ -55,6 +55,17 @@ std::string AtomicFile_TempName(const std::string& path, unsigned n, size_t name
   return path.substr(0, nameStart + keep) + suffix;
 }
 
+namespace {
+// A regular file without any write permission bit counts as write-protected,
+// also for a user (root) whom the system would let write it.
+bool WriteProtected(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0; }
+}  // namespace
+
+bool IsWritableFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !WriteProtected(st);
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -66,10 +77,6 @@ bool PathExists(const std::string& path) {
 }
 
 namespace {
-
-// A regular file without any write permission bit counts as write-protected,
-// also for a user (root) whom the system would let write it.
-bool WriteProtected(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0; }
 
 // Rewrites an existing regular file's own bytes, for a folder that takes no
 // temporary file. The space is reserved before the first byte changes, so a full
@@ -92,16 +99,11 @@ bool WriteInPlace(const std::string& path, const std::string& bytes, std::string
     ::close(fd);
     return fail("no room for '" + path + "'", err);
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : EIO;
-      ::close(fd);
-      return fail("cannot write '" + path + "'", err);
-    }
-    done += size_t(n);
+  // Opened without O_APPEND: the bytes go from the file's start on.
+  if (!WriteAll(fd, bytes)) {
+    const int err = errno;
+    ::close(fd);
+    return fail("cannot write '" + path + "'", err);
   }
   if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0) {
     const int err = errno;

@@ -30,6 +30,8 @@ std::string AtomicFile_TempName(const std::string& path, unsigned n, size_t name
 // True when the path names a regular file (after symbolic links); a FIFO, a
 // device, a socket or a folder is none. Nothing is opened.
 bool IsRegularFile(const std::string& path);
+// True for a regular file with a write permission bit: one the program may replace.
+bool IsWritableFile(const std::string& path);
 // True when anything at all stands at the path (after symbolic links). Nothing is opened.
 bool PathExists(const std::string& path);
 
