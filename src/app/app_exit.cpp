@@ -35,7 +35,6 @@ void App_Exit() {
   g_exitDone = 1;
   VK40_Shutdown_Free();
   App_CloseHelp();
-  if (!App_State.viewer) InstanceLock_Release();
   MainWin_RemoveKeyHook();
   if (!App_State.viewer) {
     if (CS_Interface.online == 1) {
@@ -51,6 +50,9 @@ void App_Exit() {
   }
   CommLog_Close();
   Log_Close();
+  // Only now may another start become the full instance: until the last write of the
+  // turnouts, the settings and the logs, a start in between must be a viewer.
+  if (!App_State.viewer) InstanceLock_Release();
 }
 
 void App_Restart() {

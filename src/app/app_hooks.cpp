@@ -1,5 +1,6 @@
 #include "app/app_hooks.h"
 
+#include "app/app_main.h"
 #include "app/app_window.h"
 #include "app/buttons.h"
 #include "app/family_switch.h"
@@ -40,7 +41,7 @@ void App_SetHooks() {
   Base_Hooks.loco_address = []() -> int32_t& { return Loco_State.address; };
   Base_Hooks.pom = []() -> int& { return CS_PoM; };
   Base_Hooks.main_normal_rect = MainWin_GetNormalRect;
-  Base_Hooks.tell_user = [](const std::string& text) { Gui_MessageRequester("", text, 0); };
+  Base_Hooks.tell_user = App_TellUser;
 
   Model_Hooks.vehicle_info_init = VehicleInfo_Init;
   Model_Hooks.clear_sample_info = WPR_ClearSampleInfo;

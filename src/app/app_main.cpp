@@ -31,6 +31,7 @@ int App_Startup(int argc, char** argv) {
   char cwd[4096];
   g_startFolder = ::getcwd(cwd, sizeof cwd) ? cwd : "";
   App_ArmExit();
+  App_HoldStartupMessages();
 
   CV_CreateTables();
   App_LoadFonts();
@@ -41,6 +42,7 @@ int App_Startup(int argc, char** argv) {
 
   App_Quit = 0;
   if (!App_Init()) {
+    App_ShowStartupMessages();   // nothing is held yet when the start fails: holds no more
     if (!App_State.viewer) InstanceLock_Release();
     return 0;
   }

@@ -21,6 +21,16 @@ void App_Start();
 // Makes the exit sequence run again at the next App_Exit (each start-up does).
 void App_ArmExit();
 
+// What the user must be told while the program starts (settings or turnouts that
+// cannot be kept) waits until the main window stands with its pages: a message
+// window opened earlier would run the event loop inside the page build. Before
+// App_ShowStartupMessages a text joins the queue (once, however often it comes);
+// afterwards it is shown at once. App_HoldStartupMessages (the start of App_Startup)
+// empties the queue and holds texts again.
+void App_HoldStartupMessages();
+void App_TellUser(const std::string& text);
+void App_ShowStartupMessages();
+
 // The parameter a restart passes. Only the whole parameter counts, so no
 // document name can stand for it (none ends in these letters either).
 inline constexpr const char* kAppRestartParameter = "RESTART";

@@ -1,5 +1,9 @@
 // Start-up after the pages exist: reference copy, start page, start notice and
 // the file named on the command line.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/app_main.h"
 #include "base/app_state.h"
 #include "frame/frame_numbers.h"
@@ -16,6 +20,13 @@
 #include "station/core/loco_state.h"
 
 namespace {
+
+// The texts told while the program starts, in the order they came.
+struct StartupMessages {
+  bool holding = false;
+  std::vector<std::string> texts;
+};
+StartupMessages g_startupMessages;
 
 // The page of the mapping matrix that Mapping_Create makes hidden.
 constexpr int kMappingMatrixGadget = 11458;
@@ -39,6 +50,24 @@ void App_OpenStartFile(std::string path) {
 
 }  // namespace
 
+void App_HoldStartupMessages() { g_startupMessages = {true, {}}; }
+
+void App_TellUser(const std::string& text) {
+  StartupMessages& m = g_startupMessages;
+  if (!m.holding) {
+    Gui_MessageRequester("", text, 0);
+    return;
+  }
+  if (std::find(m.texts.begin(), m.texts.end(), text) == m.texts.end()) m.texts.push_back(text);
+}
+
+void App_ShowStartupMessages() {
+  // Taken out first: what the messages' own waits bring is shown at once.
+  const std::vector<std::string> texts = std::move(g_startupMessages.texts);
+  g_startupMessages = {};
+  for (const std::string& text : texts) Gui_MessageRequester("", text, 0);
+}
+
 void App_Start() {
   CV_Set_Reference();
   Loco_State.direction = 0;
@@ -53,6 +82,8 @@ void App_Start() {
   for (int button = kInterfaceButtonFirst; button <= kInterfaceButtonLast; ++button)
     if (gui::IsGadget(button)) gui::SetGadgetState(button, 0);
 
+  // The main window stands with its pages: what start-up could not do is told now.
+  App_ShowStartupMessages();
   Gui_InfoDialog(0, Lang(147), "", Lang(146), Gui_Info1Off);
 
   const std::string parameter = App_GetParameter();

@@ -195,6 +195,53 @@ TEST_F(AppTest, RestartedInstanceTakesTheLockAfterTheOldOneEnds) {
   }
 }
 
+// What cannot be kept (here the turnouts: a folder stands under weichen.ini's name, which
+// stops root too, as a read-only install folder would stop a user) is told once the main
+// window stands with its pages, once per run: the exit's failed save says nothing more.
+TEST_F(AppTest, FilesThatCannotBeKeptAreToldOnceTheMainWindowStands) {
+  ASSERT_EQ(::mkdir((folder + "/weichen.ini").c_str(), 0755), 0);
+  std::vector<std::string> shown;
+  std::vector<bool> pagesStood;
+  for (int i = 0; i < 3; ++i) {
+    gui::test::StepWhenShown(kMessageWindow, [&] {
+      shown.push_back(gui::GetGadgetText(kMessageText));
+      // Every page build step done, the start screen gone, the start page shown.
+      pagesStood.push_back(gui::IsGadget(11151) && gui::GetGadgetState(11151) == 100 &&
+                           gui::IsGadgetHidden(11151) && !gui::IsGadgetHidden(11813));
+      return true;
+    });
+    gui::test::ClickWhenShown(kMessageButton1);
+  }
+  ASSERT_TRUE(Start());
+  Turns();
+  EXPECT_EQ(gui::GetGadgetState(11151), 100);
+  Exit();
+  gui::test::ClearSteps();
+  EXPECT_EQ(shown, std::vector<std::string>{"T1563\r" + folder + "/weichen.ini\rT1700"});
+  EXPECT_EQ(pagesStood, std::vector<bool>{true});
+  EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), "info1 = 1"));   // the settings are kept
+}
+
+// The single-instance lock is held until the exit's last write: a second start while the
+// settings are written (here refused, so the user is told, and the test looks then) cannot
+// take the lock and becomes a viewer.
+TEST_F(AppTest, LockIsHeldUntilTheSettingsAreWritten) {
+  ASSERT_TRUE(Start());
+  ::chmod((folder + "/wvt.ini").c_str(), 0444);
+  int secondStartLocked = -1;
+  gui::test::StepWhenShown(kMessageWindow, [&] {
+    const int fd = ::open((folder + "/wvt.lock").c_str(), O_RDWR | O_CLOEXEC);
+    secondStartLocked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return true;
+  });
+  gui::test::ClickWhenShown(kMessageButton1);
+  Exit();
+  gui::test::ClearSteps();
+  EXPECT_EQ(secondStartLocked, 0);
+  EXPECT_EQ(InstanceLock_Held(), 0);
+}
+
 TEST_F(AppTest, StartFileIsChosenByItsCaseSensitiveEnding) {
   // A real CV set, written by the program itself.
   ASSERT_TRUE(Start());

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -311,6 +312,7 @@ class Desktop : public ::testing::Test {
         << "\r\nvk40_port_send = " << FreeUdpPort() << "\r\n";
     ini.close();
     if (!startFile.empty()) Test_Shell("cp " + startFile + " " + folder + "/");
+    for (const std::string& name : foldersAtStart) ::mkdir((folder + "/" + name).c_str(), 0755);
     StartProgram();
   }
 
@@ -328,7 +330,7 @@ class Desktop : public ::testing::Test {
       return !main.empty();
     }, 20s)) << "the main window did not show";
     // A dialog open at start blocks the main window and greys its gadgets: no menu bar to find.
-    if (!startFile.empty()) return;
+    if (!startFile.empty() || !foldersAtStart.empty()) return;
     WaitFor([this] { return ClientTop() > 0; }, 5s);
     top = ClientTop();
     ASSERT_GT(top, 0) << "the main window's menu bar was not found";
@@ -481,6 +483,7 @@ class Desktop : public ::testing::Test {
   int language = 0;           // 0 German, 1 English
   bool startNotice = false;   // the notice at start is shown (a user who never turned it off)
   std::string startFile;      // a file named on the command line (copied into the install folder)
+  std::vector<std::string> foldersAtStart;   // folders made in the install folder under these names
   Vk40Sim sim;
   std::unique_ptr<Vk40UdpSim> udp;
   std::string folder, main;

@@ -361,4 +361,35 @@ TEST_F(DesktopStartFile, SetDialogStandsInTheMiddleOfTheMainWindow) {
   EXPECT_NEAR(shown[1], owner[1], 24) << "main " << owner[1] << ", dialog " << shown[1];
 }
 
+// An install folder that cannot keep the turnouts: a folder stands under weichen.ini's name (a
+// read-only folder would not stop root, who runs the tests). The program starts, says so once
+// its main window stands, runs on after OK and ends as usual without saying it again.
+class DesktopTurnoutsNotKept : public Desktop {
+ protected:
+  DesktopTurnoutsNotKept() { foldersAtStart = {"weichen.ini"}; }
+};
+
+TEST_F(DesktopTurnoutsNotKept, StartsAndSaysOnceWhatCannotBeKept) {
+  const std::string message = WaitDialog("", 20s);
+  ASSERT_FALSE(message.empty()) << "the message did not show";
+  std::this_thread::sleep_for(500ms);
+  Screenshot("desktop_start_turnouts_not_kept.png");
+  const std::vector<int> r = ScreenRect(message);
+  ASSERT_EQ(r.size(), 4u);
+  Click(message, r[2] / 2, r[3] - 30);   // OK
+  ASSERT_TRUE(Gone(message));
+  ASSERT_TRUE(WaitFor([this] { return (top = ClientTop()) > 0; }, 10s)) << "the main window was not drawn";
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(Running()) << "the program ended after the message";
+  EXPECT_TRUE(DialogOf(main, "").empty()) << "a second message";
+
+  CloseByWindowManager(main);
+  int status = -1;
+  ASSERT_TRUE(WaitFor([&] { return ::waitpid(wvt, &status, WNOHANG) == wvt; }, 30s))
+      << "the program did not end (a message at exit?)";
+  wvt = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_TRUE(Test_PathExists(folder + "/wvt.ini"));
+}
+
 }  // namespace
