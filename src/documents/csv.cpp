@@ -1,5 +1,6 @@
 // CSV export and import of the CV table ("CV;Value" lines).
 
+#include "base/file_error.h"
 #include "base/lang.h"
 #include "base/log.h"
 #include "frame/messages.h"
@@ -87,6 +88,6 @@ int WPR_CSV_ImportDialog() {
     WPR_AfterLoad();
     return 1;
   }
-  Gui_MessageRequester("", Lang(668), 0);
+  Gui_MessageRequester("", File_NotLoadedText(path), 0);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "config/pages/identify_gui.h"
 #include "base/app_state.h"
+#include "base/file_error.h"
 #include "base/lang.h"
 #include "frame/messages.h"
 #include "base/settings.h"
@@ -67,7 +68,7 @@ int ReadDocument(const DocumentKind& kind, const std::string& path, const std::f
   Gui_WaitWindow_Open(Lang(982) + " : " + path);
   if (!read()) {
     Gui_WaitWindow_Close();
-    if (!cancelled || !*cancelled) Gui_MessageRequester("", Lang(668), 0);
+    if (!cancelled || !*cancelled) Gui_MessageRequester("", File_NotLoadedText(path), 0);
     Documents_Hooks.set_title();
     return 0;
   }

@@ -18,6 +18,41 @@ constexpr int kWaitBlue = 0x2141FF;   // red 33, green 65, blue 255
 constexpr int kTextInset = 40;        // the message text's distance from either side
 constexpr int kTextReplaceFile = 1569;  // the question before a save replaces a file
 
+constexpr int kMessageMaxWidth = 800;   // the widest message window, where the screen allows it
+
+// Each line of the text that is wider than `width` pixels, broken into lines that fit: after
+// a blank or a slash in the line's second half, else between two characters (a path or a
+// name without either breaks anywhere). Nothing is left out, so a long path is shown whole.
+std::string WrapLines(const std::string& text, int width) {
+  const int font = gui::GetGadgetDefaultFont();
+  const auto fits = [&](const std::string& line) { return gui::MeasureLineWidth(font, line) <= width; };
+  std::string out;
+  for (size_t start = 0, end; start <= text.size(); start = end + 1) {
+    end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (!fits(line)) {
+      size_t fit = 0, breakAfter = 0;
+      for (size_t i = 0; i < line.size();) {
+        size_t next = i + 1;
+        while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
+        if (fit > 0 && !fits(line.substr(0, next))) break;
+        fit = next;
+        if (line[i] == ' ' || line[i] == '/') breakAfter = next;
+        i = next;
+      }
+      const size_t cut = breakAfter > fit / 2 ? breakAfter : fit;
+      std::string head = line.substr(0, cut);
+      if (head.size() > 1 && head.back() == ' ') head.pop_back();
+      out += head + "\r";
+      line.erase(0, cut);
+    }
+    out += line;
+    if (end < text.size()) out += text[end];
+  }
+  return out;
+}
+
 struct MessageButtons {
   std::vector<int> texts;
 };
@@ -49,7 +84,7 @@ void OpenCentred(int window, int owner, int width, int height, const std::string
 
 }  // namespace
 
-int Gui_MessageRequester(const std::string& title, const std::string& text, int kind) {
+int Gui_MessageRequester(const std::string& title, const std::string& shownText, int kind) {
   static const int kResults[3] = {6, 7, 2};
   static const int kGadgets[3] = {kMessageButton1, kMessageButton2, kMessageButton3};
   const MessageButtons buttons = ButtonsOfKind(kind);
@@ -57,6 +92,9 @@ int Gui_MessageRequester(const std::string& title, const std::string& text, int 
 
   // The text stands kTextInset in from each side, in a field as wide as its longest line: the
   // window is sized for the field, so no line wraps (300 wide at least, as short texts were).
+  // A line too wide for the screen (a long path) is broken into lines that fit beforehand.
+  const int widest = std::max(std::min(kMessageMaxWidth, gui::DesktopWidth() - 40), 300);
+  const std::string text = WrapLines(shownText, widest - 2 * kTextInset);
   int width = std::max(Gui_TextMaxWidth(text) + 2 * kTextInset, 300);
   width = std::max(width, count * 120 - 20 + 40);
   int lines = 0;

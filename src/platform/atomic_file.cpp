@@ -17,15 +17,19 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-bool Fail(std::string* error, const std::string& what, int err) {
-  if (error) *error = what + ": " + std::strerror(err);
+// Every refusal of a write: what went wrong for the log, the number for the user's reason.
+bool Fail(std::string* error, int* errorNumber, const std::string& what, int err) {
+  if (errorNumber) *errorNumber = err;
+  if (error) *error = what + ": " + (err == kErrorNotRegularFile ? "no regular file" : std::strerror(err));
   return false;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+// Writes bytes [from, to) of `bytes` at the same place of the file.
+bool WriteAll(int fd, const std::string& bytes, size_t from = 0, size_t to = std::string::npos) {
+  to = std::min(to, bytes.size());
+  size_t done = from;
+  while (done < to) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, to - done, off_t(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -79,38 +83,38 @@ bool PathExists(const std::string& path) {
 namespace {
 
 // Rewrites an existing regular file's own bytes, for a folder that takes no
-// temporary file. The space is reserved before the first byte changes, so a full
-// disk leaves the file as it was; only a crash during the write can damage it.
+// temporary file. The room is taken before the first old byte changes: what lies
+// beyond the old end is written first, which every file system reserves (where
+// fallocate may not be offered at all), and when it does not fit the file is cut
+// back to its old length, as it was. Only a crash during the write can damage it.
 bool WriteInPlace(const std::string& path, const std::string& bytes, std::string* error, int* errorNumber) {
-  const auto fail = [&](const std::string& what, int err) {
-    if (errorNumber) *errorNumber = err;
-    return Fail(error, what, err);
-  };
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fail("cannot write '" + path + "'", errno);
+  if (fd < 0) return Fail(error, errorNumber, "cannot write '" + path + "'", errno);
+  const auto failClosing = [&](const std::string& what) {
+    const int err = errno;
+    ::close(fd);
+    return Fail(error, errorNumber, what, err);
+  };
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) return failClosing("cannot write '" + path + "'");
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail("'" + path + "' is no regular file", EINVAL);
+    return Fail(error, errorNumber, "'" + path + "'", kErrorNotRegularFile);
   }
-  if (bytes.size() > uint64_t(st.st_size) &&
-      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP) {
+  const size_t oldSize = size_t(st.st_size);
+  if (bytes.size() > oldSize && !WriteAll(fd, bytes, oldSize)) {
     const int err = errno;
+    if (::ftruncate(fd, off_t(oldSize)) != 0) {
+      // The old bytes stand as they were; only the file's length may stay longer.
+    }
     ::close(fd);
-    return fail("no room for '" + path + "'", err);
+    return Fail(error, errorNumber, "no room for '" + path + "'", err);
   }
-  // Opened without O_APPEND: the bytes go from the file's start on.
-  if (!WriteAll(fd, bytes)) {
-    const int err = errno;
-    ::close(fd);
-    return fail("cannot write '" + path + "'", err);
-  }
-  if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail("cannot finish '" + path + "'", err);
-  }
-  if (::close(fd) != 0) return fail("cannot close '" + path + "'", errno);
+  if (!WriteAll(fd, bytes, 0, std::min(oldSize, bytes.size())))
+    return failClosing("cannot write '" + path + "'");
+  if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
+    return failClosing("cannot finish '" + path + "'");
+  if (::close(fd) != 0) return Fail(error, errorNumber, "cannot close '" + path + "'", errno);
   return true;
 }
 
@@ -120,13 +124,13 @@ bool FolderRefusesEntries(int err) { return err == EACCES || err == EPERM || err
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error, unsigned mode,
                      InPlace inPlace, int* errorNumber) {
-  const auto fail = [&](const std::string& what, int err) {
-    if (errorNumber) *errorNumber = err;
-    return Fail(error, what, err);
-  };
+  const auto fail = [&](const std::string& what, int err) { return Fail(error, errorNumber, what, err); };
   if (path.empty() || path.back() == '/') return fail("no file name in '" + path + "'", EINVAL);
   struct stat old {};
-  const bool replaces = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool replaces = ::stat(path.c_str(), &old) == 0;
+  // A folder, a FIFO or a device under the name is not the program's to replace.
+  if (replaces && S_ISDIR(old.st_mode)) return fail("'" + path + "'", EISDIR);
+  if (replaces && !S_ISREG(old.st_mode)) return fail("'" + path + "'", kErrorNotRegularFile);
   if (replaces && WriteProtected(old)) return fail("'" + path + "' is write-protected", EACCES);
 
   // A fresh name beside the target; O_EXCL never follows or reuses an existing entry.
@@ -182,6 +186,21 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
     ::close(dir);
   }
   return true;
+}
+
+int FileReadProblem(const std::string& path, size_t limit) {
+  struct stat st {};
+  if (path.empty()) return ENOENT;
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return kErrorNotRegularFile;
+  if (uint64_t(st.st_size) > limit) return EFBIG;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char byte;
+  const int problem = ::read(fd, &byte, 1) < 0 ? errno : 0;
+  ::close(fd);
+  return problem;
 }
 
 FileRead ReadFileUpTo(const std::string& path, size_t limit, std::string& bytes) {

@@ -14,9 +14,16 @@ enum class InPlace {
   WhenFolderRefuses,  // settings: the file's own bytes are rewritten (space reserved first)
 };
 
+// The error number of a file refused because what stands at its path is neither a
+// regular file nor a folder (a FIFO, a device, a socket): the system has no number
+// for it, so it lies below the system's numbers. A folder gives EISDIR.
+constexpr int kErrorNotRegularFile = -1;
+
 // Returns true when the file is in place; on failure *error (when given) says why
 // and *errorNumber (when given) holds the system's error number (EACCES for a
-// write-protected file, which is never replaced).
+// write-protected file, which is never replaced). Anything at the path but a
+// regular file (a folder, a FIFO, a device) is left alone: EISDIR or
+// kErrorNotRegularFile.
 // mode: the permission bits of a new file (before the umask); 0600 keeps it to its
 // owner. A file that is replaced keeps its own permission bits.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error,
@@ -38,6 +45,12 @@ bool PathExists(const std::string& path);
 // The most any of the program's files (CV sets, CSV, language and settings
 // files, pictures) may hold; a larger file or an endless stream is refused.
 constexpr size_t kReadFileMaxBytes = size_t(64) << 20;
+
+// Why a file could not be read, found after the fact: the system's error number
+// (ENOENT, EACCES, ...), EISDIR for a folder, kErrorNotRegularFile for a FIFO or a
+// device, EFBIG for a file larger than `limit`; 0 when it is a regular file that
+// could be read (so its content was refused). Nothing but a regular file is opened.
+int FileReadProblem(const std::string& path, size_t limit = kReadFileMaxBytes);
 
 // Reads a whole file of at most kReadFileMaxBytes; returns false when it cannot
 // be opened or read or is larger (bytes is then empty).

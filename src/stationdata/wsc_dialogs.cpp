@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/app_state.h"
+#include "base/file_error.h"
 #include "base/lang.h"
 #include "base/log.h"
 #include "base/settings.h"
@@ -27,7 +28,6 @@ constexpr int kExportDriveOption = 12572, kExportDrives = 12569, kExportFolderOp
 constexpr int kImportGrid = 12579;
 constexpr int kOk = 11800, kCancel = 11801;
 constexpr int kTextTooManyRows = 1882;  // the list holds more rows than an import takes
-constexpr int kTextFileNotLoaded = 668;  // the list cannot be read
 
 std::string Gigabytes(uint64_t bytes) {
   char text[32];
@@ -229,7 +229,7 @@ int VK40_Import_WSC() {
   std::string bytes;
   if (ReadFileUpTo(file, kReadFileMaxBytes, bytes) != FileRead::Ok || bytes.empty()) {
     Log_Line("VK40_Import_WSC file=" + file + " cannot be read !");
-    Gui_MessageRequester("", Lang(kTextFileNotLoaded), 0);
+    Gui_MessageRequester("", File_NotLoadedText(file), 0);
     return 0;
   }
 

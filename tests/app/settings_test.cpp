@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "base/log.h"
@@ -214,6 +216,38 @@ TEST_F(SettingsFile, SettingsThatCannotBeKeptAreToldOnceAndProtectedFilesStay) {
       if (mode == 0) continue;
       EXPECT_EQ(::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0, mode) << c.name << " " << path;
     }
+  }
+}
+
+// A folder or a FIFO under the name of wvt.ini and weichen.ini is left as it stands,
+// never replaced by a file nor opened; the user hears once why the settings cannot be
+// kept, in the program's language.
+TEST_F(SettingsFile, AFolderOrAFifoUnderTheSettingsNameStays) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/"));
+  for (const bool fifo : {false, true}) {
+    const std::string folder = Test_MakeTempFolder() + "/";
+    App_State.program_folder = folder;
+    const std::string ini = folder + "wvt.ini", turnouts = folder + "weichen.ini";
+    std::vector<std::unique_ptr<Test_FifoWatch>> watches;
+    for (const std::string& path : {ini, turnouts}) {
+      if (fifo)
+        watches.push_back(std::make_unique<Test_FifoWatch>(path));
+      else
+        ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    }
+    Settings_Load();
+    const std::vector<std::string> shown = MessagesDuring([&] {
+      EXPECT_EQ(Settings_Save(), 0);
+      EXPECT_EQ(Weichen_SaveFile(turnouts), 0);
+    });
+    EXPECT_EQ(shown, std::vector<std::string>{"T1563\r" + ini + (fifo ? "\rT1701" : "\rT1700")});
+    for (const std::string& path : {ini, turnouts}) {
+      struct stat st {};
+      ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+      EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode)) << path;
+    }
+    for (const auto& watch : watches) EXPECT_FALSE(watch->ReaderCame());
+    EXPECT_EQ(Test_ListFolder(folder), "weichen.ini wvt.ini");
   }
 }
 

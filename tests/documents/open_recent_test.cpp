@@ -71,7 +71,7 @@ TEST_F(OpenRecentTest, OnlyALoadedDocumentJoinsTheRecentList) {
     gui::test::ClickWhenShown(kMessageButton1);
 
     EXPECT_EQ(c.open(1, 0, path), c.how == Case::Loaded ? 1 : 0) << c.name;
-    EXPECT_EQ(shown, c.how == Case::Refused ? "T668" : "") << c.name;
+    EXPECT_EQ(shown, c.how == Case::Refused ? "T668\r" + path + "\rT1703" : "") << c.name;
     if (c.how == Case::Loaded) {
       EXPECT_EQ(c.list[0], path) << c.name;
       EXPECT_EQ(std::vector<std::string>(c.list + 1, c.list + 10),

@@ -1,6 +1,7 @@
 // Whatever stands under a document's name that is no readable file of its kind
-// (a FIFO, a folder, a device, an empty file) is refused with the kind's message,
-// from the command line as from the menu, and the open document stays as it was.
+// (a FIFO, a folder, a device, an empty file) is refused with a message that names
+// the file and why, from the command line as from the menu, and the open document
+// stays as it was.
 // No open ever waits: a FIFO without a writer would hold the program for good.
 
 #include <unistd.h>
@@ -56,14 +57,20 @@ TEST_F(UnreadableFileTest, EachKindRefusesWhatItCannotReadAndKeepsTheDocument) {
     ::mkdir(Path("folder." + ext).c_str(), 0755);
     ASSERT_EQ(::symlink("/dev/zero", Path("device." + ext).c_str()), 0);
     Test_WriteFile(Path("empty." + ext), "");
-    for (const char* name : {"fifo.", "folder.", "device.", "empty."}) {
+    const struct {
+      const char* name;
+      const char* reason;   // the text of why, shown below the file's path
+    } unreadable[] = {{"fifo.", "T1701"}, {"folder.", "T1700"}, {"device.", "T1701"}, {"empty.", "T1703"}};
+    for (const auto& u : unreadable) {
+      const std::string name = u.name, reason = u.reason;
       for (const bool fromMenu : {false, true}) {
         if (ext == "csv" && !fromMenu) continue;   // an import has only its menu item
         const std::string path = Path(name + ext);
         const std::string what = path + (fromMenu ? " from the menu" : " from the command line");
         if (fromMenu) gui::test::QueueRequesterAnswer(0, path);
         int result = -1;
-        EXPECT_EQ(MessagesDuring([&] { result = kind.open(path, fromMenu); }), std::vector<std::string>{"T668"})
+        EXPECT_EQ(MessagesDuring([&] { result = kind.open(path, fromMenu); }),
+                  std::vector<std::string>{"T668\r" + path + "\r" + reason})
             << what;
         EXPECT_EQ(result, 0) << what;
         EXPECT_EQ(std::vector<std::string>(CV_Values.begin(), CV_Values.end()), values) << what;

@@ -536,7 +536,7 @@ TEST_F(WprTest, RefusedFilesChangeNothing) {
   // Through the open command: text 668, the project stays closed.
   AnswerMessage();
   EXPECT_EQ(WPR_Open_Project(1, 0, Path("empty.wpr")), 0);
-  EXPECT_EQ(message_, "T668");
+  EXPECT_EQ(message_, "T668\r" + Path("empty.wpr") + "\rT1703");
   EXPECT_EQ(App_State.project_open, 0);
 }
 
@@ -584,7 +584,7 @@ TEST_F(WprTest, NoReadOrSavePassesTheReadersLimit) {
   App_State.project_open = 0;
   AnswerMessage();
   EXPECT_EQ(WPR_Open_Project(1, 0, big), 0);
-  EXPECT_EQ(message_, "T668");
+  EXPECT_EQ(message_, "T668\r" + big + "\rT1702");
   EXPECT_EQ(App_State.project_open, 0);
 
   // A project just below the limit: a longer description would pass it.
@@ -649,7 +649,7 @@ TEST_F(WprTest, CancelledSetChoiceShowsNoFailureMessage) {
   Settings.lastfile_WPR[0] = Write("empty.wpr", "");
   AnswerMessage();
   EXPECT_EQ(WPR_Open_Project(0, 11048, ""), 0);
-  EXPECT_EQ(message_, "T668");
+  EXPECT_EQ(message_, "T668\r" + Settings.lastfile_WPR[0] + "\rT1703");
 }
 
 TEST_F(WprTest, FailedWriteKeepsTheFileAndStopsExit) {

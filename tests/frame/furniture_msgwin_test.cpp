@@ -258,6 +258,57 @@ TEST_F(MessageTest, EveryLineShowsWhole) {
   }
 }
 
+// A line too wide for the screen (a file name of 300 bytes in a deep folder, a long sentence)
+// is broken into lines that fit a window no wider than the screen allows: a path after a
+// slash, a sentence after a blank, a name without either anywhere. Nothing is left out, and
+// the reason below the path stays whole on its line.
+TEST_F(MessageTest, ALineTooWideForTheScreenWrapsWhole) {
+  const std::string name = "Lok " + std::string(150, 'x') + "ä" + std::string(146, 'y') + ".wvt";
+  const std::string path = "/home/benutzer/Dokumente/Modellbahn/Sammlung/" + name;
+  const std::string sentence = LineOf(1500, "Wort");
+  const std::string reason = "der Dateiname ist zu lang";
+  const int widest = std::max(std::min(800, gui::DesktopWidth() - 40), 300);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a path of 300 bytes", "Die Datei konnte nicht geladen werden.\r" + path + "\r" + reason},
+      {"a long sentence", sentence},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string picture = std::string(WVT_BUILD_DIR) + "/msgwin_long_line_" + std::to_string(n++) + ".png";
+    gui::test::Caption shown;
+    std::string text;
+    acted = false;
+    user = [&] {
+      if (!gui::IsWindow(kMessageWindow)) return false;
+      width = gui::WindowWidth(kMessageWindow);
+      const auto captions = gui::test::CaptionsOf(kMessageText);
+      if (!captions.empty()) shown = captions[0];
+      text = gui::GetGadgetText(kMessageText);
+      gui::test::GrabWindow(kMessageWindow, picture);
+      return gui::test::Click(kMessageButton1);
+    };
+    EXPECT_EQ(Gui_MessageRequester("", c.text, 0), 6) << c.what;
+    EXPECT_LE(width, widest) << c.what;
+    EXPECT_LE(shown.needWidth, shown.width) << c.what;
+    EXPECT_GT(std::count(text.begin(), text.end(), '\r'), std::count(c.text.begin(), c.text.end(), '\r'))
+        << c.what;
+    // Every character is shown; only the blanks at which a line broke are gone.
+    std::string joined, original;
+    for (char ch : text) joined += ch == '\r' ? ' ' : ch;
+    for (char ch : c.text) original += ch == '\r' ? ' ' : ch;
+    joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+    original.erase(std::remove(original.begin(), original.end(), ' '), original.end());
+    EXPECT_EQ(joined, original) << c.what;
+    if (n == 1) {
+      EXPECT_NE(text.find("\r" + reason), std::string::npos) << text;
+      EXPECT_EQ(text.substr(text.size() - reason.size() - 1), "\r" + reason);
+    }
+  }
+}
+
 TEST_F(MessageTest, MissingPictureIsAnEmpty100Square) {
   const int image = Gui_LoadImage("no-such-picture.bmp");
   EXPECT_EQ(gui::ImageWidth(image), 100);

@@ -170,4 +170,47 @@ TEST(AtomicFile, AFolderWithoutRoomForATemporaryFile) {
   }
   EXPECT_FALSE(WriteFileAtomic(folder + "/new.ini", "x", &error, 0600, InPlace::WhenFolderRefuses));
   EXPECT_EQ(Test_ListFolder(folder), "wvt.ini");
+  // A rewrite that needs more room than the disk gives fails before the first old byte
+  // changes, on a file system with fallocate as on one without.
+  const std::string old = std::string(3000, 'o');
+  ASSERT_TRUE(WriteFileAtomic(path, old, &error, 0600, InPlace::WhenFolderRefuses)) << error;
+  {
+    Test_FileSizeLimit limit(4000);
+    EXPECT_FALSE(WriteFileAtomic(path, std::string(6000, 'n'), &error, 0600, InPlace::WhenFolderRefuses, &number));
+  }
+  EXPECT_EQ(number, EFBIG) << error;
+  EXPECT_EQ(Test_ReadFile(path), old);
+}
+
+// Whatever stands under the name but a regular file is left as it is: a folder (EISDIR), a
+// FIFO (never opened) or a device; a symbolic link to a regular file is replaced as before.
+TEST(AtomicFile, AnythingButARegularFileStaysWhereItStands) {
+  const std::string folder = Test_MakeTempFolder();
+  ASSERT_EQ(::mkdir((folder + "/folder").c_str(), 0755), 0);
+  Test_FifoWatch fifo(folder + "/fifo");
+  ASSERT_EQ(::symlink("/dev/null", (folder + "/device").c_str()), 0);
+  const struct {
+    const char* name;
+    int number;
+  } cases[] = {{"folder", EISDIR}, {"fifo", kErrorNotRegularFile}, {"device", kErrorNotRegularFile}};
+  for (const auto& c : cases) {
+    for (const InPlace inPlace : {InPlace::Never, InPlace::WhenFolderRefuses}) {
+      std::string error;
+      int number = 0;
+      EXPECT_FALSE(WriteFileAtomic(folder + "/" + c.name, "x", &error, 0600, inPlace, &number)) << c.name;
+      EXPECT_EQ(number, c.number) << c.name << ": " << error;
+    }
+  }
+  EXPECT_FALSE(fifo.ReaderCame());
+  EXPECT_EQ(Test_ListFolder(folder), "device fifo folder");
+  struct stat st {};
+  EXPECT_TRUE(::lstat((folder + "/fifo").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+
+  const struct {
+    const char* name;
+    int problem;
+  } reads[] = {{"folder", EISDIR}, {"fifo", kErrorNotRegularFile}, {"missing", ENOENT}, {"big", EFBIG}, {"small", 0}};
+  Test_WriteFile(folder + "/big", std::string(20, 'b'));
+  Test_WriteFile(folder + "/small", "s");
+  for (const auto& r : reads) EXPECT_EQ(FileReadProblem(folder + "/" + r.name, 10), r.problem) << r.name;
 }

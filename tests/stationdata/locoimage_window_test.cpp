@@ -269,7 +269,12 @@ TEST(LocoImageWindow, AListThatCannotBeReadIsRefusedUnopened) {
   ASSERT_EQ(::symlink("/dev/zero", (folder + "device.wsc").c_str()), 0);
   Test_WriteFile(folder + "empty.wsc", "");
   const size_t before = VK40_LocoImages.size();
-  for (const char* name : {"fifo.wsc", "folder.wsc", "device.wsc", "empty.wsc"}) {
+  const struct {
+    const char* name;
+    const char* reason;   // the text of why, below the file's path
+  } lists[] = {{"fifo.wsc", "T1701"}, {"folder.wsc", "T1700"}, {"device.wsc", "T1701"}, {"empty.wsc", "T1703"}};
+  for (const auto& list : lists) {
+    const std::string name = list.name;
     Test_LastMessage.clear();
     bool importWindow = false;
     Step(kLocoImageWindow, [&] {
@@ -287,7 +292,7 @@ TEST(LocoImageWindow, AListThatCannotBeReadIsRefusedUnopened) {
       return !gui::IsWindow(kEntryWindow) && !gui::IsWindow(kMessageWindow) && gui::test::Click(kLocoImageOk);
     });
     VK40_LocoImage_Manager();
-    EXPECT_EQ(Test_LastMessage, "T668") << name;
+    EXPECT_EQ(Test_LastMessage, "T668\r" + folder + name + "\r" + list.reason) << name;
     EXPECT_FALSE(importWindow) << name;
     EXPECT_EQ(VK40_LocoImages.size(), before) << name;
   }
