@@ -8,7 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app_fixture.h"
