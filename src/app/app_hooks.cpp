@@ -80,6 +80,7 @@ void App_SetHooks() {
   Station_Hooks.select_loco = SoftCab_SelectLoco;
   Station_Hooks.turnout_create = Weichen_Create;
   Station_Hooks.turnout_close = Weichen_Close;
+  Station_Hooks.turnout_forget = Weichen_ForgetPositions;
   Station_Hooks.turnout_state = Weichen_Set_State;
   Station_Hooks.loco_picture = [](int num) { return &VK40_GetLocoImage(num); };
   Station_Hooks.fx_symbol_picture = [](int symbol, int frame) -> const PixelImage* {

@@ -347,7 +347,7 @@ int VK40_Device_Choose(int deviceClass, uint64_t minimum) {
   int id = deviceClass;
   for (int k = 0; k < n; ++k) {
     WEXACAN_DataEntry entry;
-    if (!WEXACAN_DataListNext(id, entry)) {
+    if (WEXACAN_DataListNext(id, entry) != 1) {
       noDevices();
       return -1;
     }

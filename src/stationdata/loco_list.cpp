@@ -25,6 +25,7 @@ constexpr int kRed = 0xFF0000, kBlack = 0x000000;
 constexpr int kYes = 6;
 constexpr int kTextCutShort = 1544;
 constexpr int kTextNoAnswer = 1545;
+constexpr int kTextCutShortNoAnswer = 1553;
 constexpr int kTextReadObject = 943, kTextDelete = 988;
 constexpr int kTextNotDeletedNoLink = 1603;
 
@@ -36,7 +37,9 @@ struct Row {
 struct LocoList {
   std::vector<Row> rows;
   LocoImages images;
-  bool cutShort = false;  // Esc stopped the walk or the read pass: the list is incomplete
+  // The list is incomplete: Esc stopped the walk or the read pass (the text that says
+  // so), or the station stopped answering (the other).
+  int cutShort = 0;
 };
 
 // What the station did not do for a loco object, under the title of a failed connection:
@@ -75,7 +78,8 @@ int Walk(LocoList& list) {
   WEXACAN_DataEntry e;
   int previous = 1;
   System_UserAbort = 0;
-  while (WEXACAN_DataListNext(previous, e)) {
+  int next;
+  while ((next = WEXACAN_DataListNext(previous, e)) == 1) {
     if (e.id <= previous) {
       Log_Line("VK40_LocoList_Dialog walk ends: id " + std::to_string(e.id) + " not above " + std::to_string(previous) + " !");
       break;
@@ -89,7 +93,13 @@ int Walk(LocoList& list) {
     previous = e.id;
   }
   System_RunStepWork();
-  if (System_UserAbort == 1) list.cutShort = true;
+  if (System_UserAbort == 1) {
+    list.cutShort = kTextCutShort;
+  } else if (next < 0) {
+    // Not the end of the list: what follows the last object listed is not known.
+    Log_Line("VK40_LocoList_Dialog walk ends: no answer after id " + std::to_string(previous) + " !");
+    list.cutShort = kTextCutShortNoAnswer;
+  }
   return cabRow;
 }
 
@@ -114,7 +124,10 @@ void ReadPass(LocoList& list) {
   System_RunStepWork();
   if (System_UserAbort == 1) {
     Log_Line("VK40_LocoList_Dialog read pass user abort !");
-    list.cutShort = true;
+    list.cutShort = kTextCutShort;
+  } else if (!list.cutShort && (CS_Interface.online != 1 || System_LinkSilent())) {
+    // The station went silent while its objects were read: the rows left show as unread.
+    list.cutShort = kTextCutShortNoAnswer;
   }
   System_UserAbort = 0;
   CS_PumpEvents = savedPump;
@@ -199,7 +212,7 @@ void VK40_LocoList_Dialog() {
   } else {
     DeleteCaption(Current(list)->rec);
   }
-  const std::string cutShort = list.cutShort ? ", " + Lang(kTextCutShort) : "";
+  const std::string cutShort = list.cutShort ? ", " + Lang(list.cutShort) : "";
   gui::SetWindowTitle(kLocoListWindow, title + " (" + Lang(1039) + "=" + std::to_string(list.rows.size()) + cutShort + ")");
 
   int chosen = -1;

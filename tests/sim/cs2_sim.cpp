@@ -110,6 +110,9 @@ std::vector<std::string> Cs2Sim::Stream(const std::string& file, uint16_t hash) 
 
 void Cs2Sim::Frame13(const std::string& f, std::vector<std::string>& out) {
   received.push_back(f);
+  if (silent_at_cv > 0 && (Command(f) == kMcsReadConfig || Command(f) == kMcsWriteConfig) && !Response(f) &&
+      Dlc(f) >= 6 && U16(f, 4) == silent_at_cv)
+    silent = 1;
   if (silent) return;
   const int cmd = Command(f), dlc = Dlc(f);
   const uint16_t hash = Hash(f);

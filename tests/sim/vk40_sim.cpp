@@ -81,6 +81,16 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(dg.data());
   int len = p[0] | (p[1] << 8), group = p[4], cmd = p[5] >> 2, mode = p[5] & 3;
   const uint8_t* d = p + 8;
+  if (silent_at_cv > 0 && group == 0x16 && (cmd == 0x08 || cmd == 0x09) && len >= 8 &&
+      (d[4] | (d[5] << 8)) == silent_at_cv) {
+    silent = 1;
+    return out;
+  }
+  auto last = silent_after.find((group << 8) | cmd);
+  if (last != silent_after.end() && last->second-- <= 0) {
+    silent = 1;
+    return out;
+  }
   if (silence.count((group << 8) | cmd)) return out;
   auto lost = drop_next.find((group << 8) | cmd);
   if (lost != drop_next.end() && lost->second > 0) {

@@ -75,6 +75,9 @@ struct Vk40Sim {
   // Faults: a lost datagram, a station that has gone, other devices talking.
   std::map<int, int> drop_next;  // (group << 8) | cmd -> that many of the next such requests are lost
   int silent = 0;                // nothing is answered any more
+  int silent_at_cv = 0;          // falls silent at the first read or write of this CV (0: never)
+  // (group << 8) | cmd -> falls silent once that many such requests were answered.
+  std::map<int, int> silent_after;
   std::vector<std::string> also_send;  // sent after each answer (other devices on the station's bus)
   // Another host on the network: when set, each answer is sent first from this
   // address with its data spoiled (every byte after the first two inverted, so the

@@ -688,6 +688,23 @@ TEST(LocoDatabaseUdp, EscStopsTheReadingAndTheListSaysItIsIncomplete) {
   EXPECT_FALSE(gui::IsWindow(kLocoEditorWindow));
 }
 
+// The station stops answering in the middle of the walk: the objects listed so far stay as
+// unread rows, and the title says that the list is incomplete and why.
+TEST(LocoDatabase, AStationThatStopsAnsweringMidWalkMarksTheListIncomplete) {
+  Station s;
+  s.sim.silent_after[0x0702] = 2;   // two objects listed, then nothing more
+  const std::string name = CS_Interface.name;
+  std::string title;
+  Test_WhenShown(kLocoListWindow, kListClose, [&] {
+    title = gui::GetWindowTitle(kLocoListWindow);
+    EXPECT_EQ(gui::CountGadgetItems(kListGrid), 2);
+    EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 1, 2), "??");
+    ASSERT_TRUE(gui::test::Click(kListClose));
+  });
+  VK40_LocoList_Dialog();
+  EXPECT_EQ(title, name + " T1021 (T1039=2, T1553)");
+}
+
 TEST(LocoDatabase, NothingOpensWhileOffline) {
   Station s;
   CS_Interface.online = 0;

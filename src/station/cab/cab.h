@@ -129,6 +129,10 @@ void Weichen_Save();
 int Weichen_LoadFile(const std::string& path);
 int Weichen_SaveFile(const std::string& path);
 void Weichen_Defaults();
+// A new connection: the positions the last one knew are forgotten (a station may have
+// restarted, or another may be there); the panel shows a turnout's position again only
+// once the station reports it or the user switches it.
+void Weichen_ForgetPositions();
 void Weichen_Create();
 void Weichen_Close();
 void Weichen_Refresh();

@@ -43,6 +43,10 @@ void Weichen_Defaults() {
   for (int i = 1; i <= kTurnoutCount; i++) Weichen_Table[i] = {i, 0};
 }
 
+void Weichen_ForgetPositions() {
+  for (int i = 1; i <= kTurnoutCount; i++) Weichen_Table[i].state = 0;
+}
+
 int Weichen_LoadFile(const std::string& path) {
   IniData data;
   const int read = Ini_Load(path, kGroup, data);

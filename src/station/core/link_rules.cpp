@@ -95,6 +95,8 @@ int System_SendAndWait(const std::function<void()>& send, int timeoutMs, const s
     if (r < 0) return 0;  // the pass knows no answer can come (the link is gone)
     // The station gave up on the CV access: waiting longer brings no answer.
     if (CS_Interface.cv_wait == 1 && CS_Interface.cv_error == 1) return 0;
+    // The station is gone: no answer comes, and the next poll step says so.
+    if (System_LinkSilent()) return 0;
     if (timeoutMs == 0) return 0;
     if (!System_CheckAbort()) {
       abort = 1;
@@ -109,6 +111,8 @@ int System_SendAndWait(const std::function<void()>& send, int timeoutMs, const s
 void System_LinkWatch(int keepAliveMs) {
   CS_Interface.keepalive_ms = keepAliveMs;
   CS_Interface.keepalive_unanswered_tick = 0;
+  // The station answered the detection just now: the watch counts from here.
+  CS_Interface.heard_tick = Station_NowMs();
 }
 
 void System_LinkHeard() {
@@ -117,18 +121,36 @@ void System_LinkHeard() {
 }
 
 void System_KeepAliveSent() {
-  if (CS_Interface.keepalive_unanswered_tick == 0) CS_Interface.keepalive_unanswered_tick = Station_NowMs();
+  const int64_t now = Station_NowMs();
+  CS_Interface.keepalive_sent_tick = now;
+  if (CS_Interface.keepalive_unanswered_tick == 0) CS_Interface.keepalive_unanswered_tick = now;
+}
+
+int System_KeepAliveDue(int periodMs, int64_t lastSendTick) {
+  const CSInterfaceRecord& c = CS_Interface;
+  const int64_t now = Station_NowMs();
+  if (now - lastSendTick > periodMs) return 1;
+  return now - c.heard_tick > periodMs && now - c.keepalive_sent_tick > periodMs ? 1 : 0;
 }
 
 int System_LinkHeardWithin(int ms) { return Station_NowMs() - CS_Interface.heard_tick <= ms ? 1 : 0; }
 
+int System_LinkSilent() {
+  const CSInterfaceRecord& c = CS_Interface;
+  if (c.online != 1 || c.keepalive_ms <= 0 || c.keepalive_unanswered_tick == 0) return 0;
+  const int64_t now = Station_NowMs();
+  return now - c.heard_tick > int64_t(kLinkLostPeriods) * c.keepalive_ms &&
+                 now - c.keepalive_unanswered_tick >= c.keepalive_ms
+             ? 1
+             : 0;
+}
+
 int System_LinkCheck() {
   const CSInterfaceRecord& c = CS_Interface;
-  if (c.online != 1 || c.keepalive_ms <= 0 || c.keepalive_unanswered_tick == 0) return 1;
-  int64_t silent = Station_NowMs() - c.keepalive_unanswered_tick;
-  if (silent <= int64_t(kLinkLostPeriods) * c.keepalive_ms) return 1;
+  if (!System_LinkSilent()) return 1;
+  const int64_t silent = Station_NowMs() - c.heard_tick;
   const std::string name = c.name.empty() ? "Station" : c.name;
-  Log_Line("System_LinkCheck " + name + " keep-alive unanswered for " + std::to_string(silent) + "ms : link lost !");
+  Log_Line("System_LinkCheck " + name + " not heard for " + std::to_string(silent) + "ms : link lost !");
   CommLog_Line(1, 1, name + " link lost (no answer) !");
   CommLog_Led(1, 0);
   System_Release();

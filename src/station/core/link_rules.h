@@ -10,9 +10,13 @@
 //   (System_LogDropped).
 // - A wait for an answer (System_Wait) runs in 1 ms steps and ends early when the
 //   station reported an error for the CV try in progress: that try has failed.
-// - A station that leaves the keep-alive unanswered for three keep-alive periods
-//   is gone: System_Poll reports the link lost (communication log, red) and
-//   releases the connection as the interface button does.
+// - The link watch counts from the last time the station was heard, whatever the
+//   program sends itself: its own requests never put the keep-alive off, and a
+//   request the station leaves unanswered shows nothing about it. A station not
+//   heard for three keep-alive periods, while a keep-alive has waited a whole
+//   period for its answer, is gone: every wait for an answer ends at once, and
+//   System_Poll reports the link lost (communication log, red) and releases the
+//   connection as the interface button does.
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +52,8 @@ void System_DropLogReset();
 // bounded receive, which returns 1 once the awaited answer arrived (result 1),
 // or -1 when no answer can come any more (result 0 at once).
 // Result 0 on time-out, when the station reported an error for the waiting CV
-// access (CS_Interface cv_wait and cv_error) or when the user aborted (abort := 1).
+// access (CS_Interface cv_wait and cv_error), when the link watch holds the station
+// for gone (System_LinkSilent) or when the user aborted (abort := 1).
 // A time-out of 0 makes exactly one pass.
 int System_Wait(int timeoutMs, const std::function<int()>& pass, int& abort);
 // The same wait with the request sent at the start of its first step: the station's
@@ -70,10 +75,19 @@ void System_RunStepWork();
 void System_LinkWatch(int keepAliveMs);
 void System_LinkHeard();       // a message of the station arrived
 void System_KeepAliveSent();   // the protocol sent its keep-alive
+// 1 when the protocol's keep-alive is due: nothing at all was sent for a period
+// since lastSendTick (the station keeps a member that talks), or the station was
+// not heard for a period and no keep-alive went out in it (the program's own
+// requests, answered or not, never put this probe off).
+int System_KeepAliveDue(int periodMs, int64_t lastSendTick);
+// 1 while the watch holds the station for gone: online, watched, not heard for
+// kLinkLostPeriods periods, and a keep-alive has waited a whole period unanswered
+// (so that a time the program did not serve the link is not taken for silence).
+int System_LinkSilent();
 // 1 when the station was heard within the last ms milliseconds.
 int System_LinkHeardWithin(int ms);
-// 0 when the keep-alive went unanswered too long: the link is reported lost and
-// released. 1 otherwise.
+// 0 when the station is held for gone (System_LinkSilent): the link is reported
+// lost and released. 1 otherwise.
 int System_LinkCheck();
 // Releases the connection as the pressed interface button does when released:
 // cab and turnout panel closed, link closed, record reset, buttons shown again.

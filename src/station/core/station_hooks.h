@@ -42,6 +42,7 @@ struct StationHooksRecord {
   std::function<std::string(int state)> power_state_text;
   std::function<void(int select, int address)> select_loco;
   std::function<void()> turnout_create;
+  std::function<void()> turnout_forget;  // a new connection: positions unknown again
   std::function<void()> turnout_close;
   std::function<void(int address, int position)> turnout_state;
   // The command station's catalogues: the small picture of a loco-image number, and

@@ -31,10 +31,12 @@ struct CSInterfaceRecord {
   int64_t start_tick = 0;  // clock at the last reset of the record
   int64_t status_tick = 0; // last status refresh, loco read or RailCom report of the cab's loco
   // Liveness of the link (link_rules.h): keep-alive period (0 = not watched), the
-  // last message heard from the station, the first keep-alive sent since then (0 none).
+  // last message heard from the station, the first keep-alive sent since then (0 none),
+  // the last keep-alive sent.
   int keepalive_ms = 0;
   int64_t heard_tick = 0;
   int64_t keepalive_unanswered_tick = 0;
+  int64_t keepalive_sent_tick = 0;
 };
 
 extern CSInterfaceRecord CS_Interface;

@@ -89,6 +89,7 @@ void System_ResetRecord(CSInterfaceRecord& rec) {
   rec.keepalive_ms = 0;
   rec.heard_tick = rec.start_tick;
   rec.keepalive_unanswered_tick = 0;
+  rec.keepalive_sent_tick = rec.start_tick;
   // The emergency-stop flags and the number of outputs survive a reset.
 }
 
@@ -169,6 +170,7 @@ int open_com(int type) {
     return 0;
   }
   Loco_ForgetFunctions();
+  Station_Hooks.turnout_forget();
   WPR_AfterLoad();
   // What the user typed reaches the set (and only that: a value nobody typed stays
   // as the set holds it); the cab starts with the decoder's own address.

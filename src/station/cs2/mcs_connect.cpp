@@ -264,9 +264,10 @@ void MCS_Poll() {
   }
   MCS_Receive_All();
   const int64_t now = Station_NowMs();
-  if (now - MCS_LastSend <= kMcsMeasureEveryMs) return;
+  if (!System_KeepAliveDue(kMcsMeasureEveryMs, MCS_LastSend)) return;
   // The measurement requests are the link's keep-alive: the station answers each, so a
-  // station that has gone silent with its connection still open shows in the link watch.
+  // station that has gone silent with its connection still open shows in the link watch,
+  // also while the program's own frames keep the link busy.
   const MCS_LinkRecord& l = MCS_Link;
   int asked = 0;
   if (l.gfp_found == 1) {

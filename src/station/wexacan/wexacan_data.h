@@ -91,6 +91,7 @@ int WEXACAN_ParseParamEntry(const uint8_t* data, int len, WEXACAN_ParamEntry& e)
 // Operations (results 1 success, 0 failure unless stated).
 int WEXACAN_DataCount(int objectClass);  // -1 without an answer
 int WEXACAN_DataListIndex(int objectClass, int index, WEXACAN_DataEntry& entry);
+// The object after `id`: 1 an entry, 0 the end of the list, -1 no answer (entry.id 0xFFFF).
 int WEXACAN_DataListNext(int id, WEXACAN_DataEntry& entry);
 int WEXACAN_DataClear(int nid);
 int WEXACAN_LocoName(int mode, LocoStateRecord& loco);

@@ -65,12 +65,12 @@ int WEXACAN_DataListNext(int id, WEXACAN_DataEntry& entry) {
   Request(m, 0x07, 0x02, 0, 4);
   WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
   WEXACAN_PutU16(m, 2, uint32_t(id));
-  if (Exchange(m, kDataWaitMs, 8, a)) {
-    entry.id = WEXACAN_GetU16(a, 0);
-    entry.index = WEXACAN_GetU16(a, 2);
-    entry.s = WEXACAN_GetU16(a, 4);
-    entry.t = WEXACAN_GetU16(a, 6);
-  }
+  // No answer is no end of the list: the objects after `id` are not known.
+  if (!Exchange(m, kDataWaitMs, 8, a)) return -1;
+  entry.id = WEXACAN_GetU16(a, 0);
+  entry.index = WEXACAN_GetU16(a, 2);
+  entry.s = WEXACAN_GetU16(a, 4);
+  entry.t = WEXACAN_GetU16(a, 6);
   return entry.id != 0xFFFF ? 1 : 0;
 }
 

@@ -175,7 +175,9 @@ void WEXACAN_DrainInput() {
 
 void WEXACAN_Poll() {
   WEXACAN_DrainInput();
-  if (Station_NowMs() - WEXACAN_LastSend > kWexacanKeepAliveMs) {
+  // After a quiet spell, and whenever the station was not heard for a period: the
+  // program's own requests do not show that the station still answers.
+  if (System_KeepAliveDue(kWexacanKeepAliveMs, WEXACAN_LastSend)) {
     WEXACAN_Message m;
     WEXACAN_InitFrame(m, 0x0A, 0x00, 2, 8);
     WEXACAN_PutU32(m, 0, WEXACAN_SysUID);

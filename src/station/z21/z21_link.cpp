@@ -289,7 +289,7 @@ void RocoZ21_Close() {
 
 void RocoZ21_Poll() {
   RocoZ21_DrainInput();
-  if (Station_NowMs() - RocoZ21_LastSend > kZ21KeepAliveMs) {
+  if (System_KeepAliveDue(kZ21KeepAliveMs, RocoZ21_LastSend)) {
     RocoZ21_SendFrame(RocoZ21_RailComGet(Loco_State.address));
     System_KeepAliveSent();
   }

@@ -156,7 +156,7 @@ TEST(WexacanData, ShortSilentAndLateAnswersCountAsNone) {
   LocoStateRecord loco;
   const Case cases[] = {
       {"count", 0x0700, 4, [] { return WEXACAN_DataCount(0) == -1; }},
-      {"list next", 0x0702, 8, [&] { return WEXACAN_DataListNext(1, e) == 0 && e.id == 0xFFFF; }},
+      {"list next", 0x0702, 8, [&] { return WEXACAN_DataListNext(1, e) == -1 && e.id == 0xFFFF; }},
       {"list index", 0x0701, 8, [&] { return WEXACAN_DataListIndex(0, 1, e) == 0 && e.index == 0; }},
       {"delete", 0x0704, 4, [] { return WEXACAN_DataClear(3) == 0; }},
       {"object read", 0x1727, 182, [&] {

@@ -232,12 +232,14 @@ TEST(WexacanFaults, SilentStationIsReportedLostAndReleased) {
   struct Row {
     const char* what;
     int silent;
-  } rows[] = {{"station gone", 1}, {"station answers", 0}};
+    int unservedMs;  // the program did not serve the link this long first (a dialog without polls)
+  } rows[] = {{"station gone", 1, 0}, {"station answers", 0, 0}, {"station answers, link unserved", 0, 20000}};
   for (const Row& row : rows) {
     FakeVk40 st;
     ASSERT_EQ(st.Connect(), 1) << row.what;
     EXPECT_NE(gui::GetWindowTitle(0).find("ONLINE"), std::string::npos) << row.what;
     st.sim.silent = row.silent;
+    FakeClock::now_ms += row.unservedMs;
     int64_t t0 = Now();
     while (CS_Interface.online == 1 && Now() - t0 < 30000) {
       FakeClock::now_ms += 100;
@@ -247,9 +249,9 @@ TEST(WexacanFaults, SilentStationIsReportedLostAndReleased) {
       EXPECT_EQ(CS_Interface.online, 1) << row.what;
       continue;
     }
-    // First keep-alive after 3000 ms, then three keep-alive periods unanswered.
-    EXPECT_GT(Now() - t0, 3000 + 3 * kWexacanKeepAliveMs) << row.what;
-    EXPECT_LE(Now() - t0, 3000 + 3 * kWexacanKeepAliveMs + 300) << row.what;
+    // Three keep-alive periods without a word from the station since the connect.
+    EXPECT_GT(Now() - t0, 3 * kWexacanKeepAliveMs - 100) << row.what;
+    EXPECT_LE(Now() - t0, 3 * kWexacanKeepAliveMs + 300) << row.what;
     EXPECT_EQ(CommLogText(1, 0), "VK40 link lost (no answer) !");
     EXPECT_EQ(CommLogLed(1, 0), 0);
     EXPECT_EQ(CS_Interface.link_open, 0);
