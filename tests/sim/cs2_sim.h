@@ -75,6 +75,7 @@ struct Cs2Sim {
   int coalesce = 0;
   int split_7_6 = 0;
   int silent = 0;             // nothing is answered any more; the connection stays open
+  std::map<int, int> drop_next;  // command -> that many of the next such requests go unanswered
   int answer_pings = 1;
   int gfp_pings = 1;           // the GFP answers pings
   std::vector<std::string> received;  // every frame received, 13 wire bytes each

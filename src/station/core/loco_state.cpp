@@ -73,8 +73,26 @@ void Loco_EndListLoco(LocoStateRecord& rec) {
   rec.cs_uid = 0;
 }
 
-void Loco_FunctionSent(LocoStateRecord& rec, int f) {
+void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command) {
+  cab.speed = command.speed;
+  cab.direction = command.direction;
+  cab.stop = command.stop;
+  cab.man = command.man;
+  cab.rg = command.rg;
+}
+
+void Loco_ShowHeldFunction(LocoStateRecord& cab, int f) {
   if (f < 0 || f > 31) return;
+  cab.fn[f] = cab.fn_sent[f] == 1 ? 1 : 0;
+}
+
+bool Loco_FunctionUnknown(const LocoStateRecord& rec, int f) {
+  return f >= 0 && f <= 31 && rec.fn_sent[f] == kLocoFnUnknown;
+}
+
+void Loco_FunctionSent(LocoStateRecord& rec, int f, int on) {
+  if (f < 0 || f > 31) return;
+  rec.fn[f] = on ? 1 : 0;
   rec.fn_sent[f] = rec.fn[f];
   if (rec.fn_echo_count[f] == 32) {  // a station that echoes nothing: the oldest goes
     rec.fn_echo_bits[f] >>= 1;
@@ -105,6 +123,8 @@ void Loco_FunctionKnown(LocoStateRecord& rec, int f, int on) {
   rec.fn[f] = on ? 1 : 0;
   rec.fn_sent[f] = rec.fn[f];
 }
+
+void Loco_FunctionChosen(LocoStateRecord& rec, int f, int on) { Loco_FunctionKnown(rec, f, on); }
 
 void Loco_KeepFunctions(const LocoStateRecord& rec) {
   if (!g_holdsFunctions) return;

@@ -71,7 +71,9 @@ int WEXACAN_TrackPwr(int track, int on, int& abort);
 int WEXACAN_E_Stop(int track, int& abort);
 void WEXACAN_Switch(int address, int state);
 void WEXACAN_SetLoco(LocoStateRecord& loco);
-void WEXACAN_LocoControl(LocoStateRecord& loco);
+// The cab's drive: `command` is sent as taken (its speed word and each function it holds
+// otherwise than the station as far as known); what went out reaches `cab` (the cab's record).
+void WEXACAN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab);
 void WEXACAN_ManRg(LocoStateRecord& loco, int which);
 void WEXACAN_Get_Fahrzeug(LocoStateRecord& loco);
 void WEXACAN_QueryLocoData(int address, LocoStateRecord& loco);
