@@ -166,6 +166,8 @@ TEST_F(CabDidazTest, AnUpperFunctionKeySendsNoStateTheUserDoesNotSee) {
   Turns(40);
   ASSERT_EQ(Loco_State.address, 5);
   ASSERT_EQ(Loco_State.fn_sent[13], kLocoFnUnknown);
+  gui::test::Pump(50);
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_didaz_upper_unknown.png"));
   std::map<int, std::vector<uint32_t>> unknown;
   for (int f = 13; f <= 28; f++) unknown[f] = pixels(f);
   const size_t requests = sim.RequestHex().size();

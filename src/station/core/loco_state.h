@@ -22,6 +22,10 @@ struct LocoStateRecord {
   uint32_t fn_echo_bits[32] = {};
   uint8_t fn_echo_count[32] = {};
   int64_t fn_echo_ms[32] = {};
+  // The same for the drive (speed, direction and stop as one state), oldest first.
+  int32_t drive_echo[8] = {};
+  uint8_t drive_echo_count = 0;
+  int64_t drive_echo_ms = 0;
   std::string name;
   int32_t steps_code = 3;     // 0 = 14, 1 = 27, 2 = 28, 3 = 128 steps
   int32_t railcom_shown = 0;
@@ -83,8 +87,13 @@ void Loco_EndListLoco(LocoStateRecord& rec);
 // of the cab's record with the controls read into it), before any wait; the station is sent
 // that record as taken, and what went out is brought into the cab's record as it goes out.
 // A report that arrives meanwhile changes the cab's record, never the command.
-// The drive state (speed, direction, stop, MAN, RG) of `command` went out.
+// The drive state (speed, direction, stop, MAN, RG) of `command` went out; the station's
+// report of it will be its echo.
 void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command);
+// The station reported the drive state of the cab's loco. The echo of a drive the cab sent
+// changes nothing (a key pressed since has gone out with its own state); any other report is
+// the loco's state. True when the record changed.
+bool Loco_DriveReported(LocoStateRecord& rec, int speed, int direction, int stop);
 // Function f went out as `on`: the cab shows it and sends against it; the station's
 // report of it will be its echo.
 void Loco_FunctionSent(LocoStateRecord& cab, int f, int on);

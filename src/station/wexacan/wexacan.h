@@ -51,7 +51,11 @@ uint32_t WEXACAN_StationUID();
 uint16_t WEXACAN_ComputeOwnNID(int nidAuto, int nid, const std::string& ownIp);
 
 // Loco report handlers (applied to the given record).
+// A speed word the station answered when asked.
 int WEXACAN_ParseVehicleSpeed(const WEXACAN_Message& m, LocoStateRecord& loco);
+// A speed word the station reported of itself: the echo of the cab's own drive changes
+// nothing (Loco_DriveReported). 1 when the record changed.
+int WEXACAN_VehicleSpeedReported(const WEXACAN_Message& m, LocoStateRecord& loco);
 void WEXACAN_Convert_FAHRZEUG_FUNKTION_SCHALTEN(const WEXACAN_Message& m, LocoStateRecord& loco);
 void WEXACAN_Convert_FAHRZEUG_Sonder_FUNKTION_SCHALTEN(const WEXACAN_Message& m, LocoStateRecord& loco);
 void WEXACAN_BiDi_Report(const WEXACAN_Message& m);
