@@ -86,8 +86,8 @@ TEST_F(CabDidazTest, FunctionOneAtStepTenReachesTheDevice) {
 }
 
 // A device whose loco answers carry F0..F12 only: F13..F28 keep what the cab last knew
-// of each loco, and a drive carries them only where the cab knows them all or the user
-// switched one, so no key switches off a function the device has on.
+// of each loco, and a drive carries them only where the cab knows them all (a press on one
+// of them settles the others first), so no key switches off a function the device has on.
 TEST_F(CabDidazTest, FunctionsTheDeviceDoesNotReportKeepWhatTheCabKnew) {
   sim.loco_long = 0;
   ASSERT_TRUE(gui::test::Click(11761));
