@@ -9,6 +9,7 @@
 
 #include "app_fixture.h"
 #include "app_stations.h"
+#include "app/buttons.h"
 #include "base/lang.h"
 #include "base/settings.h"
 #include "gui/testdriver/testdriver.h"
@@ -159,6 +160,61 @@ TEST_F(CabCs2Test, ReportsOfTheDccLocoAtTheListNumberAreNotTheCabs) {
   OtherParticipant(kMcsFunction, 6, {3, 1});
   Turns(40);
   EXPECT_EQ(Loco_State.fn[3], 1);
+}
+
+// A drive the station leaves unanswered: the log says it failed, and the cab shows what the
+// station holds as far as known (what it answered of the command, the rest as before).
+TEST_F(CabCs2Test, AFailedDriveShowsWhatTheStationHolds) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  Settings.speed_steps = 5;
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  Turns(40);
+  ASSERT_EQ(sim.drives[0xC003].speed, 40);
+  const struct {
+    const char* what;
+    int key, unanswered;
+    const char* log;
+  } rows[] = {
+      {"Up", gui::KeyUp, kMcsVelocity, "Loco Adr=3 s=10 -> go failed !"},
+      {"Left", gui::KeyLeft, kMcsDirection, "Loco Adr=3 s=5 <- go failed !"},
+      {"Space", gui::KeySpace, kMcsVelocity, "Loco Adr=3 s=0 -> stop failed !"},
+  };
+  for (const auto& row : rows) {
+    sim.drop_next[row.unanswered] = 1;
+    ASSERT_TRUE(gui::test::PressKey(kCabWindow, row.key));
+    Turns(40);
+    EXPECT_EQ(CommLogText(1, 0), row.log) << row.what;
+    // Step 5 forward, not stopped: as the station holds it.
+    EXPECT_EQ(gui::GetGadgetState(kCabSlider), 40) << row.what;
+    EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "5") << row.what;
+    EXPECT_EQ(gui::GetGadgetState(kCabDirection), 0) << row.what;
+    EXPECT_EQ(ImageButton_IsOn(kCabStop), 0) << row.what;
+    EXPECT_EQ(Loco_State.speed, 40) << row.what;
+    EXPECT_EQ(Loco_State.direction, 0) << row.what;
+    EXPECT_EQ(sim.drives[0xC003].speed, 40) << row.what;
+  }
+  // The next key steps from what the cab shows.
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  Turns(40);
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=10 -> go");
+  EXPECT_EQ(sim.drives[0xC003].speed, 80);
+
+  // A loco whose read timed out: nobody knows its functions. A press the station leaves
+  // unanswered shows the function as not on (it lit up for a state nobody knew).
+  sim.drop_next[kMcsFunction] = 1;
+  ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, "7"));
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyReturn));
+  Turns(40);
+  ASSERT_EQ(Loco_State.address, 7);
+  ASSERT_EQ(Loco_State.fn_sent[2], kLocoFnUnknown);
+  auto image = [] { return gui::GetGadgetAttribute(kCabF0 + 2, gui::AttrButtonImage); };
+  const int unknown = image();
+  sim.silent = 1;
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 2));
+  Turns(10);
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=7 s=0 -> go F2=1 failed !");
+  EXPECT_EQ(Loco_State.fn[2], 0);
+  EXPECT_EQ(image(), unknown) << "F2 shown on";
 }
 
 // The station stops answering while its connection stays open: a function pressed then

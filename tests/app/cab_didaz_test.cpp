@@ -5,6 +5,7 @@
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -85,8 +86,8 @@ TEST_F(CabDidazTest, FunctionOneAtStepTenReachesTheDevice) {
 }
 
 // A device whose loco answers carry F0..F12 only: F13..F28 keep what the cab last knew
-// of each loco, and a drive carries them only where the cab knows them all or the user
-// switched one, so no key switches off a function the device has on.
+// of each loco, and a drive carries them only where the cab knows them all (a press on one
+// of them settles the others first), so no key switches off a function the device has on.
 TEST_F(CabDidazTest, FunctionsTheDeviceDoesNotReportKeepWhatTheCabKnew) {
   sim.loco_long = 0;
   ASSERT_TRUE(gui::test::Click(11761));
@@ -124,6 +125,68 @@ TEST_F(CabDidazTest, FunctionsTheDeviceDoesNotReportKeepWhatTheCabKnew) {
   EXPECT_EQ(Loco_State.fn[13], 1);
   ASSERT_NO_FATAL_FAILURE(up());
   EXPECT_EQ(drive(), "80 03 F13..01 00");
+}
+
+// A press on one of F13..F28 sends the fifteen others along. Those the cab does not know
+// are shown as unknown, not as off; the press asks the device for them first, and what the
+// device cannot tell the cab shows as off before the request sends it so.
+TEST_F(CabDidazTest, AnUpperFunctionKeySendsNoStateTheUserDoesNotSee) {
+  sim.loco_long = 0;
+  ASSERT_TRUE(gui::test::Click(11761));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.online, 1);
+  auto pixels = [](int f) {
+    std::vector<uint32_t> px;
+    gui::GetImagePixels(gui::GetGadgetAttribute(kCabF0 + f, gui::AttrButtonImage), &px);
+    return px;
+  };
+  auto drive = [&] {
+    const std::vector<std::string> hex = sim.RequestHex();
+    const std::string r = hex.empty() ? std::string() : hex.back();
+    return r.size() == 29 && r.substr(0, 5) == "10 03" ? r.substr(24) : "not a long drive: " + r;
+  };
+  ASSERT_EQ(Loco_State.fn_sent[13], kLocoFnUnknown);
+
+  // Another controller switched F13 on, and the device now tells F13..F28: F14 pressed
+  // goes out with F13 on.
+  sim.loco_long = 1;
+  sim.loco_f3 = 0x01;
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 14));
+  Turns(40);
+  EXPECT_EQ(drive(), "03 00");
+  EXPECT_EQ(Loco_State.fn[13], 1);
+  EXPECT_EQ(Loco_State.fn[14], 1);
+
+  // Another loco whose upper functions the device cannot tell: F20 pressed shows the others
+  // as off (no longer unknown), and the request sends what the cab shows.
+  sim.loco_long = 0;
+  sim.loco_f3 = 0x01;
+  ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, "5"));
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyReturn));
+  Turns(40);
+  ASSERT_EQ(Loco_State.address, 5);
+  ASSERT_EQ(Loco_State.fn_sent[13], kLocoFnUnknown);
+  gui::test::Pump(50);
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_didaz_upper_unknown.png"));
+  std::map<int, std::vector<uint32_t>> unknown;
+  for (int f = 13; f <= 28; f++) unknown[f] = pixels(f);
+  const size_t requests = sim.RequestHex().size();
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 20));
+  Turns(40);
+  EXPECT_EQ(drive(), "80 00");
+  std::vector<std::string> loco;
+  for (size_t i = requests; i < sim.RequestHex().size(); i++) {
+    const std::string head = sim.RequestHex()[i].substr(0, 5);
+    if (head == "10 08" || head == "10 03") loco.push_back(head);
+  }
+  EXPECT_EQ(loco, (std::vector<std::string>{"10 08", "10 03"})) << "asked first, then driven";
+  for (int f = 13; f <= 28; f++) {
+    EXPECT_EQ(Loco_State.fn[f], f == 20 ? 1 : 0) << f;
+    EXPECT_NE(Loco_State.fn_sent[f], kLocoFnUnknown) << f;
+    EXPECT_FALSE(pixels(f) == unknown[f]) << "F" << f << " still shown unknown";
+  }
+  gui::test::Pump(50);
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_didaz_upper_settled.png"));
 }
 
 }  // namespace

@@ -289,6 +289,59 @@ TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 <- go");
 }
 
+// Keys 10 to 15 ms apart, while the station answers each programming-mode request after
+// 2 ms and reports each drive to its clients: 10 ms after it, so that the report of one key's
+// drive arrives while the next key's drive waits for the station (leaving the programming
+// track), or 30 ms after it, when later keys have gone out. Each key goes out as pressed, its
+// log line says what went out, and the cab ends showing the last key's state.
+TEST_F(CabVk40Test, EachKeyGoesOutAsPressedWhileTheLastOnesReportArrivesInTheWait) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  Settings.speed_steps = 5;
+  sim.late_ms[0x1600] = 2;
+  const int kUp = gui::KeyUp, kSpace = gui::KeySpace, kF1 = gui::KeyF1;
+  const struct {
+    const char* what;
+    int gap;     // ms from one key to the next
+    int report;  // ms from a drive to the station's report of it
+    std::vector<int> keys;
+    std::vector<int> words;  // the speed word each key sends
+  } rows[] = {
+      // Stop right after a function key: the loco stops (it went on at its old speed).
+      {"Up Up F1 Space", 10, 10, {kUp, kUp, kF1, kSpace}, {40, 80, 80, 0x8000}},
+      {"Up x5", 12, 10, {kUp, kUp, kUp, kUp, kUp}, {40, 80, 120, 160, 200}},
+      {"Space Up Space", 15, 10, {kSpace, kUp, kSpace}, {0x8000, 40, 0x8000}},
+      {"Up Up Space Up", 11, 10, {kUp, kUp, kSpace, kUp}, {40, 80, 0x8000, 40}},
+      {"Space, reports late", 10, 30, {kUp, kUp, kF1, kSpace}, {80, 120, 120, 0x8000}},
+      {"Up x5, reports late", 13, 30, {kUp, kUp, kUp, kUp, kUp}, {40, 80, 120, 160, 200}},
+  };
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.keys.size(), row.words.size());
+    sim.drive_report_ms = row.report;
+    for (size_t k = 0; k < row.keys.size(); k++) {
+      const int64_t pressed = FakeClock::now_ms;
+      const size_t mark = Mark();
+      ASSERT_TRUE(gui::test::PressKey(kCabWindow, row.keys[k]));
+      for (int i = 0; i < 40 && Received(0x02, 0x02, mark).empty(); ++i) Turns(1);
+      const auto drive = Received(0x02, 0x02, mark);
+      ASSERT_EQ(drive.size(), 1u) << row.what << " key " << k;
+      const int word = U16(drive[0], 2);
+      EXPECT_EQ(word, row.words[k]) << row.what << " key " << k;
+      const std::string log = "Loco Adr=3 s=" + std::to_string((word & 0x3FF) / 8) + " ->" +
+                              (word & 0x8000 ? " stop" : " go") +
+                              (row.keys[k] == kF1 ? " F1=" + std::to_string(Loco_State.fn[1]) : "");
+      EXPECT_EQ(CommLogText(1, 0), log) << row.what << " key " << k;
+      if (FakeClock::now_ms < pressed + row.gap) FakeClock::now_ms = pressed + row.gap;
+    }
+    // The last report comes in: the cab shows the last key's state.
+    FakeClock::now_ms += 50;
+    Turns(5);
+    const int last = row.words.back();
+    EXPECT_EQ(gui::GetGadgetState(kCabSlider), last & 0x3FF) << row.what;
+    EXPECT_EQ(ImageButton_IsOn(kCabStop), last & 0x8000 ? 1 : 0) << row.what;
+    EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), std::to_string((last & 0x3FF) / 8)) << row.what;
+  }
+}
+
 // An address typed and taken with Return leaves the focus in the field: the cab's keys
 // still drive the loco from there (a loco started from the keyboard stops with Space),
 // while digits and Backspace still edit the field.

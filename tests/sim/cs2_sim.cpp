@@ -119,6 +119,11 @@ void Cs2Sim::Frame13(const std::string& f, std::vector<std::string>& out) {
   const uint16_t gfp = GfpHash();
   auto echo = [&](const std::vector<uint8_t>& data) { out.push_back(Frame(cmd, 1, gfp, data)); };
   if (Response(f)) return;
+  auto lost = drop_next.find(cmd);
+  if (lost != drop_next.end() && lost->second > 0) {
+    lost->second--;
+    return;
+  }
   switch (cmd) {
     case kMcsPing:
       if (!answer_pings) break;

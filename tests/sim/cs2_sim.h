@@ -76,6 +76,7 @@ struct Cs2Sim {
   int split_7_6 = 0;
   int silent = 0;             // nothing is answered any more; the connection stays open
   int silent_at_cv = 0;       // falls silent at the first read or write of this CV (0: never)
+  std::map<int, int> drop_next;  // command -> that many of the next such requests go unanswered
   int answer_pings = 1;
   int gfp_pings = 1;           // the GFP answers pings
   std::vector<std::string> received;  // every frame received, 13 wire bytes each

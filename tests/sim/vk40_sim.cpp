@@ -259,6 +259,9 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
       reply(0x17, 0x08, 0, a);
       break;
     }
+    case 0x0202:  // a loco's speed word: reported to the clients, the sender included
+      if (mode == 1 && len >= 4 && drive_report_ms >= 0) reply(0x02, 0x02, 2, {d[0], d[1], d[2], d[3]}, drive_report_ms);
+      break;
     case 0x0204: {  // one function of a loco object: F0 state, set = restore
       int id = u16(0);
       if (mode == 1 && loco_functions.count(id) && u16(2) < 32) {

@@ -103,6 +103,8 @@ struct Vk40Sim {
   // Reporting a switched function to its clients, the sender included, this many ms after
   // the switch (-1: no report).
   int function_report_ms = -1;
+  // The same for a loco's speed word (speed, direction and the flags as driven).
+  int drive_report_ms = -1;
   std::string own_name;              // what the program named itself
   int repeat_next_id = -1;           // the next after this id answers this id again
   std::vector<int> silent_objects;   // object reads of these ids go unanswered

@@ -1,5 +1,6 @@
-// Driving from the cab: every control change reads the whole cab into
-// Loco_State, logs it and sends it through the connected system.
+// Driving from the cab: every control change takes the whole cab into a command of its
+// own, logs it and sends it through the connected system; what went out becomes the cab's
+// record (Loco_State).
 
 #include <cstdint>
 
@@ -21,28 +22,60 @@ int16_t SoftCab_WheelRest = 0;
 
 // 0 when the command did not reach the station: the CS2/3 answers each of its frames,
 // and one left unanswered ends the command before the rest went out. The other systems
-// send without waiting for their answers.
-int SendLoco() {
+// send without waiting for their answers. Each brings what went out into the cab's record.
+int SendLoco(const LocoStateRecord& command) {
   switch (CS_Interface.system) {
-    case 1: WEXABIN_LocoControl(Loco_State); break;
-    case 2: WEXACAN_LocoControl(Loco_State); break;
-    case 3: RocoZ21_LocoControl(Loco_State); break;
-    case 4: return MCS_LocoControl(Loco_State);
+    case 1: WEXABIN_LocoControl(command, Loco_State); break;
+    case 2: WEXACAN_LocoControl(command, Loco_State); break;
+    case 3: RocoZ21_LocoControl(command, Loco_State); break;
+    case 4: return MCS_LocoControl(command, Loco_State);
     default: break;
   }
   return 1;
 }
 
-// The controls into the record. Functions live in the record itself (their
-// buttons only show it); those beyond what the station offers are left alone.
-void ReadCab() {
-  Loco_State.speed = gui::GetGadgetState(kCabSlider);
-  gui::SetGadgetText(kCabSpeedDisplay, std::to_string(Loco_State.speed / 8));
-  Loco_State.stop = uint8_t(Cab_ButtonIsOn(kCabStop));
-  Loco_State.man = uint8_t(Cab_ButtonIsOn(kCabMan));
-  Loco_State.rg = uint8_t(Cab_ButtonIsOn(kCabRg));
-  Loco_State.direction = gui::GetGadgetState(kCabDirection) == 1 ? 1 : 0;
+// The controls, as the user set them, into the command. Functions live in the cab's
+// record (their buttons only show it), which the command is copied from.
+void ReadCab(LocoStateRecord& command) {
+  command.speed = gui::GetGadgetState(kCabSlider);
+  gui::SetGadgetText(kCabSpeedDisplay, std::to_string(command.speed / 8));
+  command.stop = uint8_t(Cab_ButtonIsOn(kCabStop));
+  command.man = uint8_t(Cab_ButtonIsOn(kCabMan));
+  command.rg = uint8_t(Cab_ButtonIsOn(kCabRg));
+  command.direction = gui::GetGadgetState(kCabDirection) == 1 ? 1 : 0;
   SoftCab_DirectionButton();
+}
+
+// The drive controls show the cab's record: what went out, or after a command the station
+// did not take, what it holds as far as known. A control already showing it is left alone.
+void ShowDrive() {
+  const LocoStateRecord& l = Loco_State;
+  if (gui::GetGadgetState(kCabSlider) != l.speed) gui::SetGadgetState(kCabSlider, l.speed);
+  gui::SetGadgetText(kCabSpeedDisplay, std::to_string(l.speed / 8));
+  const struct {
+    int gadget, on;
+  } buttons[] = {{kCabStop, l.stop}, {kCabMan, l.man}, {kCabRg, l.rg}};
+  for (const auto& b : buttons)
+    if (Cab_ButtonIsOn(b.gadget) != (b.on ? 1 : 0)) Cab_ButtonSetState(b.gadget, b.on ? 1 : 0);
+  const int direction = l.direction == 1 ? 1 : 0;
+  if (gui::GetGadgetState(kCabDirection) != direction) gui::SetGadgetState(kCabDirection, direction);
+  SoftCab_DirectionButton();
+}
+
+// The DIDAZ's drive request carries F13..F28 only all together, so a press on one of them
+// sends the others along. Those the cab does not know are asked from the device first;
+// what it cannot tell the cab takes as off and shows so before the press goes out.
+void SettleFunctionsSentAlong(int pressed) {
+  if (CS_Interface.system != 1 || CS_Interface.functions == 12) return;
+  if (pressed < kWexabinFirstUpper || pressed > kWexabinLastUpper) return;
+  bool unknown = false;
+  for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++) unknown = unknown || Loco_FunctionUnknown(Loco_State, f);
+  if (!unknown) return;
+  const int left = WEXABIN_AskUpperFunctions(Loco_State);
+  for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++) {
+    if (left > 0 && Loco_FunctionUnknown(Loco_State, f)) Loco_FunctionChosen(Loco_State, f, 0);
+    Cab_ShowFunction(f);
+  }
 }
 
 }  // namespace
@@ -55,25 +88,31 @@ void SoftCab_Control(int kind, int gadget) {
   } else {
     changed = gadget - kCabF0;
     if (changed < 0 || changed > 31) return;
+    SettleFunctionsSentAlong(changed);
     Loco_State.fn[changed] = Loco_State.fn[changed] ? 0 : 1;
     Cab_ShowFunction(changed);
   }
   if (gadget == kCabStop && Cab_ButtonIsOn(kCabStop)) gui::SetGadgetState(kCabSlider, 0);
   if (gadget == kCabSlider) Cab_ButtonSetState(kCabStop, 0);
-  ReadCab();
-  std::string line = "Loco Adr=" + std::to_string(Loco_State.address) + " s=" + std::to_string(Loco_State.speed / 8) +
-                     (Loco_State.direction == 0 ? " ->" : " <-") + (Loco_State.stop == 1 ? " stop" : " go");
-  if (changed >= 0) line += " F" + std::to_string(changed) + "=" + std::to_string(Loco_State.fn[changed]);
+  // The command is taken here, once: whatever the station reports while the system waits
+  // before sending (leaving the programming track, restoring the power) changes the cab's
+  // record, not what the user gave.
+  LocoStateRecord command = Loco_State;
+  ReadCab(command);
+  std::string line = "Loco Adr=" + std::to_string(command.address) + " s=" + std::to_string(command.speed / 8) +
+                     (command.direction == 0 ? " ->" : " <-") + (command.stop == 1 ? " stop" : " go");
+  if (changed >= 0) line += " F" + std::to_string(changed) + "=" + std::to_string(command.fn[changed]);
   CommLog_Line(1, 2, line);
   CommLog_Led(1, 1);
-  if (SendLoco()) return;
-  // Not done: the line says so, and the function's button shows what the station holds.
-  CommLog_Append(1, 2, " failed !");
-  CommLog_Led(1, 0);
-  if (changed >= 0) {
-    Loco_State.fn[changed] = Loco_State.fn_sent[changed];
-    Cab_ShowFunction(changed);
+  const int sent = SendLoco(command);
+  if (!sent) {
+    // Not done: the line says so, and the cab shows what the station holds.
+    CommLog_Append(1, 2, " failed !");
+    CommLog_Led(1, 0);
+    if (changed >= 0) Loco_ShowHeldFunction(Loco_State, changed);
   }
+  ShowDrive();
+  if (changed >= 0) Cab_ShowFunction(changed);
 }
 
 void SoftCab_Update_ManRg(int gadget) {
@@ -109,13 +148,17 @@ int SoftCab_WheelSteps(int wheelDelta) {
   return -notches;
 }
 
+// The direction is the cab's control: the drive takes it from there.
 void SoftCab_SetDirection(int direction) {
-  Loco_State.direction = direction;
   if (gui::IsGadget(kCabDirection)) gui::SetGadgetState(kCabDirection, direction);
   SoftCab_Control(1, kCabSlider);
 }
 
-void SoftCab_ToggleDirection() { SoftCab_SetDirection(Loco_State.direction == 1 ? 0 : 1); }
+// From the direction the cab shows.
+void SoftCab_ToggleDirection() {
+  const int shown = gui::IsGadget(kCabDirection) ? gui::GetGadgetState(kCabDirection) : Loco_State.direction;
+  SoftCab_SetDirection(shown == 1 ? 0 : 1);
+}
 
 void SoftCab_Stop() { SoftCab_Control(1, kCabStop); }
 

@@ -14,27 +14,34 @@ namespace {
 
 constexpr int kIconW = 38, kIconH = 33;
 constexpr int kReleasedColour = 0xE0E0E0, kPressedColour = 0x00FF00;
+// A function whose state nobody knows: lighter than off, its caption grey, a "?" in the corner.
+constexpr int kUnknownColour = 0xF4F4F4, kUnknownText = 0x909090;
 constexpr int kForwardImage = 11936, kBackwardImage = 11937;
 
 struct FnIcon {
-  int released = -1, pressed = -1;
+  int released = -1, pressed = -1, unknown = -1;
 };
 std::array<FnIcon, 32> SoftCab_FnIcons;
 
-int DrawIcon(int n, int background, int frame) {
+int DrawIcon(int n, int background, int frame, bool unknown = false) {
   const int image = gui::CreateImage(gui::Any, kIconW, kIconH, 24, background);
   if (image < 0 || !gui::StartDrawing(gui::ImageOutput(image))) return image;
   gui::DrawingMode(gui::DrawTransparent);
+  const int text = unknown ? kUnknownText : 0x000000;
   const int symbol = Loco_State.fn_symbol[n];
   const int picture = symbol != 0 ? SoftCab_SymbolImage(symbol, frame) : -1;
   if (picture >= 0) {
     gui::DrawImage(picture, 0, 10, kIconW, 23);
     gui::DrawingFont(Cab_Arial(6));
-    gui::DrawText(1, 0, std::to_string(n), 0x000000);
+    gui::DrawText(1, 0, std::to_string(n), text);
   } else {
-    const std::string text = "F" + std::to_string(n);
+    const std::string caption = "F" + std::to_string(n);
     gui::DrawingFont(Cab_Arial(10));
-    gui::DrawText((kIconW - gui::TextWidth(text)) / 2, (kIconH - gui::TextHeight(text)) / 2, text, 0x000000);
+    gui::DrawText((kIconW - gui::TextWidth(caption)) / 2, (kIconH - gui::TextHeight(caption)) / 2, caption, text);
+  }
+  if (unknown) {
+    gui::DrawingFont(Cab_Arial(7));
+    gui::DrawText(kIconW - gui::TextWidth("?") - 2, 0, "?", 0x000000);
   }
   gui::StopDrawing();
   return image;
@@ -85,6 +92,7 @@ void SoftCab_Free_Icons() {
   for (FnIcon& icon : SoftCab_FnIcons) {
     if (icon.released >= 0) gui::FreeImage(icon.released);
     if (icon.pressed >= 0) gui::FreeImage(icon.pressed);
+    if (icon.unknown >= 0) gui::FreeImage(icon.unknown);
     icon = {};
   }
 }
@@ -94,13 +102,17 @@ void SoftCab_BuildFunctionImages() {
   for (int n = 0; n < 32; n++) {
     SoftCab_FnIcons[size_t(n)].released = DrawIcon(n, kReleasedColour, 0);
     SoftCab_FnIcons[size_t(n)].pressed = DrawIcon(n, kPressedColour, 1);
+    SoftCab_FnIcons[size_t(n)].unknown = DrawIcon(n, kUnknownColour, 0, true);
   }
 }
 
 void Cab_ShowFunction(int n) {
   if (n < 0 || n > 31 || !gui::IsGadget(kCabF0 + n)) return;
   const FnIcon& icon = SoftCab_FnIcons[size_t(n)];
-  gui::SetGadgetAttribute(kCabF0 + n, gui::AttrButtonImage, Loco_State.fn[n] ? icon.pressed : icon.released);
+  const int image = Loco_State.fn[n]                        ? icon.pressed
+                    : Loco_FunctionUnknown(Loco_State, n) ? icon.unknown
+                                                          : icon.released;
+  gui::SetGadgetAttribute(kCabF0 + n, gui::AttrButtonImage, image);
 }
 
 void SoftCab_UpdateFunctionButtons() {

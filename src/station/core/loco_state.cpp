@@ -26,6 +26,10 @@ void ClearEcho(LocoStateRecord& rec, int f) {
   rec.fn_echo_count[f] = 0;
 }
 
+int32_t DriveKey(int speed, int direction, int stop) {
+  return (speed & 0x3FF) | (direction ? 1 << 10 : 0) | (stop ? 1 << 11 : 0);
+}
+
 }  // namespace
 
 void Loco_InitState(LocoStateRecord& rec) {
@@ -40,6 +44,7 @@ void Loco_InitState(LocoStateRecord& rec) {
     rec.fn[f] = 0;
     ClearEcho(rec, f);
   }
+  rec.drive_echo_count = 0;
   rec.steps_code = 3;
   rec.railcom_shown = 0;
   rec.display_dirty = 0;
@@ -73,8 +78,48 @@ void Loco_EndListLoco(LocoStateRecord& rec) {
   rec.cs_uid = 0;
 }
 
-void Loco_FunctionSent(LocoStateRecord& rec, int f) {
+void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command) {
+  cab.speed = command.speed;
+  cab.direction = command.direction;
+  cab.stop = command.stop;
+  cab.man = command.man;
+  cab.rg = command.rg;
+  constexpr uint8_t kKept = sizeof(cab.drive_echo) / sizeof(cab.drive_echo[0]);
+  if (cab.drive_echo_count == kKept) {  // a station that echoes nothing: the oldest goes
+    for (int i = 1; i < kKept; i++) cab.drive_echo[i - 1] = cab.drive_echo[i];
+    cab.drive_echo_count--;
+  }
+  cab.drive_echo[cab.drive_echo_count++] = DriveKey(command.speed, command.direction, command.stop);
+  cab.drive_echo_ms = Station_NowMs();
+}
+
+bool Loco_DriveReported(LocoStateRecord& rec, int speed, int direction, int stop) {
+  if (rec.drive_echo_count > 0 && Station_NowMs() - rec.drive_echo_ms > kEchoMs) rec.drive_echo_count = 0;
+  if (rec.drive_echo_count > 0 && rec.drive_echo[0] == DriveKey(speed, direction, stop)) {
+    for (int i = 1; i < rec.drive_echo_count; i++) rec.drive_echo[i - 1] = rec.drive_echo[i];
+    rec.drive_echo_count--;
+    return false;
+  }
+  rec.drive_echo_count = 0;
+  const bool changed = speed != rec.speed || direction != rec.direction || (stop ? 1 : 0) != rec.stop;
+  rec.speed = speed;
+  rec.direction = direction;
+  rec.stop = uint8_t(stop ? 1 : 0);
+  return changed;
+}
+
+void Loco_ShowHeldFunction(LocoStateRecord& cab, int f) {
   if (f < 0 || f > 31) return;
+  cab.fn[f] = cab.fn_sent[f] == 1 ? 1 : 0;
+}
+
+bool Loco_FunctionUnknown(const LocoStateRecord& rec, int f) {
+  return f >= 0 && f <= 31 && rec.fn_sent[f] == kLocoFnUnknown;
+}
+
+void Loco_FunctionSent(LocoStateRecord& rec, int f, int on) {
+  if (f < 0 || f > 31) return;
+  rec.fn[f] = on ? 1 : 0;
   rec.fn_sent[f] = rec.fn[f];
   if (rec.fn_echo_count[f] == 32) {  // a station that echoes nothing: the oldest goes
     rec.fn_echo_bits[f] >>= 1;
@@ -105,6 +150,8 @@ void Loco_FunctionKnown(LocoStateRecord& rec, int f, int on) {
   rec.fn[f] = on ? 1 : 0;
   rec.fn_sent[f] = rec.fn[f];
 }
+
+void Loco_FunctionChosen(LocoStateRecord& rec, int f, int on) { Loco_FunctionKnown(rec, f, on); }
 
 void Loco_KeepFunctions(const LocoStateRecord& rec) {
   if (!g_holdsFunctions) return;

@@ -22,6 +22,10 @@ struct LocoStateRecord {
   uint32_t fn_echo_bits[32] = {};
   uint8_t fn_echo_count[32] = {};
   int64_t fn_echo_ms[32] = {};
+  // The same for the drive (speed, direction and stop as one state), oldest first.
+  int32_t drive_echo[8] = {};
+  uint8_t drive_echo_count = 0;
+  int64_t drive_echo_ms = 0;
   std::string name;
   int32_t steps_code = 3;     // 0 = 14, 1 = 27, 2 = 28, 3 = 128 steps
   int32_t railcom_shown = 0;
@@ -79,8 +83,28 @@ void Loco_EndListLoco(LocoStateRecord& rec);
 
 // Function states. `fn` is what the cab shows and the user toggles, `fn_sent` what the
 // station holds as far as the cab knows (9 unknown); a drive sends what differs.
-// The cab sent function f (fn_sent[f] := fn[f]); the station's report of it will be its echo.
-void Loco_FunctionSent(LocoStateRecord& rec, int f);
+// The cab's commands: a drive is taken from the cab once, into a record of its own (a copy
+// of the cab's record with the controls read into it), before any wait; the station is sent
+// that record as taken, and what went out is brought into the cab's record as it goes out.
+// A report that arrives meanwhile changes the cab's record, never the command.
+// The drive state (speed, direction, stop, MAN, RG) of `command` went out; the station's
+// report of it will be its echo.
+void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command);
+// The station reported the drive state of the cab's loco. The echo of a drive the cab sent
+// changes nothing (a key pressed since has gone out with its own state); any other report is
+// the loco's state. True when the record changed.
+bool Loco_DriveReported(LocoStateRecord& rec, int speed, int direction, int stop);
+// Function f went out as `on`: the cab shows it and sends against it; the station's
+// report of it will be its echo.
+void Loco_FunctionSent(LocoStateRecord& cab, int f, int on);
+// The cab shows function f as the station holds it as far as known: a state nobody
+// knows is not on.
+void Loco_ShowHeldFunction(LocoStateRecord& cab, int f);
+// The cab chose function f's state where nobody knew it, to go out with the next drive
+// (a request that can carry f only together with others): shown and sent so.
+void Loco_FunctionChosen(LocoStateRecord& rec, int f, int on);
+// Nobody knows function f's state (the station never told it, and the cab never sent it).
+bool Loco_FunctionUnknown(const LocoStateRecord& rec, int f);
 // The station reported function f of the cab's loco. The echo of a send of the cab changes
 // nothing (a press made since has its own state); any other report is the loco's state:
 // shown, and what the next drive is sent against.

@@ -113,8 +113,10 @@ int MCS_Get_MessChannel(int slot, MCS_Channel& c);
 void MCS_GetLoco(LocoStateRecord& loco);
 // 1 when every frame of the command was answered; a frame left unanswered ends the
 // command there (logged), and what follows it was not sent.
-int MCS_SetLoco(LocoStateRecord& loco);
-int MCS_LocoControl(LocoStateRecord& loco);
+// The cab's drive: `command` is sent as taken, part by part, each part awaiting its
+// answer; each answered part reaches `cab`. 0 when a part went unanswered (the rest is not sent).
+int MCS_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab);
+int MCS_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab);
 int MCS_ReadCV(int address, int cv, int& value, int& abort);
 int MCS_WriteCV(int address, int cv, int value, int& abort);
 void MCS_Switch(int address, int state);

@@ -59,41 +59,49 @@ void MCS_GetLoco(LocoStateRecord& loco) {
   }
 }
 
-int MCS_SetLoco(LocoStateRecord& loco) {
+int MCS_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
   MCS_PowerState(0);
-  const uint32_t id = MCS_LocoId(loco);
+  const uint32_t id = MCS_LocoId(command);
   MCS_Frame a;
-  if (loco.protocol == 1) {
+  if (command.protocol == 1) {
     MCS_Frame r = Request(kMcsSystem, id, 6);
     r.data[4] = kMcsSubLocoProtocol;
-    r.data[5] = uint8_t(MCS_StepsByte(loco.steps_code, loco.address));
+    r.data[5] = uint8_t(MCS_StepsByte(command.steps_code, command.address));
     if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_SYSSUB_LOCODATAP TIMEOUT !");
-    loco.steps_code = MCS_StepsCodeFromByte(a.data[5]);
-    MCS_LogLine("MCS_SetLoco steps=" + to_string(loco.steps_code) + "/" + to_string(a.data[5]));
+    cab.steps_code = MCS_StepsCodeFromByte(a.data[5]);
+    MCS_LogLine("MCS_SetLoco steps=" + to_string(cab.steps_code) + "/" + to_string(a.data[5]));
   }
+  // Each part the station answered reaches the cab's record; a part left unanswered ends
+  // the command, and the record keeps what the station held before it.
   MCS_Frame r = Request(kMcsVelocity, id, 6);
-  MCS_PutU16(r, 4, uint32_t(loco.speed));
+  MCS_PutU16(r, 4, uint32_t(command.speed));
   if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_VELOCITY TIMEOUT !");
-  MCS_LogLine("MCS_SetLoco speed=" + to_string(MCS_GetU16(a, 4)) + "/" + to_string(loco.speed));
+  cab.speed = command.speed;
+  // The station has no stop of its own (the cab's stop drives at speed 0), nor MAN and RG.
+  cab.stop = command.stop;
+  cab.man = command.man;
+  cab.rg = command.rg;
+  MCS_LogLine("MCS_SetLoco speed=" + to_string(MCS_GetU16(a, 4)) + "/" + to_string(command.speed));
   r = Request(kMcsDirection, id, 5);
-  r.data[4] = loco.direction == 0 ? 1 : 2;
+  r.data[4] = command.direction == 0 ? 1 : 2;
   if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_DIRECTION TIMEOUT !");
-  MCS_LogLine("MCS_SetLoco dir=" + to_string(a.data[4]) + "/" + to_string(loco.direction));
+  cab.direction = command.direction;
+  MCS_LogLine("MCS_SetLoco dir=" + to_string(a.data[4]) + "/" + to_string(command.direction));
   for (int n = 0; n <= CS_Interface.functions && n < 32; n++) {
-    if (loco.fn[n] == loco.fn_sent[n]) continue;
+    if (command.fn[n] == command.fn_sent[n]) continue;
     r = Request(kMcsFunction, id, 6);
     r.data[4] = uint8_t(n);
-    r.data[5] = loco.fn[n];
+    r.data[5] = command.fn[n];
     if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_FUNCTION TIMEOUT !");
-    loco.fn_sent[n] = loco.fn[n];
-    MCS_LogLine("MCS_SetLoco fx=" + to_string(n) + " => " + to_string(a.data[5]) + "/" + to_string(loco.fn[n]));
+    Loco_FunctionSent(cab, n, command.fn[n]);
+    MCS_LogLine("MCS_SetLoco fx=" + to_string(n) + " => " + to_string(a.data[5]) + "/" + to_string(command.fn[n]));
   }
   return 1;
 }
 
-int MCS_LocoControl(LocoStateRecord& loco) {
+int MCS_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   MCS_PowerState(0);
-  return MCS_SetLoco(loco);
+  return MCS_SetLoco(command, cab);
 }
 
 int MCS_ReadCV(int, int cv, int& value, int& abort) {

@@ -8,7 +8,10 @@ void MCS_RegisterOps() {
   ops.close = MCS_Close;
   ops.poll = MCS_Poll;
   ops.get_loco = MCS_GetLoco;
-  ops.set_loco = MCS_SetLoco;
+  ops.set_loco = [](LocoStateRecord& loco) {
+    const LocoStateRecord command = loco;
+    MCS_SetLoco(command, loco);
+  };
   ops.prog_track = MCS_PowerState;
   ops.track_pwr = MCS_TrackPwr;
   ops.e_stop = MCS_E_Stop;

@@ -59,7 +59,15 @@ int WEXABIN_TrackPwrQuery(int& abort);
 int WEXABIN_TrackPwr(int on, int& abort);
 int WEXABIN_E_Stop(int& abort);
 int WEXABIN_GetLoco(LocoStateRecord& loco);
-int WEXABIN_LocoControl(LocoStateRecord& loco);
+// The cab's drive: `command` is sent as taken; what went out reaches `cab`. The request
+// carries F0..F12, and F13..F28 too where the device takes them (functions not 12) and the
+// command knows them all.
+int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab);
+// The device's drive request carries F13..F28 only all together.
+inline constexpr int kWexabinFirstUpper = 13, kWexabinLastUpper = 28;
+// Asks the device for the loco's F13..F28 that the cab does not know, and takes those its
+// answer carries (nothing else of the answer). The number still unknown.
+int WEXABIN_AskUpperFunctions(LocoStateRecord& cab);
 int WEXABIN_ReadCV(int address, int cv, int& value, int& abort);
 int WEXABIN_WriteCV(int address, int cv, int value, int& abort);
 void WEXABIN_WaitPolling(int ms);

@@ -191,16 +191,13 @@ int WEXABIN_E_Stop(int& abort) {
 
 namespace {
 
-// The drive request carries F13..F28 only where the cab knows them all or the user
-// switched one of them on since: the device would otherwise switch off what it has on
-// and did not report.
+// The drive request carries F13..F28 only all together, and only where the cab knows them
+// all: the device would otherwise switch off what it has on and did not report. A press on
+// one of them settles the others first (WEXABIN_AskUpperFunctions, then the cab's choice).
 bool SendsUpperFunctions(const LocoStateRecord& loco) {
-  bool known = true;
-  for (int f = 13; f <= 28; f++) {
-    if (loco.fn_sent[f] == kLocoFnUnknown && loco.fn[f] != 0) return true;
-    if (loco.fn_sent[f] == kLocoFnUnknown) known = false;
-  }
-  return known;
+  for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++)
+    if (Loco_FunctionUnknown(loco, f)) return false;
+  return true;
 }
 
 }  // namespace
@@ -227,32 +224,49 @@ int WEXABIN_GetLoco(LocoStateRecord& loco) {
   return 1;
 }
 
-int WEXABIN_LocoControl(LocoStateRecord& loco) {
+int WEXABIN_AskUpperFunctions(LocoStateRecord& cab) {
+  LocoStateRecord asked = cab;
+  for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++) asked.fn_sent[f] = kLocoFnUnknown;
+  WEXABIN_GetLoco(asked);
+  int unknown = 0;
+  for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++) {
+    if (!Loco_FunctionUnknown(cab, f)) continue;
+    if (Loco_FunctionUnknown(asked, f))
+      unknown++;
+    else
+      Loco_FunctionKnown(cab, f, asked.fn[f]);
+  }
+  return unknown;
+}
+
+int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   CS_Interface.prog_track_active = 0;
   RestorePowerIfNeeded();
   if (PortGone()) return 0;
-  const int longForm = CS_Interface.functions != 12 && SendsUpperFunctions(loco);
+  const int longForm = CS_Interface.functions != 12 && SendsUpperFunctions(command);
   Log_Add("WEXABIN_LocoControl: ... ");
-  uint8_t sp = uint8_t((loco.speed / 8) & 0x7F);
-  if (loco.stop) sp = CS_Interface.firmware > uint64_t(kWexabinF12Firmware) ? uint8_t(sp | 0x80) : 0;
-  uint8_t fl = loco.steps_code == 0 ? 0x04 : (loco.steps_code == 1 || loco.steps_code == 2) ? 0x08 : 0x0C;
-  if (loco.man) fl |= 0x80;
-  if (loco.direction) fl |= 0x20;
-  if (loco.fn[0]) fl |= 0x10;
+  uint8_t sp = uint8_t((command.speed / 8) & 0x7F);
+  if (command.stop) sp = CS_Interface.firmware > uint64_t(kWexabinF12Firmware) ? uint8_t(sp | 0x80) : 0;
+  uint8_t fl = command.steps_code == 0 ? 0x04 : (command.steps_code == 1 || command.steps_code == 2) ? 0x08 : 0x0C;
+  if (command.man) fl |= 0x80;
+  if (command.direction) fl |= 0x20;
+  if (command.fn[0]) fl |= 0x10;
   auto bits = [&](int first, int count) {
     uint8_t b = 0;
     for (int i = 0; i < count; i++)
-      if (loco.fn[first + i]) b |= uint8_t(1 << i);
+      if (command.fn[first + i]) b |= uint8_t(1 << i);
     return b;
   };
   WEXABIN_Request r = WEXABIN_MakeRequest(
-      {0x10, 0x03, AddressHigh(loco.address), AddressLow(loco.address), sp, fl, bits(1, 8), bits(9, 4)});
+      {0x10, 0x03, AddressHigh(command.address), AddressLow(command.address), sp, fl, bits(1, 8), bits(9, 4)});
   if (longForm) {
     r.data[r.length++] = bits(13, 8);
     r.data[r.length++] = bits(21, 8);
   }
   WEXABIN_SendFrame(r);
-  for (int f = 0; f <= (longForm ? 28 : 12); f++) loco.fn_sent[f] = loco.fn[f];
+  Loco_DriveSent(cab, command);
+  for (int f = 0; f <= (longForm ? kWexabinLastUpper : kWexabinFirstUpper - 1); f++)
+    Loco_FunctionSent(cab, f, command.fn[f]);
   WEXABIN_Answer a;
   int abort = 0;
   if (WEXABIN_WaitReply(1000, a, abort, 1))

@@ -51,7 +51,11 @@ uint32_t WEXACAN_StationUID();
 uint16_t WEXACAN_ComputeOwnNID(int nidAuto, int nid, const std::string& ownIp);
 
 // Loco report handlers (applied to the given record).
+// A speed word the station answered when asked.
 int WEXACAN_ParseVehicleSpeed(const WEXACAN_Message& m, LocoStateRecord& loco);
+// A speed word the station reported of itself: the echo of the cab's own drive changes
+// nothing (Loco_DriveReported). 1 when the record changed.
+int WEXACAN_VehicleSpeedReported(const WEXACAN_Message& m, LocoStateRecord& loco);
 void WEXACAN_Convert_FAHRZEUG_FUNKTION_SCHALTEN(const WEXACAN_Message& m, LocoStateRecord& loco);
 void WEXACAN_Convert_FAHRZEUG_Sonder_FUNKTION_SCHALTEN(const WEXACAN_Message& m, LocoStateRecord& loco);
 void WEXACAN_BiDi_Report(const WEXACAN_Message& m);
@@ -71,7 +75,9 @@ int WEXACAN_TrackPwr(int track, int on, int& abort);
 int WEXACAN_E_Stop(int track, int& abort);
 void WEXACAN_Switch(int address, int state);
 void WEXACAN_SetLoco(LocoStateRecord& loco);
-void WEXACAN_LocoControl(LocoStateRecord& loco);
+// The cab's drive: `command` is sent as taken (its speed word and each function it holds
+// otherwise than the station as far as known); what went out reaches `cab` (the cab's record).
+void WEXACAN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab);
 void WEXACAN_ManRg(LocoStateRecord& loco, int which);
 void WEXACAN_Get_Fahrzeug(LocoStateRecord& loco);
 void WEXACAN_QueryLocoData(int address, LocoStateRecord& loco);

@@ -54,6 +54,11 @@ int WEXACAN_ParseVehicleSpeed(const WEXACAN_Message& m, LocoStateRecord& loco) {
   return changed;
 }
 
+int WEXACAN_VehicleSpeedReported(const WEXACAN_Message& m, LocoStateRecord& loco) {
+  const uint16_t w = WEXACAN_GetU16(m, 2);
+  return Loco_DriveReported(loco, w & 0x3FF, (w >> 10) & 1, (w >> 15) & 1) ? 1 : 0;
+}
+
 void WEXACAN_Convert_FAHRZEUG_FUNKTION_SCHALTEN(const WEXACAN_Message& m, LocoStateRecord& loco) {
   int f = WEXACAN_GetU16(m, 2);
   WEXACAN_LogAdd("WEXACAN_Convert_FAHRZEUG_FUNKTION_SCHALTEN i=" + std::to_string(f));
@@ -91,7 +96,7 @@ void WEXACAN_ProcessMessage(const WEXACAN_Message& m) {
       break;
     }
     case 0x0202:
-      if (IsCabLoco(m) && !WEXACAN_LocoBusy && WEXACAN_ParseVehicleSpeed(m, Loco_State)) Loco_State.display_dirty = 1;
+      if (IsCabLoco(m) && !WEXACAN_LocoBusy && WEXACAN_VehicleSpeedReported(m, Loco_State)) Loco_State.display_dirty = 1;
       break;
     case 0x0204:
       if (IsCabLoco(m) && !WEXACAN_LocoBusy) {

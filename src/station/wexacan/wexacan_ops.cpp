@@ -113,33 +113,37 @@ void WEXACAN_SetLoco(LocoStateRecord& loco) {
   WEXACAN_LocoBusy = 0;
 }
 
-void WEXACAN_LocoControl(LocoStateRecord& loco) {
+void WEXACAN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
+  // Leaving programming-track mode waits for the station, and reports about the cab's loco
+  // (of its previous drive, or of another controller) are applied meanwhile: they change the
+  // cab's record, while what goes out is the command as the user gave it.
   WEXACAN_ProgTrack(0);
-  WEXACAN_LogAdd("WEXACAN_LocoControl loco=" + to_string(loco.address));
+  WEXACAN_LogAdd("WEXACAN_LocoControl loco=" + to_string(command.address));
   WEXACAN_LocoBusy = 1;
-  uint32_t w = uint32_t(loco.speed) & 0x3FF;
+  uint32_t w = uint32_t(command.speed) & 0x3FF;
   WEXACAN_LogAdd(" speed=" + to_string(w));
   if (w >= 1016) w = 1015;
-  WEXACAN_Log(" dir=" + to_string(loco.direction));
-  if (loco.direction) w |= 0x0C00;
-  if (loco.rg) w |= 0x2000;
-  if (loco.man) w |= 0x4000;
-  if (loco.stop) w |= 0x8000;
+  WEXACAN_Log(" dir=" + to_string(command.direction));
+  if (command.direction) w |= 0x0C00;
+  if (command.rg) w |= 0x2000;
+  if (command.man) w |= 0x4000;
+  if (command.stop) w |= 0x8000;
   WEXACAN_Message m;
   WEXACAN_InitFrame(m, 0x02, 0x02, 1, 6);
-  WEXACAN_PutU16(m, 0, uint32_t(loco.address));
+  WEXACAN_PutU16(m, 0, uint32_t(command.address));
   WEXACAN_PutU16(m, 2, w);
   WEXACAN_SendFrame(m);
+  Loco_DriveSent(cab, command);
   for (int f = 0; f <= CS_Interface.functions && f < 32; f++) {
-    if (loco.fn_sent[f] == loco.fn[f]) continue;
-    WEXACAN_Log("WEXACAN_LocoControl function fx=" + to_string(f) + " v=" + to_string(loco.fn[f]));
+    if (command.fn_sent[f] == command.fn[f]) continue;
+    WEXACAN_Log("WEXACAN_LocoControl function fx=" + to_string(f) + " v=" + to_string(command.fn[f]));
     WEXACAN_LogAdd(to_string(f) + ",");
     WEXACAN_InitFrame(m, 0x02, 0x04, 1, 6);
-    WEXACAN_PutU16(m, 0, uint32_t(loco.address));
+    WEXACAN_PutU16(m, 0, uint32_t(command.address));
     WEXACAN_PutU16(m, 2, uint32_t(f));
-    WEXACAN_PutU16(m, 4, loco.fn[f]);
+    WEXACAN_PutU16(m, 4, command.fn[f]);
     WEXACAN_SendFrame(m);
-    Loco_FunctionSent(loco, f);
+    Loco_FunctionSent(cab, f, command.fn[f]);
   }
   WEXACAN_LocoBusy = 0;
 }

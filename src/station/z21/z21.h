@@ -56,8 +56,10 @@ void RocoZ21_LogAppend(const std::string& text);
 // Loco, CV, programming-track and turnout operations.
 int RocoZ21_ProgTrack(int on);
 void RocoZ21_GetLoco(LocoStateRecord& loco);
-void RocoZ21_LocoControl(LocoStateRecord& loco);
-void RocoZ21_SetLoco(LocoStateRecord& loco);
+// The cab's drive: `command` is sent as taken (drive byte and every function group); what
+// went out reaches `cab`.
+void RocoZ21_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab);
+void RocoZ21_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab);
 int RocoZ21_ReadCV(int address, int cv, int& value, int& abort);
 int RocoZ21_WriteCV(int address, int cv, int value, int& abort);
 void RocoZ21_Switch(int address, int state);

@@ -103,25 +103,30 @@ void RocoZ21_GetLoco(LocoStateRecord& loco) {
   }
 }
 
-void RocoZ21_SetLoco(LocoStateRecord& loco) {
+void RocoZ21_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
   RocoZ21_ProgTrack(0);
   RocoZ21_DriveBusy = 1;
   RocoZ21_Packet p, a;
   int abort = 0;
-  RocoZ21_LocoDrive(loco, p);
+  RocoZ21_LocoDrive(command, p);
   RocoZ21_SendFrame(p);
+  Loco_DriveSent(cab, command);
   RocoZ21_WaitReply(1000, kLocoInfo, a, abort);
   for (int group : kZ21FunctionGroups) {
-    RocoZ21_LocoFunctions(group, loco, p);
+    RocoZ21_LocoFunctions(group, command, p);
     RocoZ21_SendFrame(p);
   }
+  // Every group went out: each function is now as the command has it.
+  for (int f = 0; f < 32; f++) Loco_FunctionSent(cab, f, command.fn[f]);
   RocoZ21_WaitReply(1000, kLocoInfo, a, abort);
   RocoZ21_DriveBusy = 0;
 }
 
-void RocoZ21_LocoControl(LocoStateRecord& loco) {
+void RocoZ21_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
+  // Leaving the programming track may wait for the station, and its loco reports are
+  // applied meanwhile: they change the cab's record, never the command.
   RocoZ21_ProgTrack(0);
-  RocoZ21_SetLoco(loco);
+  RocoZ21_SetLoco(command, cab);
 }
 
 int RocoZ21_ReadCV(int address, int cv, int& value, int& abort) {

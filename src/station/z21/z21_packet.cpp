@@ -194,17 +194,18 @@ void RocoZ21_ParseLocoInfo(const RocoZ21_Packet& p, LocoStateRecord& loco) {
     step = v - 1;
   }
   loco.speed = step * 8;
-  for (auto& f : loco.fn) f = 0;
-  uint8_t db4 = at(5);
-  loco.fn[0] = (db4 >> 4) & 1;
-  for (int i = 0; i < 4; i++) loco.fn[1 + i] = (db4 >> i) & 1;
-  for (int i = 0; i < 8; i++) {
-    loco.fn[5 + i] = (at(6) >> i) & 1;
-    loco.fn[13 + i] = (at(7) >> i) & 1;
-    loco.fn[21 + i] = (at(8) >> i) & 1;
+  // Each function byte the report carries tells its functions; a shorter report (DB5..DB8
+  // are optional) leaves the functions it does not carry as the cab knew them.
+  const uint8_t db4 = at(5);
+  Loco_FunctionKnown(loco, 0, (db4 >> 4) & 1);
+  for (int i = 0; i < 4; i++) Loco_FunctionKnown(loco, 1 + i, (db4 >> i) & 1);
+  const struct {
+    int at, first, count;
+  } groups[] = {{6, 5, 8}, {7, 13, 8}, {8, 21, 8}, {9, 29, 3}};
+  for (const auto& g : groups) {
+    if (g.at >= p.len - 1) break;
+    for (int i = 0; i < g.count; i++) Loco_FunctionKnown(loco, g.first + i, (p.data[g.at] >> i) & 1);
   }
-  for (int i = 0; i < 3; i++) loco.fn[29 + i] = (at(9) >> i) & 1;
-  for (int i = 0; i < 32; i++) loco.fn_sent[i] = loco.fn[i];
 }
 
 int RocoZ21_FirmwareValue(uint8_t low, uint8_t high) { return (low & 0x0F) + 10 * (low >> 4) + 100 * (high & 0x0F); }

@@ -8,7 +8,10 @@ void RocoZ21_RegisterOps() {
   ops.close = RocoZ21_Close;
   ops.poll = RocoZ21_Poll;
   ops.get_loco = RocoZ21_GetLoco;
-  ops.set_loco = RocoZ21_SetLoco;
+  ops.set_loco = [](LocoStateRecord& loco) {
+    const LocoStateRecord command = loco;
+    RocoZ21_SetLoco(command, loco);
+  };
   ops.prog_track = RocoZ21_ProgTrack;
   ops.track_pwr = RocoZ21_TrackPwr;
   ops.e_stop = RocoZ21_E_Stop;

@@ -93,7 +93,7 @@ TEST_F(McsOps, AfterTheStationsStopACabMoveSendsNoGo) {
   ASSERT_EQ(CS_Interface.output_on[0], 0);
   const int go = Subs(st.sim, 1);
   Loco_State.speed = 80;
-  MCS_LocoControl(Loco_State);
+  MCS_LocoControl(Loco_State, Loco_State);
   MCS_Switch(5, 0);
   MCS_GetLoco(Loco_State);
   EXPECT_EQ(Subs(st.sim, 1), go);
@@ -127,7 +127,7 @@ TEST_F(McsOps, SetLocoSendsStepsSpeedDirectionAndChangedFunctions) {
   for (const Row& r : rows) {
     Loco_State.address = r.address;
     Loco_State.steps_code = r.code;
-    MCS_SetLoco(Loco_State);
+    MCS_SetLoco(Loco_State, Loco_State);
     EXPECT_EQ(st.sim.drives[0xC000u + uint32_t(r.address)].protocol, r.byte) << r.address << "/" << r.code;
     EXPECT_EQ(Loco_State.steps_code, r.back);
   }
@@ -137,7 +137,7 @@ TEST_F(McsOps, SetLocoSendsStepsSpeedDirectionAndChangedFunctions) {
   Loco_State.speed = 16;
   Loco_State.direction = 1;
   const size_t before = st.sim.received.size();
-  MCS_SetLoco(Loco_State);
+  MCS_SetLoco(Loco_State, Loco_State);
   std::vector<std::string> fn = st.sim.Hex(kMcsFunction);
   EXPECT_EQ(st.sim.received.size() - before, 4u) << "steps, speed, direction and F7";
   EXPECT_EQ(fn.back(), "00 0C 83 12 06 00 00 C0 03 07 01 00 00");
@@ -147,7 +147,7 @@ TEST_F(McsOps, SetLocoSendsStepsSpeedDirectionAndChangedFunctions) {
   // An mfx loco from the list: its id, no steps frame.
   ASSERT_EQ(MCS_TakeLoco(1), 1);
   const int protocols = Subs(st.sim, kMcsSubLocoProtocol);
-  MCS_SetLoco(Loco_State);
+  MCS_SetLoco(Loco_State, Loco_State);
   EXPECT_EQ(Subs(st.sim, kMcsSubLocoProtocol), protocols);
   EXPECT_EQ(st.sim.Hex(kMcsVelocity).back().substr(0, 26), "00 08 83 12 06 00 00 40 06");
 }
@@ -196,7 +196,7 @@ TEST_F(McsOps, AReconnectLeavesTheListLoco) {
   System_GetLoco();
   EXPECT_EQ(st.sim.Hex(kMcsVelocity).back().substr(0, 26), "00 08 83 12 04 00 00 C0 03");
   Loco_State.speed = 16;
-  MCS_LocoControl(Loco_State);
+  MCS_LocoControl(Loco_State, Loco_State);
   EXPECT_EQ(st.sim.Hex(kMcsVelocity).back().substr(0, 26), "00 08 83 12 06 00 00 C0 03");
   st.sim.cvs[8] = 151;
   int adr = Loco_State.address, value = 0;

@@ -233,7 +233,7 @@ TEST(WexabinLoco, StepCodesBothWays) {
   for (const auto& r : out) {
     LocoStateRecord loco;
     loco.steps_code = r.code;
-    WEXABIN_LocoControl(loco);
+    WEXABIN_LocoControl(loco, loco);
     EXPECT_EQ(on.LastRequest().substr(15, 2), r.flags) << r.code;
   }
 }
@@ -246,16 +246,16 @@ TEST(WexabinLoco, DrivesTheLoco) {
   loco.direction = 0;
   loco.steps_code = 3;
   loco.fn[1] = 1;
-  EXPECT_EQ(WEXABIN_LocoControl(loco), 0);  // the answer is not used
+  EXPECT_EQ(WEXABIN_LocoControl(loco, loco), 0);  // the answer is not used
   EXPECT_EQ(on.LastRequest(), "10 03 80 03 0A 0C 01 00 00 00");
   EXPECT_EQ(on.st.sim.loco_speed, 0x0A);
   loco.stop = 1;
-  WEXABIN_LocoControl(loco);
+  WEXABIN_LocoControl(loco, loco);
   EXPECT_EQ(on.LastRequest(), "10 03 80 03 8A 0C 01 00 00 00");
   // Old firmware: F0..F12 and a stop as speed 0.
   CS_Interface.functions = 12;
   CS_Interface.firmware = 0x3D05;
-  WEXABIN_LocoControl(loco);
+  WEXABIN_LocoControl(loco, loco);
   EXPECT_EQ(on.LastRequest(), "10 03 80 03 00 0C 01 00");
 }
 
@@ -269,7 +269,7 @@ TEST(WexabinLoco, AfterACvAccessTheNextLocoAccessRestoresThePower) {
   ASSERT_GE(req.size(), 2u);
   EXPECT_EQ(req[req.size() - 2], "10 02 02");  // track on again, as it was
   EXPECT_EQ(req.back().substr(0, 5), "10 08");
-  WEXABIN_LocoControl(loco);
+  WEXABIN_LocoControl(loco, loco);
   EXPECT_EQ(on.st.sim.Count(0x02), 2);  // once only: the detection's and this one
 }
 

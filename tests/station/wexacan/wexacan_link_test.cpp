@@ -187,14 +187,14 @@ TEST(WexacanOps, DatagramsOfTheOperations) {
   loco.man = 1;
   for (int f = 0; f < 32; f++) loco.fn_sent[f] = loco.fn[f];
   int functions = s.Count(0x02, 0x04);
-  WEXACAN_LocoControl(loco);
+  WEXACAN_LocoControl(loco, loco);
   EXPECT_EQ(Last(s, 0x02, 0x02), "06 00 00 00 02 09 01 C2 03 00 F0 4F 00 00");
   EXPECT_EQ(s.Count(0x02, 0x04), functions);  // nothing changed: speed only
   loco.speed = 1020;
   loco.direction = 0;
   loco.man = 0;
   loco.fn[2] = 1;
-  WEXACAN_LocoControl(loco);
+  WEXACAN_LocoControl(loco, loco);
   EXPECT_EQ(Last(s, 0x02, 0x02), "06 00 00 00 02 09 01 C2 03 00 F7 03 00 00");
   EXPECT_EQ(Last(s, 0x02, 0x04), "06 00 00 00 02 11 01 C2 03 00 02 00 01 00");
 

@@ -134,7 +134,7 @@ TEST_F(Z21Ops, DriveKeepsTheStepInsideTheMode) {
   Loco_State.speed = 29 * 8;
   Loco_State.fn[0] = Loco_State.fn[4] = 1;
   size_t from = st.sim.received.size();
-  RocoZ21_SetLoco(Loco_State);
+  RocoZ21_SetLoco(Loco_State, Loco_State);
   EXPECT_EQ(SentX(from, 0xE4).size(), 7u);
   EXPECT_EQ(SentX(from, 0xE4)[0], "0A 00 40 00 E4 12 00 03 9F 6A");
   EXPECT_EQ(SentX(from, 0xE4)[1], "0A 00 40 00 E4 20 00 03 18 DF");

@@ -105,19 +105,39 @@ TEST(Z21Packet, LocoInfoIsParsed) {
   }
 }
 
+// DB5..DB8 of a loco report are optional: a report tells the functions of the bytes it
+// carries, and leaves the others as the cab knew them (known on stays on, unknown stays unknown).
 TEST(Z21Packet, LocoInfoFunctionsAndTheirOptionalBytes) {
-  LocoStateRecord l = Loco(3, 3, 0);
-  for (auto& f : l.fn) f = 1;
-  // Through DB4 only: F0 and F2 on, everything above off.
-  RocoZ21_ParseLocoInfo(Info({0xEF, 0x00, 0x03, 0x04, 0x80, 0x12}), l);
-  EXPECT_EQ(l.fn[0], 1);
-  EXPECT_EQ(l.fn[2], 1);
-  for (int i : {1, 3, 4, 5, 12, 13, 28, 29, 31}) EXPECT_EQ(l.fn[i], 0) << "F" << i;
-  RocoZ21_ParseLocoInfo(Info({0xEF, 0x00, 0x03, 0x04, 0x80, 0x00, 0x81, 0x01, 0x80, 0x04}), l);
-  for (int i : {5, 12, 13, 28, 31}) EXPECT_EQ(l.fn[i], 1) << "F" << i;
-  EXPECT_EQ(l.fn[29], 0);
-  EXPECT_EQ(l.fn_sent[31], 1);
+  const struct {
+    const char* what;
+    RocoZ21_Packet p;
+    int carried;  // functions F0..F(carried - 1) are told
+  } rows[] = {
+      {"through DB4", Info({0xEF, 0x00, 0x03, 0x04, 0x80, 0x12}), 5},
+      {"through DB5", Info({0xEF, 0x00, 0x03, 0x04, 0x80, 0x12, 0x81}), 13},
+      {"through DB6", Info({0xEF, 0x00, 0x03, 0x04, 0x80, 0x12, 0x81, 0x01}), 21},
+      {"through DB7", Info({0xEF, 0x00, 0x03, 0x04, 0x80, 0x12, 0x81, 0x01, 0x80}), 29},
+      {"through DB8", Info({0xEF, 0x00, 0x03, 0x04, 0x80, 0x12, 0x81, 0x01, 0x80, 0x04}), 32},
+  };
+  // F0, F2 (DB4), F5 and F12 (DB5), F13 (DB6), F28 (DB7), F31 (DB8) on.
+  auto reportedOn = [](int f) { return f == 0 || f == 2 || f == 5 || f == 12 || f == 13 || f == 28 || f == 31; };
+  for (const auto& r : rows) {
+    for (const uint8_t before : {uint8_t(1), kLocoFnUnknown}) {
+      LocoStateRecord l = Loco(3, 3, 0);
+      for (int f = 0; f < 32; f++) {
+        l.fn[f] = before == 1 ? 1 : 0;
+        l.fn_sent[f] = before;
+      }
+      RocoZ21_ParseLocoInfo(r.p, l);
+      for (int f = 0; f < 32; f++) {
+        const int told = reportedOn(f) ? 1 : 0;
+        EXPECT_EQ(l.fn[f], f < r.carried ? told : (before == 1 ? 1 : 0)) << r.what << " F" << f << " before " << int(before);
+        EXPECT_EQ(l.fn_sent[f], f < r.carried ? told : before) << r.what << " F" << f << " before " << int(before);
+      }
+    }
+  }
   // Shorter than DB4: the record stays as it was.
+  LocoStateRecord l = Loco(3, 3, 0);
   l.address = 7;
   RocoZ21_ParseLocoInfo(Info({0xEF, 0x00, 0x03, 0x04, 0x80}), l);
   EXPECT_EQ(l.address, 7);
