@@ -30,12 +30,9 @@ int64_t Clock_DeadlineNs(int ms) { return NowNs() + int64_t(std::max(ms, 0)) * 1
 
 void Clock_SleepPreciseUntil(int64_t deadlineNs) {
   // Whichever thread waits does so with the finest timer slack: the kernel's default lets
-  // every 1 ms step end up to 50 us late. Set once per thread, at its first wait.
-  static thread_local bool fineSlack = false;
-  if (!fineSlack) {
-    Clock_FineTimerSlack();
-    fineSlack = true;
-  }
+  // every 1 ms step end up to 50 us late. One system call per step, well below a
+  // microsecond, and nothing per thread to keep.
+  Clock_FineTimerSlack();
   // One sleep to the deadline itself on the absolute clock: it cannot end early, and the
   // processor stays idle until the timer wakes the thread.
   timespec at{};
