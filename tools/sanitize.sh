@@ -49,6 +49,9 @@ cmake --build "$build" -j "$jobs"
 supp="$PWD/tests/sanitizer/lsan.supp"
 phase "sanitizer suite"
 cd "$build"
+# strict_string_checks finds our own unterminated strings; it stops the whole program under
+# an X server in the keyboard library's strndup, so a desktop run of build-asan/wvt leaves it
+# out (README.md).
 QT_QPA_PLATFORM=offscreen \
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
 LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" \

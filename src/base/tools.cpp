@@ -119,7 +119,7 @@ std::string Tools_TextAfterComma(const std::string& text) {
   return Utf8_Encode(t.substr(comma + 2, t.size() - comma - 3));
 }
 
-int32_t Tools_HexVal(const std::string& text) {
+int64_t Tools_HexVal(const std::string& text) {
   std::string s;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text.compare(i, 2, "0x") == 0) {
@@ -129,7 +129,7 @@ int32_t Tools_HexVal(const std::string& text) {
       s += text[i];
     }
   }
-  return Text_LongValue(s);
+  return Text_Val(s);
 }
 
 std::string Tools_DecimalDigits(int count, int64_t value) {

@@ -25,7 +25,9 @@ void Tools_WriteLineCP(std::string& out, const std::string& text);
 // The text without blanks and tabs at its start and end.
 std::string Tools_TrimBlanks(const std::string& text);
 std::string Tools_TextAfterComma(const std::string& text);
-int32_t Tools_HexVal(const std::string& text);
+// A number written as "0x" and hexadecimal digits, or as decimal digits; read by
+// Text_Val (64 bits, saturating), so the caller holds it to its field's range.
+int64_t Tools_HexVal(const std::string& text);
 std::string Tools_DecimalDigits(int count, int64_t value);
 std::string Tools_ByteToBinText(int64_t value);
 std::string Tools_TimeText(int64_t seconds);

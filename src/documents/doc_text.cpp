@@ -9,9 +9,6 @@
 #include "frame/messages.h"
 #include "documents/doc_texts.h"
 #include "platform/atomic_file.h"
-#include "platform/number_text.h"
-
-int64_t Doc_TextNumber(const std::string& text) { return Text_Val(text); }
 
 std::vector<std::string> Doc_SplitLines(const std::string& text) {
   std::vector<std::string> lines;

@@ -1,15 +1,11 @@
 #pragma once
-// Small pieces shared by the document formats: the number conversion of the
-// text documents, line splitting, one-line texts and the guarded file write.
+// Small pieces shared by the document formats: line splitting, one-line texts
+// and the guarded file write. Their numbers are read by platform/number_text.h,
+// as every file's and peer's are.
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// Leading blanks, an optional sign, then digits up to the first other
-// character; "$" in front of the digits reads base 16, "%" base 2. No digits
-// give 0. The value saturates instead of wrapping.
-int64_t Doc_TextNumber(const std::string& text);
 
 // The lines of a text; LF ends a line, a CR before it is dropped. A text that
 // ends with a line end has no empty last line.

@@ -144,7 +144,7 @@ size_t WPR_JoinedSize(const std::vector<std::string>& lines, const std::string& 
 bool WPR_IsTagLine(const std::string& line, const std::string& word);
 // The quoted word before the first comma ("" when the line has no comma).
 std::string WPR_LineKey(const std::string& line);
-// Numbers are read as every document reads them (Doc_TextNumber): held, never
+// Numbers are read as every document reads them (Text_Val): held, never
 // wrapped, so a number beyond 32 bits names no CV and no value of a byte.
 // The number after the first comma (0 when there is none).
 long WPR_LineNumber(const std::string& line);

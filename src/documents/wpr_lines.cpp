@@ -9,6 +9,7 @@
 #include "documents/documents.h"
 #include "documents/project_file.h"
 #include "platform/codepage.h"
+#include "platform/number_text.h"
 
 std::vector<std::string> WPR_SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -114,7 +115,7 @@ std::string WPR_LineKey(const std::string& line) {
 long WPR_LineNumber(const std::string& line) {
   const size_t comma = line.find(',');
   if (comma == std::string::npos) return 0;
-  return Doc_TextNumber(line.substr(comma + 1));
+  return Text_Val(line.substr(comma + 1));
 }
 
 long WPR_LineNumber2(const std::string& line) {
@@ -153,8 +154,8 @@ bool WPR_Parse_CVLine(const std::string& line, const std::string& name, long* nu
     numberText = line.substr(open + 1, close - open - 1);
     text = line.substr(vOpen + 1, vClose - vOpen - 1);
   }
-  *number = Doc_TextNumber(numberText);
-  *value = Doc_TextNumber(text);
+  *number = Text_Val(numberText);
+  *value = Text_Val(text);
   if (valueText) *valueText = std::move(text);
   return true;
 }

@@ -16,6 +16,7 @@
 #include "platform/atomic_file.h"
 #include "platform/base64.h"
 #include "platform/codepage.h"
+#include "platform/number_text.h"
 #include "station/core/system.h"
 
 std::vector<WvtKeptLine> WVT_KeptCvLines;
@@ -41,9 +42,9 @@ Entry SplitEntry(const std::string& line) {
   Entry e{0, ""};
   if (eq == std::string::npos) return e;
   if (colon != std::string::npos && colon > eq) {
-    e.number = Doc_TextNumber(line.substr(eq + 1, colon - eq - 1));
+    e.number = Text_Val(line.substr(eq + 1, colon - eq - 1));
   } else {
-    e.number = Doc_TextNumber(line.substr(eq + 1));
+    e.number = Text_Val(line.substr(eq + 1));
   }
   if (colon != std::string::npos) e.text = line.substr(colon + 1);
   return e;
@@ -145,16 +146,16 @@ bool WvtFile_Parse(const std::string& path, const WPR_CVSetParts& parts, WvtCont
       if (lines[size_t(i)].find("CV=") == std::string::npos) continue;
       const Entry e = SplitEntry(lines[size_t(i)]);
       if (e.number < 1 || e.number > kCvMax) continue;
-      c.cvs[size_t(e.number)] = values.Take(lines[size_t(i)], Doc_TextNumber(e.text), e.text);
+      c.cvs[size_t(e.number)] = values.Take(lines[size_t(i)], Text_Val(e.text), e.text);
       c.cvLines[size_t(e.number)] = lines[size_t(i)];
     }
     lines.Section("WVT", "Typ=", [&c](const std::string& line) {
-      const int64_t t = Doc_TextNumber(line.substr(line.find('=') + 1));
+      const int64_t t = Text_Val(line.substr(line.find('=') + 1));
       c.family = (t >= 1 && t <= 3) ? int(t) : 0;
     });
     lines.Section(BankTagWord(), "CV=", [&](const std::string& line) {
       const Entry e = SplitEntry(line);
-      const int64_t v = Doc_TextNumber(e.text);
+      const int64_t v = Text_Val(e.text);
       const std::string held = values.Take(line, v, e.text);
       // Only a value the set holds as the file gives it is taken; the second
       // bank ignores the others (the first bank holds them as 0).

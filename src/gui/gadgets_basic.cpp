@@ -40,16 +40,17 @@ struct ButtonG : Gadget {
   int GetAttribute(int a) override {
     return a == AttrButtonImage ? image : a == AttrButtonPressedImage ? pressedImage : 0;
   }
-  // The icon is made again only for a picture that changed: every new icon leaves the
-  // pixmaps Qt derives from it (hover, disabled) in its pixmap cache, so a button set to
-  // the same picture on every poll would fill that cache with dead entries.
+  // A picture's icon is made once (Icon): every new icon would leave the pixmaps Qt
+  // derives from it (hover, disabled) in its pixmap cache, so a function key toggled
+  // between its two pictures, or a button set to the same picture on every poll, would
+  // fill that cache with dead entries.
   void ShowImage() {
     if (kind != KindButtonImage) return;
     int shown = (b->isChecked() && pressedImage >= 0) ? pressedImage : image;
     QPixmap p = Pixmap(shown);
     if (!p.isNull() && p.cacheKey() == iconKey) return;
     iconKey = p.cacheKey();
-    b->setIcon(QIcon(p));
+    b->setIcon(Icon(shown));
     b->setIconSize(p.size());
   }
 };

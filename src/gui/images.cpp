@@ -16,6 +16,7 @@ std::map<int, QImage> g_images;
 struct MadePixmap {
   qint64 key = 0;
   QPixmap pixmap;
+  QIcon icon;  // made of `pixmap` when first asked for
 };
 std::map<int, MadePixmap> g_pixmaps;
 
@@ -47,8 +48,15 @@ QPixmap Pixmap(int image) {
   const QImage* i = FindImage(image);
   if (!i) return QPixmap();
   MadePixmap& made = g_pixmaps[image];
-  if (made.pixmap.isNull() || made.key != i->cacheKey()) made = {i->cacheKey(), QPixmap::fromImage(*i)};
+  if (made.pixmap.isNull() || made.key != i->cacheKey()) made = {i->cacheKey(), QPixmap::fromImage(*i), QIcon()};
   return made.pixmap;
+}
+QIcon Icon(int image) {
+  const QPixmap pixmap = Pixmap(image);
+  if (pixmap.isNull()) return QIcon();
+  MadePixmap& made = g_pixmaps[image];
+  if (made.icon.isNull()) made.icon = QIcon(made.pixmap);
+  return made.icon;
 }
 }  // namespace detail
 

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -182,6 +183,11 @@ QImage* FindImage(int image);
 void FreeAllImages();
 void FreeAllFonts();
 QPixmap Pixmap(int image);        // null pixmap when no such image
+// The icon of the image's pixmap, made once per pixmap (a null icon when no such image).
+// Qt keeps the pixmaps it derives from an icon (the hovered, pressed and disabled looks) in
+// its pixmap cache under that icon's pixmap: a button that switches between two pictures
+// finds them again instead of adding new ones at every switch.
+QIcon Icon(int image);
 
 // ---------------------------------------------------------------- menus
 void FreeAllMenus();

@@ -29,6 +29,10 @@ void Clock_FineTimerSlack() { ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
 int64_t Clock_DeadlineNs(int ms) { return NowNs() + int64_t(std::max(ms, 0)) * 1000000; }
 
 void Clock_SleepPreciseUntil(int64_t deadlineNs) {
+  // Whichever thread waits does so with the finest timer slack: the kernel's default lets
+  // every 1 ms step end up to 50 us late. One system call per step, well below a
+  // microsecond, and nothing per thread to keep.
+  Clock_FineTimerSlack();
   // One sleep to the deadline itself on the absolute clock: it cannot end early, and the
   // processor stays idle until the timer wakes the thread.
   timespec at{};

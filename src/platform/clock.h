@@ -13,7 +13,9 @@ int64_t Clock_MsInt();
 void Tools_DelayMicroseconds(int64_t microseconds);
 
 // Lets the calling thread's sleeps end on time: by default the kernel may stretch
-// each one by 50 us to group wake-ups, and the protocol waits go in 1 ms steps.
+// each one by 50 us to group wake-ups, and the protocol waits go in 1 ms steps. The
+// program's start calls it, and Clock_SleepPreciseUntil at every wait, whichever
+// thread waits.
 void Clock_FineTimerSlack();
 
 // A precise sleep in two halves, so that work can be done inside a step: the point ms

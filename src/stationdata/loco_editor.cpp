@@ -5,6 +5,7 @@
 #include "base/lang.h"
 #include "base/settings.h"
 #include "config/binding/binding.h"
+#include "frame/fonts.h"
 #include "frame/makers.h"
 #include "gui/gui.h"
 #include "station/core/loco_state.h"
@@ -21,6 +22,8 @@ constexpr int kLabelX = 10, kLabelW = 129, kFieldX = 141;
 constexpr int kGrey = 0x707070, kRed = 0xFF0000, kBlack = 0x000000, kFnLabelColour = 0xFF00CC;
 constexpr int kFirstFnRowY = 308;
 constexpr int kTextNumberRange = 1523;
+constexpr int kTextNoAnswer = 1545;  // as the loco list says it
+constexpr int kTextImport = 964, kTextExport = 965;
 
 struct Editor {
   int mode = 0;
@@ -124,7 +127,7 @@ void Collect(Editor& ed) {
 }
 
 // The typed numbers travel as 16 bits: one beyond 0..65535 is refused with the
-// field's name before anything is sent (the fields keep what was typed).
+// field's name before anything is sent or exported (the fields keep what was typed).
 bool NumbersFit(const std::string& head) {
   struct Field {
     int gadget, label;
@@ -139,6 +142,22 @@ bool NumbersFit(const std::string& head) {
   return true;
 }
 
+// What a write sends and an export writes: the fields collected into the record,
+// when the loco number and every number fit; otherwise the status says which
+// field, in red, and the caller sends or writes nothing.
+bool CollectChecked(Editor& ed, const std::string& head) {
+  Collect(ed);
+  if (!VK40_ValidObjectNumber(ed.rec.nid)) {
+    Status(head + Lang(902), kRed);
+    return false;
+  }
+  return NumbersFit(head);
+}
+
+// A symbol number box holds five digits in the small font: every number of 0..65535
+// shows whole, and a line's four symbols still fit their frame.
+constexpr int kFnNumberW = 31, kFnPitch = 83;
+
 void FunctionRows(int y0) {
   Gui_TextGadgetAligned(12125, kLabelX, y0, Lang(954) + ":", 0);
   for (int b = 0; b < 6; ++b)
@@ -146,12 +165,14 @@ void FunctionRows(int y0) {
   for (int i = 0; i < kLocoFunctionSymbols; ++i) {
     const int block = i / 10, p = i % 10;
     const int line = p < 3 ? 0 : p < 6 ? 1 : 2, pos = p < 3 ? p : p < 6 ? p - 3 : p - 6;
-    const int x = kFieldX + (block % 2) * 338 + pos * 82, y = y0 + (block / 2) * 112 + line * 34;
-    gui::TextGadget(12132 + i, x, y, 20, 16, std::to_string(i) + ":", gui::TextRight);
+    const int x = kFieldX + (block % 2) * 338 + pos * kFnPitch, y = y0 + (block / 2) * 112 + line * 34;
+    gui::TextGadget(12132 + i, x, y, kFnNumberW, 16, std::to_string(i) + ":", gui::TextRight);
     gui::SetGadgetColor(12132 + i, gui::ColorFront, kFnLabelColour);
-    gui::StringGadget(kEdFxNumber + i, x, y + 16, 20, 17, "", gui::StringReadOnly | gui::StringBorderless);
+    gui::StringGadget(kEdFxNumber + i, x, y + 16, kFnNumberW, 17, "",
+                      gui::StringReadOnly | gui::StringBorderless | gui::StringRight);
+    gui::SetGadgetFont(kEdFxNumber + i, Font_Small);
     gui::SetGadgetColor(kEdFxNumber + i, gui::ColorFront, kGrey);
-    gui::ImageGadget(kEdFxImage + i, x + 22, y, 50, 30, -1);
+    gui::ImageGadget(kEdFxImage + i, x + kFnNumberW + 1, y, 50, 30, -1);
     if (i >= 60) {
       gui::HideGadget(12132 + i, true);
       gui::HideGadget(kEdFxNumber + i, true);
@@ -223,15 +244,15 @@ void Build(Editor& ed) {
 void ReadOrWrite(Editor& ed, bool write) {
   const std::string head = Lang(write ? 944 : 943) + " ... ";
   Status(head, kBlack);
-  if (write)
-    Collect(ed);
-  else
+  if (write) {
+    if (!CollectChecked(ed, head)) return;
+  } else {
     ed.rec.nid = LocoWin_Number(kEdNumber);
-  if (!VK40_ValidObjectNumber(ed.rec.nid)) {
-    Status(head + Lang(902), kRed);
-    return;
+    if (!VK40_ValidObjectNumber(ed.rec.nid)) {
+      Status(head + Lang(902), kRed);
+      return;
+    }
   }
-  if (write && !NumbersFit(head)) return;
   const int ok = WEXACAN_ObjectWrite(write ? 1 : 0, ed.rec);
   if (!write) {
     // A failed read already reset the record: it is shown as it is.
@@ -242,27 +263,23 @@ void ReadOrWrite(Editor& ed, bool write) {
       VK40_CabTakeOver(ed.rec);
     }
   } else if (ok) {
-    // The name as the station holds it, not as typed.
-    gui::SetGadgetText(kEdName, ed.rec.fzna);
+    // The fields show what was sent (an emptied field as the 0 that went out) and
+    // the name as the station holds it, not as typed.
+    Show(ed, false);
     VK40_CabTakeOver(ed.rec);
   }
   if (ok)
     Status(head + "OK", kBlack);
   else
-    Status(head + Lang(361), kRed);
+    Status(head + Lang(kTextNoAnswer), kRed);
 }
 
 // Mode 0's first button: the record is written before it goes back to the list.
 bool Confirm(Editor& ed) {
-  Collect(ed);
   const std::string head = Lang(944) + " ... ";
-  if (!VK40_ValidObjectNumber(ed.rec.nid)) {
-    Status(head + Lang(902), kRed);
-    return false;
-  }
-  if (!NumbersFit(head)) return false;
+  if (!CollectChecked(ed, head)) return false;
   if (!WEXACAN_ObjectWrite(1, ed.rec)) {
-    Status(head + Lang(361), kRed);
+    Status(head + Lang(kTextNoAnswer), kRed);
     return false;
   }
   VK40_CabTakeOver(ed.rec);
@@ -291,7 +308,7 @@ int VK40_LocoObject_Dialog(int mode, VK40_LocoObject& record) {
     if (readOk)
       Status(Lang(943) + " ... OK", kBlack);
     else
-      Status(Lang(943) + " ... " + Lang(361), kRed);
+      Status(Lang(943) + " ... " + Lang(kTextNoAnswer), kRed);
   }
   Show(ed, false);
   SetTitle();
@@ -337,12 +354,17 @@ int VK40_LocoObject_Dialog(int mode, VK40_LocoObject& record) {
         break;
       case kEdImport:
         Collect(ed);
-        if (VK40_Import_GuiFile(ed.rec) == 1) Show(ed, true);
+        if (VK40_Import_GuiFile(ed.rec) == 1) {
+          Show(ed, true);
+          // What an earlier read or write said no longer describes the fields.
+          Status(Lang(kTextImport) + " OK", kBlack);
+        }
         SetTitle();
         break;
       case kEdExport:
-        Collect(ed);
-        VK40_Export_GuiFile(ed.rec);
+        // The file gets what a write would send, or nothing.
+        if (!CollectChecked(ed, Lang(kTextExport) + " ")) break;
+        if (VK40_Export_GuiFile(ed.rec) == 1) Status(Lang(kTextExport) + " OK", kBlack);
         SetTitle();
         break;
       case kEdRead:

@@ -46,8 +46,9 @@ int VK40_Fx_Choose(VK40_LocoObject& record, int row);
 extern std::string VK40_GuiName;
 std::string VK40_GuiFileText(const VK40_LocoObject& record);
 void VK40_GuiFileRead(const std::string& text, VK40_LocoObject& record);
-// Through the file requesters; the import returns 1 when a file was read.
-void VK40_Export_GuiFile(const VK40_LocoObject& record);
+// Through the file requesters; the export returns 1 when the file was written,
+// the import when a file was read.
+int VK40_Export_GuiFile(const VK40_LocoObject& record);
 int VK40_Import_GuiFile(VK40_LocoObject& record);
 
 // The loco list's rows and the restore of a deleted object.

@@ -9,6 +9,7 @@
 #include "gui/gui.h"
 #include "platform/atomic_file.h"
 #include "platform/ini.h"
+#include "platform/number_text.h"
 #include "stationdata/loco_objects.h"
 
 std::string VK40_GuiName;
@@ -50,7 +51,7 @@ namespace {
 // held at the nearest end (the editor shows what the station will get).
 int32_t Number(const IniData& data, const std::string& key) {
   const std::string* text = Ini_Find(data, key);
-  return text ? WEXACAN_HeldObjectNumber(Doc_TextNumber(*text)) : 0;
+  return text ? WEXACAN_HeldObjectNumber(Text_Val(*text)) : 0;
 }
 
 }  // namespace
@@ -76,13 +77,14 @@ std::string TakeChoice(const std::string& chosen) {
 
 }  // namespace
 
-void VK40_Export_GuiFile(const VK40_LocoObject& o) {
+int VK40_Export_GuiFile(const VK40_LocoObject& o) {
   const std::string chosen = Gui_SaveFileRequester(Lang(965), Settings.vk40_gui_path + VK40_GuiName, kPattern,
                                                    [](const std::string& p) { return Doc_WithExtension(p, "vgu"); });
-  if (chosen.empty()) return;
+  if (chosen.empty()) return 0;
   const std::string path = TakeChoice(chosen);
-  if (Doc_WriteFile(path, VK40_GuiFileText(o), "VK40_Export_GuiFile file=" + path + " failed !"))
-    Log_Line("VK40_Export_GuiFile file=" + path + " ok !");
+  if (!Doc_WriteFile(path, VK40_GuiFileText(o), "VK40_Export_GuiFile file=" + path + " failed !")) return 0;
+  Log_Line("VK40_Export_GuiFile file=" + path + " ok !");
+  return 1;
 }
 
 int VK40_Import_GuiFile(VK40_LocoObject& o) {

@@ -1,4 +1,6 @@
 // The state machine's table: which step serves each phase for each update type.
+#include <algorithm>
+
 #include "base/lang.h"
 #include "base/tools.h"
 #include "station/core/system.h"
@@ -26,6 +28,9 @@ namespace {
 constexpr int kTextCancelled = 1953;
 constexpr int kTextSoftwareIncomplete = 1954;
 constexpr int kTextSoundIncomplete = 1961;
+// The sound is whole, the CV set the project's only up to a CV (1963 and the CV) or not yet
+// written (1965); what to do (1964) follows on a line of its own.
+constexpr int kTextCvSetUpTo = 1963, kTextCvSetWhatToDo = 1964, kTextCvSetNotWritten = 1965;
 constexpr int kTextDeviceGone = 1981;  // after "DIDAZ " + port
 constexpr int kTextFailed = 1102;
 
@@ -38,6 +43,13 @@ UpdateLeft LeftInDecoder(int phase) {
   if ((phase == kUpdateStart || phase == kUpdateTransfer) && Update_State.changed)
     return software ? kLeftSoftwareIncomplete : kLeftSoundIncomplete;
   return kLeftNothingIncomplete;
+}
+
+// What a sound job that ended while writing its CV set leaves: which CVs are the project's.
+std::string CvSetLeftText() {
+  const int upTo = Update_State.cvsWritten;
+  if (upTo < 1) return Lang(kTextCvSetNotWritten);
+  return Lang(kTextCvSetUpTo) + " CV" + std::to_string(upTo) + ".";
 }
 
 std::string EndingText(UpdateEnding ending) {
@@ -54,13 +66,17 @@ void SayEnded() {
   std::string left;
   if (Update_State.left == kLeftSoftwareIncomplete) left = Lang(kTextSoftwareIncomplete);
   if (Update_State.left == kLeftSoundIncomplete) left = Lang(kTextSoundIncomplete);
+  const bool cvSet = Update_State.left == kLeftSoundComplete;
+  if (cvSet) left = CvSetLeftText();
   // A cancel's short line takes what it leaves; the device's line, with its port, is long
-  // already, and a failed step's line is the step's own: what they leave gets a line of its own.
-  if (cancelled && !left.empty()) {
+  // already, and a failed step's line is the step's own: what they leave gets a line of its
+  // own, as does a CV set left half written, followed by what to do about it.
+  if (cancelled && !left.empty() && !cvSet) {
     Update_Host->LogAdd(why + " " + left, 2);
   } else {
     if (Update_State.ending != kEndedOnFailure) Update_Host->LogAdd(why, 2);
     if (!left.empty()) Update_Host->LogAdd(left, 2);
+    if (cvSet) Update_Host->LogAdd(Lang(kTextCvSetWhatToDo), 2);
   }
   Update_Host->Status(why);
 }
@@ -74,6 +90,9 @@ void NoteEnding(UpdateEnding why) {
   if (Update_State.ending == kEndedOwnWay && Update_Phase != kUpdateFinish) {
     Update_State.ending = why;
     Update_State.left = LeftInDecoder(Update_Phase);
+    // The CV being written when the job stopped may or may not have arrived: the ones
+    // before it did.
+    if (Update_State.left == kLeftSoundComplete) Update_State.cvsWritten = std::max(0, Update_State.cv - 1);
   } else if (why == kEndedPortLost && Update_State.ending != kEndedByCancel) {
     // The job had ended its own way or at a failure it said; that the device is gone is news.
     Update_State.ending = why;

@@ -34,7 +34,7 @@ enum UpdateLeft : int {
   kLeftNothingIncomplete = 0,  // nothing sent yet, or the job had ended its transfer
   kLeftSoftwareIncomplete,     // an incomplete software image
   kLeftSoundIncomplete,        // an incomplete sound
-  kLeftSoundComplete,          // the sound is complete; its CV set was being written
+  kLeftSoundComplete,          // the sound is complete; its CV set was being written (cvsWritten)
 };
 
 struct UpdateStateRecord {
@@ -44,6 +44,9 @@ struct UpdateStateRecord {
   // Why the job ended early and what that left in the decoder, said once it has ended.
   UpdateEnding ending = kEndedOwnWay;
   UpdateLeft left = kLeftNothingIncomplete;
+  // With kLeftSoundComplete: the project's CVs 1..cvsWritten had been written (those the
+  // set writes; the others stay the decoder's own), the ones above not.
+  int cvsWritten = 0;
   // What the steps found out about the decoder.
   int manufacturer = 0, typeCode = 0, memoryClass = 0, loaderVariant = 0, version = 0;
   std::string name;

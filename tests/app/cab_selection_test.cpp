@@ -617,7 +617,7 @@ TEST_F(CabSelectionTest, TheCabsLocoEditorChangesTheCabOnlyByWhatTheStationHolds
   });
   gui::test::StepWhenShown(kLocoEditorWindow, [&] {
     if (vk40.Count(0x17, 0x27) == reads || !answered()) return false;
-    EXPECT_NE(gui::GetGadgetText(kEdStatus).find(Lang(361)), std::string::npos);
+    EXPECT_NE(gui::GetGadgetText(kEdStatus).find(Lang(1545)), std::string::npos);
     note();  // after Read
     return gui::test::ReplaceText(kEdName, "typed") && gui::test::Click(kEdDefaults);
   });

@@ -72,6 +72,10 @@ TEST_F(SettingsDialog, EditsAndTheirStoredValues) {
        [] { return Settings.com == "/dev/ttyUSB7"; }, 0},
       {"another entry replaces a device path", [] { Settings.com = "/dev/ttyUSB7"; },
        [] { Choose(W, kSetComPort, 2); }, [] { return Settings.com == "3"; }, 0},
+      // A number beyond 32 bits is held, not wrapped to 1: it names no port, as 99 does.
+      {"a COM number beyond 32 bits shows no port", [] { Settings.com = "4294967297"; },
+       [] { gui::test::InputWhenShown(kSetComPort, [] { EXPECT_EQ(gui::GetGadgetState(kSetComPort), -1); }); },
+       [] { return Settings.com == "0"; }, 0},
       // What an interface not in use holds is kept when usable, else left as it was.
       {"a switched-off VK40 keeps a part typed out", [] { Settings.vk40_use = 0; },
        [] { Type(W, kSetVk40Ip, "127.0.0"); Type(W, kSetPortSend, ""); Type(W, kSetPortRecv, "15000"); },

@@ -50,7 +50,7 @@ TEST(UpdateVersion, VersionTextAndFileReading) {
       {"abc\nxyz\nsetup.bin\n", 0, 0, "setup.bin"},
       {"99", 99, 0, ""},
       {"", 0, 0, ""},
-      {"4294967716\n7\n", 420, 7, ""},   // the decimal reader wraps to 32 bits
+      {"4294967716\n4294967303\n", INT32_MAX, INT32_MAX, ""},   // held, not wrapped to 420 and 7
   };
   for (const auto& c : cases) {
     const PublishedVersion v = Update_ParseVersionFile(c.text);

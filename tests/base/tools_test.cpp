@@ -63,6 +63,7 @@ TEST(Tools, TextConversions) {
   EXPECT_EQ(Tools_HexVal("0X1F"), 0);
   EXPECT_EQ(Tools_HexVal("0xC300 rest"), 0xC300);
   EXPECT_EQ(Tools_HexVal("0x011E0002"), 0x011E0002);
+  EXPECT_EQ(Tools_HexVal("0x100004006"), 0x100004006LL);  // the caller holds it to its field
 
   EXPECT_EQ(Tools_DecimalDigits(4, 7), "0007");
   EXPECT_EQ(Tools_DecimalDigits(4, 12345), "2345");

@@ -5,7 +5,10 @@
 // growing "in use"; a heap that merely touches new pages shows as a growing "rss" with a
 // flat "in use".
 //
-//   bench_session_memory [repeats [read|save|wait]]   (default 12 per action, each action)
+//   bench_session_memory [repeats [read|save|wait|keys]]   (default 12 per action, each action)
+//
+// "keys" clicks the cab's F1..F12 in turn, 300 toggles a repeat (each repeat flips every
+// key 25 times), as an evening of driving does.
 
 #include "bench/bench_start.h"
 #include "support/test_paths.h"
@@ -28,6 +31,7 @@
 #include "gui/testdriver/testdriver.h"
 #include "platform/heap.h"
 #include "sim/vk40_sim.h"
+#include "station/cab/cab.h"
 #include "station/core/system.h"
 #include "station/wexacan/wexacan.h"
 
@@ -75,6 +79,15 @@ void SaveAs(const std::string& path) {
   Settle();
 }
 
+// 300 toggles of F1..F12, in turn, each taken by the main loop before the next.
+void ToggleFunctionKeys() {
+  for (int i = 0; i < 300; ++i) {
+    gui::test::Click(kCabF0 + 1 + i % 12);
+    Turns(2);
+  }
+  Settle();
+}
+
 struct Figures {
   double rss, inUse;
 };
@@ -102,7 +115,9 @@ void Repeat(const char* name, int repeats, const std::function<void()>& action) 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
   const std::string folder = Bench_InstallFolder();
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb under an X server draws as a
+  // desktop does, hover looks included).
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::setenv("WVT_INSTALL_PATH", folder.c_str(), 1);
   ::setenv("WVT_LOCK_FILE", (folder + "/wvt.lock").c_str(), 1);
   ::setenv("WVT_UPDATE_FOLDER", "http://127.0.0.1:1/wvt/", 1);
@@ -144,6 +159,14 @@ int main(int argc, char** argv) {
     Repeat("the pause after a transfer (System_Poll(1, 1)), 512 times", repeats, [] {
       for (int i = 0; i < 512; ++i) System_Poll(1, 1);
     });
+
+  if (only.empty() || only == "keys") {
+    if (!gui::IsGadget(kCabF0 + 12)) {
+      std::printf("the cab's function keys are not shown\n");
+      return 1;
+    }
+    Repeat("F1..F12 toggled in the cab, 300 times", repeats, ToggleFunctionKeys);
+  }
 
   gui::test::Click(kVk40Button);
   Settle();

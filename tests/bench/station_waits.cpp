@@ -5,6 +5,8 @@
 // wait steps per read) and the main thread's CPU time over the same span; then the same
 // for a chain of bare 1 ms wait steps.
 
+#include <sys/prctl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
   const double scpu0 = ThreadCpuMs();
   for (int i = 0; i < kSteps; i++) Station_SleepMs(1);
   const double scpu = ThreadCpuMs() - scpu0;
-  std::printf("%d bare 1 ms wait steps\n", kSteps);
+  std::printf("%d bare 1 ms wait steps (the waiting thread's timer slack: %ld ns)\n", kSteps,
+              long(::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL)));
   Report(WallMs(s0), kSteps, scpu);
 
   System_Close();

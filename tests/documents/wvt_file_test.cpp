@@ -241,20 +241,6 @@ TEST_F(WvtTest, StartFileOpensWithoutSaveStep) {
   gui::ClearEvents();
 }
 
-TEST(DocNumbers, TheOneConversion) {
-  struct {
-    const char* text;
-    int64_t value;
-  } cases[] = {{"12abc", 12}, {"  -7", -7}, {"$1F", 31}, {"$ff", 255}, {"%101", 5}, {"abc", 0}, {"", 0},
-               {"+3", 3}, {"%102", 2}};
-  for (const auto& c : cases) EXPECT_EQ(Doc_TextNumber(c.text), c.value) << c.text;
-  EXPECT_GT(Doc_TextNumber("99999999999999999999999999"), int64_t(1) << 58);   // held, not wrapped
-}
-
-}  // namespace
-
-namespace {
-
 // A CV line whose value the user did not change goes back as the file had it;
 // a changed CV gets the plain form. Another document's read forgets the lines.
 TEST_F(WvtTest, UntouchedCVLinesGoBackAsTheyCame) {

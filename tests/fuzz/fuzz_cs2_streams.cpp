@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (int(list.size()) > kMcsLocoMax) Fuzz_Fail("more locos than the cap");
   MCS_LocoEntry e;
   MCS_ParseLokinfo(lines, e);
+  // 32-bit fields of the station are held, never wrapped into a small number.
+  if (e.uid < 0 || e.uid > 0xFFFFFFFFLL || e.mfxuid < 0 || e.mfxuid > 0xFFFFFFFFLL || e.adresse < 0)
+    Fuzz_Fail("a station number beyond its field's range");
   for (const MCS_LocoEntry& l : list) MCS_TextFromStation(l.name_bytes);
   return 0;
 }

@@ -1,19 +1,19 @@
-// The number reader of files and fields. Plain decimal texts that fit 64 bits
+// The number reader of files and peers. Plain decimal texts that fit 64 bits
 // must read as the C library reads them; longer digit runs saturate instead of
-// wrapping into a small or negative number.
+// wrapping into a small or negative number, and the 32-bit form holds what lies
+// beyond 32 bits at the nearer end.
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "documents/doc_text.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const int64_t v = Text_Val(text);
-  Text_LongValue(text);
-  if (Doc_TextNumber(text) != v) Fuzz_Fail("the document reader differs from the field reader");
+  const int32_t held = Text_LongValue(text);
+  if (held != (v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v)) Fuzz_Fail("32-bit number not held: " + text);
 
   // Only "[-]digits" from the first byte is compared with strtoll.
   size_t i = (size > 0 && text[0] == '-') ? 1 : 0;

@@ -163,6 +163,8 @@ void StationCaptionFitTest::VisitVk40LocoDatabaseWindows() {
   VK40_LocoObject record;
   record.nid = 7;
   record.fzna = "Lok sieben";
+  // Symbol numbers take five digits: each shows whole in its box.
+  for (size_t i = 0; i < 60; i += 7) record.fxid[i] = 65535;
   LookWhenShown(kLocoEditorWindow, kEdOk, "vk40_editor_mode0", [] { return gui::test::Click(kEdCancel); });
   VK40_LocoObject_Dialog(0, record);
   // A number beyond 16 bits refused: the status line names the field.

@@ -1,7 +1,26 @@
 // The protocol step's sleep: never shorter than asked, whatever the wake-ups learned.
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+
+#include <thread>
+
 #include "platform/clock.h"
+
+// A thread that waits sleeps with the finest timer slack, whoever started it and with
+// whatever slack it was started.
+TEST(Clock, AWaitingThreadSleepsWithTheFinestSlack) {
+  long before = -1, after = -1;
+  std::thread waiter([&] {
+    ::prctl(PR_SET_TIMERSLACK, 50000UL, 0UL, 0UL, 0UL);  // the kernel's default
+    before = ::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
+    Clock_SleepPreciseUntil(Clock_DeadlineNs(1));
+    after = ::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
+  });
+  waiter.join();
+  EXPECT_EQ(before, 50000);
+  EXPECT_EQ(after, 1);
+}
 
 TEST(Clock, APreciseSleepNeverEndsEarly) {
   Clock_FineTimerSlack();

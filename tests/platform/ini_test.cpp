@@ -19,11 +19,12 @@ TEST(Ini, ParsesTheGroupWithBomCrLfAndBlanks) {
 }
 
 TEST(Ini, LongsUseTheDecimalReader) {
-  const IniData ini = Ini_Parse("[wvt]\na = 12abc\nb = abc\nc = -7\nd =\n", "wvt");
+  const IniData ini = Ini_Parse("[wvt]\na = 12abc\nb = abc\nc = -7\nd =\ne = 4294967297\n", "wvt");
   EXPECT_EQ(Ini_GetLong(ini, "a", 5), 12);
   EXPECT_EQ(Ini_GetLong(ini, "b", 5), 0);
   EXPECT_EQ(Ini_GetLong(ini, "c", 5), -7);
   EXPECT_EQ(Ini_GetLong(ini, "d", 5), 0);
+  EXPECT_EQ(Ini_GetLong(ini, "e", 5), INT32_MAX);  // held, not wrapped to 1
   EXPECT_EQ(Ini_GetLong(ini, "missing", 5), 5);
 }
 
@@ -85,7 +86,16 @@ TEST(NumberText, Reader) {
     int64_t value;
   } cases[] = {{"12abc", 12}, {"abc", 0}, {"", 0},       {" -7", -7},       {"$1F", 31},
                {"$1g", 1},    {"%101", 5}, {"%2", 0},    {"+3", 3},         {"1.5", 1},
-               {"$FFFFFFFF", 0xFFFFFFFFLL}};
+               {"$FFFFFFFF", 0xFFFFFFFFLL}, {"$ff", 255}, {"%102", 2}, {"  -7", -7}};
   for (const auto& c : cases) EXPECT_EQ(Text_Val(c.text), c.value) << c.text;
-  EXPECT_EQ(Text_LongValue("$FFFFFFFF"), -1);
+  EXPECT_GT(Text_Val("99999999999999999999999999"), int64_t(1) << 58);   // held, not wrapped
+  // The 32-bit form holds a number beyond at the nearer end: a wrapped one would
+  // name a small number that exists ("4294967297" as 1).
+  const struct {
+    const char* text;
+    int32_t value;
+  } held[] = {{"4294967297", INT32_MAX},          {"$FFFFFFFF", INT32_MAX},   {"-4294967297", INT32_MIN},
+              {"99999999999999999999999", INT32_MAX}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+              {"-12", -12}};
+  for (const auto& c : held) EXPECT_EQ(Text_LongValue(c.text), c.value) << c.text;
 }

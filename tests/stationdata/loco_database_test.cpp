@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/app_state.h"
+#include "base/tools.h"
 #include "base/lang.h"
 #include "base/settings.h"
 #include "frame/messages.h"
@@ -253,7 +254,7 @@ TEST(LocoDatabase, EditorModeZeroChecksAndWritesBeforeHandingBack) {
   rec.nid = 3;
   rec.count = 380;  // a country the box shows by its code only when known
   rec.trac = 9;     // a traction code the box cannot show
-  // A failed write keeps the editor open with text 361 in red.
+  // A failed write keeps the editor open and says so in red, in the loco list's words.
   s.sim.silence[0x1727] = 1;
   Test_WhenShown(kLocoEditorWindow, kEdOk, [] {
     EXPECT_TRUE(gui::IsGadgetHidden(kEdRead));
@@ -264,7 +265,7 @@ TEST(LocoDatabase, EditorModeZeroChecksAndWritesBeforeHandingBack) {
   });
   // The window stays open: the next step waits until the write's outcome is shown.
   Steps(kLocoEditorWindow, kEdOk, {{[] { return !gui::GetGadgetText(kEdStatus).empty() && Answered(); }, [&] {
-    EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... T361");
+    EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... T1545");
     EXPECT_EQ(gui::GetGadgetColor(kEdStatus, gui::ColorFront), 0xFF0000);
     s.sim.silence.clear();
     ASSERT_TRUE(gui::test::Click(kEdOk));
@@ -333,9 +334,10 @@ TEST(LocoDatabase, EditorModeOneReadsTheCabLocoAndRefusesBadNumbers) {
 }
 
 // Vmax forward, Vmax backward and the rank travel as 16 bits: a number beyond
-// 0..65535 is refused with the field's name and nothing is sent (the field keeps
-// what was typed); 65535 itself goes out whole. A .vgu file's numbers beyond are
-// shown held at 65535, and that is what a write sends.
+// 0..65535 is refused with the field's name and nothing is sent or exported (the
+// field keeps what was typed); 65535 itself goes out whole. A .vgu file's numbers
+// beyond are shown held at 65535, and that is what a write sends. An emptied field
+// sends 0 and shows it.
 TEST(LocoDatabase, EditorNumbersBeyond16BitsAreRefusedOrHeldNeverCut) {
   Station s;
   Loco_State.address = 3;
@@ -363,9 +365,27 @@ TEST(LocoDatabase, EditorNumbersBeyond16BitsAreRefusedOrHeldNeverCut) {
       if (c.label == 949) {
         EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("editor_refused")));
       }
-      ASSERT_TRUE(gui::test::ReplaceText(c.gadget, "65535"));
+      // The export refuses what the write refuses: the file would hold a number no
+      // write could send. No file requester opens.
+      ASSERT_TRUE(gui::test::Click(kEdExport));
     }});
+    steps.push_back([&dirPath, c] {
+      SCOPED_TRACE(c.typed);
+      EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T965 T" + std::to_string(c.label) + ": T1523");
+      EXPECT_EQ(gui::GetGadgetColor(kEdStatus, gui::ColorFront), 0xFF0000);
+      EXPECT_FALSE(Tools_FileExists(dirPath + "/refused.vgu"));
+      ASSERT_TRUE(gui::test::ReplaceText(c.gadget, "65535"));
+    });
   }
+  steps.push_back([&dirPath] {
+    gui::test::QueueRequesterAnswer(1, dirPath + "/refused.vgu");
+    ASSERT_TRUE(gui::test::Click(kEdExport));
+  });
+  steps.push_back([&dirPath] {
+    EXPECT_EQ(gui::test::PendingRequesterAnswers(), 0);
+    EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T965 OK");
+    EXPECT_NE(Test_ReadFile(dirPath + "/refused.vgu").find("rang = 65535\r\n"), std::string::npos);
+  });
   steps.push_back([] { ASSERT_TRUE(gui::test::Click(kEdWrite)); });
   steps.push_back({Answered, [&s, &dirPath] {
     EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... OK");
@@ -391,6 +411,13 @@ TEST(LocoDatabase, EditorNumbersBeyond16BitsAreRefusedOrHeldNeverCut) {
     EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... OK");
     EXPECT_EQ(s.Stored(3).vmaxf, 65535);
     EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("editor_held")));
+    ASSERT_TRUE(gui::test::ReplaceText(kEdVmaxF, ""));
+    ASSERT_TRUE(gui::test::Click(kEdWrite));
+  }});
+  steps.push_back({Answered, [&s] {
+    EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... OK");
+    EXPECT_EQ(s.Stored(3).vmaxf, 0);
+    EXPECT_EQ(gui::GetGadgetText(kEdVmaxF), "0") << "the field shows what was sent";
     ASSERT_TRUE(gui::test::CloseBox(kLocoEditorWindow));
   }});
   Steps(kLocoEditorWindow, kEdRead, steps);
@@ -400,6 +427,47 @@ TEST(LocoDatabase, EditorNumbersBeyond16BitsAreRefusedOrHeldNeverCut) {
 
 // The windows of the loco database on both links: in-process on the fake clock and
 // over loopback UDP.
+// A failed read says so in the loco list's words, in red; the next read that
+// succeeds, or an import, replaces it, so the status never describes fields that
+// came from elsewhere.
+TEST(LocoDatabase, EditorStatusOfAFailedReadLastsUntilTheFieldsChange) {
+  Station s;
+  Loco_State.address = 3;
+  const std::string dirPath = Test_MakeTempFolder();
+  Test_WriteFile(dirPath + "/lok.vgu", "nid = 3\r\nfzna = Aus der Datei\r\n");
+  s.Set([](Vk40Sim& sim) { sim.silence[0x1727] = 1; });
+  const auto failed = [] {
+    EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T943 ... T1545");
+    EXPECT_EQ(gui::GetGadgetColor(kEdStatus, gui::ColorFront), 0xFF0000);
+  };
+  Steps(kLocoEditorWindow, kEdRead, {
+      {Answered, [&] {
+         failed();
+         gui::test::QueueRequesterAnswer(1, dirPath + "/lok.vgu");
+         ASSERT_TRUE(gui::test::Click(kEdImport));
+       }},
+      [&] {
+        EXPECT_EQ(gui::GetGadgetText(kEdName), "Aus der Datei");
+        EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T964 OK");
+        EXPECT_EQ(gui::GetGadgetColor(kEdStatus, gui::ColorFront), 0x000000);
+        ASSERT_TRUE(gui::test::Click(kEdRead));
+      },
+      {Answered, [&] {
+         failed();
+         s.Set([](Vk40Sim& sim) { sim.silence.clear(); });
+         ASSERT_TRUE(gui::test::Click(kEdRead));
+       }},
+      {Answered, [] {
+         EXPECT_EQ(gui::GetGadgetText(kEdName), "Lok drei");
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T943 ... OK");
+         EXPECT_EQ(gui::GetGadgetColor(kEdStatus, gui::ColorFront), 0x000000);
+         ASSERT_TRUE(gui::test::CloseBox(kLocoEditorWindow));
+       }},
+  });
+  VK40_LocoObject unused;
+  EXPECT_EQ(VK40_LocoObject_Dialog(1, unused), 0);
+}
+
 class LocoDatabaseLink : public ::testing::TestWithParam<bool> {};
 INSTANTIATE_TEST_SUITE_P(Links, LocoDatabaseLink, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Udp" : "InProcess"; });

@@ -147,6 +147,11 @@ TEST(WscImport, SectionsKeysAndStatuses) {
       "[Image]\nId=10\nName=Letzte\nFile=2|ok.bmp";  // no line end at the end of the file
   std::vector<VK40_WscRow> rows = VK40_WscParse(list);
   ASSERT_EQ(rows.size(), 5u);
+  // Numbers beyond 32 bits are held: "Id=4294967297" wrapped would take entry 1's place.
+  const std::vector<VK40_WscRow> beyond = VK40_WscParse("[Image]\r\nId=4294967297\r\nEpoche=-4294967293\r\n[/Image]\r\n");
+  ASSERT_EQ(beyond.size(), 1u);
+  EXPECT_EQ(beyond[0].record.Num, INT32_MAX);
+  EXPECT_EQ(beyond[0].record.Epoche, INT32_MIN);
   VK40_WscPictures pictures(folder);
   for (VK40_WscRow& row : rows) pictures.Load(row);
   const VK40_LocoImage& good = rows[0].record;

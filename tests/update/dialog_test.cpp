@@ -323,6 +323,41 @@ TEST_F(UpdateDialog, ACancelledJobSaysWhatItLeavesInTheDecoder) {
   }
 }
 
+// Cancel while the CV set is written: the last lines (red) say up to which CV the decoder
+// holds the project's CVs and what to do, each whole in the log's width. In both languages.
+TEST_F(UpdateDialog, ACancelDuringTheCvSetSaysUpToWhichCv) {
+  for (int language : {0, 1}) {
+    ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+    LoadSound(256);
+    CV_Values.assign(1025, "5");
+    port->answer_delay_ms = 15;
+    Settings.loader_mode = 2;
+    gui::test::ClickWhenShown(kStart);
+    gui::test::StepWhenShown(kUpdateWindow, [] { return Update_Phase == kUpdateWriteCVs && Update_State.cv >= 20; });
+    gui::test::ClickWhenShown(kCancel);
+    gui::test::StepWhenShown(kUpdateWindow, [=] {
+      const int n = gui::CountGadgetItems(kLog);
+      if (Update_Phase != kUpdateIdle || n == 0) return false;
+      EXPECT_GE(Update_State.cvsWritten, 19);
+      EXPECT_EQ(gui::GetGadgetItemText(kLog, n - 3), Lang(1953));
+      EXPECT_EQ(gui::GetGadgetItemText(kLog, n - 2),
+                Lang(1963) + " CV" + std::to_string(Update_State.cvsWritten) + ".");
+      EXPECT_EQ(gui::GetGadgetItemText(kLog, n - 1), Lang(1964));
+      for (int line = n - 3; line < n; ++line) {
+        EXPECT_EQ(gui::test::ListLineColor(kLog, line, gui::ColorBack), 0xFF0000);
+        EXPECT_LE(gui::MeasureTextWidth(kLogFont, gui::GetGadgetItemText(kLog, line)), gui::GadgetWidth(kLog) - 20)
+            << gui::GetGadgetItemText(kLog, line);
+      }
+      EXPECT_EQ(gui::GetGadgetText(kStatus), Lang(1953));
+      Screenshot(std::string("update_cancelled_cvs_") + (language == 0 ? "de" : "en"));
+      return true;
+    });
+    gui::test::ClickWhenShown(kClose);
+    Update_Dialog(0);
+    EXPECT_EQ(port->open_, 0);
+  }
+}
+
 // The adapter pulled while the decoder erases its memory: the job ends at once with
 // red lines that the device is gone and that the sound is incomplete, the status field
 // says the device is gone, and Start and Close are back. In both languages.

@@ -75,7 +75,12 @@ TEST_P(PortLost, TheJobEndsAtOnceWithTheDeviceGone) {
   // is gone instead of the time it counted.
   const std::vector<std::string> after(pulling.history.begin() + long(pulling.pulledAt), pulling.history.end());
   std::vector<std::string> expected{"DIDAZ COM1 T1981"};
-  if (*c.left) expected.push_back(c.left);
+  // One line each.
+  for (std::string left = c.left; !left.empty();) {
+    const size_t end = left.find('\n');
+    expected.push_back(left.substr(0, end));
+    left = end == std::string::npos ? "" : left.substr(end + 1);
+  }
   EXPECT_EQ(after, expected);
   EXPECT_EQ(pulling.log.back().second, 2);
   EXPECT_EQ(pulling.log[pulling.log.size() - expected.size()].second, 2);
@@ -99,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         Stage{"erase wait over SUSI", 4, "T1107 T1111 ... ", "T1961"},
         Stage{"sound block", 2, "T1107 T1112 ... Block:2/", "T1961"},
         Stage{"sound block over SUSI", 4, "T1107 T1112 ... Block:2/", "T1961"},
-        // The sound is whole while its CV set is written.
-        Stage{"CV set", 2, "CV T1112 ... CV5/", ""}),
+        // The sound is whole while its CV set is written: the CVs before are the project's.
+        Stage{"CV set", 2, "CV T1112 ... CV5/", "T1963 CV4.\nT1964"}),
     [](const ::testing::TestParamInfo<Stage>& info) {
       std::string name;
       for (char ch : std::string(info.param.name)) name += std::isalnum(uint8_t(ch)) ? ch : '_';

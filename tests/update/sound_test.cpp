@@ -238,7 +238,14 @@ TEST_F(SoundLoad, CvAboveAByteFailsItsWrite) {
   CV_Values.assign(1025, "1");
   CV_Values[5] = "300";
   Run(2);
-  EXPECT_EQ(host.Last(), "CV T1112 ... CV5/1024 T1102");
+  // The failed write's line, then what the decoder holds (CV1..4 are the project's) and
+  // what to do.
+  ASSERT_GE(host.log.size(), 3u);
+  EXPECT_EQ(host.log[host.log.size() - 3].first, "CV T1112 ... CV5/1024 T1102");
+  EXPECT_EQ(host.log[host.log.size() - 2].first, "T1963 CV4.");
+  EXPECT_EQ(host.Last(), "T1964");
+  EXPECT_EQ(host.log[host.log.size() - 2].second, 2);
+  EXPECT_EQ(host.log.back().second, 2);
   EXPECT_EQ(sim.writes.size(), 2u * 4u);
   EXPECT_TRUE(LeftUpdateMode(2));
 }
@@ -264,14 +271,48 @@ TEST_F(SoundLoad, CancelInEveryPhaseLeavesUpdateMode) {
       EXPECT_TRUE(LeftUpdateMode(type));
       // The last line says so and what the decoder holds: unchanged before the start step
       // sent anything, an incomplete software or sound from then on, the whole sound while
-      // its CVs are written (the line before names the CV it stopped at).
+      // its CVs are written, none of which had gone out when Cancel came at the first (on
+      // lines of their own, with what to do).
       const std::string left = phase == 3 || phase == 4 ? (type <= 1 ? " T1954" : " T1961") : "";
-      EXPECT_EQ(host.Last(), "T1953" + left);
+      if (phase == kUpdateWriteCVs) {
+        ASSERT_GE(host.log.size(), 3u);
+        EXPECT_EQ(host.log[host.log.size() - 3].first, "T1953");
+        EXPECT_EQ(host.log[host.log.size() - 2].first, "T1965");
+        EXPECT_EQ(host.Last(), "T1964");
+      } else {
+        EXPECT_EQ(host.Last(), "T1953" + left);
+      }
       EXPECT_EQ(host.log.back().second, 2);
       EXPECT_EQ(host.status, "T1953");
       if (Update_State.abort != 1)
         for (auto& l : host.log) ADD_FAILURE() << l.first;
     }
+  }
+}
+
+// A Cancel while the CV set is written: the sound is whole, the CVs below the one
+// being written are the project's, the ones from it on perhaps still the decoder's.
+TEST_F(SoundLoad, CancelDuringTheCvSetSaysUpToWhichCvItIsTheProjects) {
+  for (int type : {2, 4}) {
+    SCOPED_TRACE(type);
+    sim.cvs = {{8, 13}, {7, 42}, {250, 3}};
+    sim.writes.clear();
+    LoadSound(256);
+    CV_Values.assign(1025, "5");
+    host.log.clear();
+    Update_StartJob(type);
+    while (Update_Phase != kUpdateIdle && !(Update_Phase == kUpdateWriteCVs && Update_State.cv == 390))
+      Update_Step();
+    ASSERT_EQ(Update_Phase, kUpdateWriteCVs);
+    Update_Cancel();
+    while (Update_Phase != kUpdateIdle) Update_Step();
+    ASSERT_GE(host.log.size(), 3u);
+    EXPECT_EQ(host.log[host.log.size() - 3].first, "T1953");
+    EXPECT_EQ(host.log[host.log.size() - 2].first, "T1963 CV389.");
+    EXPECT_EQ(host.Last(), "T1964");
+    for (size_t i = host.log.size() - 3; i < host.log.size(); ++i) EXPECT_EQ(host.log[i].second, 2);
+    EXPECT_EQ(host.status, "T1953");
+    EXPECT_TRUE(LeftUpdateMode(type));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "base/tools.h"
 #include "platform/codepage.h"
 #include "platform/number_text.h"
@@ -157,7 +159,7 @@ void MCS_ParseLoknamen(const std::vector<std::string>& lines, std::vector<MCS_Lo
         e.name_bytes = After(lines[k]);
         e.name = MCS_TextFromStation(e.name_bytes);
       } else if (Has(lines[k], " .nr=")) {
-        e.nr = int32_t(Text_LongValue(After(lines[k])));
+        e.nr = Text_LongValue(After(lines[k]));
       }
     }
     list.push_back(e);
@@ -169,13 +171,13 @@ void MCS_ParseLokinfo(const std::vector<std::string>& lines, MCS_LocoEntry& e) {
   for (const std::string& l : lines) {
     const std::string v = After(l);
     if (Has(l, " .uid="))
-      e.uid = int64_t(uint32_t(Tools_HexVal(v)));
+      e.uid = std::clamp<int64_t>(Tools_HexVal(v), 0, UINT32_MAX);
     else if (Has(l, " .adresse="))
-      e.adresse = Tools_HexVal(v);
+      e.adresse = int32_t(std::clamp<int64_t>(Tools_HexVal(v), 0, INT32_MAX));
     else if (Has(l, " .typ="))
       e.typ = v == "dcc" ? 1 : v == "mfx" ? 2 : 0;
     else if (Has(l, " .mfxuid="))
-      e.mfxuid = Tools_HexVal(v);
+      e.mfxuid = std::clamp<int64_t>(Tools_HexVal(v), 0, UINT32_MAX);
     else if (Has(l, " .symbol="))
       e.symbol = Text_LongValue(v);
     else if (Has(l, " .volume="))

@@ -26,7 +26,7 @@ struct MCS_LocoEntry {
   int64_t uid = 0;
   int32_t adresse = 0;
   int32_t typ = 0;         // 1 DCC, 2 mfx, 0 any other protocol
-  int32_t mfxuid = 0;
+  int64_t mfxuid = 0;
   int32_t symbol = 0;
   int32_t volume = 0;
   int32_t vmax = 0;

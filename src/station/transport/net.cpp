@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/number_text.h"
+
 std::string Net_IcmpStatusText(uint32_t status) {
   switch (status) {
     case 0: return "Ok";
@@ -126,7 +128,7 @@ std::vector<std::string> ComPort_SortNames(std::vector<std::string> names) {
       std::string p = kinds[k];
       if (n.compare(0, p.size(), p) == 0 && n.size() > p.size() &&
           std::all_of(n.begin() + long(p.size()), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::make_pair(k, std::stol(n.substr(p.size())));
+        return std::make_pair(k, long(Text_Val(n.substr(p.size()))));
     }
     return std::make_pair(99, 0L);
   };

@@ -90,18 +90,20 @@ TEST(McsStream, Loknamen) {
       "lok ", " .name=not an entry",                          // "lok" with a blank
       "lok", " .name=Glaskasten",                             // name first, no number
       "lok", " .nr=7", "x", " .name=third line is not read",  // the name comes third
+      "lok", " .nr=4294967301",                               // held, not wrapped to 5
       "lok"};                                                 // last line: nothing after it
   std::vector<MCS_LocoEntry> list;
   int dropped = 0;
   MCS_ParseLoknamen(lines, list, dropped);
-  ASSERT_EQ(list.size(), 4u);
+  ASSERT_EQ(list.size(), 5u);
   EXPECT_EQ(list[0].nr, 5);
   EXPECT_EQ(list[0].name, "BR 86");
   EXPECT_EQ(list[1].name, "Glaskasten");
   EXPECT_EQ(list[1].nr, 0);
   EXPECT_EQ(list[2].nr, 7);
   EXPECT_EQ(list[2].name, "");
-  EXPECT_EQ(list[3].name, "");
+  EXPECT_EQ(list[3].nr, INT32_MAX);
+  EXPECT_EQ(list[4].name, "");
 
   std::vector<std::string> many;
   for (int i = 0; i < kMcsLocoMax + 3; i++) many.push_back("lok");
@@ -134,6 +136,17 @@ TEST(McsStream, Lokinfo) {
   EXPECT_EQ(e.symbol, 2);
   EXPECT_EQ(e.volume, 100);
   EXPECT_EQ(e.vmax, 255);
+  // Numbers beyond their field are held at its end: a wrapped uid 0x100004006
+  // would name the mfx loco 0x4006.
+  MCS_ParseLokinfo({" .uid=0x100004006", " .adresse=0x100000006", " .mfxuid=0x17fff1234", " .symbol=4294967298",
+                    " .volume=-4294967196", " .vmax=99999999999999999999999"},
+                   e);
+  EXPECT_EQ(e.uid, 0xFFFFFFFFLL);
+  EXPECT_EQ(e.adresse, INT32_MAX);
+  EXPECT_EQ(e.mfxuid, 0xFFFFFFFFLL);
+  EXPECT_EQ(e.symbol, INT32_MAX);
+  EXPECT_EQ(e.volume, INT32_MIN);
+  EXPECT_EQ(e.vmax, INT32_MAX);
   struct Row {
     const char* typ;
     int value;
