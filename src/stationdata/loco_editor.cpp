@@ -232,6 +232,10 @@ void ReadOrWrite(Editor& ed, bool write) {
     return;
   }
   if (write && !NumbersFit(head)) return;
+  if (write && !VK40_StationTakesName(ed.rec.fzna, kLocoObjectNameBytes - 1)) {
+    Status("", kBlack);   // nothing written: the user changes the name first
+    return;
+  }
   const int ok = WEXACAN_ObjectWrite(write ? 1 : 0, ed.rec);
   if (!write) {
     // A failed read already reset the record: it is shown as it is.
@@ -261,6 +265,7 @@ bool Confirm(Editor& ed) {
     return false;
   }
   if (!NumbersFit(head)) return false;
+  if (!VK40_StationTakesName(ed.rec.fzna, kLocoObjectNameBytes - 1)) return false;
   if (!WEXACAN_ObjectWrite(1, ed.rec)) {
     Status(head + Lang(361), kRed);
     return false;
