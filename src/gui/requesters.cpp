@@ -176,21 +176,26 @@ class FileDialog : public QFileDialog {
       setFileMode(QFileDialog::ExistingFile);
     }
   }
-  std::string chosen;
+  // The name chosen; one that Qt's own step accepted as Qt reads it.
+  std::string Chosen() const {
+    if (!chosen_.empty() || result() != QDialog::Accepted || selectedFiles().isEmpty()) return chosen_;
+    const std::string name = S(selectedFiles().value(0));
+    return save_ && naming_.finalName ? naming_.finalName(name) : name;
+  }
 
  protected:
   void accept() override {
     QLineEdit* field = NameFieldOf(*this);
-    const QString typed = field ? field->text() : QString();
+    // Where a later Qt shows its field otherwise, its own reading of the name stands in.
+    const QString typed = field ? field->text() : selectedFiles().value(0);
     if (typed.isEmpty()) {
-      // Nothing typed: Qt's own step (an open folder chosen in the list is entered).
-      if (!field) TakeQtChoice();
-      else QFileDialog::accept();
+      QFileDialog::accept();   // nothing typed: Qt's own step (a folder chosen_ in the list is entered)
       return;
     }
     const QString path = QDir(directory().absolutePath()).absoluteFilePath(typed);
     if (QFileInfo(path).isDir()) {
       setDirectory(path);
+      if (!field) return;
       field->clear();
       // The field's completion list would stand empty over the file types.
       if (field->completer() && field->completer()->popup()) field->completer()->popup()->hide();
@@ -219,16 +224,10 @@ class FileDialog : public QFileDialog {
 
  private:
   void Choose(const std::string& name) {
-    chosen = name;
+    chosen_ = name;
     QDialog::accept();
   }
-  // Where a later Qt names its field otherwise, Qt's own reading of it still saves or opens.
-  void TakeQtChoice() {
-    QFileDialog::accept();
-    if (result() != QDialog::Accepted || selectedFiles().isEmpty()) return;
-    chosen = S(selectedFiles().value(0));
-    if (save_ && naming_.finalName) chosen = naming_.finalName(chosen);
-  }
+  std::string chosen_;
   SaveNaming naming_;
   bool save_;
 };
@@ -319,7 +318,7 @@ std::string RunNamed(FileDialog& dialog, const std::string& path, const std::str
     QTimer::singleShot(0, &dialog, [&dialog, text] { g_fileDialogDriver(&dialog, text); });
   }
   if (RunModal(dialog) != QDialog::Accepted) return "";
-  return dialog.chosen;
+  return dialog.Chosen();
 }
 
 }  // namespace
