@@ -28,6 +28,9 @@
 
 namespace {
 
+// The words of the file requesters' type column.
+constexpr int kTextFolderType = 1774, kTextFileType = 1775, kTextFileOfType = 1776;
+
 std::string CurrentFolder() {
   char cwd[4096];
   return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
@@ -113,6 +116,7 @@ int App_Init() {
   }
   Tools_LoadCountry(Settings.language, App_State.program_folder);
   gui::LoadToolkitTranslations(Settings.language == 0 ? "de" : "en");
+  gui::SetFileTypeWords({Lang(kTextFolderType), Lang(kTextFileType), Lang(kTextFileOfType)});
   CVList_Read_CV_Data();
   App_ChooseStartPage();
   App_QuietUpdateCheck();

@@ -107,7 +107,7 @@ std::string Tools_SafeFileName(const std::string& text) {
 }
 
 void Tools_WriteLineCP(std::string& out, const std::string& text) {
-  out += CodePage_FromUtf8(CodePage::Cp850, text);
+  out += CodePage_Convert(CodePage::Cp850, text, ' ').bytes;   // a blank for what the station lacks
   out += "\r\n";
 }
 

@@ -18,7 +18,8 @@ std::string Tools_GetFilePart(const std::string& path);
 std::string Tools_GetPathPart(const std::string& path);
 std::string Tools_SetExtension(const std::string& name, const std::string& extension);
 std::string Tools_SafeFileName(const std::string& text);
-// Appends the text in the command station's 8-bit code (CP850) and CR LF to out.
+// Appends the text in the command station's 8-bit code (CP850, a blank for a
+// character it lacks) and CR LF to out.
 void Tools_WriteLineCP(std::string& out, const std::string& text);
 
 // Texts and numbers.

@@ -1,5 +1,7 @@
 #include "documents/doc_held.h"
 
+#include <algorithm>
+
 #include "base/lang.h"
 #include "config/binding/binding_hooks.h"
 #include "config/model/sound_slots.h"
@@ -11,31 +13,89 @@ namespace {
 
 // The message lists this many texts; a line says how many more there are.
 constexpr size_t kListed = 12;
-// A long text is shown by its start: the message must fit the screen.
-constexpr size_t kShownChars = 40;
+// Each place where a text changes is shown with this many characters either
+// side, at most kPlaces places a text: the message must fit the screen, and the
+// change must show however long the text is.
+constexpr size_t kContext = 12;
+constexpr size_t kPlaces = 4;
 
-std::string Shown(const std::string& text) {
-  const std::u32string chars = Utf8_Decode(text);
-  if (chars.size() <= kShownChars) return "\"" + text + "\"";
-  return "\"" + Utf8_Encode(chars.substr(0, kShownChars)) + "\u2026\"";
+// The characters [from, to) of both texts that a change covers.
+struct Place {
+  size_t from, typedTo, heldTo;
+};
+
+// Where the two texts differ. Texts of the same length (one character for one,
+// as a code page converts) are compared character by character, and changes
+// closer than two contexts share one place; otherwise the place runs from the
+// first difference to the last.
+std::vector<Place> Places(const std::u32string& typed, const std::u32string& held) {
+  size_t first = 0;
+  while (first < typed.size() && first < held.size() && typed[first] == held[first]) ++first;
+  size_t last = 0;   // equal characters at the end, not reaching into `first`
+  while (last < typed.size() - first && last < held.size() - first &&
+         typed[typed.size() - 1 - last] == held[held.size() - 1 - last])
+    ++last;
+  std::vector<Place> places;
+  if (typed.size() != held.size()) {
+    places.push_back({first, typed.size() - last, held.size() - last});
+    return places;
+  }
+  for (size_t i = first; i < typed.size() - last; ++i) {
+    if (typed[i] == held[i]) continue;
+    if (!places.empty() && i <= places.back().typedTo + 2 * kContext) {
+      places.back().typedTo = places.back().heldTo = i + 1;
+    } else {
+      places.push_back({i, i + 1, i + 1});
+    }
+  }
+  return places;
+}
+
+// One side of the changes: each place with its context, "\u2026" where text is left out.
+std::string Excerpts(const std::u32string& text, const std::vector<Place>& places, bool typedSide) {
+  std::u32string out;
+  size_t shownTo = 0;
+  for (size_t k = 0; k < places.size() && k < kPlaces; ++k) {
+    const size_t to = typedSide ? places[k].typedTo : places[k].heldTo;
+    const size_t from = places[k].from > kContext ? places[k].from - kContext : 0;
+    const size_t end = std::min(text.size(), to + kContext);
+    if (from > shownTo) out += U'\u2026';
+    out += text.substr(std::max(from, shownTo), end - std::max(from, shownTo));
+    shownTo = end;
+  }
+  if (shownTo < text.size()) out += U'\u2026';
+  return Utf8_Encode(out);
+}
+
+// "typed" -> "held", each side only where they differ, with some context.
+std::string ChangeLine(const DocText& t) {
+  const std::u32string typed = Utf8_Decode(Text_Composed(t.typed)), held = Utf8_Decode(t.held);
+  const std::vector<Place> places = Places(typed, held);
+  return "\"" + Excerpts(typed, places, true) + "\" \u2192 \"" + Excerpts(held, places, false) + "\"";
 }
 
 }  // namespace
 
 bool Doc_TextChanged(const DocText& text) { return text.held != text.typed; }
 
-int Doc_HoldTexts(CodePage cp, std::vector<DocText>& texts) {
+bool Doc_TextLost(const DocText& text) { return text.held != Text_Composed(text.typed); }
+
+int Doc_AskHeldTexts(const std::vector<DocText>& texts, int firstText, int lastText) {
   std::string list;
-  size_t changed = 0;
-  for (DocText& t : texts) {
-    t.held = CodePage_Convert(cp, t.typed).held;
-    if (!Doc_TextChanged(t)) continue;
-    if (++changed <= kListed) list += "\r" + t.what + ": " + Shown(t.typed) + " \u2192 " + Shown(t.held);
+  size_t lost = 0;
+  for (const DocText& t : texts) {
+    if (!Doc_TextLost(t)) continue;
+    if (++lost <= kListed) list += "\r" + t.what + ": " + ChangeLine(t);
   }
-  if (changed == 0) return 1;
-  if (changed > kListed) list += "\r+ " + std::to_string(changed - kListed) + " " + Lang(kTextMoreTexts);
-  const std::string text = Lang(kTextNotHeld) + "\r" + list + "\r\r" + Lang(kTextSaveAnyway);
+  if (lost == 0) return 1;
+  if (lost > kListed) list += "\r+ " + std::to_string(lost - kListed) + " " + Lang(kTextMoreTexts);
+  const std::string text = Lang(firstText) + "\r" + list + "\r\r" + Lang(lastText);
   return Gui_MessageRequester("", text, 4) == 6 ? 1 : 0;
+}
+
+int Doc_HoldTexts(CodePage cp, std::vector<DocText>& texts, unsigned char substitute) {
+  for (DocText& t : texts) t.held = CodePage_Convert(cp, t.typed, substitute).held;
+  return Doc_AskHeldTexts(texts, kTextNotHeld, kTextSaveAnyway);
 }
 
 std::vector<DocText> Doc_OutputNameTexts() {

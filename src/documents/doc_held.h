@@ -13,13 +13,19 @@ struct DocText {
   std::string held;    // what the file holds of it (filled by Doc_HoldTexts)
 };
 
-// Fills every text's `held` form. When one differs from its typed form, asks the
-// user (naming each such text and what it becomes) whether the file is written
-// all the same: 1 go on (nothing lost, or the user said yes), 0 leave the file
-// as it is.
-int Doc_HoldTexts(CodePage cp, std::vector<DocText>& texts);
+// Fills every text's `held` form (a character the code page lacks becomes
+// `substitute`). When one differs from its typed form, asks the user (naming each
+// such text and where it changes) whether the file is written all the same:
+// 1 go on (nothing lost, or the user said yes), 0 leave the file as it is.
+int Doc_HoldTexts(CodePage cp, std::vector<DocText>& texts, unsigned char substitute = '?');
+// The same question for texts whose `held` form the caller filled (a device that
+// keeps texts by its own rule), with its own first and last line (text numbers).
+int Doc_AskHeldTexts(const std::vector<DocText>& texts, int firstText, int lastText);
 // Whether a text differs from what the file holds of it.
 bool Doc_TextChanged(const DocText& text);
+// Whether the file loses a character of it: its precomposed form (a letter and its
+// combining accent as one, Text_Composed) differs from what the file holds.
+bool Doc_TextLost(const DocText& text);
 
 // The names of the vehicle information, in the order of their rows.
 std::vector<DocText> Doc_OutputNameTexts();

@@ -8,6 +8,7 @@
 // no report runs. PDF_Export_Data is in documents.h.
 
 #include <string>
+#include <vector>
 
 #include "platform/image_pixels.h"
 
@@ -18,11 +19,15 @@ class ReportForm {
  public:
   virtual ~ReportForm() = default;
   virtual void Line(const std::string& label, const std::string& value) = 0;
+  // A value in the editor's stored form, its line breaks as "<NL>" (the description);
+  // a form without lines of its own writes the stored form.
+  virtual void StoredLine(const std::string& label, const std::string& stored) { Line(label, stored); }
   // Places the vehicle picture; false when the form has none (the CSV form).
   virtual bool Picture(const PixelImage&) { return false; }
   virtual void CVTable(int first, int last, int secondBank) = 0;
 };
 
+// A value as typed: a "<NL>" in it is text, not a line break.
 void PDF_Export_Line(const std::string& label, const std::string& value);
 void PDF_Export_EmptyLine();
 void PDF_Export_CVTable(int first, int last, int secondBank);
@@ -56,10 +61,12 @@ class ReportPdfForm : public ReportForm {
  public:
   explicit ReportPdfForm(PdfDocument& doc);
   void Line(const std::string& label, const std::string& value) override;
+  void StoredLine(const std::string& label, const std::string& stored) override;
   bool Picture(const PixelImage& image) override;
   void CVTable(int first, int last, int secondBank) override;
 
  private:
+  void Block(const std::string& label, const std::vector<std::string>& parts, bool split);
   void BreakPageIfFull(double x);
   PdfDocument& doc_;
 };

@@ -111,7 +111,7 @@ void VehicleLines(ReportForm& form) {
   if (VehicleInfo_PictureIsEmpty() == 0 && form.Picture(VehicleInfo.picture)) PDF_Export_EmptyLine();
   const std::string description = VehicleInfo_Description(1);
   if (!description.empty()) {
-    PDF_Export_Line(Text(1227), description);
+    if (g_form) g_form->StoredLine(Text(1227), description);
     PDF_Export_EmptyLine();
   }
   Group outputs;

@@ -69,11 +69,15 @@ void ReportPdfForm::BreakPageIfFull(double x) {
   doc_.SetXY(x, kTop);
 }
 
-void ReportPdfForm::Line(const std::string& label, const std::string& value) {
+void ReportPdfForm::Line(const std::string& label, const std::string& value) { Block(label, {value}, false); }
+
+void ReportPdfForm::StoredLine(const std::string& label, const std::string& stored) {
+  Block(label, SplitParts(stored), CanvasEdit_StoredLines(stored).size() > 1);
+}
+
+void ReportPdfForm::Block(const std::string& label, const std::vector<std::string>& parts, bool split) {
   // The value's rows are laid out first: rows of a value break at a character,
-  // a "<NL>" starts a row of its own, closer to the one before.
-  const std::vector<std::string> parts = SplitParts(value);
-  const bool split = CanvasEdit_StoredLines(value).size() > 1;
+  // a line of its own (split) starts a row of its own, closer to the one before.
   const double height = split ? kSplitRowHeight : kRowHeight;
   std::vector<std::string> rows;
   for (std::string text : parts) {

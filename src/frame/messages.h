@@ -27,7 +27,9 @@ inline constexpr int kWaitText = 12079;
 int Gui_MessageRequester(const std::string& title, const std::string& text, int kind);
 // A save requester for a file that will be written as finalName makes it from the
 // name typed (its extension added): when that file exists, the user is asked
-// (text 1569) before it is replaced. Returns the final name, "" when cancelled.
+// (text 1569) before it is replaced. It starts at `current`; a name without a
+// folder, or none, in the folder last used for a document (the settings' file_path),
+// or the user's home. Returns the final name, "" when cancelled.
 std::string Gui_SaveFileRequester(const std::string& title, const std::string& current, const std::string& pattern,
                                   const std::function<std::string(const std::string&)>& finalName);
 // An information window with a "do not show again" box: nothing is shown while flag

@@ -228,5 +228,8 @@ void Gui_EditorSelectLines(int gadget, int line1, int column1, int line2, int co
 
 std::string Gui_SaveFileRequester(const std::string& title, const std::string& current, const std::string& pattern,
                                   const std::function<std::string(const std::string&)>& finalName) {
-  return gui::SaveFileRequester(title, current, pattern, 0, {finalName, Lang(kTextReplaceFile)});
+  // A name without a folder (a new document, an export not yet made) is offered in the
+  // folder last used for a document.
+  const std::string start = !current.empty() && current[0] == '/' ? current : Settings.file_path + current;
+  return gui::SaveFileRequester(title, start, pattern, 0, {finalName, Lang(kTextReplaceFile)});
 }

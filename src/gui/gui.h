@@ -624,7 +624,17 @@ struct SaveNaming {
 // Returns the final name, "" when cancelled.
 std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,
                               const std::string& pattern, int patternIndex = 0, const SaveNaming& naming = {});
+// Every requester is the toolkit's own dialog, in the language LoadToolkitTranslations
+// took. It starts in the folder of the path it is given (with the path's name offered),
+// or in the user's home when the path names no folder that exists.
 std::string PathRequester(const std::string& title, const std::string& initialPath);
+// The words the file requesters' type column uses: a folder, a file without an
+// extension, and a file of one ("%1" becomes the extension in capitals: "%1-Datei").
+// Empty words leave Qt's own.
+struct FileTypeWords {
+  std::string folder, file, fileOfType;
+};
+void SetFileTypeWords(const FileTypeWords& words);
 
 // Qt's own texts (file requesters, standard buttons) in the language "de", "en", ... ("en" and
 // "" take Qt's English). False (and a log line) when Qt has no translation for it.

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -213,6 +215,10 @@ void NoteRequester(const std::string& title, const std::string& text);
 bool TestMode();                   // answers come only from the queue (set by the test driver)
 bool RealRequesters();             // the test driver lets requesters open as a user sees them
 QDialog* OpenRequester();          // the requester open now (nullptr when none)
+// The name field of a file requester ("" typed there is what it opens or saves).
+QLineEdit* FileNameField(QWidget* dialog);
+// The locale of the language LoadToolkitTranslations last took ("C" before).
+QLocale ToolkitLocale();
 
 // ---------------------------------------------------------------- waits
 void RunWaitWork();                // the program's wait work, unless it is running already

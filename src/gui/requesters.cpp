@@ -4,14 +4,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 
 #include "gui/internal.h"
@@ -25,6 +34,8 @@ bool g_testMode = false;
 bool g_realRequesters = false;
 QPointer<QDialog> g_open;
 std::function<void(QWidget*, const std::string&)> g_fileDialogDriver;
+
+int Ask(QWidget* owner, const std::string& title, const std::string& text, int flags);
 
 QWidget* Owner() {
   WindowRec* w = WindowOfWidget(QApplication::activeWindow());
@@ -76,19 +87,150 @@ int RunModal(QDialog& dialog) {
   return dialog.result();
 }
 
-// A file requester (mode, accept mode and options as the static QFileDialog functions set
-// them); the chosen path, "" when cancelled.
-QString RunFileDialog(const std::string& title, const std::string& path, const QString& filters,
-                      const QString& selected, QFileDialog::FileMode mode, QFileDialog::AcceptMode accept,
-                      QFileDialog::Options options) {
-  QFileDialog dialog(Owner(), Q(title), Q(path), filters);
-  dialog.setFileMode(mode);
-  dialog.setAcceptMode(accept);
-  dialog.setOptions(options);
-  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
-  if (RunModal(dialog) != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
+// The size a file requester opens at: wide enough for the name, size, type and date
+// columns of its list, which Qt's own size cuts.
+constexpr int kFileDialogWidth = 900, kFileDialogHeight = 520;
+
+FileTypeWords g_typeWords;
+
+// The file list's columns in the program's language: sizes and dates as its locale
+// writes them, types in the program's words. The file system model itself writes
+// them in the system's locale and the MIME database's language.
+class ListInLanguage : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QLocale language = ToolkitLocale();
+    const bool folder = files->isDir(source);
+    if (index.column() == 1) return folder ? QString() : language.formattedDataSize(files->size(source));
+    if (index.column() == 3) return language.toString(files->lastModified(source), QLocale::ShortFormat);
+    const QString suffix = files->fileInfo(source).suffix();
+    if (folder && !g_typeWords.folder.empty()) return Q(g_typeWords.folder);
+    if (!folder && suffix.isEmpty() && !g_typeWords.file.empty()) return Q(g_typeWords.file);
+    if (!folder && !suffix.isEmpty() && !g_typeWords.fileOfType.empty())
+      return Q(g_typeWords.fileOfType).arg(suffix.toUpper());
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
+// The folder a requester starts in and the name it offers: a path naming a folder
+// starts there; a file path in its folder with its name; anything else (no path, a
+// folder that is gone) in the user's home, never in the process's working folder.
+void StartAt(QFileDialog& dialog, const std::string& path) {
+  const QFileInfo start(Q(path));
+  QString folder, name;
+  if (path.empty()) {
+  } else if (path.back() == '/' || start.isDir()) {
+    if (start.isAbsolute()) folder = start.absoluteFilePath();
+  } else {
+    if (start.isAbsolute()) folder = start.absolutePath();
+    name = start.fileName();
+  }
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  dialog.setDirectory(folder);
+  if (!name.isEmpty()) dialog.selectFile(name);
 }
+
+// Qt's own file dialog (never the desktop's), sized for its columns and showing
+// them in the program's language.
+void Prepare(QFileDialog& dialog, const std::string& path) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new ListInLanguage(&dialog));
+  dialog.resize(kFileDialogWidth, kFileDialogHeight);
+  StartAt(dialog, path);
+  // The list's size, type and date columns take what their texts need, the name the rest.
+  for (QTreeView* list : dialog.findChildren<QTreeView*>()) {
+    QHeaderView* header = list->header();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < header->count(); ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  }
+}
+
+// The field the user types a name into: the one its label ("File name:") is the buddy of.
+QLineEdit* NameFieldOf(QFileDialog& dialog) {
+  const QString label = dialog.labelText(QFileDialog::FileName);
+  for (QLabel* l : dialog.findChildren<QLabel*>())
+    if (l->text() == label)
+      if (auto* field = qobject_cast<QLineEdit*>(l->buddy())) return field;
+  return nullptr;
+}
+
+// Qt's own dialog reads text in double quotes as a list of names and, in a save
+// dialog, asks about replacing the name as typed, not the one that will be written.
+// This one takes the text of its name field as it stands, for opening and for
+// saving alike, resolved against the folder it shows, and asks about the final name.
+class FileDialog : public QFileDialog {
+ public:
+  FileDialog(QWidget* owner, const QString& title, const SaveNaming* naming)
+      : QFileDialog(owner, title), naming_(naming ? *naming : SaveNaming{}), save_(naming != nullptr) {
+    if (save_) {
+      setOption(QFileDialog::DontConfirmOverwrite);
+      setAcceptMode(QFileDialog::AcceptSave);
+      setFileMode(QFileDialog::AnyFile);
+    } else {
+      setAcceptMode(QFileDialog::AcceptOpen);
+      setFileMode(QFileDialog::ExistingFile);
+    }
+  }
+  // The name chosen; one that Qt's own step accepted as Qt reads it.
+  std::string Chosen() const {
+    if (!chosen_.empty() || result() != QDialog::Accepted || selectedFiles().isEmpty()) return chosen_;
+    const std::string name = S(selectedFiles().value(0));
+    return save_ && naming_.finalName ? naming_.finalName(name) : name;
+  }
+
+ protected:
+  void accept() override {
+    QLineEdit* field = NameFieldOf(*this);
+    // Where a later Qt shows its field otherwise, its own reading of the name stands in.
+    const QString typed = field ? field->text() : selectedFiles().value(0);
+    if (typed.isEmpty()) {
+      QFileDialog::accept();   // nothing typed: Qt's own step (a folder chosen_ in the list is entered)
+      return;
+    }
+    const QString path = QDir(directory().absolutePath()).absoluteFilePath(typed);
+    if (QFileInfo(path).isDir()) {
+      setDirectory(path);
+      if (!field) return;
+      field->clear();
+      // The field's completion list would stand empty over the file types.
+      if (field->completer() && field->completer()->popup()) field->completer()->popup()->hide();
+      return;
+    }
+    std::string name = S(path);
+    if (!save_) {
+      if (!QFileInfo(path).isFile()) {
+        Ask(this, S(windowTitle()),
+            S(QCoreApplication::translate("QFileDialog",
+                                          "%1\nFile not found.\nPlease verify the correct file name was given.")
+                  .arg(path)),
+            RequesterOk | RequesterWarning);
+        return;
+      }
+      Choose(name);
+      return;
+    }
+    if (naming_.finalName) name = naming_.finalName(name);
+    if (QFileInfo::exists(Q(name)) &&
+        Ask(this, S(windowTitle()), naming_.replaceQuestion + "\n" + name, RequesterYesNo | RequesterWarning) !=
+            ResultYes)
+      return;
+    Choose(name);
+  }
+
+ private:
+  void Choose(const std::string& name) {
+    chosen_ = name;
+    QDialog::accept();
+  }
+  std::string chosen_;
+  SaveNaming naming_;
+  bool save_;
+};
 
 RequesterAnswer Answer(int fallback, const std::string& title, const std::string& text) {
   NoteRequester(title, text);
@@ -121,6 +263,10 @@ void NoteRequester(const std::string& title, const std::string& text) {
 bool TestMode() { return g_testMode; }
 bool RealRequesters() { return g_realRequesters; }
 QDialog* OpenRequester() { return g_open.data(); }
+QLineEdit* FileNameField(QWidget* dialog) {
+  auto* files = qobject_cast<QFileDialog*>(dialog);
+  return files ? NameFieldOf(*files) : nullptr;
+}
 }  // namespace detail
 
 namespace {
@@ -156,56 +302,38 @@ int MessageRequester(const std::string& title, const std::string& text, int flag
   return Ask(Owner(), title, text, flags);
 }
 
-std::string OpenFileRequester(const std::string& title, const std::string& defaultPath,
-                              const std::string& pattern, int patternIndex) {
-  if (Unattended()) return Answer(0, title, pattern).path;
-  QString selected;
-  QString filters = Filters(pattern, patternIndex, &selected);
-  return S(RunFileDialog(title, defaultPath, filters, selected, QFileDialog::ExistingFile, QFileDialog::AcceptOpen, {}));
-}
-
 namespace {
 
-// Qt's own dialog reads text in double quotes as a list of names and asks about
-// replacing the name as typed, not the one that will be written. This one takes
-// the text of its name field as it stands and asks about the final name.
-class SaveDialog : public QFileDialog {
- public:
-  SaveDialog(QWidget* owner, const QString& title, const SaveNaming& naming)
-      : QFileDialog(owner, title), naming_(naming) {
-    setOption(QFileDialog::DontUseNativeDialog);
-    setOption(QFileDialog::DontConfirmOverwrite);
-    setAcceptMode(QFileDialog::AcceptSave);
-    setFileMode(QFileDialog::AnyFile);
+// Opens a file requester for real; the test driver, when it queued a typed answer,
+// types it into the name field as a user does.
+std::string RunNamed(FileDialog& dialog, const std::string& path, const std::string& pattern, int patternIndex,
+                     const RequesterAnswer& typed) {
+  QString selected;
+  const QString filters = Filters(pattern, patternIndex, &selected);
+  dialog.setNameFilters(filters.split(";;"));
+  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  Prepare(dialog, path);
+  if (typed.typed && g_fileDialogDriver) {
+    const std::string text = typed.path;
+    QTimer::singleShot(0, &dialog, [&dialog, text] { g_fileDialogDriver(&dialog, text); });
   }
-  std::string chosen;
-
- protected:
-  void accept() override {
-    QLineEdit* field = findChild<QLineEdit*>("fileNameEdit");
-    const QString typed = field ? field->text() : QString();
-    if (typed.isEmpty()) return;
-    const QString path = QDir(directory().absolutePath()).absoluteFilePath(typed);
-    if (QFileInfo(path).isDir()) {
-      setDirectory(path);
-      field->clear();
-      return;
-    }
-    std::string name = S(path);
-    if (naming_.finalName) name = naming_.finalName(name);
-    if (QFileInfo::exists(Q(name)) &&
-        Ask(this, S(windowTitle()), naming_.replaceQuestion + "\n" + name, RequesterYesNo | RequesterWarning) !=
-            ResultYes)
-      return;
-    chosen = name;
-    QDialog::accept();
-  }
-
- private:
-  SaveNaming naming_;
-};
+  if (RunModal(dialog) != QDialog::Accepted) return "";
+  return dialog.Chosen();
+}
 
 }  // namespace
+
+std::string OpenFileRequester(const std::string& title, const std::string& defaultPath,
+                              const std::string& pattern, int patternIndex) {
+  RequesterAnswer typed;
+  if (Unattended()) {
+    RequesterAnswer a = Answer(0, title, pattern);
+    if (!a.typed) return a.path;
+    typed = a;
+  }
+  FileDialog dialog(Owner(), Q(title), nullptr);
+  return RunNamed(dialog, defaultPath, pattern, patternIndex, typed);
+}
 
 std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,
                               const std::string& pattern, int patternIndex, const SaveNaming& naming) {
@@ -215,33 +343,23 @@ std::string SaveFileRequester(const std::string& title, const std::string& defau
     if (!a.typed) return a.path.empty() || !naming.finalName ? a.path : naming.finalName(a.path);
     typed = a;
   }
-  QString selected;
-  const QString filters = Filters(pattern, patternIndex, &selected);
-  SaveDialog dialog(Owner(), Q(title), naming);
-  dialog.setNameFilters(filters.split(";;"));
-  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
-  const QFileInfo start(Q(defaultPath));
-  if (defaultPath.empty() || defaultPath.back() == '/' || start.isDir()) {
-    dialog.setDirectory(Q(defaultPath));
-  } else {
-    dialog.setDirectory(start.absolutePath());
-    dialog.selectFile(start.fileName());
-  }
-  if (typed.typed && g_fileDialogDriver) {
-    const std::string text = typed.path;
-    QTimer::singleShot(0, &dialog, [&dialog, text] { g_fileDialogDriver(&dialog, text); });
-  }
-  if (RunModal(dialog) != QDialog::Accepted) return "";
-  return dialog.chosen;
+  FileDialog dialog(Owner(), Q(title), &naming);
+  return RunNamed(dialog, defaultPath, pattern, patternIndex, typed);
 }
 
 std::string PathRequester(const std::string& title, const std::string& initialPath) {
   if (Unattended()) return Answer(0, title, initialPath).path;
-  QString p = RunFileDialog(title, initialPath, {}, {}, QFileDialog::Directory, QFileDialog::AcceptOpen,
-                            QFileDialog::ShowDirsOnly);
+  QFileDialog dialog(Owner(), Q(title));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  Prepare(dialog, initialPath.empty() || initialPath.back() == '/' ? initialPath : initialPath + "/");
+  if (RunModal(dialog) != QDialog::Accepted) return "";
+  QString p = dialog.selectedFiles().value(0);
   if (!p.isEmpty() && !p.endsWith('/')) p += '/';
   return S(p);
 }
+
+void SetFileTypeWords(const FileTypeWords& words) { g_typeWords = words; }
 
 namespace test {
 void QueueRequesterAnswer(int result, const std::string& path) {

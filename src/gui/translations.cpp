@@ -10,7 +10,10 @@ namespace gui {
 using namespace detail;
 namespace {
 QTranslator* g_translator = nullptr;
-}
+QLocale g_locale = QLocale::c();
+}  // namespace
+
+QLocale detail::ToolkitLocale() { return g_locale; }
 
 bool LoadToolkitTranslations(const std::string& language) {
   if (!QCoreApplication::instance()) return false;
@@ -19,6 +22,7 @@ bool LoadToolkitTranslations(const std::string& language) {
     delete g_translator;
     g_translator = nullptr;
   }
+  g_locale = language.empty() ? QLocale::c() : QLocale(Q(language));
   if (language.empty() || language == "en") return true;   // Qt's own texts are English
   auto* t = new QTranslator;
   if (!t->load(QLocale(Q(language)), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <QString>
+
 namespace {
 
 // Windows-1252, bytes 0x80..0x9F (0xA0..0xFF equal their code points). The five
@@ -80,6 +82,16 @@ std::string CodePage_FromUtf8(CodePage cp, const std::string& utf8) {
   return CodePage_Convert(cp, utf8).bytes;
 }
 
+std::string Text_Composed(const std::string& utf8) {
+  if (IsAscii(utf8)) return utf8;
+  const std::u32string chars = Utf8_Decode(utf8);
+  const QString text = QString::fromUcs4(chars.data(), qsizetype(chars.size()));
+  const QString composed = text.normalized(QString::NormalizationForm_C);
+  if (composed == text) return Utf8_Encode(chars);
+  const QByteArray bytes = composed.toUtf8();
+  return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
 CodePageText CodePage_Convert(CodePage cp, const std::string& utf8, unsigned char substitute) {
   CodePageText out;
   if (IsAscii(utf8)) {
@@ -87,7 +99,8 @@ CodePageText CodePage_Convert(CodePage cp, const std::string& utf8, unsigned cha
     return out;
   }
   out.bytes.reserve(utf8.size());
-  for (char32_t ch : Utf8_Decode(utf8)) {
+  // A letter typed with a combining accent is the accented letter the code page may hold.
+  for (char32_t ch : Utf8_Decode(Text_Composed(utf8))) {
     unsigned char b = CodePage_FromUnicode(cp, ch);
     // The table answers '?' for a character it lacks; a '?' typed is held.
     if (b == '?' && ch != U'?') {

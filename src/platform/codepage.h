@@ -16,11 +16,17 @@ unsigned char CodePage_FromUnicode(CodePage cp, char32_t ch);
 std::string CodePage_ToUtf8(CodePage cp, const std::string& bytes);
 std::string CodePage_FromUtf8(CodePage cp, const std::string& utf8);
 
+// The text in its precomposed form (Unicode NFC): a letter followed by combining
+// accents becomes the one accented letter where Unicode has it, as the code pages
+// hold it. A malformed byte becomes U+FFFD. Every conversion below starts from it.
+std::string Text_Composed(const std::string& utf8);
+
 // A UTF-8 text converted to the code page, with what the conversion could not
 // hold: every character the code page lacks (and every malformed byte) becomes
 // `substitute`, a byte of the code page. `held` is what the bytes read back as;
-// it differs from the text exactly when `lost` is set. Every writer that must
-// tell the user what a file or a device keeps of a text asks this.
+// it differs from the composed text (Text_Composed) exactly when `lost` is set.
+// Every writer that must tell the user what a file or a device keeps of a text
+// asks this.
 struct CodePageText {
   std::string bytes;
   std::string held;

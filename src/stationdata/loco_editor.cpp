@@ -253,6 +253,10 @@ void ReadOrWrite(Editor& ed, bool write) {
       return;
     }
   }
+  if (write && !VK40_StationTakesName(ed.rec.fzna, kLocoObjectNameBytes - 1)) {
+    Status("", kBlack);   // nothing written: the user changes the name first
+    return;
+  }
   const int ok = WEXACAN_ObjectWrite(write ? 1 : 0, ed.rec);
   if (!write) {
     // A failed read already reset the record: it is shown as it is.
@@ -278,6 +282,7 @@ void ReadOrWrite(Editor& ed, bool write) {
 bool Confirm(Editor& ed) {
   const std::string head = Lang(944) + " ... ";
   if (!CollectChecked(ed, head)) return false;
+  if (!VK40_StationTakesName(ed.rec.fzna, kLocoObjectNameBytes - 1)) return false;
   if (!WEXACAN_ObjectWrite(1, ed.rec)) {
     Status(head + Lang(kTextNoAnswer), kRed);
     return false;

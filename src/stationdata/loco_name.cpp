@@ -29,6 +29,9 @@ void ReadOrWrite(LocoStateRecord& copy, bool write) {
   std::string result = "OK";
   if (!VK40_ValidObjectNumber(copy.address)) {
     result = Lang(902);
+  } else if (write && !VK40_StationTakesName(copy.name, kLocoNameMax)) {
+    gui::SetGadgetText(kEdStatus, "");   // nothing written: the user changes the name first
+    return;
   } else if (!WEXACAN_LocoName(write ? 1 : 0, copy)) {
     result = Lang(361);
   } else {

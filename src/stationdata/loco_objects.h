@@ -61,3 +61,7 @@ void VK40_Export_ObjectCSV(int tree);
 void VK40_CabTakeOver(const VK40_LocoObject& record);
 // 1 for an object number the station accepts (1..16382).
 int VK40_ValidObjectNumber(int number);
+// Before a loco name is written: when the station cannot hold every character of
+// it (its code page, its first maxChars characters), the user is told what it
+// will hold (a blank for each character it lacks) and decides. True to write.
+bool VK40_StationTakesName(const std::string& name, int maxChars);

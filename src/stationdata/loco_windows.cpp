@@ -4,6 +4,7 @@
 
 #include "base/field_number.h"
 #include "base/lang.h"
+#include "documents/doc_held.h"
 #include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
@@ -11,6 +12,11 @@
 #include "station/core/system.h"
 #include "stationdata/catalogues.h"
 #include "stationdata/loco_objects.h"
+
+namespace {
+constexpr int kTextStationNotHeld = 1771;  // the station cannot hold every character of the name
+constexpr int kTextWriteAnyway = 1772;     // ... write it anyway?
+}  // namespace
 
 LocoImages::~LocoImages() {
   for (auto& [picture, image] : made_)
@@ -75,6 +81,11 @@ std::string VK40_EraText(int code) {
 }
 
 int VK40_ValidObjectNumber(int number) { return number >= 1 && number < 0x3FFF ? 1 : 0; }
+
+bool VK40_StationTakesName(const std::string& name, int maxChars) {
+  const std::vector<DocText> texts{{Lang(149), name, WEXACAN_StationText(name, maxChars).held}};
+  return Doc_AskHeldTexts(texts, kTextStationNotHeld, kTextWriteAnyway) == 1;
+}
 
 void VK40_CabTakeOver(const VK40_LocoObject& o) {
   if (o.nid != Loco_State.address) return;

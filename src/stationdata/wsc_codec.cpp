@@ -41,7 +41,9 @@ std::string VK40_WscBmpName(const std::string& file) {
   std::string name = Tools_GetFilePart(file);
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.erase(dot);
-  return name + ".bmp";
+  // The list names the file in the station's code page: the file on disk is named
+  // as the list holds it, so that the import finds it.
+  return CodePage_Convert(CodePage::Cp850, name + ".bmp", ' ').held;
 }
 
 std::string VK40_WscListName(const std::string& name) {

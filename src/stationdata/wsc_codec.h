@@ -22,7 +22,9 @@ VK40_Fit VK40_FitPicture(int w, int h, int placement);
 // over white (VK40_LocoPicture).
 PixelImage VK40_LocoImage_Scale(const PixelImage& picture, int placement);
 
-// The BMP name of a "File=" line: the name without folder and extension + ".bmp".
+// The BMP name of a "File=" line and of the file beside the list: the name
+// without folder and extension + ".bmp", as the list holds it in the station's
+// code page (a blank for a character it lacks).
 std::string VK40_WscBmpName(const std::string& file);
 // A list name usable as a file name: / \ : * ? " < > | and control characters
 // become "_"; an empty name becomes "LocoImages".

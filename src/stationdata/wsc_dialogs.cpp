@@ -28,6 +28,7 @@ constexpr int kExportDriveOption = 12572, kExportDrives = 12569, kExportFolderOp
 constexpr int kImportGrid = 12579;
 constexpr int kOk = 11800, kCancel = 11801;
 constexpr int kTextTooManyRows = 1882;  // the list holds more rows than an import takes
+constexpr int kTextPictureFile = 1773;   // a picture file of an entry
 
 std::string Gigabytes(uint64_t bytes) {
   char text[32];
@@ -72,6 +73,10 @@ std::vector<DocText> ExportTexts(const std::vector<int>& entries, const std::str
         {Lang(1001) + " 02", &e.Info02}};
     for (const auto& [label, text] : fields)
       texts.push_back({label + " (ID " + std::to_string(e.Num) + ")", *text, ""});
+    // The picture files beside the list are named as the list names them.
+    for (const std::string* file : {&e.File150x50, &e.File279x92})
+      texts.push_back({Lang(kTextPictureFile) + " (ID " + std::to_string(e.Num) + ")",
+                       Tools_GetFilePart(*file), ""});
   }
   return texts;
 }
@@ -84,7 +89,7 @@ std::string ExportListName(int scope, const std::string& selectedName) {
 // the list holds instead, and the user decides (1: export, 0: not now).
 bool ListHoldsItsTexts(int scope, int selected, const std::string& selectedName) {
   std::vector<DocText> texts = ExportTexts(ExportEntries(scope, selected), ExportListName(scope, selectedName));
-  return Doc_HoldTexts(CodePage::Cp850, texts) == 1;
+  return Doc_HoldTexts(CodePage::Cp850, texts, ' ') == 1;
 }
 
 int ChosenScope() {

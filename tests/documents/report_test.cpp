@@ -234,6 +234,20 @@ TEST_F(ReportTest, DescriptionRowsStandHalfAMillimetreCloserAndLongValuesBreakAt
   EXPECT_EQ((rows + 3)->y, rows[2].y + 5);
 }
 
+// A name is text as typed: a "<NL>" in it stands in its one row, it breaks no line.
+TEST_F(ReportTest, ANameShowsATypedLineBreakTokenAsTyped) {
+  Configure(0);
+  FunctionOverview_SetKeyName(4, "Pfiff<NL>kurz", 0);
+  Refresh();
+  PdfDocument doc(Pdf_FixedMeasure());
+  LayOut(doc);
+  const PdfItem* label = CellOf(doc, "T1273" "4");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ((label + 1)->text, "Pfiff<NL>kurz");
+  EXPECT_EQ((label + 1)->y, label->y);
+  EXPECT_EQ((label + 2)->y, label->y + 5);
+}
+
 TEST_F(ReportTest, APageBreaksBeforeARowThatWouldStartBelow272Millimetres) {
   Configure(1);
   std::string many;

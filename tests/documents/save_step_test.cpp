@@ -242,6 +242,20 @@ TEST_F(SaveStepTest, ExplicitSaveWritesInPlace) {
   }
 }
 
+// Save As of a new document starts in the folder last used for a document, and a bare name
+// typed there is saved there, never in the program's working folder.
+TEST_F(SaveStepTest, SaveAsOfANewDocumentStartsInTheFolderLastUsed) {
+  App_State.cvset_open = 0;
+  App_State.cvset_path = "";
+  Settings.file_path = folder_ + "/";
+  CV_Values[1] = "9";
+  gui::test::TypeInFileRequester("neu");
+  ASSERT_EQ(WPR_SaveChanges(1, 1, 1), 1);
+  EXPECT_EQ(gui::test::FolderShownBeforeTyping(), folder_);
+  EXPECT_EQ(App_State.cvset_path, Path("neu.wvt"));
+  EXPECT_NE(Test_ReadFile(Path("neu.wvt")).find("CV=1:9\r\n"), std::string::npos);
+}
+
 TEST_F(SaveStepTest, FailedWriteKeepsTheOldFileAndStopsExit) {
   App_State.cvset_open = 1;
   App_State.cvset_path = Path("set.wvt");

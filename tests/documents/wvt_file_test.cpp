@@ -701,6 +701,23 @@ TEST_F(WvtTest, TextsTheFileCannotHoldAreNamedBeforeTheSave) {
   EXPECT_EQ(FunctionOverview_GetOutputName(2, 1), kept);
   EXPECT_NE(Test_ReadFile(Path("kept.wvt")).find("\r\nNR=2:Zug\xE4nge? 5 \x80 \x96 \x8A\r\n"), std::string::npos);
 
+  // A change far into a long text shows where it is, with some context either side,
+  // on both sides of the arrow; a letter typed with a combining accent is the accented
+  // letter the file holds, and asks nothing.
+  VehicleInfo_Init();
+  std::string filler;
+  for (int i = 0; i < 20; ++i) filler += "Abschnitt " + std::to_string(i) + ", ";
+  WPR_SetDescription("\u0141ok " + filler + "Ende \u015Bwiat", 1);   // Łok ... Ende świat
+  VehicleInfo_SetOutputName(1, "Cafe\u0301", 1);
+  std::string message;
+  Test_WhenShown(kMessageWindow, kMessageText, [&] { message = gui::GetGadgetText(kMessageText); });
+  Test_ClickWhenShown(kMessageWindow, kMessageButton1);
+  ASSERT_EQ(WPR_WriteFile_WVT(Path("long.wvt")), 1);
+  EXPECT_EQ(message, Lang(1583) + "\r\r" + Lang(1588) +
+                         ": \"\u0141ok Abschnitt\u2026tt 19, Ende \u015Bwiat\" \u2192 \"?ok Abschnitt\u2026tt 19, Ende ?wiat\"" +
+                         "\r\r" + Lang(1584));
+  EXPECT_NE(Test_ReadFile(Path("long.wvt")).find("\r\nNR=1:Caf\xE9\r\n"), std::string::npos);
+
   // The question in both languages, with a long description and more texts than it lists.
   for (int language : {0, 1}) {
     ASSERT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));

@@ -29,12 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (CodePage_FromUtf8(cp, utf8) != bytes) Fuzz_Fail("8-bit text changed on its way through UTF-8");
     // As UTF-8 input: one byte per character, whatever the text holds.
     const std::string back = CodePage_FromUtf8(cp, bytes);
-    if (back.size() != Utf8_Decode(bytes).size()) Fuzz_Fail("not one byte per character");
+    const std::string composed = Text_Composed(bytes);
+    if (back.size() != Utf8_Decode(composed).size()) Fuzz_Fail("not one byte per composed character");
     // What a conversion reports it holds is what its bytes read back as, and it
     // reports a loss exactly when that differs from the text.
     const CodePageText held = CodePage_Convert(cp, bytes, ' ');
     if (held.held != CodePage_ToUtf8(cp, held.bytes)) Fuzz_Fail("held text differs from the bytes");
-    if (held.lost != (held.held != bytes)) Fuzz_Fail("a loss not reported, or one reported that is none");
+    if (held.lost != (held.held != composed)) Fuzz_Fail("a loss not reported, or one reported that is none");
+    if (Text_Composed(composed) != composed) Fuzz_Fail("the composed form composes further");
   }
   const std::u32string decoded = Utf8_Decode(bytes);
   const std::string encoded = Utf8_Encode(decoded);

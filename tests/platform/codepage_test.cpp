@@ -67,11 +67,15 @@ TEST(CodePage, AConversionTellsWhatTheBytesHold) {
       {CodePage::Cp850, "Größe", ' ', "Gr\x94\xE1" "e", "Größe"},
       {CodePage::Cp850, "BR 5 €", ' ', "BR 5  ", "BR 5  "},
       {CodePage::Cp850, "Łoś?", ' ', " o ?", " o ?"},
+      // A letter typed with a combining accent is the accented letter of the code page.
+      {CodePage::Windows1252, "Cafe\u0301 A\u030A", '?', "Caf\xE9 \xC5", "Café Å"},
+      {CodePage::Cp850, "Lo\u0308k", ' ', "L\x94k", "Lök"},
+      {CodePage::Windows1252, "q\u0301", '?', "q?", "q?"},   // no precomposed form
   };
   for (const auto& c : cases) {
     const CodePageText t = CodePage_Convert(c.cp, c.utf8, c.substitute);
     EXPECT_EQ(t.bytes, c.bytes) << c.utf8;
     EXPECT_EQ(t.held, c.held) << c.utf8;
-    EXPECT_EQ(t.lost, std::string(c.held) != c.utf8) << c.utf8;
+    EXPECT_EQ(t.lost, std::string(c.held) != Text_Composed(c.utf8)) << c.utf8;
   }
 }

@@ -789,43 +789,67 @@ TEST(LocoDatabase, NothingOpensWhileOffline) {
 
 namespace {
 
-// A name holding characters code page 850 lacks: once "write" says OK, the
-// editor, the name dialog and the cab show the name as the station holds it
-// (a blank for each such character), not as typed.
+// A name holding characters code page 850 lacks: before the write the user is told what
+// the station will hold of it (a blank for each such character) and decides; No writes
+// nothing. Once "write" says OK, the editor, the name dialog and the cab show the name as
+// the station holds it, not as typed. A letter typed with a combining accent is the
+// accented letter the station holds: nothing to ask.
 TEST(LocoDatabase, AWrittenNameShowsAsTheStationHoldsIt) {
   const struct {
     std::string typed, held;
   } cases[] = {{"\xC5\x81ok 3 \xE2\x82\xAC", " ok 3  "},                  // Łok 3 €
                {"\xD0\x9B\xD0\xBE\xD0\xBA", "   "},                         // Лок
-               {"G\xC3\xBCterzug", "G\xC3\xBCterzug"}};                      // Güterzug: held as it is
+               {"G\xC3\xBCterzug", "G\xC3\xBCterzug"},                      // Güterzug: held as it is
+               {"Gu\xCC\x88terzug", "G\xC3\xBCterzug"}};                    // u + combining diaeresis
   for (const auto& c : cases) {
     SCOPED_TRACE(c.held);
     Station s;
     Loco_State.address = 3;
-    // The user types the name, writes it and closes the window once the status is `status`.
-    std::string shown;
-    const auto typeAndWrite = [&](const std::string& status) {
-      Steps(kLocoEditorWindow, kEdWrite, {
-          [&] {
-            ASSERT_TRUE(gui::test::ReplaceText(kEdName, c.typed));
-            ASSERT_TRUE(gui::test::Click(kEdWrite));
-          },
-          {Answered, [&, status] {
-             EXPECT_EQ(gui::GetGadgetText(kEdStatus), status);
-             shown = gui::GetGadgetText(kEdName);
-             EXPECT_TRUE(gui::test::GrabWindow(kLocoEditorWindow, Shot("name_held_" + status.substr(1, 3))));
-             ASSERT_TRUE(gui::test::Click(kEdOk));
-           }},
-      });
+    const bool asks = Text_Composed(c.typed) != c.held;
+    // The user types the name, writes it, answers the question (when one comes) and closes
+    // the window once the status is `status`.
+    std::string shown, asked;
+    const auto typeAndWrite = [&](const std::string& status, int answer) {
+      Steps(kLocoEditorWindow, kEdWrite, {[&] {
+              ASSERT_TRUE(gui::test::ReplaceText(kEdName, c.typed));
+              ASSERT_TRUE(gui::test::Click(kEdWrite));
+            }});
+      if (asks)
+        gui::test::StepWhenShown(kMessageWindow, [&asked, answer] {
+          asked = gui::GetGadgetText(kMessageText);
+          return gui::test::Click(answer);
+        });
+      Steps(kLocoEditorWindow, kEdWrite, {{Answered, [&, status] {
+                                             EXPECT_EQ(gui::GetGadgetText(kEdStatus), status);
+                                             shown = gui::GetGadgetText(kEdName);
+                                             if (!status.empty()) {
+                                               EXPECT_TRUE(gui::test::GrabWindow(
+                                                   kLocoEditorWindow, Shot("name_held_" + status.substr(1, 3))));
+                                             }
+                                             ASSERT_TRUE(gui::test::Click(kEdOk));
+                                           }}});
     };
-    typeAndWrite("T944 ... OK");
+    if (asks) {
+      // No: nothing goes to the station, the name stays as typed.
+      VK40_LocoObject rec;
+      typeAndWrite("", kMessageButton2);
+      ASSERT_EQ(VK40_LocoObject_Dialog(1, rec), 1);
+      EXPECT_EQ(shown, c.typed);
+      EXPECT_EQ(s.Stored(3).fzna, "Lok drei");
+      EXPECT_EQ(asked, "T1771\r\rT149: \"" + c.typed + "\" \u2192 \"" + c.held + "\"\r\rT1772");
+      typeAndWrite("", kMessageButton2);
+      VK40_LocoName_Dialog();
+      s.Set([&](Vk40Sim& m) { EXPECT_EQ(CodePage_ToUtf8(CodePage::Cp850, m.names[3]), "Lok drei"); });
+      asked.clear();
+    }
+    typeAndWrite("T944 ... OK", kMessageButton1);
     VK40_LocoObject rec;
     ASSERT_EQ(VK40_LocoObject_Dialog(1, rec), 1);
     EXPECT_EQ(shown, c.held) << "the loco editor";
     EXPECT_EQ(s.Stored(3).fzna, c.held);
     EXPECT_EQ(Loco_State.name, c.held) << "the cab";
 
-    typeAndWrite("T904 ... OK");
+    typeAndWrite("T904 ... OK", kMessageButton1);
     Loco_State.name.clear();
     VK40_LocoName_Dialog();
     EXPECT_EQ(shown, c.held) << "the name dialog";

@@ -187,8 +187,9 @@ TEST(LocoImageWindow, ExportToAFolderAndImportItBack) {
 }
 
 // The list is written in the station's code page: before an export, the texts it cannot hold
-// are named with what the list will hold. "No" keeps the dialog and writes nothing; "Yes"
-// exports them as listed.
+// are named with what the list will hold (a blank for a character it lacks), the names of
+// the picture files too. "No" keeps the dialog and writes nothing; "Yes" exports them as
+// listed, the files named as the list names them, so the list imports with its pictures.
 TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
   Shipped s;
   const std::string folder = Test_MakeTempFolder() + "/";
@@ -199,7 +200,10 @@ TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
   VK40_LocoImage& entry = VK40_LocoImages[1];
   entry.Name = "\u0141o\u015B 1";        // Łoś 1
   entry.Company = "\u017DSR \u00D6BB";   // ŽSR ÖBB: Ö is in the code page
-  const std::string id = " (ID " + std::to_string(entry.Num) + ")";
+  entry.File150x50 = "bild \u00E4\u0142.1.png";   // bild äł
+  entry.File279x92 = "bild \u00E4\u0142.2.png";
+  const int num = entry.Num;
+  const std::string id = " (ID " + std::to_string(num) + ")";
   std::vector<std::string> asked;
   bool writtenBeforeYes = true;
   Step(kLocoImageWindow, [&] { return gui::IsGadget(kLocoImageExport) && gui::test::Click(kLocoImageExport); });
@@ -218,13 +222,30 @@ TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
   VK40_LocoImage_Manager();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0], asked[1]);
-  EXPECT_EQ(asked[0], "T1583\r\rT149" + id + ": \"\u0141o\u015B 1\" \u2192 \"?o? 1\"\rT998" + id +
-                          ": \"\u017DSR \u00D6BB\" \u2192 \"?SR \u00D6BB\"\r\rT1584");
+  EXPECT_EQ(asked[0], "T1583\r\rT149" + id + ": \"\u0141o\u015B 1\" \u2192 \" o  1\"\rT998" + id +
+                          ": \"\u017DSR \u00D6BB\" \u2192 \" SR \u00D6BB\"\rT1773" + id +
+                          ": \"bild \u00E4\u0142.1.png\" \u2192 \"bild \u00E4 .1.png\"\rT1773" + id +
+                          ": \"bild \u00E4\u0142.2.png\" \u2192 \"bild \u00E4 .2.png\"\r\rT1584");
   EXPECT_FALSE(writtenBeforeYes) << "No wrote the list";
   EXPECT_EQ(Test_LastMessage, "T1141");
   const std::string list = Test_ReadFile(folder + "Vantor Lokbilder.wsc");
-  EXPECT_NE(list.find("Name=?o? 1\r\n"), std::string::npos);
-  EXPECT_NE(list.find("Company=?SR \x99" "BB\r\n"), std::string::npos);   // Ö in code page 850
+  EXPECT_NE(list.find("Name= o  1\r\n"), std::string::npos);
+  EXPECT_NE(list.find("Company= SR \x99" "BB\r\n"), std::string::npos);   // Ö in code page 850
+  EXPECT_NE(list.find("File=2|bild \x84 .2.bmp\r\n"), std::string::npos);   // ä in code page 850
+  EXPECT_TRUE(Test_PathExists(folder + "bild \u00E4 .1.bmp"));
+  EXPECT_TRUE(Test_PathExists(folder + "bild \u00E4 .2.bmp"));
+  // Read back, the entry finds its picture beside the list.
+  std::vector<VK40_WscRow> rows = VK40_WscParse(list);
+  VK40_WscPictures pictures(folder);
+  bool found = false;
+  for (VK40_WscRow& row : rows) {
+    if (row.record.Num != num) continue;
+    found = true;
+    pictures.Load(row);
+    EXPECT_NE(row.status, 2) << row.status_text;
+    EXPECT_EQ(row.record.File279x92, "bild \u00E4 .2.bmp");
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST(LocoImageWindow, ImportOfAListLongerThanACatalogueNumbersSaysSo) {

@@ -34,6 +34,10 @@
 #include <QWindow>
 
 #include <QDialog>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -815,17 +819,99 @@ bool GrabWindow(int window, const std::string& path) {
   return w && w->frame->grab().save(Q(path), "PNG");
 }
 
-void TypeInFileRequester(const std::string& text) {
-  detail::SetFileDialogDriver([](QWidget* dialog, const std::string& typed) {
+namespace {
+std::string g_folderBeforeTyping;
+
+QFileDialog* StandingFileRequester() {
+  auto* dialog = qobject_cast<QFileDialog*>(OpenRequester());
+  if (!dialog || !dialog->isVisible()) ADD_FAILURE() << "test driver: no file requester stands";
+  return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+// The requester's list as the user sees it (the detail view), once the folder is read.
+QTreeView* FileList(QFileDialog* dialog) {
+  for (QTreeView* list : dialog->findChildren<QTreeView*>()) {
+    if (!list->isVisible()) continue;
+    (void)QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }, 2000);
+    QTest::qWait(50);
+    return list;
+  }
+  ADD_FAILURE() << "test driver: the file requester shows no list";
+  return nullptr;
+}
+}  // namespace
+
+std::string FileRequesterFolder() {
+  QFileDialog* dialog = StandingFileRequester();
+  return dialog ? S(dialog->directory().absolutePath()) : "";
+}
+
+std::string FolderShownBeforeTyping() { return g_folderBeforeTyping; }
+
+std::string FileRequesterRow(const std::string& name) {
+  QFileDialog* dialog = StandingFileRequester();
+  QTreeView* list = dialog ? FileList(dialog) : nullptr;
+  if (!list) return "";
+  const QAbstractItemModel* m = list->model();
+  for (int r = 0; r < m->rowCount(list->rootIndex()); ++r) {
+    if (m->index(r, 0, list->rootIndex()).data().toString() != Q(name)) continue;
+    std::string row;
+    for (int c = 0; c < m->columnCount(list->rootIndex()); ++c)
+      row += (c ? " | " : "") + S(m->index(r, c, list->rootIndex()).data().toString());
+    return row;
+  }
+  return "";
+}
+
+std::string FileRequesterColumnsCut() {
+  QFileDialog* dialog = StandingFileRequester();
+  QTreeView* list = dialog ? FileList(dialog) : nullptr;
+  if (!list) return "";
+  QHeaderView* h = list->header();
+  std::string cut;
+  for (int c = 0; c < h->count(); ++c) {
+    if (h->isSectionHidden(c)) continue;
+    bool whole = h->sectionSizeHint(c) <= h->sectionSize(c);
+    for (int r = 0; whole && r < list->model()->rowCount(list->rootIndex()); ++r) {
+      const QModelIndex index = list->model()->index(r, c, list->rootIndex());
+      QStyleOptionViewItem option;
+      option.initFrom(list);
+      option.features = QStyleOptionViewItem::HasDisplay;
+      if (c == 0) option.features |= QStyleOptionViewItem::HasDecoration;
+      option.decorationSize = list->iconSize().isValid() ? list->iconSize() : QSize(16, 16);
+      const int indent = c == 0 ? list->indentation() * (list->rootIsDecorated() ? 1 : 0) : 0;
+      whole = list->itemDelegateForIndex(index)->sizeHint(option, index).width() + indent <= h->sectionSize(c);
+    }
+    if (!whole) cut += (cut.empty() ? "" : ", ") + S(list->model()->headerData(c, Qt::Horizontal).toString());
+  }
+  return cut;
+}
+
+bool FileRequesterCompletionShown() {
+  QFileDialog* dialog = StandingFileRequester();
+  QLineEdit* field = dialog ? detail::FileNameField(dialog) : nullptr;
+  return field && field->completer() && field->completer()->popup() && field->completer()->popup()->isVisible();
+}
+
+bool GrabFileRequester(const std::string& path) {
+  QFileDialog* dialog = StandingFileRequester();
+  if (!dialog || !FileList(dialog)) return false;
+  return dialog->grab().save(Q(path), "PNG");
+}
+
+void TypeInFileRequester(const std::string& text, std::function<void()> afterReturn) {
+  detail::SetFileDialogDriver([afterReturn](QWidget* dialog, const std::string& typed) {
     // A user types once the requester shows its folder (it is read in the background).
     if (dialog->windowHandle()) (void)QTest::qWaitForWindowExposed(dialog->windowHandle(), 1000);
     QTest::qWait(100);
-    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    QLineEdit* field = files ? detail::FileNameField(files) : nullptr;
     if (!field || !field->isVisible() || !field->isEnabled()) {
       ADD_FAILURE() << "the file requester shows no name field to type into";
       dialog->close();
       return;
     }
+    g_folderBeforeTyping = S(files->directory().absolutePath());
     field->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(field, Qt::Key_End);
     QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
@@ -837,6 +923,7 @@ void TypeInFileRequester(const std::string& text) {
     QApplication::processEvents();
     QTest::keyClick(field, Qt::Key_Return);
     QApplication::processEvents();
+    if (afterReturn && dialog->isVisible()) afterReturn();
     if (dialog->isVisible()) QTest::keyClick(dialog, Qt::Key_Escape);
   });
   detail::QueueTypedAnswer(text);

@@ -113,10 +113,23 @@ bool PressKeyInRequester(int key);
 // and logs the fact, so tests never block.
 void QueueRequesterAnswer(int result, const std::string& path = "");
 int PendingRequesterAnswers();
-// The next save requester opens for real: the name field is emptied, `text` typed into
-// it and Return pressed, as a user does. When the requester stays open (a question
-// answered No), Escape leaves it. A question it asks takes a queued answer.
-void TypeInFileRequester(const std::string& text);
+// The next open or save requester opens for real: the name field is emptied, `text`
+// typed into it and Return pressed, as a user does; then `afterReturn` runs (when
+// given) while the requester may still stand. When it stays open (a question answered
+// No, a folder typed), Escape leaves it. A question it asks takes a queued answer.
+void TypeInFileRequester(const std::string& text, std::function<void()> afterReturn = {});
+// While a file requester stands (in TypeInFileRequester's afterReturn): the folder it
+// shows, once its list is read; the texts of the list's row of a name, its columns
+// joined by " | " ("" when there is none); the columns whose title or text of a shown
+// row its list cannot show whole, joined by ", "; whether the name field's completion
+// list is shown; a PNG screenshot of it.
+std::string FileRequesterFolder();
+// The folder the last requester TypeInFileRequester typed into showed when the typing began.
+std::string FolderShownBeforeTyping();
+std::string FileRequesterRow(const std::string& name);
+std::string FileRequesterColumnsCut();
+bool FileRequesterCompletionShown();
+bool GrabFileRequester(const std::string& path);
 // What the last requesters showed (title and text / pattern), for checks.
 std::string LastRequesterTitle();
 std::string LastRequesterText();

@@ -25,12 +25,13 @@ std::string PrintableText(const uint8_t* p, int count) {
 }  // namespace
 
 CodePageText WEXACAN_StationText(const std::string& text, int maxChars) {
-  const std::u32string chars = Utf8_Decode(text);
+  const std::string composed = Text_Composed(text);
+  const std::u32string chars = Utf8_Decode(composed);
   const std::string first = Utf8_Encode(chars.substr(0, size_t(std::max(maxChars, 0))));
   CodePageText held = CodePage_Convert(CodePage::Cp850, first, ' ');
   // The station reads its texts without their 0 bytes, and holds only the first characters.
   held.held = WEXACAN_BytesToText(reinterpret_cast<const uint8_t*>(held.bytes.data()), int(held.bytes.size()));
-  held.lost = held.held != text;
+  held.lost = held.held != composed;
   return held;
 }
 
