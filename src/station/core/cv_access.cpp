@@ -69,8 +69,8 @@ int IsPageRegister(int cv, int bank) { return bank == 0 && (cv == 31 || cv == 32
 
 // Whether what an access reaches depends on the decoder's page: CV257..512 of either
 // bank (the window the page registers move), and for the VS family every CV. A decoder
-// of another family answers CV1..256 and CV513 on whatever page it stands, also one that
-// has no page registers at all.
+// of another family answers CV1..256 and CV513..1024 on whatever page it stands, also
+// one that has no page registers at all.
 int NeedsPage(int cv, int bank) {
   if (IsPageRegister(cv, bank)) return 0;
   return Decoder_Typ == 1 || (cv >= kBank2First && cv < kBank2First + kBank2Count);

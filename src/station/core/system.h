@@ -97,7 +97,8 @@ int System_CVAccessBlocked();
 // The decoder addressed may have changed: a write of CV8 (a reset), an identification,
 // the other track, another loco of the cab on the main, a software update or sound
 // loading, a connection. What the program remembers of the decoder is forgotten: every
-// CV's next live write goes out, and the next paged access selects its bank (CV31/CV32).
+// CV's next live write goes out, and the page is unknown: the next access that depends on
+// it selects its bank (CV31/CV32).
 void System_DecoderMayHaveChanged();
 // After a document load or a family switch: the decoder is unchanged, so nothing becomes
 // known; for the VS family the next paged access selects its bank whatever was known.
