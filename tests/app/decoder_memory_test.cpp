@@ -30,18 +30,22 @@ constexpr int kDontSaveButton = 11773;  // of the unsaved-changes question
 
 class DecoderMemoryTest : public AppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    // A sound decoder's set: the CV list shows its second bank.
-    const std::string file = folder + "/sound.wvt";
-    Test_WriteFile(file, App_WvtText({{1, "3"}, {3, "5"}, {268, "21"}}, 1));
-    ASSERT_TRUE(Start({file}));
-    Turns(20);
-    station_ = std::make_unique<AppVk40>();
-    Vk40Sim& sim = station_->sim;
+  // The set the program starts with, and the decoder on the programming track.
+  virtual int Family() const { return 1; }
+  virtual void Decoder(Vk40Sim& sim) {
     sim.cvs[1] = 3;
     sim.cvs[8] = 13;
     sim.cvs[250] = 1;  // a sound decoder: identifying it keeps the family
+  }
+  void SetUp() override {
+    AppTest::SetUp();
+    // A sound decoder's set: the CV list shows its second bank.
+    const std::string file = folder + "/start.wvt";
+    Test_WriteFile(file, App_WvtText({{1, "3"}, {3, "5"}, {268, "21"}}, Family()));
+    ASSERT_TRUE(Start({file}));
+    Turns(20);
+    station_ = std::make_unique<AppVk40>();
+    Decoder(station_->sim);
     ASSERT_TRUE(gui::test::Click(kVk40Button));
     Turns(40);
     ASSERT_EQ(CS_Interface.online, 1);
@@ -66,17 +70,30 @@ class DecoderMemoryTest : public AppTest {
     ASSERT_TRUE(gui::test::Leave(kCV3Field));
     Settle();
   }
-  // W in a field of the CV list (a second-bank field for CV257..512).
-  void WriteInList(int cv, const std::string& text) {
-    ASSERT_NO_FATAL_FAILURE(ShowPage(kCVListPage));
-    const bool bank2 = cv >= 257 && cv <= 512;
-    ASSERT_TRUE(gui::test::ChooseTab(kCVListPanel, bank2 ? 2 : 0));
+  // The field of a CV in the CV list (bank -1: the second bank's for CV257..512), shown
+  // and focused.
+  int ListField(int cv, int bank) {
+    ShowPage(kCVListPage);
+    const bool bank2 = bank == 1 || (bank < 0 && cv >= 257 && cv <= 512);
+    EXPECT_TRUE(gui::test::ChooseTab(kCVListPanel, bank2 ? 2 : 0));
     Settle();
     const int field = bank2 ? kCVListBank2Field + cv - 257 : kCVListField + cv;
-    ASSERT_TRUE(gui::test::Focus(field));
+    EXPECT_TRUE(gui::test::Focus(field));
+    return field;
+  }
+  // W in a field of the CV list.
+  void WriteInList(int cv, const std::string& text, int bank = -1) {
+    const int field = ListField(cv, bank);
     ASSERT_TRUE(gui::test::ReplaceText(field, text));
     ASSERT_TRUE(gui::test::PressKeyInGadget(field, gui::KeyLetter('W')));
     Settle();
+  }
+  // R in a field of the CV list; the field's number.
+  int ReadInList(int cv, int bank = -1) {
+    const int field = ListField(cv, bank);
+    EXPECT_TRUE(gui::test::PressKeyInGadget(field, gui::KeyLetter('R')));
+    Settle();
+    return field;
   }
   void Click(int gadget) {
     ASSERT_TRUE(gui::test::Click(gadget)) << gadget;
@@ -147,6 +164,66 @@ TEST_F(DecoderMemoryTest, AfterEachEventTheSameEditsGoOutAgain) {
     ASSERT_NO_FATAL_FAILURE(TypeCV3("21"));
     EXPECT_EQ(Wire(from), "W31=13 W32=0 W268=60 W31=0 W32=1 W3=21");
   }
+}
+
+// A decoder of another maker has no page registers: it does not acknowledge a write of
+// CV31 or CV32. It is identified, and read after each event that forgets what the program
+// knew, without any page selection; only an access that depends on the page (CV257..512)
+// tries one, and that access then shows as failed.
+class ForeignDecoderTest : public DecoderMemoryTest {
+ protected:
+  int Family() const override { return 0; }
+  void Decoder(Vk40Sim& sim) override {
+    sim.page_registers = 0;
+    sim.cvs[1] = 4;
+    sim.cvs[3] = 9;
+    sim.cvs[8] = 97;
+    sim.cvs[268] = 5;
+  }
+};
+
+TEST_F(ForeignDecoderTest, IsReadWithoutPageSelectionAfterEveryEvent) {
+  size_t from = Mark();
+  Click(kCabReadDecoder);
+  EXPECT_EQ(Wire(from), "R1 R17 R18 R29 R7 R8");
+  EXPECT_EQ(Decoder_Typ, 3) << "identified as another maker's decoder";
+  const struct Case {
+    const char* event;
+    std::function<void(DecoderMemoryTest&)> act;
+    const char* wire;
+  } cases[] = {
+      {"W on CV8 in the CV list", [](DecoderMemoryTest& t) { t.WriteInList(8, "8"); }, "W8=8 R3"},
+      {"a track switch",
+       [](DecoderMemoryTest& t) {
+         t.Click(kMainTrackOption);
+         t.Click(kProgTrackOption);
+       },
+       "R3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    from = Mark();
+    ASSERT_NO_FATAL_FAILURE(c.act(*this));
+    const int field = ReadInList(3);
+    EXPECT_EQ(Wire(from), c.wire);
+    EXPECT_EQ(gui::GetGadgetText(field), "9");
+    EXPECT_EQ(gui::GetGadgetColor(field, gui::ColorBack), kCVListStateColour[kCvStateRead]);
+  }
+  // CV268 depends on the page: the page is selected first. Read once while the decoder
+  // takes CV31/CV32, then after a reset without them: the failed selection fails the read,
+  // and the field shows it instead of the earlier read's colour.
+  station_->sim.page_registers = 1;
+  from = Mark();
+  const int field = ReadInList(268, 0);
+  EXPECT_EQ(Wire(from), "W31=0 W32=1 R268");
+  EXPECT_EQ(gui::GetGadgetColor(field, gui::ColorBack), kCVListStateColour[kCvStateRead]);
+  station_->sim.page_registers = 0;
+  WriteInList(8, "8");
+  from = Mark();
+  ReadInList(268, 0);
+  EXPECT_EQ(Wire(from), "W31=0");
+  EXPECT_EQ(CV_State[268], kCvStateFailed);
+  EXPECT_EQ(gui::GetGadgetColor(field, gui::ColorBack), kCVListStateColour[kCvStateFailed]);
 }
 
 }  // namespace

@@ -193,11 +193,11 @@ TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
     const char* sent;   // all that reached the station
     const char* typed;  // an edit to save, other than the case before
   };
-  // The identification selects the CV bank first: the decoder on the track may be another.
+  // The identification reads CV1..256 only: no CV bank is selected before them.
   const Case cases[] = {
       {"a range write",
        [this] { RangeRun(kWriteCVsItem, [] { EXPECT_TRUE(gui::test::Click(kRangeStart)); }, false); }, "W1=3 W2=1", "77"},
-      {"the cab's identification", [] { ASSERT_TRUE(gui::test::Click(kCabRead)); }, "W31=0 W32=1 R1", "78"},
+      {"the cab's identification", [] { ASSERT_TRUE(gui::test::Click(kCabRead)); }, "R1 R17", "78"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

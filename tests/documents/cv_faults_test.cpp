@@ -106,6 +106,41 @@ TEST(CvFaults, LoadedDocumentSetsTheBankRuleOfItsFamily) {
   gui::test::Reset();
 }
 
+// A decoder left on its second page (a sound loading writes the project's CV31/CV32;
+// a reconnect follows an update): no connection and no document load tells the program
+// where the page stands, so a write of the first bank's CV268 selects the bank first
+// instead of overwriting the second bank's CV268.
+TEST(CvFaults, PageLeftOnTheSecondBankIsSelectedBeforeCv268) {
+  const std::string folder = Test_MakeTempFolder();
+  PagedVk40 st;
+  Decoder_Typ = 0;
+  ASSERT_EQ(WPR_WriteFile_WVT(folder + "/plain.wvt"), 1);
+  struct Row {
+    const char* events;
+    bool load;
+  } rows[] = {{"a connection", false}, {"a connection and a document load", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.events);
+    st.sim.cvs[31] = 13;
+    st.sim.cvs[32] = 0;
+    st.sim.cvs[268] = 7;
+    st.sim.bank2[268] = 45;
+    if (CS_Interface.online == 1) System_Close();
+    ASSERT_EQ(st.Connect(), 1);
+    if (row.load) {
+      ASSERT_EQ(WPR_Open_CVSet(1, 0, folder + "/plain.wvt"), 1);
+      ASSERT_EQ(Decoder_Typ, 0);
+    }
+    size_t from = st.sim.received.size();
+    int adr = 3;
+    ASSERT_EQ(System_WriteCVPaged(adr, 268, 60, 0), 1);
+    EXPECT_EQ(CvWire(st.sim, from), "W31=0 W32=1 W268=60");
+    EXPECT_EQ(st.sim.cvs[268], 60);
+    EXPECT_EQ(st.sim.bank2[268], 45) << "the second bank's CV268 untouched";
+  }
+  gui::test::Reset();
+}
+
 TEST(CvFaults, AnswerAboveAByteIsAFailedRead) {
   FakeVk40 st;
   ASSERT_EQ(st.Connect(), 1);

@@ -32,7 +32,7 @@ void Station_TestReset() {
   System_UserAbort = 0;
   System_TestBackend = nullptr;
   Loco_InitState(Loco_State);
-  WPR_AfterLoad();
+  System_Decoder = DecoderMemory{};
   CommLog_On = 1;
   CommLog_Level = 2;
   CommLog_Rows[0].clear();

@@ -370,12 +370,13 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
     }
     case 0x1609: {  // CV write: store and acknowledge
       int adr = u16(2), cv = int(u32(4)), value = u16(8);
-      if (refused(adr)) {
+      const bool unacknowledged = !page_registers && (cv == 31 || cv == 32);
+      if (refused(adr) || unacknowledged) {
         std::vector<uint8_t> info;
         Put16(info, 0, nid);
         Put16(info, 2, uint32_t(adr));
         Put32(info, 4, uint32_t(cv));
-        info.push_back(uint8_t(refused(adr)));
+        info.push_back(uint8_t(unacknowledged ? 0xF2 : refused(adr)));
         info.push_back(0);
         reply(0x16, 0x02, 2, info);
         break;

@@ -55,6 +55,10 @@ struct Vk40Sim {
   int paged = 0;
   int manufacturer_id = 13;
   std::map<int, int> bank2;
+  // A decoder without page registers (another maker's, or one without a second bank):
+  // with page_registers 0 it keeps no write of CV31 or CV32 and does not acknowledge it
+  // (the station reports the missing acknowledgement, state 0xF2).
+  int page_registers = 1;
   // The station's programming mode: with require_prog_mode 1 a CV access on the
   // programming track fails (information state 0xF3, no answer) unless the mode
   // was set to 4 before.

@@ -63,7 +63,7 @@ FakeStation& FakeStation::Install() {
   g_fake = std::make_unique<FakeStation>();
   g_fake->cv[32] = 1;   // a decoder starts on the first bank
   System_TestBackend = &g_backend;
-  CV_BankForce = 1;   // the page of the new decoder is not known yet
+  System_Decoder = DecoderMemory{};   // nothing is known of the new decoder yet
   CS_Interface.online = 1;
   CS_Interface.link_open = 1;
   return *g_fake;

@@ -100,13 +100,13 @@ class UpdateDialog : public UpdateTest {
   static void KnowTheDecoder() {
     CV_LastWritten[3] = 21;
     CV_Bank2_LastWritten[268 - 257] = 60;
-    CV_BankCached = 1;
-    CV_BankForce = 0;
+    System_Decoder.page31 = Wexa_ManufacturerID;
+    System_Decoder.page32 = 0;
   }
   static void ExpectDecoderUnknown() {
     EXPECT_EQ(CV_LastWritten[3], kCvUnknown);
     EXPECT_EQ(CV_Bank2_LastWritten[268 - 257], kCvUnknown);
-    EXPECT_EQ(CV_BankForce, 1) << "the next paged access selects its bank";
+    EXPECT_EQ(System_DecoderBank(), -1) << "the next paged access selects its bank";
   }
 
   HttpSim server;

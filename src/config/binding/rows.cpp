@@ -286,9 +286,10 @@ void Page_Show_SlotRow(int, int c, int t, int random) {
   ShowSlider((c + 1) * 10, CV_Value(c + 1));
   gui::SetGadgetText((c + 1) * 10 + 1, CV_Values[c + 1]);
   if (random) {
+    // Each box shows its bit (3 and 6); the flags' other bits have no gadget.
     const long flags = CV_Value(c + 2);
-    gui::SetGadgetState((c + 2) * 10 + 3, flags == 8 || flags == 72);
-    gui::SetGadgetState((c + 2) * 10 + 6, flags == 64 || flags == 72);
+    gui::SetGadgetState((c + 2) * 10 + 3, int((flags >> 3) & 1));
+    gui::SetGadgetState((c + 2) * 10 + 6, int((flags >> 6) & 1));
     for (int i = 0; i < 3; ++i) gui::SetGadgetText((t + i) * 10, CV_Values[t + i]);
   } else {
     gui::SetGadgetText(t * 10, CV_Values[t]);
@@ -300,10 +301,12 @@ void Page_Get_SlotRow(int, int c, int t, int random) {
   if (ChosenSample(c * 10, &sample)) CV_SetValue(c, sample);
   GetVolumeField(c);
   if (random) {
-    const long flags = 8 * Ticked((c + 2) * 10 + 3) + 64 * Ticked((c + 2) * 10 + 6);
+    // The boxes set bits 3 and 6 of the flags and no other; boxes that show what the
+    // CV holds leave it as it is (an empty CV stays empty).
+    const long boxes = 8 * Ticked((c + 2) * 10 + 3) + 64 * Ticked((c + 2) * 10 + 6);
     const long now = CV_Value(c + 2);
-    const long shown = (now == 8 || now == 64 || now == 72) ? now : 0;
-    if (!(Page_Collecting && flags == shown)) CV_SetValue(c + 2, flags);
+    const long flags = (now & ~72L) | boxes;
+    if (flags != now) CV_SetValue(c + 2, flags);
     for (int i = 0; i < 3; ++i) Page_StoreField(t + i, (t + i) * 10);
   } else {
     Page_StoreField(t, t * 10);

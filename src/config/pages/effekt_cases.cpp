@@ -290,12 +290,12 @@ void RegisterKeyOutputs() {
     for (int cv : {a, a + 2}) Page_AddShowCase(cv, [a](int) { Effekt_Show_CV107(a); });
     for (int g : {a * 10 + 1, a * 10 + 2})
       Binding_SetChangeCase(g, g, [a](int, int, BindingWrite& w) {
-        Effekt_Get_CV107(a);
+        Page_StoreEdited(a, {a, a + 2}, [a] { Effekt_Get_CV107(a); });
         Write(w, a);
       });
     for (int g : {a * 10 + 22, a * 10 + 23, a * 10 + 27})
       Binding_SetChangeCase(g, g, [a](int, int, BindingWrite& w) {
-        Effekt_Get_CV107(a);
+        Page_StoreEdited(a + 2, {a, a + 2}, [a] { Effekt_Get_CV107(a); });
         Write(w, a + 2);
       });
   }

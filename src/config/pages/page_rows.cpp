@@ -146,6 +146,23 @@ bool Unchanged(int cv) {
   return CV_Values[size_t(cv)] == g_shownValue[size_t(cv)] && Snapshot(cv) == g_shown[size_t(cv)];
 }
 
+// Runs a row's store; the CVs of `keep` keep their values, and their gadgets show
+// what they showed before.
+void StoreKeeping(const std::vector<int>& keep, const std::function<void()>& get) {
+  struct Kept {
+    int cv;
+    std::string text;
+    std::vector<std::pair<int, std::string>> shown;
+  };
+  std::vector<Kept> kept;
+  for (int cv : keep) kept.push_back({cv, CV_Values[size_t(cv)], GadgetsShown(cv)});
+  get();
+  for (const Kept& k : kept) {
+    CV_Values[size_t(k.cv)] = k.text;
+    ShowAgain(k.shown);
+  }
+}
+
 }  // namespace
 
 void Page_AddShowCase(int cv, ShowCase show) {
@@ -189,19 +206,17 @@ void Page_CollectCVs(std::initializer_list<int> cvs, const std::function<void()>
   // A kept CV keeps its value and its gadgets: a read-back that limits what it
   // reads (a volume beyond a byte shown as 0) must not leave the row showing
   // the limited value, or the next collect would take it as the user's edit.
-  struct Kept {
-    int cv;
-    std::string text;
-    std::vector<std::pair<int, std::string>> shown;
-  };
-  std::vector<Kept> kept;
+  std::vector<int> keep;
   for (int cv : cvs)
-    if (Page_KeepOnCollect(cv)) kept.push_back({cv, CV_Values[size_t(cv)], GadgetsShown(cv)});
-  get();
-  for (const Kept& k : kept) {
-    CV_Values[size_t(k.cv)] = k.text;
-    ShowAgain(k.shown);
-  }
+    if (Page_KeepOnCollect(cv)) keep.push_back(cv);
+  StoreKeeping(keep, get);
+}
+
+void Page_StoreEdited(int edited, std::initializer_list<int> cvs, const std::function<void()>& get) {
+  std::vector<int> keep;
+  for (int cv : cvs)
+    if (cv != edited) keep.push_back(cv);
+  StoreKeeping(keep, get);
 }
 
 void Page_SpinStep(int gadget, int type) {

@@ -69,6 +69,11 @@ void Page_FillEmptyAsWritten(int cv);
 // read-back then runs unless all of them are unchanged.
 void Page_CollectCVs(std::initializer_list<int> cvs, const std::function<void()>& get,
                      int together = 0);
+// The edit of one gadget of a row whose store reads every gadget of the row: only
+// the edited CV (the gadget's) takes what the row shows; every other CV of the row
+// keeps its value and its gadgets show it as before. So an edit changes in the set
+// exactly the CV the engine sends to the decoder.
+void Page_StoreEdited(int edited, std::initializer_list<int> cvs, const std::function<void()>& get);
 
 // The arrows of a spin field (event types up and down) step its number by one
 // within the spin's range; other event types change nothing.

@@ -115,15 +115,17 @@ void RegisterFunctions() {
 // Option 1851 + i stands for these values; 1854 also shows every value it has no option for.
 constexpr int kCV185Values[4] = {1, 2, 3, 0};
 
+// A CV that holds no value chooses no option (1854 would claim the value 0).
 void ShowCV185(int) {
   const long v = CV_Value(185);
   const int option = (v >= 1 && v <= 3) ? int(v) - 1 : 3;
-  Page_ChooseOption(1851, 1854, option);
+  Page_ChooseOption(1851, 1854, CV_Values[185].empty() ? -1 : option);
 }
 
+// No option chosen: the CV keeps what it holds (an empty CV stays empty).
 void GetCV185() {
   const int option = Page_ChosenOption(1851, 1854);
-  CV_SetValue(185, option < 0 ? 0 : kCV185Values[option]);
+  if (option >= 0) CV_SetValue(185, kCV185Values[option]);
 }
 
 void RegisterCV185() {

@@ -74,7 +74,7 @@ void RegisterFunctionSounds() {
     for (int cv = c; cv <= c + 2; ++cv) Page_AddShowCase(cv, [c](int) { Sound_FuncRow_Show(c); });
     Binding_SetChangeCase(c * 10, (c + 2) * 10 + 9, [c](int gadget, int type, BindingWrite& w) {
       if (gadget / 10 == c + 1) SyncVolume(c, gadget, type);
-      GetFuncRow(c);
+      Page_StoreEdited(gadget / 10, {c, c + 1, c + 2}, [c] { GetFuncRow(c); });
       Write(w, gadget / 10);
     });
   }
@@ -111,7 +111,12 @@ void RegisterTimedRows() {
         SyncVolume(r.c, gadget, type);
       } else {
         if (gadget == (r.c + 1) * 10 + 1) Page_SpinStep(gadget, type);
-        Page_Get_SlotRow(r.number, r.c, r.t, r.random);
+        const int c = r.c, t = r.t;
+        if (r.random)
+          Page_StoreEdited(gadget / 10, {c, c + 1, c + 2, t, t + 1, t + 2},
+                           [r] { Page_Get_SlotRow(r.number, r.c, r.t, 1); });
+        else
+          Page_StoreEdited(gadget / 10, {c, c + 1, t}, [r] { Page_Get_SlotRow(r.number, r.c, r.t, 0); });
         ShowVolume(r.c);
       }
       Write(w, gadget / 10);
@@ -143,7 +148,7 @@ void RegisterEventRows() {
     for (int cv : {c, c + 1}) Page_AddShowCase(cv, [c](int) { Sound_EventRow_Show(c); });
     Binding_SetChangeCase(c * 10, (c + 1) * 10 + 1, [c](int gadget, int type, BindingWrite& w) {
       if (gadget == c * 10)
-        GetEventRow(c);
+        Page_StoreEdited(c, {c, c + 1}, [c] { GetEventRow(c); });
       else
         SyncVolume(c, gadget, type);
       Write(w, gadget / 10);
@@ -152,9 +157,11 @@ void RegisterEventRows() {
   for (int cv : {724, 725}) Page_AddShowCase(cv, [](int) { Sound_StepRow_Show(); });
   Binding_SetChangeCase(7240, 7251, [](int gadget, int type, BindingWrite& w) {
     if (gadget == 7240) {
-      const int item = gui::GetGadgetState(7240);
-      if (item >= 0) CV_SetValue(724, item);
-      GetSlotVolume(724);
+      Page_StoreEdited(724, {724, 725}, [] {
+        const int item = gui::GetGadgetState(7240);
+        if (item >= 0) CV_SetValue(724, item);
+        GetSlotVolume(724);
+      });
     } else {
       SyncVolume(724, gadget, type);
     }
@@ -185,7 +192,7 @@ void RegisterPairs() {
     for (int cv : {p, p + 1}) Page_AddShowCase(cv, [p](int) { Sound_PairRow_Show(p); });
     for (int g : {p * 10, (p + 1) * 10})
       Binding_SetChangeCase(g, g, [p](int gadget, int, BindingWrite& w) {
-        GetPair(p);
+        Page_StoreEdited(gadget / 10, {p, p + 1}, [p] { GetPair(p); });
         Write(w, gadget / 10);
       });
   }
@@ -314,9 +321,10 @@ void Sound_TimedRow_Show(int, int c, int t, int random) {
   Sound_SampleCombo_Show(c);
   ShowVolume(c);
   if (random) {
+    // Each box shows its bit (3 and 6); the flags' other bits have no gadget.
     const long flags = CV_Value(c + 2);
-    gui::SetGadgetState(c * 10 + 23, flags == 8 || flags == 72);
-    gui::SetGadgetState(c * 10 + 26, flags == 64 || flags == 72);
+    gui::SetGadgetState(c * 10 + 23, int((flags >> 3) & 1));
+    gui::SetGadgetState(c * 10 + 26, int((flags >> 6) & 1));
     for (int i = 0; i < 3; ++i) gui::SetGadgetText((t + i) * 10, CV_Values[size_t(t + i)]);
   } else {
     gui::SetGadgetText(t * 10, CV_Values[size_t(t)]);

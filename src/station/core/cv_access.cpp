@@ -18,8 +18,7 @@
 #include "station/transport/station_clock.h"
 
 SystemTestBackend* System_TestBackend = nullptr;
-int CV_BankCached = 0;
-int CV_BankForce = 0;
+DecoderMemory System_Decoder;
 
 namespace {
 
@@ -64,28 +63,42 @@ int InBank(int cv, int bank) {
   return bank == 1 ? (cv >= kBank2First && cv < kBank2First + kBank2Count) : (cv >= 1 && cv <= kCvMax);
 }
 
-// CV31/CV32 for the bank when it is not the one selected last. A failure leaves
-// the bank unknown, so the next paged access selects it again.
-int SelectBank(int& address, int bank) {
-  if (bank == CV_BankCached && CV_BankForce == 0) return 1;
-  CV_BankForce = 1;
-  if (!System_WriteCV(address, 31, bank == 1 ? Wexa_ManufacturerID : 0)) return 0;
-  Station_SleepMs(kBankPauseMs);
-  if (!System_WriteCV(address, 32, bank == 1 ? 0 : 1)) return 0;
-  Station_SleepMs(kBankPauseMs);
-  CV_BankForce = 0;
-  CV_BankCached = bank;
-  return 1;
-}
-
 // CV31/CV32 are the page registers themselves: they are reached whatever bank is
 // selected, and selecting one first would overwrite the register to be read or written.
 int IsPageRegister(int cv, int bank) { return bank == 0 && (cv == 31 || cv == 32); }
 
-// The transfer may go out and the decoder's page is the one the CV needs.
+// Whether what an access reaches depends on the decoder's page: CV257..512 of either
+// bank (the window the page registers move), and for the VS family every CV. A decoder
+// of another family answers CV1..256 and CV513..1024 on whatever page it stands, also
+// one that has no page registers at all.
+int NeedsPage(int cv, int bank) {
+  if (IsPageRegister(cv, bank)) return 0;
+  return Decoder_Typ == 1 || (cv >= kBank2First && cv < kBank2First + kBank2Count);
+}
+
+// CV31/CV32 for the bank unless the decoder is known to stand on it. Only what the
+// decoder acknowledged counts (System_WriteCV keeps it), so a failed write leaves the
+// page unknown and the next access that needs it selects it again.
+int SelectBank(int& address, int bank) {
+  if (System_DecoderBank() == bank) return 1;
+  if (!System_WriteCV(address, 31, bank == 1 ? Wexa_ManufacturerID : 0)) return 0;
+  Station_SleepMs(kBankPauseMs);
+  if (!System_WriteCV(address, 32, bank == 1 ? 0 : 1)) return 0;
+  Station_SleepMs(kBankPauseMs);
+  return 1;
+}
+
+int& StateOf(int cv, int bank) {
+  return bank == 1 ? CV_Bank2_State[size_t(cv - kBank2First)] : CV_State[size_t(cv)];
+}
+
+// The transfer may go out and the decoder's page is the one the CV needs. A page that
+// could not be selected fails the CV's transfer (its value stays as it was).
 int PrepareAccess(int& address, int cv, int bank) {
   if (!InBank(cv, bank) || System_CVAccessBlocked()) return 0;
-  return IsPageRegister(cv, bank) || SelectBank(address, bank);
+  if (!NeedsPage(cv, bank) || SelectBank(address, bank)) return 1;
+  StateOf(cv, bank) = kCvStateFailed;
+  return 0;
 }
 
 // What the decoder now holds as far as the program knows.
@@ -138,9 +151,10 @@ int System_WriteCV(int& address, int cv, int value) {
   CommLog_Line(2, 2,
                "Write CV=" + Str_Format("%3l", {cv}) + Suffix(address) + " V=" + Str_Format("%3l", {value}) + " ... ");
   int r = WriteBySystem(address, cv, value);
-  // CV31/CV32 select the decoder's page: after a write of either, whatever its
-  // result, the page is unknown and the next paged access selects its bank.
-  if (cv == 31 || cv == 32) CV_BankForce = 1;
+  // CV31/CV32 select the decoder's page: what the decoder took of them is its page,
+  // after a write it did not acknowledge the register is unknown.
+  if (cv == 31) System_Decoder.page31 = r == 1 ? value : -1;
+  if (cv == 32) System_Decoder.page32 = r == 1 ? value : -1;
   // CV8 resets the decoder (or a part of it), whatever value: nothing it held is
   // known afterwards, CV8 itself included (it reads back as the maker's id).
   if (cv == 8) System_DecoderMayHaveChanged();
@@ -162,14 +176,11 @@ int System_WriteCV(int& address, int cv, int value) {
 int System_WriteCVPaged(int& address, int cv, int value, int bank) {
   if (!PrepareAccess(address, cv, bank)) return 0;
   int r = System_WriteCV(address, cv, value);
-  int state = r == 1 ? kCvStateWritten : kCvStateFailed;
-  if (bank == 1) {
+  if (bank == 1)
     CV_Bank2_Values[size_t(cv - kBank2First)] = value;
-    CV_Bank2_State[size_t(cv - kBank2First)] = state;
-  } else {
+  else
     CV_Values[size_t(cv)] = std::to_string(value);
-    CV_State[size_t(cv)] = state;
-  }
+  StateOf(cv, bank) = r == 1 ? kCvStateWritten : kCvStateFailed;
   if (!(bank == 0 && cv == 8)) NoteKnown(cv, bank, r, value);
   return r;
 }
@@ -178,14 +189,13 @@ int System_ReadCVPaged(int& address, int cv, int& value, int bank, int store) {
   if (!PrepareAccess(address, cv, bank)) return 0;
   value = 0;
   int r = System_ReadCV(address, cv, value);
-  int state = r == 1 ? kCvStateRead : kCvStateFailed;
-  if (bank == 1) {
-    if (r == 1 && store == 1) CV_Bank2_Values[size_t(cv - kBank2First)] = value;
-    CV_Bank2_State[size_t(cv - kBank2First)] = state;
-  } else {
-    if (r == 1 && store == 1) CV_Values[size_t(cv)] = std::to_string(value);
-    CV_State[size_t(cv)] = state;
+  if (r == 1 && store == 1) {
+    if (bank == 1)
+      CV_Bank2_Values[size_t(cv - kBank2First)] = value;
+    else
+      CV_Values[size_t(cv)] = std::to_string(value);
   }
+  StateOf(cv, bank) = r == 1 ? kCvStateRead : kCvStateFailed;
   NoteKnown(cv, bank, r, value);
   return r;
 }
@@ -200,13 +210,20 @@ int System_CVAccessBlocked() {
 void System_DecoderMayHaveChanged() {
   for (size_t cv = 1; cv < CV_LastWritten.size(); cv++) CV_LastWritten[cv] = kCvUnknown;
   for (int& v : CV_Bank2_LastWritten) v = kCvUnknown;
-  CV_BankCached = 0;
-  CV_BankForce = 1;
+  System_Decoder.page31 = System_Decoder.page32 = -1;
+}
+
+int System_DecoderBank() {
+  const int p31 = System_Decoder.page31, p32 = System_Decoder.page32;
+  if (p31 == 0 && p32 == 1) return 0;
+  if (p31 == Wexa_ManufacturerID && p32 == 0) return 1;
+  return -1;
 }
 
 void WPR_AfterLoad() {
-  CV_BankCached = 0;
-  CV_BankForce = Decoder_Typ == 1 ? 1 : 0;
+  // A load or a family switch leaves the decoder as it is, so a page not known stays
+  // unknown; the VS family's documents have their first access select the bank anew.
+  if (Decoder_Typ == 1) System_Decoder.page31 = System_Decoder.page32 = -1;
 }
 
 void CV_LiveWrite(int force, int cv, long number, int bank) {

@@ -99,8 +99,11 @@ int System_CVAccessBlocked();
 // The decoder addressed may have changed: a write of CV8 (a reset), an identification,
 // the other track, another loco of the cab on the main, a software update or sound
 // loading, a connection. What the program remembers of the decoder is forgotten: every
-// CV's next live write goes out, and the next paged access selects its bank (CV31/CV32).
+// CV's next live write goes out, and the page is unknown: the next access that depends on
+// it selects its bank (CV31/CV32).
 void System_DecoderMayHaveChanged();
+// After a document load or a family switch: the decoder is unchanged, so nothing becomes
+// known; for the VS family the next paged access selects its bank whatever was known.
 void WPR_AfterLoad();
 // The value is a number of any size: it reaches the decoder as 0..255.
 void CV_LiveWrite(int force, int cv, long value, int bank);
@@ -127,6 +130,21 @@ class SystemTransfer {
   bool refused_ = false;
 };
 
-// Bank state of the paged transfers.
-extern int CV_BankCached;
-extern int CV_BankForce;
+// What the program knows of the decoder it transfers to beyond its CVs' values
+// (CV_LastWritten, CV_Bank2_LastWritten). A connection starts it afresh.
+struct DecoderMemory {
+  // CV31 and CV32 as the decoder acknowledged their last write (-1: not known). Only
+  // such a write makes the page known; System_DecoderMayHaveChanged forgets it.
+  int page31 = -1;
+  int page32 = -1;
+  // The cab's loco as the last loco poll found it (address, protocol, list uid; -1 before
+  // the first of a connection): another loco on the main is another decoder.
+  int32_t loco_address = -1;
+  int32_t loco_protocol = -1;
+  int32_t loco_uid = -1;
+};
+extern DecoderMemory System_Decoder;
+// The bank the decoder's page registers are known to select (0 first, 1 second), -1 when
+// it is not known. A paged access whose CV depends on the page selects its bank unless
+// the decoder is known to stand on it.
+int System_DecoderBank();

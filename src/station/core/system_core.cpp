@@ -164,6 +164,9 @@ void System_UpdateButtons() {
 
 int open_com(int type) {
   CS_PumpEvents = 1;
+  // A connection starts knowing nothing of the decoder: neither its CVs nor its page,
+  // nor the loco on the main its transfers reached.
+  System_Decoder = DecoderMemory{};
   System_DecoderMayHaveChanged();
   if (CS_Interface.online == 1) {
     Log_Line("open_com again");
@@ -171,7 +174,6 @@ int open_com(int type) {
   }
   Loco_ForgetFunctions();
   Station_Hooks.turnout_forget();
-  WPR_AfterLoad();
   // What the user typed reaches the set (and only that: a value nobody typed stays
   // as the set holds it); the cab starts with the decoder's own address.
   Station_Hooks.page_get_cvs();
@@ -313,12 +315,12 @@ int System_Poll(int window, int abortable) {
 void System_GetLoco() {
   int32_t address = Loco_State.address, protocol = Loco_State.protocol, uid = Loco_State.cs_uid;
   // Another loco on the main is another decoder for the CV transfers there.
-  static int32_t readAddress = -1, readProtocol = -1, readUid = -1;
-  if (CS_PoM == 1 && (address != readAddress || protocol != readProtocol || uid != readUid))
+  DecoderMemory& known = System_Decoder;
+  if (CS_PoM == 1 && (address != known.loco_address || protocol != known.loco_protocol || uid != known.loco_uid))
     System_DecoderMayHaveChanged();
-  readAddress = address;
-  readProtocol = protocol;
-  readUid = uid;
+  known.loco_address = address;
+  known.loco_protocol = protocol;
+  known.loco_uid = uid;
   Loco_KeepFunctions(Loco_State);
   Loco_InitState(Loco_State);
   Loco_State.address = address;

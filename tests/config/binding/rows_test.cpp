@@ -92,7 +92,7 @@ TEST_F(RowsTest, SampleAndVolumeFields) {
   EXPECT_EQ(CV_Values[574], "64");
 }
 
-TEST_F(RowsTest, RandomSlotFlagsNormaliseOnlyOnEdit) {
+TEST_F(RowsTest, RandomSlotFlagsChangeOnlyTheirBoxesBits) {
   const int c = Sound_RandomSlotCV(1), t = Sound_RandomSlotOldCV(1);
   Combo(c * 10, 256);
   gui::TrackBarGadget((c + 1) * 10, 0, 0, 100, 20, 0, 255);
@@ -104,18 +104,22 @@ TEST_F(RowsTest, RandomSlotFlagsNormaliseOnlyOnEdit) {
   CV_Values[t] = "1", CV_Values[t + 1] = "60", CV_Values[t + 2] = "5";
   Page_Show_SlotRow(1, c, t, 1);
   EXPECT_EQ(gui::GetGadgetState(c * 10), 3);
-  EXPECT_EQ(gui::GetGadgetState((c + 2) * 10 + 3), 0);
+  EXPECT_EQ(gui::GetGadgetState((c + 2) * 10 + 3), 1) << "bit 3 of 9";
+  EXPECT_EQ(gui::GetGadgetState((c + 2) * 10 + 6), 0);
   EXPECT_EQ(gui::GetGadgetText((t + 1) * 10), "60");
   Page_Collecting = 1;
   Page_Get_SlotRow(1, c, t, 1);
   Page_Collecting = 0;
   EXPECT_EQ(CV_Values[c + 2], "9");
+  // A store of the row keeps the bits without a box; each box sets only its own bit.
   Page_Get_SlotRow(1, c, t, 1);
-  EXPECT_EQ(CV_Values[c + 2], "0");
-  gui::SetGadgetState((c + 2) * 10 + 3, 1);
+  EXPECT_EQ(CV_Values[c + 2], "9");
   gui::SetGadgetState((c + 2) * 10 + 6, 1);
   Page_Get_SlotRow(1, c, t, 1);
-  EXPECT_EQ(CV_Values[c + 2], "72");
+  EXPECT_EQ(CV_Values[c + 2], "73");
+  gui::SetGadgetState((c + 2) * 10 + 3, 0);
+  Page_Get_SlotRow(1, c, t, 1);
+  EXPECT_EQ(CV_Values[c + 2], "65");
 }
 
 // A combo of the entries 0..32 chooses the CV's entry, or none for a value no

@@ -173,6 +173,13 @@ TEST_F(ServoTest, CV185Choice) {
   EXPECT_EQ(CV_Values[185], "0");
   Click(1852);
   EXPECT_EQ(CV_Values[185], "2");
+  // A CV that holds no value chooses no option, and stays empty until one is clicked.
+  Show(185, "");
+  EXPECT_EQ(Page_ChosenOption(1851, 1854), -1);
+  Page_GetCVs();
+  EXPECT_EQ(CV_Values[185], "");
+  Click(1854);
+  EXPECT_EQ(CV_Values[185], "0");
 }
 
 TEST_F(ServoTest, FamilyVariants) {

@@ -1,6 +1,8 @@
 // The sound page's slot tabs: function, random, reed and event sounds, the
 // sample/output pairs, the step row, CV307 and what a change writes.
 
+#include <functional>
+
 #include "config/model/sound_slots.h"
 #include "config/pages/sound_slots.h"
 #include "pages_fixture.h"
@@ -98,7 +100,8 @@ TEST_F(SoundSlotsTest, RandomRowFlags) {
     const char* value;
     int first, second;
   };
-  const Case cases[] = {{"8", 1, 0}, {"72", 1, 1}, {"9", 0, 0}, {"64", 0, 1}};
+  // Each box shows its bit, whatever the other bits hold.
+  const Case cases[] = {{"8", 1, 0}, {"72", 1, 1}, {"9", 1, 0}, {"64", 0, 1}, {"221", 1, 1}, {"183", 0, 0}, {"", 0, 0}};
   for (const Case& c : cases) {
     Show(746, c.value);
     EXPECT_EQ(State(7463), c.first) << c.value;
@@ -111,6 +114,40 @@ TEST_F(SoundSlotsTest, RandomRowFlags) {
   EXPECT_EQ(CV_Values[746], "64");
   Click(7463);
   EXPECT_EQ(CV_Values[746], "72");
+}
+
+// An edit of one element of a random row changes in the set exactly the CV it sends:
+// the flags CV changes only by its own boxes, and there only in bits 3 and 6.
+TEST_F(SoundSlotsTest, AnEditOfARandomRowChangesOnlyWhatItSends) {
+  Show(746, "221");
+  Online();
+  const struct Edit {
+    const char* what;
+    std::function<void()> act;
+    Pairs sent;
+  } edits[] = {
+      {"volume", [this] { Enter(7451, "50"); }, {{745, 50}}},
+      {"shortest interval", [this] { Enter(3150, "12"); }, {{315, 12}}},
+      {"duration", [this] { Enter(3170, "30"); }, {{317, 30}}},
+      {"sample", [this] { Choose(7440, 3); }, {{744, -1}}},  // -1: the sample the entry stands for
+      {"bit 6", [this] { Click(7466); }, {{746, 157}}},
+      {"bit 3", [this] { Click(7463); }, {{746, 149}}},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    const std::vector<std::string> before = CV_Values;
+    fake_->log.clear();
+    e.act();
+    Pairs sent = e.sent;
+    if (sent[0].second < 0) sent[0].second = int(CV_Value(sent[0].first));
+    EXPECT_EQ(Writes(), sent);
+    for (int cv = 1; cv <= kCvMax; ++cv) {
+      if (cv != e.sent[0].first) {
+        EXPECT_EQ(CV_Values[size_t(cv)], before[size_t(cv)]) << "CV" << cv;
+      }
+    }
+  }
+  EXPECT_EQ(CV_Values[746], "149");
 }
 
 TEST_F(SoundSlotsTest, ReedSliderSetsItsVolume) {

@@ -132,12 +132,12 @@ TEST_F(IdentityWrites, TheUsersOwnCV8WritesStillGoOut) {
   EXPECT_FALSE(gui::IsWindow(kIdResetWindow));
   EXPECT_EQ(Wire(), "W8=0");
 
-  // W on the CV list's field of CV8. The reset before left the decoder's page unknown:
-  // the first bank is selected first.
+  // W on the CV list's field of CV8. The reset before left the decoder's page unknown,
+  // but CV8 does not depend on it: no bank is selected first.
   Mark();
   TypeInto(Field(8), "8");
   CVList_Write_CV();
-  EXPECT_EQ(Wire(), "W31=0 W32=1 W8=8");
+  EXPECT_EQ(Wire(), "W8=8");
 }
 
 // An empty value is no value for CV8, where 0 resets the decoder: the reset

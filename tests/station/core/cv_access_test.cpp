@@ -15,8 +15,7 @@ struct CvAccess : ::testing::Test {
   void SetUp() override {
     Station_TestReset();
     FakeClock::Install();
-    fs = &FakeStation::Install();
-    WPR_AfterLoad();  // as a connection does
+    fs = &FakeStation::Install();  // nothing known of the decoder, as after a connection
   }
   void TearDown() override {
     FakeStation::Remove();
@@ -33,55 +32,100 @@ struct CvAccess : ::testing::Test {
   }
 };
 
-TEST_F(CvAccess, SecondBankIsSelectedThroughCv31AndCv32OnlyWhenItChanges) {
-  int adr = 3, v = 0;
-  fs->cv[1] = 3;
-  fs->bank2[0] = 44;
-  fs->bank2[1] = 45;
-  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
-  int64_t t0 = FakeClock::now_ms;
-  ASSERT_EQ(System_ReadCVPaged(adr, 257, v, 1, 1), 1);
-  EXPECT_EQ(v, 44);
-  EXPECT_GE(FakeClock::now_ms - t0, 60);  // two pauses of 30 ms
-  ASSERT_EQ(System_ReadCVPaged(adr, 258, v, 1, 1), 1);
-  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
-  EXPECT_EQ(Wire(), "R1 W31=13 W32=0 R257 R258 W31=0 W32=1 R1");
-  EXPECT_EQ(CV_Bank2_Values[1], 45);
-  EXPECT_EQ(CV_Bank2_State[1], kCvStateRead);
-  EXPECT_EQ(CommLogText(2, 0), "Read  CV=  1 ... V=  3 (0ms) ok");
-  EXPECT_EQ(CommLogText(2, 1), "Write CV= 32 V=  1 ...  (0ms) ok");
-  EXPECT_EQ(CommLogLed(2, 0), 1);
+// The page decides CV257..512 of either bank, and for the VS family (1) every CV: those
+// accesses select their bank through CV31/CV32 unless the decoder is known to stand on
+// it; every other access goes out alone.
+TEST_F(CvAccess, BankIsSelectedBeforeTheAccessesThatDependOnItOnly) {
+  const struct Row {
+    int family;
+    const char* wire;
+  } rows[] = {
+      {0, "R1 W31=13 W32=0 R257 R258 R1 W31=0 W32=1 R262 R1"},
+      {1, "W31=0 W32=1 R1 W31=13 W32=0 R257 R258 W31=0 W32=1 R1 R262 R1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.family);
+    fs = &FakeStation::Install();
+    Decoder_Typ = row.family;
+    int adr = 3, v = 0;
+    fs->cv[1] = 3;
+    fs->cv[262] = 7;
+    fs->bank2[0] = 44;
+    fs->bank2[1] = 45;
+    fs->bank2[262 - 257] = 46;
+    ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
+    int64_t t0 = FakeClock::now_ms;
+    ASSERT_EQ(System_ReadCVPaged(adr, 257, v, 1, 1), 1);
+    EXPECT_EQ(v, 44);
+    EXPECT_GE(FakeClock::now_ms - t0, 60);  // two pauses of 30 ms
+    EXPECT_EQ(CommLogText(2, 1), "Write CV= 32 V=  0 ...  (0ms) ok");
+    ASSERT_EQ(System_ReadCVPaged(adr, 258, v, 1, 1), 1);
+    ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
+    EXPECT_EQ(v, 3);
+    ASSERT_EQ(System_ReadCVPaged(adr, 262, v, 0, 1), 1);
+    EXPECT_EQ(v, 7) << "the first bank's CV262";
+    ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
+    EXPECT_EQ(Wire(), row.wire);
+    EXPECT_EQ(CV_Bank2_Values[1], 45);
+    EXPECT_EQ(CV_Bank2_State[1], kCvStateRead);
+    EXPECT_EQ(CommLogText(2, 0), "Read  CV=  1 ... V=  3 (0ms) ok");
+    EXPECT_EQ(CommLogLed(2, 0), 1);
+  }
+  Decoder_Typ = 0;
 }
 
-TEST_F(CvAccess, FailedBankSelectionIsNotRemembered) {
+// A failed CV31 or CV32 write ends the transfer: the CV is not transferred, its value
+// stays, its state shows the failure, and the page stays unknown, so the next access
+// that needs it selects it again (and only such an access).
+TEST_F(CvAccess, FailedBankSelectionFailsTheTransferAndIsNotRemembered) {
   int adr = 3, v = 0;
+  CV_Bank2_Values[0] = 21;
   fs->failNextWrites = 1;  // CV31 fails
   EXPECT_EQ(System_ReadCVPaged(adr, 257, v, 1, 1), 0);
-  EXPECT_EQ(CV_Bank2_State[0], kCvStateNone);  // the CV itself untouched
+  EXPECT_EQ(CV_Bank2_Values[0], 21);  // the CV itself untouched
+  EXPECT_EQ(CV_Bank2_State[0], kCvStateFailed);
   ASSERT_EQ(System_ReadCVPaged(adr, 258, v, 1, 1), 1);
   EXPECT_EQ(Wire(), "W31=13 W31=13 W32=0 R258");
-  // A failed CV32 write as well: the next first-bank access selects bank 0 again.
+  // A failed CV32 write as well: the next access that needs the first bank selects it again.
   fs->log.clear();
   fs->failWrite = {32};
-  EXPECT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 0);
+  CV_Values[262] = "5";
+  EXPECT_EQ(System_WriteCVPaged(adr, 262, 9, 0), 0);
+  EXPECT_EQ(CV_Values[262], "5");
+  EXPECT_EQ(CV_State[262], kCvStateFailed);
+  EXPECT_EQ(System_DecoderBank(), -1);
   fs->failWrite.clear();
   ASSERT_EQ(System_ReadCVPaged(adr, 2, v, 0, 1), 1);
-  EXPECT_EQ(Wire(), "W31=0 W32=1 W31=0 W32=1 R2");
+  ASSERT_EQ(System_ReadCVPaged(adr, 263, v, 0, 1), 1);
+  EXPECT_EQ(Wire(), "W31=0 W32=1 R2 W31=0 W32=1 R263");
 }
 
 // CV31 and CV32 are the page registers: a transfer of either goes out as asked, with no
-// bank selected first, and leaves the decoder's page unknown.
-TEST_F(CvAccess, PageRegistersGoOutAsTypedAndLeaveTheBankUnknown) {
+// bank selected first. What the decoder acknowledged of them is its page; a write it did
+// not acknowledge leaves the page unknown.
+TEST_F(CvAccess, PageRegistersGoOutAsTypedAndThePageIsWhatTheDecoderTook) {
   int adr = 3, v = 0;
   ASSERT_EQ(System_ReadCVPaged(adr, 257, v, 1, 1), 1);
   fs->log.clear();
+  ASSERT_EQ(System_WriteCVPaged(adr, 31, 5, 0), 1);  // a page that is neither bank
+  ASSERT_EQ(System_ReadCVPaged(adr, 31, v, 0, 1), 1);
+  EXPECT_EQ(v, 5);
+  ASSERT_EQ(System_ReadCVPaged(adr, 258, v, 1, 1), 1);
+  EXPECT_EQ(Wire(), "W31=5 R31 W31=13 W32=0 R258");
+  // The user's own acknowledged writes select the second bank: nothing more is needed.
+  ASSERT_EQ(System_WriteCVPaged(adr, 262, 3, 0), 1);
+  fs->log.clear();
   ASSERT_EQ(System_WriteCVPaged(adr, 31, 13, 0), 1);
   ASSERT_EQ(System_WriteCVPaged(adr, 32, 0, 0), 1);
-  ASSERT_EQ(System_ReadCVPaged(adr, 31, v, 0, 1), 1);
-  EXPECT_EQ(v, 13);
   ASSERT_EQ(System_ReadCVPaged(adr, 258, v, 1, 1), 1);
-  ASSERT_EQ(System_ReadCVPaged(adr, 1, v, 0, 1), 1);
-  EXPECT_EQ(Wire(), "W31=13 W32=0 R31 W31=13 W32=0 R258 W31=0 W32=1 R1");
+  EXPECT_EQ(Wire(), "W31=13 W32=0 R258");
+  // A write of CV32 the decoder did not take: the page is unknown again.
+  fs->log.clear();
+  fs->failWrite = {32};
+  EXPECT_EQ(System_WriteCVPaged(adr, 32, 0, 0), 0);
+  fs->failWrite.clear();
+  ASSERT_EQ(System_ReadCVPaged(adr, 258, v, 1, 1), 1);
+  EXPECT_EQ(Wire(), "W32=0 W31=13 W32=0 R258");
 }
 
 TEST_F(CvAccess, Cv1ZeroIsRefusedAndNothingIsSent) {
@@ -159,6 +203,9 @@ TEST_F(CvAccess, LiveWriteSendsChangesOnly) {
 TEST_F(CvAccess, ConnectingForgetsWhatTheDecoderHolds) {
   CV_LastWritten[3] = 10;
   CV_Bank2_LastWritten[4] = 1;
+  System_Decoder.page31 = 0;
+  System_Decoder.page32 = 1;
+  System_Decoder.loco_address = 3;
   CS_Interface.online = 0;
   Settings.vk40_use = 0;  // the attempt itself fails at once
   Test_AnswerMessages(true);
@@ -166,6 +213,8 @@ TEST_F(CvAccess, ConnectingForgetsWhatTheDecoderHolds) {
   Test_AnswerMessages(false);
   EXPECT_EQ(CV_LastWritten[3], kCvUnknown);
   EXPECT_EQ(CV_Bank2_LastWritten[4], kCvUnknown);
+  EXPECT_EQ(System_DecoderBank(), -1);
+  EXPECT_EQ(System_Decoder.loco_address, -1);
   EXPECT_EQ(CommLogText(1, 0), "T537");
 }
 
