@@ -52,6 +52,7 @@ void App_SetHooks() {
   // The link is served while any loop waits for the user: the main loop's, a dialog's or
   // a requester's (file dialogs included).
   gui::SetWaitWork([] { System_Poll(0, 0); });
+  gui::SetStopInput(System_IsStopInput);
   Frame_Hooks.pom = [] { return CS_PoM; };
   Frame_Hooks.can_read_on_main = [] { return CS_Interface.can_read_on_main; };
 
