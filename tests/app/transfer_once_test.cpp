@@ -17,6 +17,8 @@
 #include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/pages/cvlist.h"
+#include "config/pages/konfig.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
@@ -27,7 +29,7 @@
 
 namespace {
 
-constexpr int kVk40Button = 11762, kCabRead = 11864;
+constexpr int kVk40Button = 11762, kCabRead = 11864, kAddressWrite = 11161;
 constexpr int kRangeWindow = 7, kRangeStart = 11718, kRangeClose = 11720, kRangeFrom = 11721, kRangeTo = 11722;
 constexpr int kReadCVsItem = 11831, kWriteCVsItem = 11832;
 constexpr int kUnsavedWindow = 28, kDontSave = 11773;
@@ -195,14 +197,23 @@ TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
   struct Case {
     const char* name;
     std::function<void()> start;
-    const char* sent;   // all that reached the station
+    const char* sent;   // all that reached the station (nullptr: not checked)
     const char* typed;  // an edit to save, other than the case before
+    bool message = false;  // the transfer ends with a message, answered OK
   };
   // The identification selects the CV bank first: the decoder on the track may be another.
   const Case cases[] = {
       {"a range write",
        [this] { RangeRun(kWriteCVsItem, [] { EXPECT_TRUE(gui::test::Click(kRangeStart)); }, false); }, "W1=3 W2=1", "77"},
       {"the cab's identification", [] { ASSERT_TRUE(gui::test::Click(kCabRead)); }, "W31=0 W32=1 R1", "78"},
+      // "The address CVs could not be written": the close waits for its OK.
+      {"the address write",
+       [this] {
+         ShowPage(kGeneralPage);
+         ASSERT_TRUE(gui::test::ChooseTab(kKonfigPanel, 0));
+         ASSERT_TRUE(gui::test::Click(kAddressWrite));
+       },
+       nullptr, "79", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,8 +225,9 @@ TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
     Settle();
     bool asked = false;
     const size_t from = Mark();
-    WhileCvRequest(2, [&asked] {
+    WhileCvRequest(2, [&asked, &c] {
       EXPECT_TRUE(gui::test::CloseBox(0));
+      if (c.message) gui::test::ClickWhenShown(kMessageButton1);
       gui::test::StepWhenShown(kUnsavedWindow, [&asked] {
         asked = true;
         return gui::test::Click(kDontSave);
@@ -227,7 +239,9 @@ TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
     gui::test::ClearSteps();
     const std::string wire = Wire(from);
     // The close came during the second request: nothing after the stop.
-    EXPECT_EQ(wire, c.sent);
+    if (c.sent) {
+      EXPECT_EQ(wire, c.sent);
+    }
     EXPECT_TRUE(asked);
     EXPECT_EQ(App_Quit, 1);
     EXPECT_FALSE(gui::IsWindow(kRangeWindow));
