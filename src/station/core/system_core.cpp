@@ -292,7 +292,7 @@ int System_CheckAbort() {
                        e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext;
     if (!shown) continue;
     const std::string name = CommandName(e);
-    CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : " " + name));
+    CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
   }
   if (gui::TakeMatchingEvent(IsAbort).kind == gui::EventKind::None && !gui::IsEventQueued(IsStopAfterwards)) return 1;
   System_UserAbort = 1;
