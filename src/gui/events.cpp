@@ -25,6 +25,10 @@ bool g_waitWorkRunning = false;
 int g_userWaits = 0;               // loops waiting for the user now (see UserWait)
 QPointer<QTimer> g_waitWorkTimer;  // runs the wait work from Qt's event loop
 std::function<bool(const Event&)> g_isStop;
+// Events are numbered as they are queued; the program's work began when it took its last
+// event, and what was queued before that was given before the work (see DropCommandsGiven).
+uint64_t g_queuedCount = 0;
+uint64_t g_workBegan = 0;
 std::map<int, EventHandler> g_gadgetHandlers;
 std::map<std::pair<int, int>, EventHandler> g_kindHandlers;   // (kind, window)
 
@@ -45,9 +49,12 @@ void RunHandlers(const Event& e) {
   }
 }
 
-Event Take(std::deque<Event>::iterator at) {
+// `begins`: the program's work on the event begins (a loop waiting for the user took it; not a
+// wait that looks for its abort).
+Event Take(std::deque<Event>::iterator at, bool begins = true) {
   g_last = *at;
   g_queue.erase(at);
+  if (begins) g_workBegan = g_queuedCount;
   RunHandlers(g_last);
   return g_last;
 }
@@ -66,6 +73,7 @@ void Add(const Event& e) {
     for (const Event& q : g_queue)
       if (q.kind == EventKind::Timer && q.window == e.window && q.gadget == e.gadget) return;
   g_queue.push_back(e);
+  g_queue.back().queuedAs = ++g_queuedCount;
   if (g_waiting) g_waiting->quit();
 }
 
@@ -254,7 +262,7 @@ std::vector<Event> DropCommandsGiven() {
   std::vector<Event> dropped;
   if (QCoreApplication::instance()) Pump();
   std::erase_if(g_queue, [&dropped](const Event& e) {
-    if (!IsCommand(e) || IsStopInput(e)) return false;
+    if (!IsCommand(e) || IsStopInput(e) || e.queuedAs <= g_workBegan) return false;
     dropped.push_back(e);
     return true;
   });
@@ -265,7 +273,7 @@ std::vector<Event> DropCommandsGiven() {
 Event TakeMatchingEvent(const std::function<bool(const Event&)>& match) {
   if (QCoreApplication::instance()) Pump();
   for (auto it = g_queue.begin(); it != g_queue.end(); ++it)
-    if (match(*it)) return Take(it);
+    if (match(*it)) return Take(it, false);
   return Event();
 }
 bool IsEventQueued(const std::function<bool(const Event&)>& match) {

@@ -84,6 +84,7 @@ struct Event {
   int modifiers = 0;      // Mod* bits for key and mouse events
   bool queuedWhileBusy = false;  // queued before the last MarkQueuedWhileBusy() (see there)
   bool input = false;     // given by the user through the window system, not posted by the program
+  uint64_t queuedAs = 0;  // its number in the order of queueing (from 1)
 };
 
 // Pumps Qt while waiting up to timeoutMs (0 = just look, < 0 = wait without limit) and
@@ -115,9 +116,11 @@ Event WaitWindowEventLeaving(int timeoutMs, const std::function<bool(const Event
 bool IsCommand(const Event& e);
 void SetStopInput(std::function<bool(const Event&)> isStop);
 bool IsStopInput(const Event& e);
-// Pumps Qt and drops every queued command that is no stop input; returns them, oldest first.
-// A dropped click on a check box or a toggle button is undone, so the gadget shows again what
-// the program holds.
+// Pumps Qt and drops every command queued since the program took its last event (the one whose
+// work waits now) that is no stop input; returns them, oldest first. What was queued before
+// was given before the work began and keeps its turn (the click that left a field whose
+// change starts the work). A dropped click on a check box or a toggle button is undone, so
+// the gadget shows again what the program holds.
 std::vector<Event> DropCommandsGiven();
 // Pumps Qt without waiting and takes the first queued event that `match` accepts (its
 // handlers run as in WaitWindowEvent, LastEvent() becomes it); every other event stays

@@ -57,6 +57,7 @@ inline constexpr int kGadgetCancel = 11719;       // Cancel of the transfer wind
 inline constexpr int kShortcutEscMain = 11101;    // Esc of the main window
 inline constexpr int kShortcutEscRange = 11102;   // Esc of the CV range dialog
 inline constexpr int kMenuExit = 11012;           // File > Exit
+inline constexpr int kTextNotCarriedOut = 1536;   // the log's line of a command refused during a transfer
 
 struct InterfaceButtonInfo {
   int system = 0;

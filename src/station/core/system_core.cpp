@@ -248,7 +248,6 @@ void System_Release() {
 namespace {
 
 constexpr int kMainMenuBar = 0;          // the main window's menu bar
-constexpr int kTextNotCarriedOut = 1536; // the log's line of a command dropped during a transfer
 
 bool IsAbort(const gui::Event& e) {
   const bool cancel = e.kind == gui::EventKind::Gadget && e.gadget == kGadgetCancel;

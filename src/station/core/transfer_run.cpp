@@ -1,8 +1,10 @@
 // The one rule for CV transfers the user starts: one at a time, and only for a command
 // given while none ran.
 
+#include "base/lang.h"
 #include "base/log.h"
 #include "gui/gui.h"
+#include "station/core/commlog.h"
 #include "station/core/system.h"
 
 namespace {
@@ -18,6 +20,7 @@ int System_TransferRuns() {
 SystemTransfer::SystemTransfer(const char* command, bool refusable) {
   if (refusable && System_TransferRuns()) {
     Log_Line(std::string(command) + " refused: a transfer runs or ran since the command was given");
+    CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + ": " + command);
     refused_ = true;
     return;
   }
