@@ -6,12 +6,7 @@ namespace {
 
 class DesktopInput : public Desktop {
  protected:
-  uint32_t FunctionsOn() {
-    std::lock_guard<std::mutex> lock(sim.mu);
-    uint32_t on = 0;
-    for (const auto& [address, bits] : sim.loco_functions) on |= bits;
-    return on;
-  }
+  int FunctionsSent() { return sim.Count(0x02, 0x04); }
 };
 
 // The cab's identification waits on each CV the station answers late. Clicks on the cab's
@@ -21,7 +16,7 @@ TEST_F(DesktopInput, CabClicksDuringAnIdentificationNeverRunLater) {
   Connect();
   const std::string cab = WindowTitled(Text(kCabTitle));
   ASSERT_FALSE(cab.empty());
-  const uint32_t before = FunctionsOn();
+  const int before = FunctionsSent();
   {
     std::lock_guard<std::mutex> lock(sim.mu);
     sim.cv_answer_delay_ms = 150;
@@ -49,7 +44,7 @@ TEST_F(DesktopInput, CabClicksDuringAnIdentificationNeverRunLater) {
     std::this_thread::sleep_for(2s);
   }
   Screenshot("desktop_input_cab.png");
-  for (const Door& door : doors) EXPECT_EQ(FunctionsOn() & (1u << door.function), before & (1u << door.function)) << door.name;
+  EXPECT_EQ(FunctionsSent(), before) << "a function went out after the identification";
   EXPECT_TRUE(Running());
 }
 
