@@ -1,6 +1,6 @@
 // Modal requesters: message box, open/save file and folder. Under test (or without a real
 // display) they take their answers from the queue filled by the test driver and never block.
-// While one is open, the program's wait work goes on between the slices of its loop.
+// While one is open, the program's wait work goes on from its timer, also under the boxes Qt opens inside it.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
