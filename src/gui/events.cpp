@@ -29,6 +29,7 @@ std::function<bool(const Event&)> g_isStop;
 // event, and what was queued before that was given before the work (see DropCommandsGiven).
 uint64_t g_queuedCount = 0;
 uint64_t g_workBegan = 0;
+bool g_userWork = false;   // the last event taken was a command of the user's
 std::map<int, EventHandler> g_gadgetHandlers;
 std::map<std::pair<int, int>, EventHandler> g_kindHandlers;   // (kind, window)
 
@@ -54,7 +55,10 @@ void RunHandlers(const Event& e) {
 Event Take(std::deque<Event>::iterator at, bool begins = true) {
   g_last = *at;
   g_queue.erase(at);
-  if (begins) g_workBegan = g_queuedCount;
+  if (begins) {
+    g_workBegan = g_queuedCount;
+    g_userWork = IsCommand(g_last);
+  }
   RunHandlers(g_last);
   return g_last;
 }
@@ -261,6 +265,8 @@ bool IsStopInput(const Event& e) { return e.input && g_isStop && g_isStop(e); }
 std::vector<Event> DropCommandsGiven() {
   std::vector<Event> dropped;
   if (QCoreApplication::instance()) Pump();
+  // Work of the program's own (a timer's) leaves the user's input its turn: it waits for no one.
+  if (!g_userWork) return dropped;
   std::erase_if(g_queue, [&dropped](const Event& e) {
     if (!IsCommand(e) || IsStopInput(e) || e.queuedAs <= g_workBegan) return false;
     dropped.push_back(e);

@@ -117,7 +117,8 @@ bool IsCommand(const Event& e);
 void SetStopInput(std::function<bool(const Event&)> isStop);
 bool IsStopInput(const Event& e);
 // Pumps Qt and drops every command queued since the program took its last event (the one whose
-// work waits now) that is no stop input; returns them, oldest first. What was queued before
+// work waits now), when that was a command of the user's, that is no stop input; returns them,
+// oldest first. What was queued before
 // was given before the work began and keeps its turn (the click that left a field whose
 // change starts the work). A dropped click on a check box or a toggle button is undone, so
 // the gadget shows again what the program holds.

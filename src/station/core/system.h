@@ -75,6 +75,8 @@ void System_RenewMainTitle();
 // the connection is offline or went offline during the step, or the user aborted.
 int System_Poll(int wait, int allowAbort);
 int System_CheckAbort();
+// A CV transfer holds the station now (the user's commands given meanwhile are dropped).
+bool System_TransferHolds();
 // The input a wait on the station acts on (gui::SetStopInput): Cancel, Esc and the close box
 // of a transfer window abort it; the main window's close box, File > Exit and the interface
 // buttons stop it as well and then do what they say, once it has ended.

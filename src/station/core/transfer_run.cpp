@@ -11,6 +11,8 @@ namespace {
 int g_depth = 0;   // transfers running now (one inside another counts once)
 }  // namespace
 
+bool System_TransferHolds() { return g_depth > 0; }
+
 int System_TransferRuns() {
   // A click that waited in the queue while a transfer ran (a second click on the same
   // button, the next command while the first still worked) does not run afterwards.
