@@ -279,17 +279,6 @@ std::string CommandName(const gui::Event& e) {
 
 bool System_IsStopInput(const gui::Event& e) { return IsAbort(e) || IsStopAfterwards(e); }
 
-namespace {
-// A poll serves the link (the main loop's, the wait work's) or makes the short pause after a
-// transfer: what the user gives meanwhile runs right after it. Only a wait for the station's
-// answer drops the user's commands.
-int g_polls = 0;
-struct InPoll {
-  InPoll() { ++g_polls; }
-  ~InPoll() { --g_polls; }
-};
-}  // namespace
-
 int System_CheckAbort() {
   if (CS_PumpEvents == 0) return 1;
   // The user's commands cannot run while a transfer waits for the station, and would run
@@ -297,7 +286,7 @@ int System_CheckAbort() {
   // is typed into stay in it). Only a stop is acted on: an abort is taken here; the main
   // window's close box, Exit and the interface buttons stop the transfer as Cancel does
   // and stay queued, so what they say follows once it has ended.
-  for (const gui::Event& e : g_polls > 0 || !System_TransferHolds() ? std::vector<gui::Event>() : gui::DropCommandsGiven()) {
+  for (const gui::Event& e : !System_TransferHolds() ? std::vector<gui::Event>() : gui::DropCommandsGiven()) {
     const bool shown = e.kind == gui::EventKind::Gadget || e.kind == gui::EventKind::Menu ||
                        e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext;
     if (!shown) continue;
@@ -311,7 +300,6 @@ int System_CheckAbort() {
 
 int System_Poll(int window, int abortable) {
   if (CS_Interface.online == 0) return 0;
-  const InPoll polling;
   int type = CS_Interface.system;
   int w = 0;
   if (window == 1) w = type == 2 ? (CS_PoM == 1 ? 100 : 1000) : (CS_PoM == 1 ? 50 : 200);
