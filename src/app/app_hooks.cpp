@@ -51,8 +51,10 @@ void App_SetHooks() {
 
   Frame_Hooks.poll_station = [] { System_Poll(0, 0); };
   // The link is served while any loop waits for the user: the main loop's, a dialog's or
-  // a requester's (file dialogs included).
+  // a requester's (file dialogs and the boxes they open themselves included).
+  // What the user gives while the station is waited for runs at once or never.
   gui::SetWaitWork([] { System_Poll(0, 0); });
+  gui::SetStopInput(System_IsStopInput);
   Frame_Hooks.pom = [] { return CS_PoM; };
   Frame_Hooks.can_read_on_main = [] { return CS_Interface.can_read_on_main; };
 

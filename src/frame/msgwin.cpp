@@ -82,6 +82,11 @@ void OpenCentred(int window, int owner, int width, int height, const std::string
   gui::OpenWindow(window, x, y, width, height, title, flags, owner);
 }
 
+// A message's own loop takes every event: the windows below are blocked. A stop the user gave
+// before (the main window's close during a transfer that ends with this message) stays
+// queued for the loop below, which does what it says once the message is answered.
+bool LeftForTheLoopBelow(const gui::Event& e, int window) { return e.window != window && gui::IsStopInput(e); }
+
 }  // namespace
 
 int Gui_MessageRequester(const std::string& title, const std::string& shownText, int kind) {
@@ -113,7 +118,8 @@ int Gui_MessageRequester(const std::string& title, const std::string& shownText,
   // The close box answers as the last button (OK, Cancel or No).
   int result = 0;
   while (!result) {
-    const gui::Event event = gui::WaitWindowEvent(1);
+    const gui::Event event =
+        gui::WaitWindowEventLeaving(1, [](const gui::Event& e) { return LeftForTheLoopBelow(e, kMessageWindow); });
     if (event.kind == gui::EventKind::Gadget)
       for (int i = 0; i < count; ++i)
         if (event.gadget == kGadgets[i]) result = kResults[i];
@@ -140,7 +146,8 @@ int Gui_InfoDialog(int twoButtons, const std::string& text1, const std::string& 
   // The close box answers as the last button, without taking the check box.
   int result = -1;
   while (result < 0) {
-    const gui::Event event = gui::WaitWindowEvent(1);
+    const gui::Event event =
+        gui::WaitWindowEventLeaving(1, [](const gui::Event& e) { return LeftForTheLoopBelow(e, kInfoWindow); });
     if (event.kind == gui::EventKind::Gadget && event.gadget == kInfoButton1) {
       if (gui::GetGadgetState(kInfoCheckBox) == 1) flag = 1;
       result = 1;

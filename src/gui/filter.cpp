@@ -102,7 +102,7 @@ class Filter : public QObject {
   static bool Context(QObject* obj) {
     Gadget* g = GadgetOfWidget(obj);
     if (!g || !g->rightClickEvent) return false;
-    PostEvent(g->rightClickNumber ? g->rightClickNumber : g_contextNumber, g_contextWindow, g->number, TypeContext);
+    PostInputEvent(g->rightClickNumber ? g->rightClickNumber : g_contextNumber, g_contextWindow, g->number, TypeContext);
     return true;   // no system context menu on these gadgets
   }
 
@@ -168,7 +168,7 @@ class Filter : public QObject {
 namespace detail {
 void PostKeyDown(int window, int key, int modifiers, bool autoRepeat) {
   if (!g_keyDownEvent) return;
-  PostEvent(g_keyDownEvent, window, key, modifiers, (autoRepeat ? 1 : 0) | (g_capsLock ? 2 : 0));
+  PostInputEvent(g_keyDownEvent, window, key, modifiers, (autoRepeat ? 1 : 0) | (g_capsLock ? 2 : 0));
 }
 
 void InstallEventFilter() {

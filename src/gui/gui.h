@@ -83,6 +83,8 @@ struct Event {
   int x = 0, y = 0;       // mouse position where relevant
   int modifiers = 0;      // Mod* bits for key and mouse events
   bool queuedWhileBusy = false;  // queued before the last MarkQueuedWhileBusy() (see there)
+  bool input = false;     // given by the user through the window system, not posted by the program
+  uint64_t queuedAs = 0;  // its number in the order of queueing (from 1)
 };
 
 // Pumps Qt while waiting up to timeoutMs (0 = just look, < 0 = wait without limit) and
@@ -91,11 +93,36 @@ struct Event {
 Event WaitWindowEvent(int timeoutMs);
 Event WindowEvent();                  // WaitWindowEvent(0)
 // The program's own periodic work that must go on whatever loop waits for the user (the
-// station link's keep-alive): WaitWindowEvent runs it while it waits, at least every
-// WaitWorkEveryMs, and so does every requester below while it is open. It runs outside
-// Qt's callbacks and never inside itself. An empty function: none.
+// station link's keep-alive): a timer of Qt's event loop runs it every WaitWorkEveryMs
+// while a loop waits for the user: WaitWindowEvent, a requester below, and every modal
+// loop Qt runs inside them (a file dialog's own message box). It never runs while the
+// program works (the event pump of a station wait) and never inside itself. An empty
+// function: none.
 constexpr int WaitWorkEveryMs = 100;
 void SetWaitWork(std::function<void()> work);
+// As WaitWindowEvent, but the events `leave` accepts stay queued, in their order, for the
+// loop below (a dialog's own loop leaves the main window's close for the main loop).
+Event WaitWindowEventLeaving(int timeoutMs, const std::function<bool(const Event&)>& leave);
+// Input has a time. While the program waits on a peer (the station) it cannot act on what the
+// user gives, and whatever waited in the queue would run later than it was given. The stop
+// input (SetStopInput: Cancel, a close box, a disconnect) is what a wait acts on; every other
+// command the user gave is dropped at the moment the wait pumps the queue, by
+// DropCommandsGiven, the one place every wait passes.
+//
+// A command: an input event (Event::input) that runs something: a click, a double or right
+// click, a menu item or shortcut, a key, a close box, a wheel turn. Typing into a field, a
+// choice in a combo box or list, focus changes, window moves and timers are not commands: what
+// they change stays in the gadget and is taken as typing is.
+bool IsCommand(const Event& e);
+void SetStopInput(std::function<bool(const Event&)> isStop);
+bool IsStopInput(const Event& e);
+// Pumps Qt and drops every command queued since the program took its last event (the one whose
+// work waits now), when that was a command of the user's, that is no stop input; returns them,
+// oldest first. What was queued before
+// was given before the work began and keeps its turn (the click that left a field whose
+// change starts the work). A dropped click on a check box or a toggle button is undone, so
+// the gadget shows again what the program holds.
+std::vector<Event> DropCommandsGiven();
 // Pumps Qt without waiting and takes the first queued event that `match` accepts (its
 // handlers run as in WaitWindowEvent, LastEvent() becomes it); every other event stays
 // queued in its order for the loop that waits for it. Kind None when none matches.

@@ -46,7 +46,11 @@ int FreeNumber(const Map& taken) {
 }
 
 // ---------------------------------------------------------------- event queue
+// Queues what the user gave through the window system (Event::input is set); the program's
+// own posts go through the public Post* functions.
 void Enqueue(const Event& e);
+void PostInputEvent(int number, int window, int gadget, int type, int64_t data = 0);
+void PostInputMenuEvent(int window, int item);
 void DropEventsOf(int window);   // the queued events of a window that closed
 void EnqueueGadget(int gadget, int type, int64_t data = 0);   // window taken from the gadget
 // Replaces the newest queued event when it is the same kind of event of the same gadget
@@ -222,6 +226,12 @@ QLocale ToolkitLocale();
 
 // ---------------------------------------------------------------- waits
 void RunWaitWork();                // the program's wait work, unless it is running already
+// While one is alive a loop waits for the user (WaitWindowEvent, a requester): the wait work's
+// timer runs the work then, also inside the modal loops Qt runs within it.
+struct UserWait {
+  UserWait();
+  ~UserWait();
+};
 
 // ---------------------------------------------------------------- console
 void FreeConsole();

@@ -136,7 +136,7 @@ void MenuItem(int item, const std::string& text, int image) {
   int menu = g_building;
   QObject::connect(a, &QAction::triggered, [menu, item] {
     MenuRec* r = Find(menu);
-    PostMenuEvent(r ? r->window : -1, item);
+    PostInputMenuEvent(r ? r->window : -1, item);
   });
   m->items.insert({item, a});
 }
@@ -230,7 +230,7 @@ void AddKeyboardShortcut(int window, int key, int item) {
   // A key taken by a shortcut never reaches the window: report its key-down here.
   auto fire = [window, item, key] {
     PostKeyDown(window, key & 0x0FFFFFFF, key & (ModShift | ModControl | ModAlt), false);
-    PostMenuEvent(window, item);
+    PostInputMenuEvent(window, item);
   };
   QObject::connect(s, &QShortcut::activated, fire);
   QObject::connect(s, &QShortcut::activatedAmbiguously, fire);

@@ -1,6 +1,6 @@
 // Modal requesters: message box, open/save file and folder. Under test (or without a real
 // display) they take their answers from the queue filled by the test driver and never block.
-// While one is open, the program's wait work goes on between the slices of its loop.
+// While one is open, the program's wait work goes on from its timer, also under the boxes Qt opens inside it.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -60,8 +60,8 @@ bool Unattended() {
   return !g_realRequesters && (g_testMode || QGuiApplication::platformName() == "offscreen");
 }
 
-// Runs the requester as exec() would, in slices with the program's wait work between
-// them: whatever the user takes time for in the dialog, the station link is served.
+// Runs the requester as exec() would, as a wait for the user: whatever the user takes time
+// for in the dialog and in the boxes it opens itself, the wait work serves the station link.
 // The dialog's result code.
 int RunModal(QDialog& dialog) {
   bool finished = false;
@@ -70,19 +70,14 @@ int RunModal(QDialog& dialog) {
     finished = true;
     loop.quit();
   });
-  QTimer slice;
-  QObject::connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
+  const UserWait waiting;
   dialog.setWindowModality(Qt::ApplicationModal);
   // A requester may open another (a question inside the save dialog): the outer one is the
   // open one again once the inner one is done.
   QPointer<QDialog> outer = g_open;
   g_open = &dialog;
   dialog.show();
-  slice.start(WaitWorkEveryMs);
-  while (!finished) {
-    loop.exec(QEventLoop::DialogExec);
-    if (!finished) RunWaitWork();
-  }
+  while (!finished) loop.exec(QEventLoop::DialogExec);
   g_open = outer;
   return dialog.result();
 }

@@ -615,15 +615,16 @@ TEST_F(CabVk40Test, EachFunctionPressTogglesFromTheStateItSeesOrMade) {
   EXPECT_EQ(Loco_State.fn[6], 1);
 }
 
-// The user stays in the file dialog while the clock moves on three times by 3100 ms, more
-// than the keep-alive period; after each move the dialog is given half a second to let the
-// keep-alive out. Then Esc cancels the dialog; `sent` is the number of keep-alives meanwhile.
-std::function<bool()> StayInTheDialog(Vk40Sim& sim, int& sent) {
+// The user stays in the file dialog (or in the box it opened itself) while the clock moves on
+// three times by 3100 ms, more than the keep-alive period; after each move the dialog is given
+// half a second to let the keep-alive out. Then Esc cancels the dialog (the box); `sent` is the
+// number of keep-alives meanwhile.
+std::function<bool()> StayInTheDialog(Vk40Sim& sim, int& sent, bool inTheBox = false) {
   struct Stay {
     int before = -1, seen = 0, moves = 0, ticks = 0;
   };
   auto stay = std::make_shared<Stay>();
-  return [&sim, &sent, stay] {
+  return [&sim, &sent, stay, inTheBox] {
     const int now = sim.Count(0x0A, 0x00);
     if (stay->before < 0) stay->before = stay->seen = now;
     if (stay->moves > 0 && now == stay->seen && ++stay->ticks < 100) return false;
@@ -631,7 +632,7 @@ std::function<bool()> StayInTheDialog(Vk40Sim& sim, int& sent) {
     stay->ticks = 0;
     if (stay->moves == 3) {
       sent = now - stay->before;
-      return gui::test::PressKeyInRequester(gui::KeyEscape);
+      return inTheBox ? gui::test::PressKeyInRequesterBox(gui::KeyEscape) : gui::test::PressKeyInRequester(gui::KeyEscape);
     }
     FakeClock::now_ms += 3100;
     stay->moves++;
@@ -657,6 +658,24 @@ TEST_F(CabVk40Test, TheKeepAliveGoesOnWhileAFileDialogIsOpen) {
     EXPECT_EQ(sent, 3) << row.what;
     EXPECT_EQ(CS_Interface.online, 1) << row.what;
   }
+}
+
+// A name the Open dialog cannot find brings up the dialog's own message box, a modal loop Qt
+// runs inside the dialog: the keep-alive goes on under it as well.
+TEST_F(CabVk40Test, TheKeepAliveGoesOnUnderTheFileDialogsOwnMessageBox) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  gui::test::OpenRequesters(true);
+  int sent = -1;
+  gui::test::StepWhenRequesterShown([] { return gui::test::TypeAndReturnInRequester("nothere.wvt"); });
+  gui::test::StepWhenRequesterShown([stay = StayInTheDialog(sim, sent, true)] { return gui::test::RequesterBoxShown() && stay(); });
+  gui::test::StepWhenRequesterShown(
+      [] { return !gui::test::RequesterBoxShown() && gui::test::PressKeyInRequester(gui::KeyEscape); });
+  ASSERT_TRUE(gui::test::ChooseMenuItem(0, 11034));
+  for (int i = 0; i < 50 && gui::test::PendingSteps() > 0; ++i) Turns(1);
+  EXPECT_EQ(gui::test::PendingSteps(), 0);
+  gui::test::ClearSteps();
+  EXPECT_EQ(sent, 3);
+  EXPECT_EQ(CS_Interface.online, 1);
 }
 
 }  // namespace

@@ -14,21 +14,28 @@
 
 #include "app_fixture.h"
 #include "app_stations.h"
+#include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/pages/cvlist.h"
+#include "config/pages/konfig.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
 #include "station/cab/cab.h"
+#include "station/core/commlog.h"
+#include "station/core/loco_state.h"
 #include "station/core/system.h"
 
 namespace {
 
-constexpr int kVk40Button = 11762, kCabRead = 11864;
+constexpr int kVk40Button = 11762, kCabRead = 11864, kAddressWrite = 11161;
 constexpr int kRangeWindow = 7, kRangeStart = 11718, kRangeClose = 11720, kRangeFrom = 11721, kRangeTo = 11722;
 constexpr int kReadCVsItem = 11831, kWriteCVsItem = 11832;
 constexpr int kUnsavedWindow = 28, kDontSave = 11773;
 constexpr int kGeneralPage = 0, kCVListPage = 6;
+constexpr int kSaveAsItem = 11036, kExitItem = 11012;
+constexpr int kTextNotCarriedOut = 1536;
 constexpr int kListField = kCVListField + 5;   // the CV list's field of CV5
 
 class TransferOnceTest : public AppTest {
@@ -190,14 +197,23 @@ TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
   struct Case {
     const char* name;
     std::function<void()> start;
-    const char* sent;   // all that reached the station
+    const char* sent;   // all that reached the station (nullptr: not checked)
     const char* typed;  // an edit to save, other than the case before
+    bool message = false;  // the transfer ends with a message, answered OK
   };
   // The identification reads CV1..256 only: no CV bank is selected before them.
   const Case cases[] = {
       {"a range write",
        [this] { RangeRun(kWriteCVsItem, [] { EXPECT_TRUE(gui::test::Click(kRangeStart)); }, false); }, "W1=3 W2=1", "77"},
       {"the cab's identification", [] { ASSERT_TRUE(gui::test::Click(kCabRead)); }, "R1 R17", "78"},
+      // "The address CVs could not be written": the close waits for its OK.
+      {"the address write",
+       [this] {
+         ShowPage(kGeneralPage);
+         ASSERT_TRUE(gui::test::ChooseTab(kKonfigPanel, 0));
+         ASSERT_TRUE(gui::test::Click(kAddressWrite));
+       },
+       nullptr, "79", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,8 +225,9 @@ TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
     Settle();
     bool asked = false;
     const size_t from = Mark();
-    WhileCvRequest(2, [&asked] {
+    WhileCvRequest(2, [&asked, &c] {
       EXPECT_TRUE(gui::test::CloseBox(0));
+      if (c.message) gui::test::ClickWhenShown(kMessageButton1);
       gui::test::StepWhenShown(kUnsavedWindow, [&asked] {
         asked = true;
         return gui::test::Click(kDontSave);
@@ -222,10 +239,75 @@ TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
     gui::test::ClearSteps();
     const std::string wire = Wire(from);
     // The close came during the second request: nothing after the stop.
-    EXPECT_EQ(wire, c.sent);
+    if (c.sent) {
+      EXPECT_EQ(wire, c.sent);
+    }
     EXPECT_TRUE(asked);
     EXPECT_EQ(App_Quit, 1);
     EXPECT_FALSE(gui::IsWindow(kRangeWindow));
+  }
+}
+
+// The log lines (connection view) that say a command was not carried out.
+int RefusalLines() {
+  int n = 0;
+  for (const CommLogRow& row : CommLog_Rows[0]) n += row.text.rfind(Lang(kTextNotCarriedOut), 0) == 0;
+  return n;
+}
+
+// Doors clicked while the cab's identification waits for the station's second CV: a command is
+// dropped at that moment with a line in the log and never runs later (a toggle shows its old
+// state again); a stop (Exit, the interface button) ends the identification as the close box
+// does, then does what it says.
+TEST_F(TransferOnceTest, InputDuringATransferRunsAtOnceOrNever) {
+  struct Door {
+    const char* name;
+    std::function<void()> act;
+    bool stops;                       // the identification ends after the second request
+    std::function<void()> afterwards; // what must hold once it is over
+  };
+  const std::string title = gui::test::LastRequesterTitle();
+  const Door doors[] = {
+      {"the cab's F1", [] { EXPECT_TRUE(gui::test::Click(kCabF0 + 1)); }, false,
+       [] {
+         EXPECT_EQ(Loco_State.fn[1], 0);
+         EXPECT_EQ(gui::GetGadgetState(kCabF0 + 1), 0);
+       }},
+      {"File > Save As", [] { EXPECT_TRUE(gui::test::ChooseMenuItem(0, kSaveAsItem)); }, false,
+       [title] { EXPECT_EQ(gui::test::LastRequesterTitle(), title) << "the requester opened afterwards"; }},
+      {"the interface button (disconnect)", [] { EXPECT_TRUE(gui::test::Click(kVk40Button)); }, true,
+       [] { EXPECT_EQ(CS_Interface.online, 0); }},
+      {"File > Exit",
+       [] {
+         EXPECT_TRUE(gui::test::ChooseMenuItem(0, kExitItem));
+         gui::test::StepWhenShown(kUnsavedWindow, [] { return gui::test::Click(kDontSave); });
+       },
+       true, [] { EXPECT_EQ(App_Quit, 1); }},
+  };
+  for (const Door& door : doors) {
+    SCOPED_TRACE(door.name);
+    App_Quit = 0;
+    if (CS_Interface.online == 0) {
+      ASSERT_TRUE(gui::test::Click(kVk40Button));
+      Settle();
+      ASSERT_EQ(CS_Interface.online, 1);
+    }
+    const int refusals = RefusalLines();
+    const size_t from = Mark();
+    WhileCvRequest(2, door.act);
+    ASSERT_TRUE(gui::test::Click(kCabRead));
+    Settle();
+    udp().while_waiting = nullptr;
+    gui::test::ClearSteps();
+    const std::string wire = Wire(from);
+    if (door.stops) {
+      EXPECT_EQ(Count(wire, "R8"), 0) << wire;
+      EXPECT_EQ(RefusalLines(), refusals);
+    } else {
+      EXPECT_GT(Count(wire, "R8"), 0) << wire;
+      EXPECT_EQ(RefusalLines(), refusals + 1);
+    }
+    door.afterwards();
   }
 }
 

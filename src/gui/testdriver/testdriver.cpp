@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -729,6 +730,37 @@ bool PressKeyInRequester(int key) {
     return false;
   }
   return Key(d, key);
+}
+bool TypeAndReturnInRequester(const std::string& text) {
+  QDialog* d = OpenRequester();
+  auto* field = d ? d->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+  if (!field || !field->isVisible()) {
+    ADD_FAILURE() << "test driver: no file requester with a name field is open";
+    return false;
+  }
+  field->setFocus(Qt::MouseFocusReason);
+  field->selectAll();
+  QTest::keyClicks(field, Q(text));
+  QPointer<QLineEdit> target = field;
+  QTimer::singleShot(0, field, [target] {
+    if (target) QTest::keyClick(target, Qt::Key_Return);
+  });
+  return true;
+}
+namespace {
+QWidget* RequesterBox() {
+  QWidget* box = QApplication::activeModalWidget();
+  return box && box != OpenRequester() && box->isVisible() ? box : nullptr;
+}
+}  // namespace
+bool RequesterBoxShown() { return RequesterBox() != nullptr; }
+bool PressKeyInRequesterBox(int key) {
+  QWidget* box = RequesterBox();
+  if (!box) {
+    ADD_FAILURE() << "test driver: the requester shows no box of its own";
+    return false;
+  }
+  return Key(box, key);
 }
 int PendingSteps() { return int(g_steps.size()); }
 int NextStepWindow() {

@@ -106,6 +106,14 @@ void ClearSteps();   // drops the steps not taken yet
 void OpenRequesters(bool real);
 void StepWhenRequesterShown(std::function<bool()> step);
 bool PressKeyInRequester(int key);
+// Types `text` into the open file requester's name field and presses Return, as a user does.
+// It returns before Return is handled: what Return opens (the requester's own message box)
+// runs its loop after the step that typed.
+bool TypeAndReturnInRequester(const std::string& text);
+// A box the requester opened itself (a file dialog's "not found"), whether one is shown, and a
+// key pressed in it.
+bool RequesterBoxShown();
+bool PressKeyInRequesterBox(int key);
 
 // Requesters: answers queued before the call that opens one; each requester takes the oldest.
 // MessageRequester takes `result` (ResultOk, ResultYes, ...); file and path requesters take

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace gui {
+struct Event;
+}
+
 struct CSInterfaceRecord {
   int system = 0;          // 0 none, 1 WEXABIN (DIDAZ), 2 WEXACAN (VK40), 3 Roco Z21, 4 Maerklin CS2/3
   std::string name;
@@ -54,6 +58,8 @@ inline constexpr int kInterfaceButton[5] = {0, 11761, 11762, 11763, 11764};
 inline constexpr int kGadgetCancel = 11719;       // Cancel of the transfer windows
 inline constexpr int kShortcutEscMain = 11101;    // Esc of the main window
 inline constexpr int kShortcutEscRange = 11102;   // Esc of the CV range dialog
+inline constexpr int kMenuExit = 11012;           // File > Exit
+inline constexpr int kTextNotCarriedOut = 1536;   // the log's line of a command refused during a transfer
 
 struct InterfaceButtonInfo {
   int system = 0;
@@ -71,6 +77,12 @@ void System_RenewMainTitle();
 // the connection is offline or went offline during the step, or the user aborted.
 int System_Poll(int wait, int allowAbort);
 int System_CheckAbort();
+// A CV transfer holds the station now (the user's commands given meanwhile are dropped).
+bool System_TransferHolds();
+// The input a wait on the station acts on (gui::SetStopInput): Cancel, Esc and the close box
+// of a transfer window abort it; the main window's close box, File > Exit and the interface
+// buttons stop it as well and then do what they say, once it has ended.
+bool System_IsStopInput(const gui::Event& e);
 int open_com(int systemType);
 void System_Close();
 void System_SelectInterface(int button);

@@ -251,6 +251,8 @@ void System_Release() {
 
 namespace {
 
+constexpr int kMainMenuBar = 0;          // the main window's menu bar
+
 bool IsAbort(const gui::Event& e) {
   const bool cancel = e.kind == gui::EventKind::Gadget && e.gadget == kGadgetCancel;
   const bool esc = e.kind == gui::EventKind::Menu && (e.gadget == kShortcutEscMain || e.gadget == kShortcutEscRange);
@@ -259,18 +261,43 @@ bool IsAbort(const gui::Event& e) {
   return cancel || esc || closeBox;
 }
 
-bool IsMainWindowClose(const gui::Event& e) { return e.kind == gui::EventKind::CloseWindow && e.window == 0; }
+// Stops that run once the transfer has ended: they stay queued meanwhile.
+bool IsStopAfterwards(const gui::Event& e) {
+  const bool mainClose = e.kind == gui::EventKind::CloseWindow && e.window == kMainWindow;
+  const bool exit = e.kind == gui::EventKind::Menu && e.gadget == kMenuExit;
+  const bool interface = e.kind == gui::EventKind::Gadget && e.type == gui::TypeLeftClick &&
+                         e.gadget >= kInterfaceButton[1] && e.gadget <= kInterfaceButton[4];
+  return mainClose || exit || interface;
+}
+
+// What the user sees of a command the wait dropped: the caption of its button or menu item.
+std::string CommandName(const gui::Event& e) {
+  std::string name;
+  if (e.kind == gui::EventKind::Gadget && gui::IsGadget(e.gadget)) name = gui::GetGadgetText(e.gadget);
+  if (e.kind == gui::EventKind::Menu) name = gui::GetMenuItemText(kMainMenuBar, e.gadget);
+  std::erase(name, '&');
+  return name;
+}
 
 }  // namespace
 
+bool System_IsStopInput(const gui::Event& e) { return IsAbort(e) || IsStopAfterwards(e); }
+
 int System_CheckAbort() {
   if (CS_PumpEvents == 0) return 1;
-  // Only an abort is taken here. Everything else the user did while the station was
-  // waited for (the click that left the cab's address field on a function button, a key)
-  // stays queued for the loop it belongs to, which handles it once the wait is over.
-  // The main window's close box stops a transfer as Cancel does; the close itself stays
-  // queued, so the exit path with its question follows once the transfer has ended.
-  if (gui::TakeMatchingEvent(IsAbort).kind == gui::EventKind::None && !gui::IsEventQueued(IsMainWindowClose)) return 1;
+  // The user's commands cannot run while a transfer waits for the station, and would run
+  // late after it: they are dropped now, each with a line in the log (the keys of a field that
+  // is typed into stay in it). Only a stop is acted on: an abort is taken here; the main
+  // window's close box, Exit and the interface buttons stop the transfer as Cancel does
+  // and stay queued, so what they say follows once it has ended.
+  for (const gui::Event& e : !System_TransferHolds() ? std::vector<gui::Event>() : gui::DropCommandsGiven()) {
+    const bool shown = e.kind == gui::EventKind::Gadget || e.kind == gui::EventKind::Menu ||
+                       e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext;
+    if (!shown) continue;
+    const std::string name = CommandName(e);
+    CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
+  }
+  if (gui::TakeMatchingEvent(IsAbort).kind == gui::EventKind::None && !gui::IsEventQueued(IsStopAfterwards)) return 1;
   System_UserAbort = 1;
   return 0;
 }

@@ -1,13 +1,17 @@
 // The one rule for CV transfers the user starts: one at a time, and only for a command
 // given while none ran.
 
+#include "base/lang.h"
 #include "base/log.h"
 #include "gui/gui.h"
+#include "station/core/commlog.h"
 #include "station/core/system.h"
 
 namespace {
 int g_depth = 0;   // transfers running now (one inside another counts once)
 }  // namespace
+
+bool System_TransferHolds() { return g_depth > 0; }
 
 int System_TransferRuns() {
   // A click that waited in the queue while a transfer ran (a second click on the same
@@ -18,6 +22,7 @@ int System_TransferRuns() {
 SystemTransfer::SystemTransfer(const char* command, bool refusable) {
   if (refusable && System_TransferRuns()) {
     Log_Line(std::string(command) + " refused: a transfer runs or ran since the command was given");
+    CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + ": " + command);
     refused_ = true;
     return;
   }
