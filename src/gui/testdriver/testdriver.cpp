@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -748,9 +749,10 @@ bool TypeAndReturnInRequester(const std::string& text) {
   return true;
 }
 namespace {
+// A message box over a requester, whether Qt's dialog opened it or the requester's own check.
 QWidget* RequesterBox() {
-  QWidget* box = QApplication::activeModalWidget();
-  return box && box != OpenRequester() && box->isVisible() ? box : nullptr;
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  return box && box->isVisible() ? box : nullptr;
 }
 }  // namespace
 bool RequesterBoxShown() { return RequesterBox() != nullptr; }
