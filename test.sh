@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Builds Vantor (WVT) and runs every test headless.
+#   ./test.sh [ctest options]
+# WVT_STAGE=build stops after the build and its checks, WVT_STAGE=suite only runs the
+# suite of an earlier build (.ci/run runs the two apart).
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/phase.sh
+stage=${WVT_STAGE:-all}
+if [ "$stage" != suite ]; then
 phase set-up
 ./tools/setup.sh
 # The folders use only the folders below them (src/layers.txt): the includes
@@ -24,6 +29,8 @@ if [ -n "$missing" ]; then
   echo "test.sh: desktop tests SKIPPED (not installed:$missing)"
 else
   echo "test.sh: desktop tests run under Xvfb with openbox (label 'desktop')"
+fi
+[ "$stage" != build ] || exit 0
 fi
 phase suite
 cd build

@@ -9,12 +9,12 @@
 # words and picture the windows, none of it memory, and the gadget-number test still
 # builds every one of those windows here (in German).
 # WVT_JOBS caps the build jobs (default: the number of cores); twice as many tests run at once.
+# WVT_STAGE=build stops after the build, WVT_STAGE=suite only runs the suite of an earlier one.
 #   tools/sanitize.sh [ctest options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/phase.sh
-phase "sanitizer build"
-./tools/setup.sh
+stage=${WVT_STAGE:-all}
 build=build-asan
 # clang compiles the suite faster than g++; either has both sanitizers.
 cc=$(command -v clang-14 || command -v clang || command -v gcc)
@@ -29,6 +29,9 @@ flags="$flags -fno-omit-frame-pointer -O1 $lines"
 jobs=${WVT_JOBS:-$(nproc)}
 # The tests mostly wait (for windows, peers, time-outs): twice as many as the cores.
 test_jobs=$((jobs * 2))
+if [ "$stage" != suite ]; then
+phase "sanitizer build"
+./tools/setup.sh
 # The compilers are chosen only once; every run applies the rest, so an older
 # build folder takes up changed settings. Under the sanitizers a test runs several
 # times slower than in ./test.sh, a whole-program start most of all: the time
@@ -46,6 +49,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compilers[@]}" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DWVT_TEST_TIMEOUT_SCALE=5
 cmake --build "$build" -j "$jobs"
+[ "$stage" != build ] || exit 0
+fi
 supp="$PWD/tests/sanitizer/lsan.supp"
 phase "sanitizer suite"
 cd "$build"
