@@ -111,6 +111,25 @@ void UndoToggle(const Event& e) {
   const detail::Quiet quiet;
   g->SetState(b->isChecked() ? 0 : 1);
 }
+// The events the program's own posts and the user's input build alike.
+Event CustomEvent(int number, int window, int gadget, int type, int64_t data) {
+  Event e;
+  e.kind = EventKind::Custom;
+  e.custom = number;
+  e.window = window;
+  e.gadget = gadget;
+  e.type = type;
+  e.data = data;
+  return e;
+}
+Event MenuEvent(int window, int item) {
+  Event e;
+  e.kind = EventKind::Menu;
+  e.window = window;
+  e.gadget = item;
+  return e;
+}
+
 }  // namespace
 
 namespace detail {
@@ -120,22 +139,9 @@ void Enqueue(const Event& e) {
   Add(input);
 }
 void PostInputEvent(int number, int window, int gadget, int type, int64_t data) {
-  Event e;
-  e.kind = EventKind::Custom;
-  e.custom = number;
-  e.window = window;
-  e.gadget = gadget;
-  e.type = type;
-  e.data = data;
-  Enqueue(e);
+  Enqueue(CustomEvent(number, window, gadget, type, data));
 }
-void PostInputMenuEvent(int window, int item) {
-  Event e;
-  e.kind = EventKind::Menu;
-  e.window = window;
-  e.gadget = item;
-  Enqueue(e);
-}
+void PostInputMenuEvent(int window, int item) { Enqueue(MenuEvent(window, item)); }
 
 UserWait::UserWait() {
   ++g_userWaits;
@@ -301,14 +307,7 @@ int EventType() { return g_last.type; }
 int64_t EventData() { return g_last.data; }
 
 void PostEvent(int number, int window, int gadget, int type, int64_t data) {
-  Event e;
-  e.kind = EventKind::Custom;
-  e.custom = number;
-  e.window = window;
-  e.gadget = gadget;
-  e.type = type;
-  e.data = data;
-  Add(e);
+  Add(CustomEvent(number, window, gadget, type, data));
 }
 
 void PostGadgetEvent(int window, int gadget, int type, int64_t data) {
@@ -321,13 +320,7 @@ void PostGadgetEvent(int window, int gadget, int type, int64_t data) {
   Add(e);
 }
 
-void PostMenuEvent(int window, int item) {
-  Event e;
-  e.kind = EventKind::Menu;
-  e.window = window;
-  e.gadget = item;
-  Add(e);
-}
+void PostMenuEvent(int window, int item) { Add(MenuEvent(window, item)); }
 
 void PostCloseEvent(int window) {
   Event e;
