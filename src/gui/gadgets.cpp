@@ -257,8 +257,18 @@ void HideGadget(int gadget, bool hide) {
 bool IsGadgetHidden(int gadget) { Gadget* g = FindGadget(gadget); return g && g->widget->isHidden(); }
 bool IsGadgetVisible(int gadget) { Gadget* g = FindGadget(gadget); return g && g->widget->isVisible(); }
 void DisableGadget(int gadget, bool disable) {
-  if (Gadget* g = FindGadget(gadget)) g->widget->setEnabled(!disable);
+  if (Gadget* g = FindGadget(gadget)) {
+    g->ownDisabled = disable;
+    g->widget->setEnabled(!g->ownDisabled && !g->held);
+  }
 }
+void HoldGadget(int gadget, bool hold) {
+  if (Gadget* g = FindGadget(gadget)) {
+    g->held = hold;
+    g->widget->setEnabled(!g->ownDisabled && !g->held);
+  }
+}
+bool IsGadgetHeld(int gadget) { Gadget* g = FindGadget(gadget); return g && g->held; }
 bool IsGadgetDisabled(int gadget) { Gadget* g = FindGadget(gadget); return g && !g->widget->isEnabled(); }
 
 void SetActiveGadget(int gadget) {

@@ -296,7 +296,13 @@ void HideGadget(int gadget, bool hide);
 bool IsGadgetHidden(int gadget);     // hidden by HideGadget
 bool IsGadgetVisible(int gadget);    // really on screen now (window shown, tab shown, not hidden)
 void DisableGadget(int gadget, bool disable);
-bool IsGadgetDisabled(int gadget);
+bool IsGadgetDisabled(int gadget);   // as shown: by DisableGadget, a hold or its container
+// A second reason to be disabled, apart from the gadget's own: while held (true) the gadget
+// shows disabled and takes no input whatever DisableGadget says, and DisableGadget meanwhile
+// sets only the state that the end of the hold (false) shows again. Nothing is queued by
+// either, except that a held field which had the focus loses it as any disabled one does.
+void HoldGadget(int gadget, bool hold);
+bool IsGadgetHeld(int gadget);
 void SetActiveGadget(int gadget);
 int GetActiveGadget();               // gadget with the keyboard focus, -1 when none
 void RedrawGadget(int gadget);

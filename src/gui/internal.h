@@ -111,6 +111,8 @@ struct Gadget {
   bool shortcutsFirst = false;    // the window's shortcuts win over the field's own keys
   bool focusReported = false;     // TypeFocus posted and no TypeLostFocus yet
   bool postsFocus = false;        // sends TypeFocus / TypeLostFocus
+  bool ownDisabled = false;       // DisableGadget's state, kept while the gadget is held
+  bool held = false;              // HoldGadget: shown disabled whatever DisableGadget says
   std::string toolTip;
   int toolTipWidth = 0;           // the tip width the tool-tip was wrapped for
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app_fixture.h"
 #include "app_stations.h"
@@ -131,10 +132,10 @@ TEST_F(TransferOnceTest, ACommandGivenWhileATransferRunsDoesNotRunAfterwards) {
          WhileCvRequest(2, [] { EXPECT_TRUE(gui::test::PressKeyInGadget(kListField, gui::KeyLetter('R'))); });
          ASSERT_TRUE(gui::test::Click(kCabRead));
        }},
-      {"the cab's Read decoder clicked while the CV list reads",
+      {"R in the CV list pressed again while the CV list reads (the cab's Read decoder is held)",
        [] { ASSERT_TRUE(gui::test::PressKeyInGadget(kListField, gui::KeyLetter('R'))); },
        [this] {
-         WhileCvRequest(1, [] { EXPECT_TRUE(gui::test::Click(kCabRead)); });
+         WhileCvRequest(1, [] { EXPECT_TRUE(gui::test::PressKeyInGadget(kListField, gui::KeyLetter('R'))); });
          ASSERT_TRUE(gui::test::PressKeyInGadget(kListField, gui::KeyLetter('R')));
        }},
       {"two quick clicks on the range dialog's Start",
@@ -268,7 +269,7 @@ TEST_F(TransferOnceTest, InputDuringATransferRunsAtOnceOrNever) {
   };
   const std::string title = gui::test::LastRequesterTitle();
   const Door doors[] = {
-      {"the cab's F1", [] { EXPECT_TRUE(gui::test::Click(kCabF0 + 1)); }, false,
+      {"the cab's F1 key in the main window", [] { EXPECT_TRUE(gui::test::PressKey(0, gui::KeyF1)); }, false,
        [] {
          EXPECT_EQ(Loco_State.fn[1], 0);
          EXPECT_EQ(gui::GetGadgetState(kCabF0 + 1), 0);
@@ -309,6 +310,88 @@ TEST_F(TransferOnceTest, InputDuringATransferRunsAtOnceOrNever) {
     }
     door.afterwards();
   }
+}
+
+// What of the cab and the turnout panel reaches the station ("" each when a user can click it).
+std::string Reach(const std::vector<int>& gadgets) {
+  std::string why;
+  for (int g : gadgets) why += gui::test::Unreachable(g).empty() ? "." : "x";
+  return why;
+}
+
+// While a CV transfer holds the station the cab and the panel show every gadget that reaches
+// the station unavailable (a click fails), its keys are dropped with a line in the log, and what
+// only shows stays as it is; afterwards each gadget is as before, a track option blocked by the
+// open range dialog for its own reason still blocked until the dialog closes.
+TEST_F(TransferOnceTest, TheCabIsHeldWhileATransferHoldsTheStation) {
+  constexpr int kProgTrack = 11872, kMainTrack = 11873, kMainPower = 11932;
+  ASSERT_TRUE(gui::IsWindow(kTurnoutWindow));
+  const std::vector<int> station = {kCabF0,        kCabF0 + 1,       kCabSlider, kCabStop,    kCabDirection,
+                                    kCabMan,       kCabAddressField, kCabStepsCombo, kCabRead, kMainPower,
+                                    kMainTrack,    kTurnoutStraight + 1, kTurnoutDiverging + 50};
+  const std::string all(station.size(), 'x'), none(station.size(), '.');
+  struct Case {
+    const char* name;
+    std::function<void(std::function<void()> whileHeld)> run;
+  };
+  const Case cases[] = {
+      {"the cab's identification",
+       [this](std::function<void()> whileHeld) {
+         WhileCvRequest(2, whileHeld);
+         ASSERT_TRUE(gui::test::Click(kCabRead));
+         Settle();
+       }},
+      {"a range read, the dialog still open",
+       [this](std::function<void()> whileHeld) {
+         WhileCvRequest(2, whileHeld);
+         bool checked = false;
+         RangeRun(
+             kReadCVsItem,
+             [&checked] {
+               EXPECT_TRUE(gui::test::Click(kRangeStart));
+               // The run has ended: the cab is given back, the options stay blocked by the dialog.
+               gui::test::StepWhenShown(kRangeWindow, [&checked] {
+                 if (System_TransferHolds()) return false;
+                 checked = true;
+                 EXPECT_EQ(gui::test::Unreachable(kCabF0 + 1), "");
+                 EXPECT_TRUE(gui::IsGadgetDisabled(kMainTrack));
+                 EXPECT_TRUE(gui::IsGadgetDisabled(kProgTrack));
+                 return true;
+               });
+               gui::test::ClickWhenShown(kRangeClose);
+             },
+             false);
+         EXPECT_TRUE(checked);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Reach(station), none);
+    const int refusals = RefusalLines();
+    const int speed = Loco_State.speed;
+    std::string during;
+    bool seen = false;
+    c.run([&] {
+      seen = true;
+      during = Reach(station);
+      EXPECT_FALSE(gui::IsGadgetDisabled(kCabSpeedDisplay));   // it only shows
+      EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+      EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_held.png"));
+    });
+    udp().while_waiting = nullptr;
+    gui::test::ClearSteps();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(during, all);
+    EXPECT_EQ(Reach(station), none);
+    EXPECT_EQ(Loco_State.speed, speed);   // the Up was dropped
+    EXPECT_EQ(RefusalLines(), refusals + 1);
+    EXPECT_FALSE(gui::IsWindow(kRangeWindow));
+  }
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_given_back.png"));
+  // Given back, the cab drives as ever.
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
+  Settle();
+  EXPECT_EQ(Loco_State.fn[1], 1);
 }
 
 }  // namespace

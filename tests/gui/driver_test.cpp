@@ -44,4 +44,30 @@ TEST_F(GuiTest, StepsActInsideAWaitOnceTheirWindowIsShown) {
   EXPECT_EQ(gui::test::PendingSteps(), 0);
 }
 
+// A hold is a second reason to be disabled: while it lasts no click reaches the gadget and
+// nothing is queued; at its end each gadget shows its own state, also one the program set
+// meanwhile.
+TEST_F(GuiTest, AHeldGadgetTakesNoClickAndReturnsToItsOwnState) {
+  const struct {
+    bool before, during;   // DisableGadget before the hold and while it lasts (as set)
+  } cases[] = {{false, false}, {true, true}, {true, false}, {false, true}};
+  for (int n = 1; n <= 4; ++n) {
+    gui::ButtonGadget(n, 10, 30 * n, 80, 24, "b");
+    gui::DisableGadget(n, cases[n - 1].before);
+  }
+  gui::test::Pump();
+  Drain();
+  for (int n = 1; n <= 4; ++n) gui::HoldGadget(n, true);
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_NONFATAL_FAILURE(gui::test::Click(n), "is disabled");
+    gui::DisableGadget(n, cases[n - 1].during);
+    EXPECT_TRUE(gui::IsGadgetDisabled(n)) << n;
+  }
+  for (int n = 1; n <= 4; ++n) gui::HoldGadget(n, false);
+  gui::test::Pump();
+  EXPECT_TRUE(Drain().empty());
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(gui::IsGadgetDisabled(n), cases[n - 1].during) << n;
+  EXPECT_TRUE(gui::test::Click(1));
+}
+
 }  // namespace

@@ -81,6 +81,11 @@ void SoftCab_Set_AdrGadgets(int open);
 void SoftCab_AddressColour();
 // The track options (programming track / main) blocked (1) or given back (0).
 void SoftCab_BlockTrackChoice(int block);
+// While a CV transfer holds the station (holds true) every gadget of the cab and the panel
+// that reaches the station shows unavailable and takes no click; afterwards each shows again
+// what it showed for its own reasons (Station_Hooks.transfer_holds). A window opened
+// meanwhile opens so.
+void SoftCab_TransferHolds(bool holds);
 
 // The next speed step (0..126) from step s for one key press or wheel notch.
 int SoftCab_NextSpeedStep(int s, int up, int step);
@@ -144,6 +149,8 @@ void Weichen_ButtonClicked(int gadget);
 // A station's report for accessory `address`.
 void Weichen_Set_State(int address, int position);
 void Weichen_ButtonState(int i, int position);
+// The panel's switch buttons held (true) or given back (false), see SoftCab_TransferHolds.
+void Weichen_HoldSwitches(bool hold);
 std::string Weichen_TooltipText(int address);
 // The turnout pictures: 0 straight, 1 straight set, 2 diverging, 3 diverging set.
 int Weichen_Picture(int which);

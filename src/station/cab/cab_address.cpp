@@ -65,6 +65,9 @@ void SoftCab_AddressEntered(int fromShortcut) {
   if (!fromShortcut) {
     const gui::Event& e = gui::LastEvent();
     if (e.gadget != kCabAddressField || e.type != gui::TypeLostFocus) return;
+    // A leave during a transfer is the transfer's (the held field gave the focus up): what the
+    // field holds stays there for Return or the user's next leave, and no loco is asked for late.
+    if (System_TransferRuns()) return;
   }
   const int a = Cab_FieldAddress();
   // A new number is taken however the field is left. The same number leaves a station's

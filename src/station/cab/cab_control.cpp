@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/lang.h"
 #include "base/log.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
@@ -78,10 +79,20 @@ void SettleFunctionsSentAlong(int pressed) {
   }
 }
 
+// An input that waited for a CV transfer (a key or a wheel turn given while the cab was held)
+// does not drive late: it is refused with a line, and the controls show the record again.
+bool RefusedLate() {
+  if (!System_TransferRuns()) return false;
+  CommLog_Line(1, 1, Lang(kTextNotCarriedOut));
+  ShowDrive();
+  return true;
+}
+
 }  // namespace
 
 void SoftCab_Control(int kind, int gadget) {
   if (CS_Interface.online == 0 || !SoftCab_IsOpen) return;
+  if (RefusedLate()) return;
   int changed = -1;
   if (kind == 1) {
     if (gadget == kCabMan || gadget == kCabRg || gadget == kCabStop) Cab_ButtonToggle(gadget);
@@ -118,6 +129,7 @@ void SoftCab_Control(int kind, int gadget) {
 void SoftCab_Update_ManRg(int gadget) {
   Log_Line("SoftCab_Update_ManRg gad=" + std::to_string(gadget) + " man=" + std::to_string(Loco_State.man) +
            " rg=" + std::to_string(Loco_State.rg));
+  if (CS_Interface.online == 0 || !SoftCab_IsOpen || RefusedLate()) return;
   SoftCab_Control(1, gadget);
   if (CS_Interface.online == 1 && CS_Interface.system == 2) WEXACAN_ManRg(Loco_State, gadget == kCabMan ? 1 : 0);
 }

@@ -1,6 +1,9 @@
 // The cab window (window 2): its gadgets, shortcuts and pop-up menu, opened
 // with a connection and closed with it.
 
+#include <iterator>
+#include <vector>
+
 #include "base/lang.h"
 #include "base/settings.h"
 #include "base/tools.h"
@@ -32,6 +35,9 @@ constexpr Shortcut kCabKeys[] = {
     {'L', 11109},              {'W', 11138},
 };
 constexpr int kFnKeyItem = 11114, kShiftFnKeyItem = 11126;
+constexpr int kReadDecoder = 11864, kProgTrack = 11872, kMainTrack = 11873;
+// The outputs: e-stop and power of the main track, then of the programming track.
+constexpr int kOutputButtons[] = {11931, 11932, 11934, 11935};
 
 bool ShiftKeys() { return CS_Interface.functions > 12; }
 
@@ -130,12 +136,12 @@ void BuildDecoderAndOutputs() {
     gui::TextGadget(labels[r][0], 8, y + 1, 60, 15, Lang(labels[r][2]) + ":");
     gui::StringGadget(labels[r][1], 70, y, 166, 16, "-", gui::StringReadOnly);
   }
-  gui::ButtonGadget(11864, 70, 531, 120, 20, Lang(638));
+  gui::ButtonGadget(kReadDecoder, 70, 531, 120, 20, Lang(638));
 
   gui::FrameGadget(11871, 2, 560, 241, 40, Lang(683));
-  gui::OptionGadget(11872, 8, 576, 112, 18, Lang(684));
-  gui::OptionGadget(11873, 122, 576, 118, 18, Lang(685));
-  gui::SetGadgetState(CS_PoM == 1 ? 11873 : 11872, 1);
+  gui::OptionGadget(kProgTrack, 8, 576, 112, 18, Lang(684));
+  gui::OptionGadget(kMainTrack, 122, 576, 118, 18, Lang(685));
+  gui::SetGadgetState(CS_PoM == 1 ? kMainTrack : kProgTrack, 1);
 
   gui::FrameGadget(11930, 2, 602, 241, 56, Lang(937));
   Cab_ButtonCreate(11931, 8, 618, 50, 22, "SSPe", kGrey, kRed);
@@ -187,6 +193,7 @@ void SoftCab_Create(int, int, int, int) {
   CS_Interface.status_dirty = 1;
   Loco_State.display_dirty = 1;
   SoftCab_Update_Status();
+  if (System_TransferHolds()) SoftCab_TransferHolds(true);
 }
 
 void SoftCab_Close() {
@@ -214,6 +221,19 @@ void SoftCab_CloseBox() {
 }
 
 void SoftCab_BlockTrackChoice(int block) {
-  for (int option : {11872, 11873})
+  for (int option : {kProgTrack, kMainTrack})
     if (gui::IsGadget(option)) gui::DisableGadget(option, block != 0);
+}
+
+// Everything of the cab a click, a choice or a leave sends from: the loco's address and
+// speed steps, the drive, the functions, the decoder read, the track and the outputs. The
+// texts and pictures only show, and stay as they are.
+void SoftCab_TransferHolds(bool holds) {
+  std::vector<int> gadgets = {kCabAddressField, kCabStepsCombo, kCabMan,    kCabRg,    kCabDirection,
+                              kCabSlider,       kCabStop,       kReadDecoder, kProgTrack, kMainTrack};
+  gadgets.insert(gadgets.end(), std::begin(kOutputButtons), std::end(kOutputButtons));
+  for (int n = 0; n < 32; n++) gadgets.push_back(kCabF0 + n);
+  for (int g : gadgets)
+    if (gui::IsGadget(g) && gui::GadgetWindow(g) == kCabWindow) gui::HoldGadget(g, holds);
+  Weichen_HoldSwitches(holds);
 }

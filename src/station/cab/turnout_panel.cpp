@@ -99,6 +99,14 @@ void Weichen_Create() {
   for (int i = 1; i <= kTurnoutCount; i++)
     if (Weichen_Table[i].state != 0) Weichen_ButtonState(i, Weichen_Table[i].state == 1 ? 1 : 0);
   gui::UseGadgetList(kMainWindow);
+  if (System_TransferHolds()) Weichen_HoldSwitches(true);
+}
+
+// The switch buttons send; the address fields and Reset only change the table.
+void Weichen_HoldSwitches(bool hold) {
+  for (int i = 1; i <= kTurnoutCount; i++)
+    for (int g : {kTurnoutStraight + i, kTurnoutDiverging + i})
+      if (gui::IsGadget(g) && gui::GadgetWindow(g) == kTurnoutWindow) gui::HoldGadget(g, hold);
 }
 
 void Weichen_Close() {

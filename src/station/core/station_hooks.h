@@ -45,6 +45,9 @@ struct StationHooksRecord {
   std::function<void()> turnout_forget;  // a new connection: positions unknown again
   std::function<void()> turnout_close;
   std::function<void(int address, int position)> turnout_state;
+  // A CV transfer begins to hold the station (true) or lets it go (false): the cab and the
+  // panel show what would reach the station unavailable meanwhile.
+  std::function<void(bool holds)> transfer_holds;
   // The command station's catalogues: the small picture of a loco-image number, and
   // frame `frame` of a function symbol (nullptr when the catalogues are not there).
   std::function<const PixelImage*(int num)> loco_picture;

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "gui/gui.h"
 #include "station/core/commlog.h"
+#include "station/core/station_hooks.h"
 #include "station/core/system.h"
 
 namespace {
@@ -26,11 +27,13 @@ SystemTransfer::SystemTransfer(const char* command, bool refusable) {
     refused_ = true;
     return;
   }
-  ++g_depth;
+  if (g_depth++ == 0 && Station_Hooks.transfer_holds) Station_Hooks.transfer_holds(true);
 }
 
 SystemTransfer::~SystemTransfer() {
   if (refused_) return;
-  // What the user gave meanwhile is marked once the outermost transfer ends.
-  if (--g_depth == 0) gui::MarkQueuedWhileBusy();
+  // What the user gave meanwhile is marked once the outermost transfer ends, while it still
+  // holds: a click that reached a held gadget of the cab stays a click on a disabled one.
+  if (g_depth == 1) gui::MarkQueuedWhileBusy();
+  if (--g_depth == 0 && Station_Hooks.transfer_holds) Station_Hooks.transfer_holds(false);
 }
