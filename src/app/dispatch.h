@@ -7,6 +7,9 @@
 void Dispatch_Event(const gui::Event& event);
 void Dispatch_Gadget(const gui::Event& event);
 void Dispatch_Item(int item);
+// A command dropped while a transfer waited (Station_Hooks.command_dropped): a W of the CV list
+// leaves its field showing what the CV holds, as a W refused when it runs does.
+void Dispatch_Dropped(const gui::Event& event);
 
 // The gadget and event type of the last right click on a registered CV gadget
 // (event 11142), used by the two items of pop-up menu 11143.

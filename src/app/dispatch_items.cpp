@@ -268,6 +268,13 @@ const ItemRoute kItemRoutes[] = {
 
 }  // namespace
 
+void Dispatch_Dropped(const gui::Event& event) {
+  if (event.kind != gui::EventKind::Menu) return;
+  // The shortcut acts on the field it was pressed in, the pop-up item on the field right-clicked.
+  if (event.gadget == 11111) CVList_WriteRefused(gui::GetActiveGadget());
+  if (event.gadget == 11088) CVList_WriteRefused(CV_FocusGadget);
+}
+
 void Dispatch_Item(int item) {
   for (const ItemRoute& route : kItemRoutes) {
     if (item >= route.first && item <= route.last) {

@@ -112,6 +112,13 @@ int Count(const std::string& wire, const std::string& request) {
   return n;
 }
 
+// The log lines (connection view) that say a command was not carried out.
+int RefusalLines() {
+  int n = 0;
+  for (const CommLogRow& row : CommLog_Rows[0]) n += row.text.rfind(Lang(kTextNotCarriedOut), 0) == 0;
+  return n;
+}
+
 // Each case: what the user does (quickly, or while the first transfer waits for the
 // station), and the wire of the first command alone, which is all that may go out.
 TEST_F(TransferOnceTest, ACommandGivenWhileATransferRunsDoesNotRunAfterwards) {
@@ -170,26 +177,64 @@ TEST_F(TransferOnceTest, ACommandGivenWhileATransferRunsDoesNotRunAfterwards) {
   EXPECT_EQ(Count(Wire(from), "R1"), 1) << Wire(from);
 }
 
-// Keys typed into a CV-list field while its CV is written stay in the field; a W pressed
-// meanwhile does not send the old value again, and leaving the list takes what was typed.
-TEST_F(TransferOnceTest, TypingIntoAFieldWhileItsCVIsWrittenIsKept) {
-  constexpr int kCV = 3, kField = kCVListField + kCV;
-  ShowPage(kCVListPage);
-  ASSERT_TRUE(gui::test::Focus(kField));
-  ASSERT_TRUE(gui::test::ReplaceText(kField, "12"));
-  Settle();
-  const size_t from = Mark();
-  WhileCvRequest(1, [] {
-    EXPECT_TRUE(gui::test::ReplaceText(kField, "34"));
-    EXPECT_TRUE(gui::test::PressKeyInGadget(kField, gui::KeyLetter('W')));
-  });
-  ASSERT_TRUE(gui::test::PressKeyInGadget(kField, gui::KeyLetter('W')));
-  Settle();
-  udp().while_waiting = nullptr;
-  EXPECT_EQ(Wire(from), "W3=12");
-  EXPECT_EQ(gui::GetGadgetText(kField), "34");
-  ShowPage(kGeneralPage);
-  EXPECT_EQ(CV_Values[kCV], "34");
+// Keys typed into a CV-list field while a CV of the list is written stay in the field, to be
+// taken when the list is left. A W pressed meanwhile is refused at that moment with a line in
+// the log, and its field shows what its CV holds again: the typing was not written, and the set
+// keeps the value the decoder holds.
+TEST_F(TransferOnceTest, TypingDuringACVListWriteStaysAndARefusedWriteShowsTheCV) {
+  constexpr int kWritten = 3, kOther = 5;
+  sim().cvs[kOther] = 7;
+  struct Case {
+    const char* name;
+    int cv;             // the field typed into while CV3 is written
+    const char* typed;
+    bool w;             // W pressed there too
+    const char* shown;  // the field afterwards, and the set once the list is left
+  };
+  const Case cases[] = {
+      {"9 typed into CV5, W", kOther, "9", true, "7"},
+      {"34 typed into the field written, W", kWritten, "34", true, nullptr},
+      {"9 typed into CV5", kOther, "9", false, "9"},
+      {"34 typed into the field written", kWritten, "34", false, "34"},
+  };
+  int value = 11;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int field = kCVListField + c.cv;
+    const std::string sent = std::to_string(++value);
+    ShowPage(kCVListPage);
+    // CV5 as the decoder holds it, in the set and the field.
+    ASSERT_TRUE(gui::test::Focus(kCVListField + kOther));
+    ASSERT_TRUE(gui::test::PressKeyInGadget(kCVListField + kOther, gui::KeyLetter('R')));
+    Settle();
+    ASSERT_EQ(CV_Values[kOther], "7");
+    ASSERT_TRUE(gui::test::Focus(kCVListField + kWritten));
+    ASSERT_TRUE(gui::test::ReplaceText(kCVListField + kWritten, sent));
+    Settle();
+    const int refusals = RefusalLines();
+    const size_t from = Mark();
+    WhileCvRequest(1, [&c, field] {
+      if (c.cv != kWritten) {
+        EXPECT_TRUE(gui::test::Focus(field));
+      }
+      EXPECT_TRUE(gui::test::ReplaceText(field, c.typed));
+      if (c.w) {
+        EXPECT_TRUE(gui::test::PressKeyInGadget(field, gui::KeyLetter('W')));
+      }
+    });
+    ASSERT_TRUE(gui::test::PressKeyInGadget(kCVListField + kWritten, gui::KeyLetter('W')));
+    Settle();
+    udp().while_waiting = nullptr;
+    const std::string shown = c.shown ? c.shown : sent;
+    EXPECT_EQ(Wire(from), "W3=" + sent);
+    EXPECT_EQ(gui::GetGadgetText(field), shown);
+    EXPECT_EQ(RefusalLines(), refusals + (c.w ? 1 : 0));
+    EXPECT_EQ(sim().cvs[kWritten], value);
+    EXPECT_EQ(sim().cvs[kOther], 7);
+    ShowPage(kGeneralPage);
+    EXPECT_EQ(CV_Values[size_t(c.cv)], shown);
+    EXPECT_EQ(CV_Values[kWritten], c.cv == kWritten ? shown : sent);
+  }
 }
 
 // The main window's close box while a transfer runs stops it as Cancel does, then the exit
@@ -247,13 +292,6 @@ TEST_F(TransferOnceTest, TheCloseBoxDuringATransferStopsItAndAsksBeforeTheEnd) {
     EXPECT_EQ(App_Quit, 1);
     EXPECT_FALSE(gui::IsWindow(kRangeWindow));
   }
-}
-
-// The log lines (connection view) that say a command was not carried out.
-int RefusalLines() {
-  int n = 0;
-  for (const CommLogRow& row : CommLog_Rows[0]) n += row.text.rfind(Lang(kTextNotCarriedOut), 0) == 0;
-  return n;
 }
 
 // Doors clicked while the cab's identification waits for the station's second CV: a command is

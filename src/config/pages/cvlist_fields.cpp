@@ -58,6 +58,11 @@ void ShowText(int field, const string& text) {
 
 bool PageBuilt() { return gui::IsGadget(kCVListField + 1); }
 
+// What a field shows of its CV once nothing typed is in it.
+string HeldText(int bank, int cv) {
+  return bank == 1 ? to_string(CV_Bank2_Values[size_t(cv - kBank2First)]) : CV_NormalizeText(cv);
+}
+
 }  // namespace
 
 void CVList_ForgetColours() {
@@ -202,7 +207,10 @@ void CVList_Write_CV() {
   const int field = CVList_FieldOf(bank, cv);
   if (field < 0) return;
   const SystemTransfer transfer("CV list write");
-  if (transfer.Refused()) return;
+  if (transfer.Refused()) {
+    CVList_WriteRefused(field);
+    return;
+  }
   // Any value in CV8 may reset the decoder: an empty field sends nothing, not 0.
   bool given = false;
   Text_Number(gui::GetGadgetText(field), &given);
@@ -220,10 +228,21 @@ void CVList_Write_CV() {
   // The write stores the value, also where an empty field over an empty CV sent 0. What the
   // user typed into the field while it was written stays there, to be taken as any typing
   // is (by the next write, or when the list is left).
-  if (gui::GetGadgetText(field) == sent)
-    ShowText(field, bank == 1 ? to_string(CV_Bank2_Values[size_t(cv - kBank2First)]) : CV_NormalizeText(cv));
+  if (gui::GetGadgetText(field) == sent) ShowText(field, HeldText(bank, cv));
   CVList_Mark_Changed(bank, cv);
   CVList_Color_Field(bank, cv);
+}
+
+void CVList_WriteRefused(int field) {
+  int bank = 0, cv = 0;
+  if (field > kCVListField && field <= kCVListField + kCvMax) {
+    cv = field - kCVListField;
+  } else if (field >= kCVListBank2Field && field < kCVListBank2Field + kBank2Count) {
+    bank = 1;
+    cv = kBank2First + field - kCVListBank2Field;
+  }
+  if (cv == 0 || CVList_FieldOf(bank, cv) != field) return;
+  ShowText(field, HeldText(bank, cv));
 }
 
 void CVList_Leave(int ask) {

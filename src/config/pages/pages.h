@@ -62,6 +62,9 @@ void CVList_Leave(int refresh);
 void CVList_Enable_HighCVs();
 void CVList_Get_Values();
 void CVList_Write_CV();
+// A write of the field that the program refused (a transfer ran): the field shows what its CV
+// holds again, so nothing typed looks written; the set stays as it is. Any other gadget: nothing.
+void CVList_WriteRefused(int field);
 void CVList_BitEditor();
 // Works out the CV number of the focused CV-list field.
 void CVList_FocusedCVNumber();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "gui/gui.h"
 #include "platform/image_pixels.h"
 
 struct StationHooksRecord {
@@ -48,6 +49,9 @@ struct StationHooksRecord {
   // A CV transfer begins to hold the station (true) or lets it go (false): the cab and the
   // panel show what would reach the station unavailable meanwhile.
   std::function<void(bool holds)> transfer_holds;
+  // A command the user gave while a transfer waited, dropped with its line in the log: what it
+  // would have acted on shows again what the program holds (Dispatch_Dropped).
+  std::function<void(const gui::Event& e)> command_dropped;
   // The command station's catalogues: the small picture of a loco-image number, and
   // frame `frame` of a function symbol (nullptr when the catalogues are not there).
   std::function<const PixelImage*(int num)> loco_picture;

@@ -296,6 +296,7 @@ int System_CheckAbort() {
     if (!shown) continue;
     const std::string name = CommandName(e);
     CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
+    if (Station_Hooks.command_dropped) Station_Hooks.command_dropped(e);
   }
   if (gui::TakeMatchingEvent(IsAbort).kind == gui::EventKind::None && !gui::IsEventQueued(IsStopAfterwards)) return 1;
   System_UserAbort = 1;
