@@ -10,8 +10,9 @@ class DesktopInput : public Desktop {
 };
 
 // The cab's identification waits on each CV the station answers late. Clicks on the cab's
-// function buttons meanwhile (one, and a quick double click) are dropped at once: none goes
-// out when the identification ends, and the buttons do not stay lit.
+// function buttons meanwhile (one, and a quick double click) fall on buttons shown unavailable
+// while it holds the station, and a function key is dropped: none goes out when the
+// identification ends, and the buttons do not stay lit.
 TEST_F(DesktopInput, CabClicksDuringAnIdentificationNeverRunLater) {
   Connect();
   const std::string cab = WindowTitled(Text(kCabTitle));
@@ -31,6 +32,7 @@ TEST_F(DesktopInput, CabClicksDuringAnIdentificationNeverRunLater) {
   } doors[] = {
       {"a click on F1", "click 1", 1},
       {"a double click on F2", "click --repeat 2 --delay 80 1", 2},
+      {"the key F3 in the cab", "key F3", 3},
   };
   for (const Door& door : doors) {
     const int k = door.function;
@@ -38,6 +40,7 @@ TEST_F(DesktopInput, CabClicksDuringAnIdentificationNeverRunLater) {
     X("xdotool mousemove --window " + cab + " " + std::to_string(x) + " " + std::to_string(y) + " " + door.xdotool);
     std::this_thread::sleep_for(300ms);
   }
+  Screenshot("desktop_input_cab_held.png");
   // The identification has ended once nothing was read for two seconds.
   for (int i = 0, seen = -1; i < 40 && Reads() != seen; ++i) {
     seen = Reads();
