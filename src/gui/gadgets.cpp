@@ -268,7 +268,6 @@ void HoldGadget(int gadget, bool hold) {
     g->widget->setEnabled(!g->ownDisabled && !g->held);
   }
 }
-bool IsGadgetHeld(int gadget) { Gadget* g = FindGadget(gadget); return g && g->held; }
 bool IsGadgetDisabled(int gadget) { Gadget* g = FindGadget(gadget); return g && !g->widget->isEnabled(); }
 
 void SetActiveGadget(int gadget) {

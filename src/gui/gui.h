@@ -302,7 +302,6 @@ bool IsGadgetDisabled(int gadget);   // as shown: by DisableGadget, a hold or it
 // sets only the state that the end of the hold (false) shows again. Nothing is queued by
 // either, except that a held field which had the focus loses it as any disabled one does.
 void HoldGadget(int gadget, bool hold);
-bool IsGadgetHeld(int gadget);
 void SetActiveGadget(int gadget);
 int GetActiveGadget();               // gadget with the keyboard focus, -1 when none
 void RedrawGadget(int gadget);
