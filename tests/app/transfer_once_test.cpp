@@ -34,7 +34,7 @@ constexpr int kVk40Button = 11762, kCabRead = 11864, kAddressWrite = 11161;
 constexpr int kRangeWindow = 7, kRangeStart = 11718, kRangeClose = 11720, kRangeFrom = 11721, kRangeTo = 11722;
 constexpr int kReadCVsItem = 11831, kWriteCVsItem = 11832;
 constexpr int kUnsavedWindow = 28, kDontSave = 11773;
-constexpr int kGeneralPage = 0, kCVListPage = 6;
+constexpr int kGeneralPage = 0, kDrivingPage = 1, kCVListPage = 6;
 constexpr int kSaveAsItem = 11036, kExitItem = 11012;
 constexpr int kTextNotCarriedOut = 1536;
 constexpr int kListField = kCVListField + 5;   // the CV list's field of CV5
@@ -358,8 +358,8 @@ std::string Reach(const std::vector<int>& gadgets) {
 }
 
 // While a CV transfer holds the station the cab and the panel show every gadget that reaches
-// the station unavailable (a click fails), its keys are dropped with a line in the log, and what
-// only shows stays as it is; afterwards each gadget is as before, a track option blocked by the
+// the station unavailable (a click fails), its keys are dropped with a line in the log (or, where
+// the transfer pumps no input, refused with one when they come), and what only shows stays as it is; afterwards each gadget is as before, a track option blocked by the
 // open range dialog for its own reason still blocked until the dialog closes.
 TEST_F(TransferOnceTest, TheCabIsHeldWhileATransferHoldsTheStation) {
   constexpr int kProgTrack = 11872, kMainTrack = 11873, kMainPower = 11932;
@@ -400,6 +400,18 @@ TEST_F(TransferOnceTest, TheCabIsHeldWhileATransferHoldsTheStation) {
              },
              false);
          EXPECT_TRUE(checked);
+       }},
+      // The live write pumps no input: the Up waits in the queue and is refused when it comes.
+      {"the live write of an edit (the driving page's CV3)",
+       [this](std::function<void()> whileHeld) {
+         constexpr int kCV3Field = 32;
+         ShowPage(kDrivingPage);
+         WhileCvRequest(1, whileHeld);
+         ASSERT_TRUE(gui::test::ReplaceText(kCV3Field, "21"));
+         ASSERT_TRUE(gui::test::Leave(kCV3Field));
+         Settle();
+         EXPECT_EQ(sim().cvs[3], 21);
+         ShowPage(kGeneralPage);
        }},
   };
   for (const Case& c : cases) {
