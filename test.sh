@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Builds Vantor (WVT) and runs every test headless.
 #   ./test.sh [ctest options]
-# WVT_STAGE=build stops after the build and its checks, WVT_STAGE=suite only runs the
-# suite of an earlier build (.ci/run runs the two apart).
+# WVT_STAGE=setup only installs the packages, WVT_STAGE=build only builds (after an earlier
+# set-up) and runs the build's checks, WVT_STAGE=suite only runs the suite of an earlier
+# build (.ci/run runs the three apart).
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/phase.sh
 stage=${WVT_STAGE:-all}
-if [ "$stage" != suite ]; then
+if [ "$stage" = all ] || [ "$stage" = setup ]; then
 phase set-up
 ./tools/setup.sh
+[ "$stage" != setup ] || exit 0
+fi
+if [ "$stage" != suite ]; then
 # The folders use only the folders below them (src/layers.txt): the includes
 # before the build, the libraries' symbols after it.
 ./tools/check_layers

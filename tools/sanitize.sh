@@ -23,8 +23,7 @@ cxx=$(command -v clang++-14 || command -v clang++ || command -v g++)
 # vptr checks need every class instrumented; Qt's are not.
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-sanitize=vptr"
 lines=-gline-tables-only
-nopch=ON
-case $cxx in *g++) lines=-g1 nopch=OFF ;; esac
+case $cxx in *g++) lines=-g1 ;; esac
 flags="$flags -fno-omit-frame-pointer -O1 $lines"
 jobs=${WVT_JOBS:-$(nproc)}
 # The tests mostly wait (for windows, peers, time-outs): twice as many as the cores.
@@ -38,14 +37,14 @@ phase "sanitizer build"
 # limits grow by the factor, the tests' own waits stay as they are.
 compilers=()
 [ -f "$build/build.ninja" ] || compilers=(-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx")
-# Debug keeps the assertions; its own -g would undo the line tables above. clang names
-# its precompiled headers by absolute paths the compiler cache cannot make relative:
-# without them a clone elsewhere reuses the objects this machine's builds made. The
-# benchmarks are compiled (for clang's warnings) but not linked: no suite runs them. A
-# compiler warning fails the build.
+# Debug keeps the assertions; its own -g would undo the line tables above. clang's
+# precompiled headers name their headers by absolute paths, so a clone elsewhere takes
+# from the compiler cache only what uses none; a build without a cache (CI's) compiles
+# in less than half the time with them. The benchmarks are compiled (for clang's
+# warnings) but not linked: no suite runs them. A compiler warning fails the build.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compilers[@]}" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_DEBUG= -DCMAKE_CXX_FLAGS_DEBUG= \
-  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=$nopch -DWVT_BENCHES=OFF -DWVT_WARNINGS_AS_ERRORS=ON \
+  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=OFF -DWVT_BENCHES=OFF -DWVT_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DWVT_TEST_TIMEOUT_SCALE=5
 cmake --build "$build" -j "$jobs"

@@ -161,8 +161,26 @@ void KeepInnerFonts(Gadget* container) {
 }
 
 void FreeAllGadgets() {
-  while (!g_gadgets.empty()) FreeGadget(g_gadgets.begin()->first);
+  // Everything goes at once: a widget inside another gadget's widget goes with it, so only
+  // the outermost are deleted. Freeing them one by one would look through every other gadget
+  // for each container, and each deletion through every event Qt still holds for any widget:
+  // with thousands of gadgets that was most of the time a whole program took to end.
+  std::vector<QWidget*> outermost;
+  for (auto& [n, g] : g_gadgets) {
+    bool inner = false;
+    for (QWidget* p = g->widget->parentWidget(); p && !inner; p = p->parentWidget())
+      inner = g_numberOfWidget.count(p) > 0;
+    if (!inner) outermost.push_back(g->widget);
+    delete g;
+  }
+  g_gadgets.clear();
+  g_numberOfWidget.clear();
   g_lastInParent.clear();
+  if (!g_lists.empty()) g_lists.resize(1);
+  for (QWidget* w : outermost) w->hide();
+  QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+  QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateRequest);
+  for (QWidget* w : outermost) delete w;
 }
 
 std::vector<Gadget*> GadgetsOfWindow(int window) {
