@@ -196,17 +196,17 @@ Picture ReadPicture(const std::string& cmd) {
   const std::string ppm = X("sh -c '" + cmd + "'");
   Picture pic;
   std::vector<std::string> m;
-  if (!Test_Finds(ppm, R"(^P6\s+(\d+)\s+(\d+)\s+(\d+)\s)", &m)) return pic;
+  // The header is a few dozen bytes at the start; the pixels after it are megabytes.
+  if (!Test_Finds(ppm.substr(0, 64), R"(^P6\s+(\d+)\s+(\d+)\s+(\d+)\s)", &m)) return pic;
   const int w = std::stoi(m[1]), h = std::stoi(m[2]), max = std::stoi(m[3]);
   const size_t bytes = max > 255 ? 6 : 3, step = bytes / 3, start = m[0].size();
   if (start + size_t(w) * size_t(h) * bytes > ppm.size()) return pic;
   pic.width = w;
   pic.height = h;
   pic.rgb.resize(size_t(w) * size_t(h));
-  for (size_t i = 0; i < pic.rgb.size(); ++i) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(ppm.data()) + start + i * bytes;
-    pic.rgb[i] = (p[0] << 16) | (p[step] << 8) | p[2 * step];
-  }
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(ppm.data()) + start;
+  int* out = pic.rgb.data();
+  for (int* const end = out + pic.rgb.size(); out != end; ++out, p += bytes) *out = (p[0] << 16) | (p[step] << 8) | p[2 * step];
   return pic;
 }
 
@@ -227,8 +227,10 @@ Picture WindowPicture(const std::string& id) { return ReadPicture("xwd -id " + i
 // The colour 0xRRGGBB at (x, y) of a window as it drew it (-1 when it cannot be read).
 int ColourAt(const std::string& id, int x, int y) { return WindowPicture(id).At(x, y); }
 
-int GreyAt(const std::string& id, int x, int y) {
-  const int c = ColourAt(id, x, y);
+// The grey at (x, y) of a picture (its red part; -1 outside it). Many pixels of one window are
+// read from one picture of it: each picture is a dump of the whole window.
+int GreyAt(const Picture& pic, int x, int y) {
+  const int c = pic.At(x, y);
   return c < 0 ? -1 : (c >> 16) & 255;
 }
 
@@ -376,8 +378,9 @@ class Desktop : public ::testing::Test {
   // The main window's inner area starts below its menu bar: the family combo's top border
   // (2 pixels into the inner area) is the first dark row at its left end.
   int ClientTop() {
+    const Picture pic = WindowPicture(main);
     for (int y = 1; y < 60; ++y) {
-      const int grey = GreyAt(main, 7, y);
+      const int grey = GreyAt(pic, 7, y);
       if (grey >= 0 && grey < 200) return y - 2;
     }
     return -1;
@@ -415,8 +418,9 @@ class Desktop : public ::testing::Test {
   // is darker than the window's background).
   bool ButtonShown(const std::string& id, int x, int y) {
     return WaitFor([&] {
+      const Picture pic = WindowPicture(id);
       for (int dx = -1; dx <= 2; ++dx) {
-        const int grey = GreyAt(id, x + dx, y);
+        const int grey = GreyAt(pic, x + dx, y);
         if (grey >= 0 && grey < 200) return true;
       }
       return false;
