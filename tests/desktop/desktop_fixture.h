@@ -218,6 +218,14 @@ Picture Screen(const std::string& file) {
   return ReadPicture("pngtopnm " + file);
 }
 
+// A part of the screen (x, y, width, height) as a user sees it, read through `file`: a small
+// area is read and decoded much faster than the whole screen.
+Picture ScreenArea(const std::string& file, int x, int y, int w, int h) {
+  X("scrot -o -z -a " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
+    std::to_string(h) + " " + file);
+  return ReadPicture("pngtopnm " + file);
+}
+
 // The whole screen as a PNG in the build folder.
 void Screenshot(const std::string& name) { Screen(std::string(WVT_BUILD_DIR) + "/" + name); }
 
