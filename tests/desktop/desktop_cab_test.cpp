@@ -12,8 +12,7 @@ class DesktopCab : public Desktop {
   // The window menu's sub-menu `sub` (0 the cab, 1 the turnout panel), its item `downs` (0: the
   // first), by keyboard: Left from the first title twice reaches the window menu.
   void WindowMenuItem(int sub, int downs) {
-    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
-    std::this_thread::sleep_for(300ms);
+    OpenFirstMenu();
     std::string keys = "Left Left";
     for (int i = 0; i < sub; ++i) keys += " Down";
     keys += " Right";

@@ -352,11 +352,11 @@ class Desktop : public ::testing::Test {
   }
 
   // The window manager's close of a window (openbox's Close, as its close box does).
+  // The window manager takes Alt+F4 for the window it made active (--sync waits for that);
+  // callers wait for what the close does.
   void CloseByWindowManager(const std::string& id) {
     X("xdotool windowactivate --sync " + id);
-    std::this_thread::sleep_for(200ms);
     X("xdotool key alt+F4");
-    std::this_thread::sleep_for(200ms);
   }
   bool Running() { return wvt > 0 && ::waitpid(wvt, nullptr, WNOHANG) == 0; }
   // Waits until the program has ended by itself.
@@ -373,11 +373,15 @@ class Desktop : public ::testing::Test {
     for (const std::string& id : Lines(X("xdotool search --onlyvisible --name '" + part + "'"))) return id;
     return "";
   }
+  // A click on the first menu-bar title; the keys that follow go to its menu once it shows.
+  void OpenFirstMenu() {
+    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
+    WaitFor([] { return !MenuPopup().empty(); }, 5s);
+  }
   // Item `downs` (0: the first) of the last menu-bar title (Extras), by keyboard: Left from the
   // first title wraps to it (Right would open a sub-menu on the way).
   void ExtrasItem(int downs) {
-    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
-    std::this_thread::sleep_for(300ms);
+    OpenFirstMenu();
     std::string keys = "Left";
     for (int i = 0; i < downs; ++i) keys += " Down";
     Keys(keys + " Return");
@@ -474,8 +478,7 @@ class Desktop : public ::testing::Test {
 
   // Decoder menu (the third title), item `item` (1 read, 2 write) by keyboard.
   std::string OpenRangeDialog(int item, const std::string& title) {
-    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
-    std::this_thread::sleep_for(300ms);
+    OpenFirstMenu();
     std::string keys = "Right Right";
     for (int i = 1; i < item; ++i) keys += " Down";
     Keys(keys + " Return");
