@@ -12,8 +12,7 @@ class DesktopCab : public Desktop {
   // The window menu's sub-menu `sub` (0 the cab, 1 the turnout panel), its item `downs` (0: the
   // first), by keyboard: Left from the first title twice reaches the window menu.
   void WindowMenuItem(int sub, int downs) {
-    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
-    std::this_thread::sleep_for(300ms);
+    OpenFirstMenu();
     std::string keys = "Left Left";
     for (int i = 0; i < sub; ++i) keys += " Down";
     keys += " Right";
@@ -24,17 +23,19 @@ class DesktopCab : public Desktop {
   // buttons), counted on the screen: per row the most common colour is the background.
   long TitleInk(const std::string& id) {
     const std::vector<int> f = FrameRect(id);
-    const Picture screen = Screen(std::string(WVT_BUILD_DIR) + "/desktop_title_bar.png");
-    if (f.size() != 5 || screen.width == 0) return -1;
+    if (f.size() != 5) return -1;
+    // The title bar alone, in this test's own folder (other tests read the screen beside it).
+    const Picture bar = ScreenArea(folder + "/title_bar.png", f[0], f[1], f[2] - f[0], f[4]);
+    if (bar.width != f[2] - f[0] || bar.height != f[4]) return -1;
     long ink = 0;
-    for (int y = f[1] + 1; y < f[1] + f[4] - 1; ++y) {
+    for (int y = 1; y < f[4] - 1; ++y) {
       std::map<int, int> count;
-      for (int x = f[0] + 1; x < f[2] - 1; ++x) ++count[screen.At(x, y)];
+      for (int x = 1; x < bar.width - 1; ++x) ++count[bar.At(x, y)];
       int background = 0, most = 0;
       for (auto [colour, n] : count)
         if (n > most) most = n, background = colour;
-      for (int x = f[0] + 1; x < f[2] - 1; ++x) {
-        const int c = screen.At(x, y);
+      for (int x = 1; x < bar.width - 1; ++x) {
+        const int c = bar.At(x, y);
         int diff = 0;
         for (int shift : {0, 8, 16}) diff = std::max(diff, std::abs(((c >> shift) & 255) - ((background >> shift) & 255)));
         ink += diff > 96;

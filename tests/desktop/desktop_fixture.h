@@ -196,17 +196,17 @@ Picture ReadPicture(const std::string& cmd) {
   const std::string ppm = X("sh -c '" + cmd + "'");
   Picture pic;
   std::vector<std::string> m;
-  if (!Test_Finds(ppm, R"(^P6\s+(\d+)\s+(\d+)\s+(\d+)\s)", &m)) return pic;
+  // The header is a few dozen bytes at the start; the pixels after it are megabytes.
+  if (!Test_Finds(ppm.substr(0, 64), R"(^P6\s+(\d+)\s+(\d+)\s+(\d+)\s)", &m)) return pic;
   const int w = std::stoi(m[1]), h = std::stoi(m[2]), max = std::stoi(m[3]);
   const size_t bytes = max > 255 ? 6 : 3, step = bytes / 3, start = m[0].size();
   if (start + size_t(w) * size_t(h) * bytes > ppm.size()) return pic;
   pic.width = w;
   pic.height = h;
   pic.rgb.resize(size_t(w) * size_t(h));
-  for (size_t i = 0; i < pic.rgb.size(); ++i) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(ppm.data()) + start + i * bytes;
-    pic.rgb[i] = (p[0] << 16) | (p[step] << 8) | p[2 * step];
-  }
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(ppm.data()) + start;
+  int* out = pic.rgb.data();
+  for (int* const end = out + pic.rgb.size(); out != end; ++out, p += bytes) *out = (p[0] << 16) | (p[step] << 8) | p[2 * step];
   return pic;
 }
 
@@ -215,6 +215,14 @@ Picture ReadPicture(const std::string& cmd) {
 // black although the screen shows them drawn.
 Picture Screen(const std::string& file) {
   X("scrot -o -z " + file);
+  return ReadPicture("pngtopnm " + file);
+}
+
+// A part of the screen (x, y, width, height) as a user sees it, read through `file`: a small
+// area is read and decoded much faster than the whole screen.
+Picture ScreenArea(const std::string& file, int x, int y, int w, int h) {
+  X("scrot -o -z -a " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
+    std::to_string(h) + " " + file);
   return ReadPicture("pngtopnm " + file);
 }
 
@@ -227,8 +235,10 @@ Picture WindowPicture(const std::string& id) { return ReadPicture("xwd -id " + i
 // The colour 0xRRGGBB at (x, y) of a window as it drew it (-1 when it cannot be read).
 int ColourAt(const std::string& id, int x, int y) { return WindowPicture(id).At(x, y); }
 
-int GreyAt(const std::string& id, int x, int y) {
-  const int c = ColourAt(id, x, y);
+// The grey at (x, y) of a picture (its red part; -1 outside it). Many pixels of one window are
+// read from one picture of it: each picture is a dump of the whole window.
+int GreyAt(const Picture& pic, int x, int y) {
+  const int c = pic.At(x, y);
   return c < 0 ? -1 : (c >> 16) & 255;
 }
 
@@ -342,11 +352,11 @@ class Desktop : public ::testing::Test {
   }
 
   // The window manager's close of a window (openbox's Close, as its close box does).
+  // The window manager takes Alt+F4 for the window it made active (--sync waits for that);
+  // callers wait for what the close does.
   void CloseByWindowManager(const std::string& id) {
     X("xdotool windowactivate --sync " + id);
-    std::this_thread::sleep_for(200ms);
     X("xdotool key alt+F4");
-    std::this_thread::sleep_for(200ms);
   }
   bool Running() { return wvt > 0 && ::waitpid(wvt, nullptr, WNOHANG) == 0; }
   // Waits until the program has ended by itself.
@@ -363,11 +373,15 @@ class Desktop : public ::testing::Test {
     for (const std::string& id : Lines(X("xdotool search --onlyvisible --name '" + part + "'"))) return id;
     return "";
   }
+  // A click on the first menu-bar title; the keys that follow go to its menu once it shows.
+  void OpenFirstMenu() {
+    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
+    WaitFor([] { return !MenuPopup().empty(); }, 5s);
+  }
   // Item `downs` (0: the first) of the last menu-bar title (Extras), by keyboard: Left from the
   // first title wraps to it (Right would open a sub-menu on the way).
   void ExtrasItem(int downs) {
-    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
-    std::this_thread::sleep_for(300ms);
+    OpenFirstMenu();
     std::string keys = "Left";
     for (int i = 0; i < downs; ++i) keys += " Down";
     Keys(keys + " Return");
@@ -376,8 +390,9 @@ class Desktop : public ::testing::Test {
   // The main window's inner area starts below its menu bar: the family combo's top border
   // (2 pixels into the inner area) is the first dark row at its left end.
   int ClientTop() {
+    const Picture pic = WindowPicture(main);
     for (int y = 1; y < 60; ++y) {
-      const int grey = GreyAt(main, 7, y);
+      const int grey = GreyAt(pic, 7, y);
       if (grey >= 0 && grey < 200) return y - 2;
     }
     return -1;
@@ -415,8 +430,9 @@ class Desktop : public ::testing::Test {
   // is darker than the window's background).
   bool ButtonShown(const std::string& id, int x, int y) {
     return WaitFor([&] {
+      const Picture pic = WindowPicture(id);
       for (int dx = -1; dx <= 2; ++dx) {
-        const int grey = GreyAt(id, x + dx, y);
+        const int grey = GreyAt(pic, x + dx, y);
         if (grey >= 0 && grey < 200) return true;
       }
       return false;
@@ -462,8 +478,7 @@ class Desktop : public ::testing::Test {
 
   // Decoder menu (the third title), item `item` (1 read, 2 write) by keyboard.
   std::string OpenRangeDialog(int item, const std::string& title) {
-    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
-    std::this_thread::sleep_for(300ms);
+    OpenFirstMenu();
     std::string keys = "Right Right";
     for (int i = 1; i < item; ++i) keys += " Down";
     Keys(keys + " Return");

@@ -152,7 +152,7 @@ TEST_F(Desktop, HelpFromTheMainWindowLeavesItsBarsAndButtonsFree) {
   ASSERT_EQ(m.size(), 5u);
   ASSERT_EQ(inner.size(), 4u);
   ASSERT_EQ(h.size(), 5u);
-  Screenshot("desktop_help_over_main.png");
+  Screenshot("desktop_help_clear_of_bars.png");
   const int barsBottom = inner[1] + top;   // below the title bar and the menu bar
   EXPECT_FALSE(h[0] < m[2] && m[0] < h[2] && h[1] < barsBottom && m[1] < h[3])
       << "the viewer (" << h[0] << ", " << h[1] << " - " << h[2] << ", " << h[3]

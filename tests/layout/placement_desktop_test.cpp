@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,22 +53,28 @@ void Stop(pid_t pid) {
   ::waitpid(pid, nullptr, 0);
 }
 
-// Whether the program waits for events: asleep and using no processor time since the reading
-// before (`ticks` carries its processor time from one reading to the next). While it starts it
+// Whether the program waits for events: its main thread asleep and, since the reading before,
+// run for less than a twentieth of the time between the readings (`ran` carries its run time,
+// in nanoseconds as the scheduler counts it, from one reading to the next). While it starts it
 // builds its pages without looking at the window system, so the frame it asked for is met only
-// afterwards; a starved program is not asleep, so heavy load cannot pass for idleness.
-bool Idle(pid_t pid, long& ticks) {
-  const std::string stat = Test_Shell("cat /proc/" + std::to_string(pid) + "/stat 2>/dev/null");
+// afterwards; a program at work runs far more than that, and a starved one is runnable, not
+// asleep, so heavy load cannot pass for idleness. Its timers wake it for a moment now and then,
+// which keeps it under the bound (whole clock ticks of processor time are too coarse for that).
+bool Idle(pid_t pid, long long& ran, std::chrono::steady_clock::time_point& when) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::string stat, sched;
+  std::getline(std::ifstream(proc + "/stat"), stat);
+  std::getline(std::ifstream(proc + "/schedstat"), sched);
   const size_t close = stat.rfind(')');
-  if (close == std::string::npos) return false;
+  long long now = -1;
+  if (close == std::string::npos || std::sscanf(sched.c_str(), "%lld", &now) != 1) return false;
   char state = 0;
-  unsigned long user = 0, system = 0;
-  if (std::sscanf(stat.c_str() + close + 1, " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &state, &user,
-                  &system) != 3)
-    return false;
-  const long now = long(user + system), before = ticks;
-  ticks = now;
-  return state == 'S' && now == before;
+  if (std::sscanf(stat.c_str() + close + 1, " %c", &state) != 1) return false;
+  const auto at = std::chrono::steady_clock::now();
+  const long long before = ran, span = std::chrono::duration_cast<std::chrono::nanoseconds>(at - when).count();
+  ran = now;
+  when = at;
+  return state == 'S' && before >= 0 && (now - before) * 20 < span;
 }
 
 int NumberAfter(const std::string& text, const std::string& key) {
@@ -96,7 +103,12 @@ void RunWithPlacement(int mleft, int mtop, int mright, int mbottom, Framed& out)
   const std::string display = ":" + std::string(number, std::strlen(number) - (number[got - 1] == '\n'));
   const std::string displayEnv = "DISPLAY=" + display;
   const pid_t wm = Spawn({"openbox"}, {displayEnv});
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The window manager is up once it names its check window on the root window.
+  for (int i = 0; i < 100; ++i) {
+    if (Test_Shell(displayEnv + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 
   namespace fs = std::filesystem;
   const std::string folder = Test_MakeTempFolder();
@@ -127,12 +139,13 @@ void RunWithPlacement(int mleft, int mtop, int mright, int mbottom, Framed& out)
     // The placement follows the framing, which the program sees once it has started: wait
     // until it waits for events and its frame stands still.
     std::string last;
-    long ticks = -1;
+    long long ran = -1;
+    auto when = std::chrono::steady_clock::now();
     for (int settle = 0; settle < 300; ++settle) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       info = Test_Shell("DISPLAY=" + display + " xwininfo -id " + window + " 2>/dev/null");
       extents = Test_Shell("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS 2>/dev/null");
-      const bool idle = Idle(wvt, ticks);
+      const bool idle = Idle(wvt, ran, when);
       if (idle && info + extents == last) break;
       last = info + extents;
     }
