@@ -79,6 +79,12 @@ int System_Poll(int wait, int allowAbort);
 int System_CheckAbort();
 // A CV transfer holds the station now (the user's commands given meanwhile are dropped).
 bool System_TransferHolds();
+// While a transfer holds the station and its waits look at the window events: drops the
+// user's commands given since the command whose work waits, each shown one with a line in
+// the log (see gui::DropCommandsGiven). Every wait step calls it (System_CheckAbort), and the
+// outermost transfer once more as it ends, for what came after its last wait step (a
+// station that answered within the first step of each wait).
+void System_DropCommandsGiven();
 // The input a wait on the station acts on (gui::SetStopInput): Cancel, Esc and the close box
 // of a transfer window abort it; the main window's close box, File > Exit and the interface
 // buttons stop it as well and then do what they say, once it has ended.
