@@ -81,9 +81,8 @@ int System_CheckAbort();
 bool System_TransferHolds();
 // While a transfer holds the station and its waits look at the window events: drops the
 // user's commands given since the command whose work waits, each shown one with a line in
-// the log (see gui::DropCommandsGiven). Every wait step calls it (System_CheckAbort), and the
-// outermost transfer once more as it ends, for what came after its last wait step (a
-// station that answered within the first step of each wait).
+// the log (see gui::DropCommandsGiven). Every wait step calls it (System_CheckAbort), and
+// every wait once more as it ends (System_SendAndWait), also one answered in its first step.
 void System_DropCommandsGiven();
 // The input a wait on the station acts on (gui::SetStopInput): Cancel, Esc and the close box
 // of a transfer window abort it; the main window's close box, File > Exit and the interface

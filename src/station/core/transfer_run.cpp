@@ -31,8 +31,6 @@ SystemTransfer::SystemTransfer(const char* command, bool refusable) {
 
 SystemTransfer::~SystemTransfer() {
   if (refused_) return;
-  // What the user gave meanwhile is dropped, and what is left marked, once the outermost
-  // transfer ends.
-  if (g_depth == 1) System_DropCommandsGiven();
+  // What the user gave meanwhile is marked once the outermost transfer ends.
   if (--g_depth == 0) gui::MarkQueuedWhileBusy();
 }
