@@ -199,6 +199,8 @@ void Write(int nid, int first, int row) {
     return;
   }
   const int32_t v = *entered;
+  const SystemTransfer transfer("VK40 parameter write");
+  if (transfer.Refused()) return;
   // Once written, the field shows the number the device holds ("007" becomes "7").
   if (WEXACAN_WriteParameter(nid, uint32_t(p.tag), v, 1)) {
     p.value = v;
@@ -214,6 +216,8 @@ void ReadValue(int nid, int first, int row) {
   if (!ValidParam(i) || VK40_Params[size_t(i)].inactive) return;
   VK40_Param& p = VK40_Params[size_t(i)];
   Edit(0, first, row);
+  const SystemTransfer transfer("VK40 parameter read");
+  if (transfer.Refused()) return;
   p.value = WEXACAN_ReadParameter(nid, uint32_t(p.tag), 1);
   if (p.read_only) {
     gui::SetGadgetText(kParamValue, ValueText(p));
@@ -245,11 +249,16 @@ void VK40_ParameterWindow(int nid, int deviceIndex) {
     title = (nid >= 0xD000 ? "Kolvi " + std::to_string(nid - 0xD000) : "VK52 " + std::to_string(nid - 0xC300)) + " " +
             Lang(926) + " [" + version + " - 0x" + Hex4(nid) + "]";
   }
+  std::optional<SystemTransfer> reading;
+  reading.emplace("VK40 parameters read");
+  if (reading->Refused()) return;
   OpenCentred(850, 470, title);
   gui::TextGadget(kReadingText, 1, 235, 848, 20, Lang(3), gui::TextCenter);
   gui::SetGadgetColor(kReadingText, gui::ColorFront, kRed);
-  gui::WaitWindowEvent(0);
+  // The window is drawn by the first wait on the station, which takes no event: an event taken
+  // here would end the user's command, whose input given meanwhile the wait drops.
   VK40_ReadParameters(nid);
+  reading.reset();
   gui::UseGadgetList(kParamWindow);
   if (gui::IsGadget(kReadingText)) gui::FreeGadget(kReadingText);
 
@@ -336,21 +345,19 @@ int VK40_Device_Chooser(int deviceClass) {
   return result;
 }
 
-int VK40_Device_Choose(int deviceClass, uint64_t minimum) {
-  const auto noDevices = [] { Gui_MessageRequester(Lang(926), Lang(927), 0); };
+namespace {
+// The devices of the class and their firmware, read for the user's command: 1 read, 0 when
+// none was listed or the list broke off, -1 when the command was refused (the log says so).
+int ReadDevices(int deviceClass) {
+  const SystemTransfer reading("VK40 device list");
+  if (reading.Refused()) return -1;
   const int n = WEXACAN_DataCount(deviceClass);
-  if (n <= 0) {
-    noDevices();
-    return -1;
-  }
+  if (n <= 0) return 0;
   VK40_Devices.clear();
   int id = deviceClass;
   for (int k = 0; k < n; ++k) {
     WEXACAN_DataEntry entry;
-    if (WEXACAN_DataListNext(id, entry) != 1) {
-      noDevices();
-      return -1;
-    }
+    if (WEXACAN_DataListNext(id, entry) != 1) return 0;
     id = entry.id;
     VK40_Devices.push_back({id, 0, std::string()});
   }
@@ -358,6 +365,16 @@ int VK40_Device_Choose(int deviceClass, uint64_t minimum) {
     uint32_t value = 0;
     d.version = WEXACAN_ReadValue(d.nid, 2, value) ? value : 0;
     d.version_text = WEXACAN_VersionText(uint32_t(d.version));
+  }
+  return 1;
+}
+}  // namespace
+
+int VK40_Device_Choose(int deviceClass, uint64_t minimum) {
+  const int read = ReadDevices(deviceClass);
+  if (read <= 0) {
+    if (read == 0) Gui_MessageRequester(Lang(926), Lang(927), 0);
+    return -1;
   }
   const int row = VK40_Device_Chooser(deviceClass);
   if (row < 0) return -1;

@@ -257,7 +257,15 @@ void ReadOrWrite(Editor& ed, bool write) {
     Status("", kBlack);   // nothing written: the user changes the name first
     return;
   }
-  const int ok = WEXACAN_ObjectWrite(write ? 1 : 0, ed.rec);
+  int ok = 0;
+  {
+    const SystemTransfer transfer(write ? "VK40 loco object write" : "VK40 loco object read");
+    if (transfer.Refused()) {
+      Status("", kBlack);
+      return;
+    }
+    ok = WEXACAN_ObjectWrite(write ? 1 : 0, ed.rec);
+  }
   if (!write) {
     // A failed read already reset the record: it is shown as it is.
     Show(ed, false);
@@ -283,7 +291,13 @@ bool Confirm(Editor& ed) {
   const std::string head = Lang(944) + " ... ";
   if (!CollectChecked(ed, head)) return false;
   if (!VK40_StationTakesName(ed.rec.fzna, kLocoObjectNameBytes - 1)) return false;
-  if (!WEXACAN_ObjectWrite(1, ed.rec)) {
+  int ok = 0;
+  {
+    const SystemTransfer transfer("VK40 loco object write");
+    if (transfer.Refused()) return false;
+    ok = WEXACAN_ObjectWrite(1, ed.rec);
+  }
+  if (!ok) {
     Status(head + Lang(kTextNoAnswer), kRed);
     return false;
   }
@@ -300,6 +314,8 @@ int VK40_LocoObject_Dialog(int mode, VK40_LocoObject& record) {
   int readOk = 1;
   if (mode == 1) {
     ed.rec.nid = Loco_State.address;
+    const SystemTransfer transfer("VK40 loco object read");
+    if (transfer.Refused()) return 0;
     readOk = WEXACAN_ObjectWrite(0, ed.rec);
     // The cab shows what the station holds of its loco; a failed read changes nothing there.
     if (readOk) VK40_CabTakeOver(ed.rec);

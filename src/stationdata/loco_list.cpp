@@ -1,6 +1,7 @@
 // The loco list (window 19): every loco object of the station with picture,
 // number, name, traction, era, country and deleted mark; edit, delete, restore,
 // or choose one as the cab's loco.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,11 @@ void Edit(LocoList& list) {
   if (!row) return;
   // A row that was never read would write its placeholder over the station's object.
   if (!row->read) {
-    row->read = WEXACAN_ObjectWrite(0, row->rec) == 1;
+    {
+      const SystemTransfer reading("VK40 loco object read");
+      if (reading.Refused()) return;
+      row->read = WEXACAN_ObjectWrite(0, row->rec) == 1;
+    }
     SetRow(list, gui::GetGadgetState(kListGrid), row->rec);
     if (!row->read) {
       SayNoAnswer(kTextReadObject, row->rec.nid);
@@ -154,7 +159,13 @@ void DeleteOrRestore(LocoList& list) {
   VK40_LocoObject& o = row->rec;
   if (o.deleted == 0) {
     if (Gui_MessageRequester("", Lang(1038), 4) != kYes) return;
-    if (!WEXACAN_DataClear(o.nid)) {
+    int cleared = 0;
+    {
+      const SystemTransfer clearing("VK40 loco object delete");
+      if (clearing.Refused()) return;
+      cleared = WEXACAN_DataClear(o.nid);
+    }
+    if (!cleared) {
       Log_Line("");
       // What failed: with the link gone nothing was sent; else the station did not answer.
       if (CS_Interface.online == 1) SayNoAnswer(kTextDelete, o.nid);
@@ -165,7 +176,11 @@ void DeleteOrRestore(LocoList& list) {
     o.deleted = 1;
   } else {
     if (Gui_MessageRequester("", Lang(1043), 4) != kYes) return;
-    VK40_LocoObject_Restore(o);
+    {
+      const SystemTransfer restoring("VK40 loco object restore");
+      if (restoring.Refused()) return;
+      VK40_LocoObject_Restore(o);
+    }
     o.deleted = 0;
   }
   SetRow(list, gui::GetGadgetState(kListGrid), o);
@@ -180,6 +195,10 @@ void VK40_LocoObject_Restore(VK40_LocoObject& o) {
 
 void VK40_LocoList_Dialog() {
   if (CS_Interface.online != 1) return;
+  // The list is read for the user's command: it holds the station until the last object is in.
+  std::optional<SystemTransfer> reading;
+  reading.emplace("VK40 loco list");
+  if (reading->Refused()) return;
   const int h = gui::IsWindow(kMainWindow) ? gui::WindowHeight(kMainWindow) : 600;
   const std::string title = CS_Interface.name + " " + Lang(1021);
   LocoWindowOwner owner;
@@ -198,6 +217,7 @@ void VK40_LocoList_Dialog() {
   gui::AddKeyboardShortcut(kLocoListWindow, gui::KeyEscape, kShortcutEscRange);
   const int cabRow = Walk(list);
   ReadPass(list);
+  reading.reset();
   gui::RemoveKeyboardShortcut(kLocoListWindow, -1);
   gui::SetGridRedraw(kListGrid, true);
   gui::SetGadgetState(kListGrid, cabRow >= 0 ? cabRow : 0);

@@ -20,6 +20,14 @@ void NameToCab(const LocoStateRecord& copy) {
   if (gui::IsGadget(kCabName)) gui::SetGadgetText(kCabName, copy.name);
 }
 
+// The name read or written for the user's command: 1 done, 0 no answer, -1 refused (the
+// log says so).
+int NameExchange(LocoStateRecord& copy, bool write) {
+  const SystemTransfer transfer(write ? "VK40 loco name write" : "VK40 loco name read");
+  if (transfer.Refused()) return -1;
+  return WEXACAN_LocoName(write ? 1 : 0, copy) == 1 ? 1 : 0;
+}
+
 void ReadOrWrite(LocoStateRecord& copy, bool write) {
   const std::string head = Lang(write ? 904 : 903) + " ... ";
   gui::SetGadgetColor(kEdStatus, gui::ColorFront, kBlack);
@@ -32,7 +40,10 @@ void ReadOrWrite(LocoStateRecord& copy, bool write) {
   } else if (write && !VK40_StationTakesName(copy.name, kLocoNameMax)) {
     gui::SetGadgetText(kEdStatus, "");   // nothing written: the user changes the name first
     return;
-  } else if (!WEXACAN_LocoName(write ? 1 : 0, copy)) {
+  } else if (const int done = NameExchange(copy, write); done < 0) {
+    gui::SetGadgetText(kEdStatus, "");
+    return;
+  } else if (done == 0) {
     result = Lang(361);
   } else {
     // Written, the name is what the station holds of it.

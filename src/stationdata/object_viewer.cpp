@@ -1,5 +1,7 @@
 // The object viewer (window 20): the station's object classes as a tree with the
 // raw values of each object, written to a text file on request.
+#include <optional>
+
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "base/log.h"
@@ -53,6 +55,9 @@ void WalkClass(int cls, int n, int& item) {
 
 void VK40_ObjectViewer() {
   if (CS_Interface.online != 1) return;
+  std::optional<SystemTransfer> reading;
+  reading.emplace("VK40 object viewer");
+  if (reading->Refused()) return;
   const int h = gui::IsWindow(kMainWindow) ? gui::WindowHeight(kMainWindow) : 600;
   LocoWindowOwner owner;
   if (LocoWin_Open(kObjectViewerWindow, 800, h, true, "VK40 " + Lang(1029), owner) < 0) return;
@@ -68,6 +73,7 @@ void VK40_ObjectViewer() {
     if (n > 0) WalkClass(cls, n, item);
   }
   System_RunStepWork();
+  reading.reset();
   gui::ExpandTreeItems(kViewerTree);
   gui::SetGadgetState(kViewerTree, 0);
   gui::ButtonGadget(kViewerClose, 300, h - 40, 90, 20, Lang(617));

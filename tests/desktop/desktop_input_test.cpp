@@ -1,12 +1,14 @@
 // Input as the window system delivers it while the program waits on the station (see
 // desktop_fixture.h): what the user clicks runs when it is given or never.
 #include "desktop_fixture.h"
+#include "stationdata/device_params.h"
 
 namespace {
 
 class DesktopInput : public Desktop {
  protected:
   int FunctionsSent() { return sim.Count(0x02, 0x04); }
+  static constexpr int kParametersTitle = 888, kLocoEditorTitle = 942;
 };
 
 // The cab's identification waits on each CV the station answers late. Clicks on the cab's
@@ -48,6 +50,70 @@ TEST_F(DesktopInput, CabClicksDuringAnIdentificationNeverRunLater) {
   }
   Screenshot("desktop_input_cab.png");
   EXPECT_EQ(FunctionsSent(), before) << "a function went out after the identification";
+  EXPECT_TRUE(Running());
+}
+
+// Doors whose command waits on the station, clicked again while the station takes half a
+// second to answer: the parameter window's Write clicked three times, the loco editor's Read
+// clicked twice. Each command goes out once; the clicks given during its wait are refused at
+// once, not run one after the other when it ends.
+TEST_F(DesktopInput, ClicksRepeatedDuringADoorsWaitRunOnce) {
+  {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    sim.params[0xC001] = {{0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"},
+                          {0x101, 0, 1, 100, 42, "ms", "Takt"},
+                          {0xFFFFFFFF, 0, 0, 0, 0, "", ""}};
+  }
+  sim.AddLoco(3, "Three");
+  Connect();
+  // The requests of a group and command the station received after `clicks` clicks at (x, y),
+  // 80 ms apart, each answered half a second late.
+  const auto clicked = [this](const std::string& dialog, int x, int y, int clicks, int group, int cmd) {
+    const int before = sim.Count(group, cmd);
+    {
+      std::lock_guard<std::mutex> lock(sim.mu);
+      sim.late_ms[(group << 8) | cmd] = 500;
+    }
+    X("xdotool mousemove --window " + dialog + " " + std::to_string(x) + " " + std::to_string(y) +
+      " click --repeat " + std::to_string(clicks) + " --delay 80 1");
+    // The commands one after the other would take clicks x 0.5 s.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500 * clicks + 1000));
+    {
+      std::lock_guard<std::mutex> lock(sim.mu);
+      sim.late_ms.clear();
+    }
+    return sim.Count(group, cmd) - before;
+  };
+  // Item `downs` (0: the first) of the Wexa menu (the fourth title), by keyboard (its disabled
+  // items, the VK52's and the Kolvi's parameters, are passed over).
+  const auto wexaItem = [this](int downs) {
+    X("xdotool mousemove --window " + main + " 20 " + std::to_string(top / 2) + " click 1");
+    std::this_thread::sleep_for(300ms);
+    std::string keys = "Right Right Right";
+    for (int i = 0; i < downs; ++i) keys += " Down";
+    Keys(keys + " Return");
+  };
+
+  wexaItem(0);   // the station's parameters
+  const std::string parameters = WaitDialog(Text(kParametersTitle));
+  ASSERT_FALSE(parameters.empty()) << "the parameter window did not show";
+  ASSERT_TRUE(ButtonShown(parameters, 670, 165)) << "the parameters were not read";
+  Field(parameters, 720, 65, "7");
+  EXPECT_EQ(clicked(parameters, 720, 165, 3, 0x18, 0x0A), 1) << "writes of the parameter";
+  Screenshot("desktop_input_parameter_write.png");
+  {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    EXPECT_EQ(sim.params[0xC001][1].value, 7);
+  }
+  Click(parameters, 425, 450);   // Close
+  ASSERT_TRUE(Gone(parameters));
+
+  wexaItem(2);   // VK40 edit current loco
+  std::string editor;
+  WaitFor([&] { return !(editor = WindowTitled("VK40 " + Text(kLocoEditorTitle))).empty(); });
+  ASSERT_FALSE(editor.empty()) << "the loco editor did not show";
+  ASSERT_TRUE(ButtonShown(editor, 356, 20)) << "the loco editor was not built";
+  EXPECT_EQ(clicked(editor, 416, 20, 2, 0x17, 0x27), 1) << "reads of the loco object";
   EXPECT_TRUE(Running());
 }
 

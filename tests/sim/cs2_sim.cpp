@@ -337,8 +337,15 @@ int Cs2FakeTcp::ConnectState() {
 int Cs2FakeTcp::Send(const uint8_t* data, int count) {
   if (!open) return 0;
   if (reset_) return -1;
-  for (const SimReply& r : sim_.Handle(std::string(reinterpret_cast<const char*>(data), size_t(count))))
-    Push(r.datagram, reply_ms + r.delay_ms);
+  const std::string bytes(reinterpret_cast<const char*>(data), size_t(count));
+  for (const SimReply& r : sim_.Handle(bytes)) Push(r.datagram, reply_ms + r.delay_ms);
+  if (while_waiting) {
+    // Taken out while it runs: what the user does may send again.
+    auto act = std::move(while_waiting);
+    while_waiting = nullptr;
+    act(bytes);
+    if (!while_waiting) while_waiting = std::move(act);
+  }
   return 1;
 }
 

@@ -122,6 +122,9 @@ class Cs2FakeTcp : public TcpTransport {
   std::function<void()> act;
   // Every reply arrives this long after its request (the round trip of a network).
   int reply_ms = 0;
+  // Runs after each write of the program was answered, on the program's thread: a user
+  // acting while the program waits for the station (a click, a key, a close box).
+  std::function<void(const std::string& bytes)> while_waiting;
   int open = 0;
   int closes = 0;           // Close calls while open
   std::string ip;

@@ -82,6 +82,12 @@ int System_Wait(int timeoutMs, const std::function<int()>& pass, int& abort) {
 int System_SendAndWait(const std::function<void()>& send, int timeoutMs, const std::function<int()>& pass,
                        int& abort) {
   abort = 0;
+  // However the wait ends, also in its first step (a station that answers at once), the
+  // user's commands given during its last step are dropped as every step's abort check
+  // drops them: none runs after the transfer.
+  struct DropOnEnd {
+    ~DropOnEnd() { System_DropCommandsGiven(); }
+  } dropOnEnd;
   int64_t start = Station_NowMs();
   bool first = true;
   while (true) {

@@ -79,6 +79,11 @@ int System_Poll(int wait, int allowAbort);
 int System_CheckAbort();
 // A CV transfer holds the station now (the user's commands given meanwhile are dropped).
 bool System_TransferHolds();
+// While a transfer holds the station and its waits look at the window events: drops the
+// user's commands given since the command whose work waits, each shown one with a line in
+// the log (see gui::DropCommandsGiven). Every wait step calls it (System_CheckAbort), and
+// every wait once more as it ends (System_SendAndWait), also one answered in its first step.
+void System_DropCommandsGiven();
 // The input a wait on the station acts on (gui::SetStopInput): Cancel, Esc and the close box
 // of a transfer window abort it; the main window's close box, File > Exit and the interface
 // buttons stop it as well and then do what they say, once it has ended.
@@ -124,7 +129,11 @@ void CVList_ReadFocusedCV();
 void CVList_FocusedCVNumber();  // CV-list page (config/pages)
 
 // A CV transfer the user started, from its command's start to its end: an identification,
-// a range or page run, the CV list's read or write, the address write, a live write. While
+// a range or page run, the CV list's read or write, the address write, a live write; and
+// every other wait on the station that a user's command began: Connect, the loco lists, the
+// loco editor's and the loco name dialog's Read and Write, the object viewer, the parameter
+// window's reads and Write, the device list. (The program's own work that waits on the
+// station, a poll or a follow-up of a transfer, is none: the user's input keeps its turn.) While
 // one runs, and for every command the user gave while one ran, a command that starts a
 // transfer is refused (made with refusable true it does nothing then: Refused()). The live
 // write of an edit is made with refusable false: the edit is the user's and is sent, it only

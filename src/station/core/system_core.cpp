@@ -221,7 +221,10 @@ void System_SelectInterface(int gadget) {
     // The button shows "Online" only once the link is up, not during the warning or a failure.
     gui::SetGadgetState(gadget, 0);
     if (Gui_ConnectWarning() == 1) {
-      open_com(type);
+      // The connect, with the cab's first read of its loco, holds the station for the
+      // user's command as a transfer does.
+      const SystemTransfer connecting("Connect");
+      if (!connecting.Refused()) open_com(type);
       if (CS_Interface.online == 1) {
         gui::SetGadgetState(gadget, 1);
         Station_Hooks.cab_create(gui::WindowX(kMainWindow), gui::WindowY(kMainWindow), gui::WindowWidth(kMainWindow),
@@ -283,14 +286,10 @@ std::string CommandName(const gui::Event& e) {
 
 bool System_IsStopInput(const gui::Event& e) { return IsAbort(e) || IsStopAfterwards(e); }
 
-int System_CheckAbort() {
-  if (CS_PumpEvents == 0) return 1;
-  // The user's commands cannot run while a transfer waits for the station, and would run
-  // late after it: they are dropped now, each with a line in the log (the keys of a field that
-  // is typed into stay in it). Only a stop is acted on: an abort is taken here; the main
-  // window's close box, Exit and the interface buttons stop the transfer as Cancel does
-  // and stay queued, so what they say follows once it has ended.
-  for (const gui::Event& e : !System_TransferHolds() ? std::vector<gui::Event>() : gui::DropCommandsGiven()) {
+void System_DropCommandsGiven() {
+  // A wait that does not look at the window events (CS_PumpEvents 0) leaves them queued.
+  if (CS_PumpEvents == 0 || !System_TransferHolds()) return;
+  for (const gui::Event& e : gui::DropCommandsGiven()) {
     const bool shown = e.kind == gui::EventKind::Gadget || e.kind == gui::EventKind::Menu ||
                        e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext;
     if (!shown) continue;
@@ -298,6 +297,16 @@ int System_CheckAbort() {
     CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
     if (Station_Hooks.command_dropped) Station_Hooks.command_dropped(e);
   }
+}
+
+int System_CheckAbort() {
+  if (CS_PumpEvents == 0) return 1;
+  // The user's commands cannot run while a transfer waits for the station, and would run
+  // late after it: they are dropped now, each with a line in the log (the keys of a field that
+  // is typed into stay in it). Only a stop is acted on: an abort is taken here; the main
+  // window's close box, Exit and the interface buttons stop the transfer as Cancel does
+  // and stay queued, so what they say follows once it has ended.
+  System_DropCommandsGiven();
   if (gui::TakeMatchingEvent(IsAbort).kind == gui::EventKind::None && !gui::IsEventQueued(IsStopAfterwards)) return 1;
   System_UserAbort = 1;
   return 0;

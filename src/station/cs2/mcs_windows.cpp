@@ -98,8 +98,11 @@ int MCS_LocoListDialog() {
     if (e.kind == gui::EventKind::Gadget) {
       if (e.gadget == kMcsListCancel) result = 0;
       if (e.gadget == kMcsListRead) {
-        MCS_ReadLocoList();
-        FillList();
+        const SystemTransfer reading("CS2/3 loco list");
+        if (!reading.Refused()) {
+          MCS_ReadLocoList();
+          FillList();
+        }
       }
       if (e.gadget == kMcsListTake) {
         const int row = gui::GetGadgetState(kMcsListGrid);

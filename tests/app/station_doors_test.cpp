@@ -1,0 +1,234 @@
+// The station's data doors against the simulated VK40 and CS2/3 (in-process, fake clock): a
+// wait on the station that a user's command began (a loco list, the loco editor's Read and
+// Write, the parameter window's Write, Connect) holds the station as a CV transfer does. A
+// second click on the same command and another command given during the wait are refused at
+// that moment, each with its line in the log, and never run afterwards.
+
+#include "support/test_paths.h"
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app_fixture.h"
+#include "app_stations.h"
+#include "base/lang.h"
+#include "frame/messages.h"
+#include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/cs2_sim.h"
+#include "sim/vk40_fixture.h"
+#include "station/cab/cab.h"
+#include "station/core/commlog.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "station/cs2/cs2.h"
+#include "stationdata/device_params.h"
+#include "stationdata/loco_objects.h"
+
+namespace {
+
+constexpr int kVk40Button = 11762, kMcsButton = 11764;
+constexpr int kLocoListItem = 11024, kEditCurrentLocoItem = 11029, kParametersItem = 11070, kMcsListItem = 11074;
+constexpr int kSaveAsItem = 11036;
+constexpr int kTextNotCarriedOut = 1536;
+
+// The log lines (connection view) that say a command was not carried out.
+int RefusalLines() {
+  int n = 0;
+  for (const CommLogRow& row : CommLog_Rows[0]) n += row.text.rfind(Lang(kTextNotCarriedOut), 0) == 0;
+  return n;
+}
+
+// A VK40 request's group and command as the wire carries them.
+bool IsVk40Request(const std::string& d, int group, int cmd) {
+  return d.size() >= 6 && uint8_t(d[4]) == group && (uint8_t(d[5]) >> 2) == cmd;
+}
+
+class StationDoorsTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Test_WriteFile(folder + "/wvt.ini", kQuietIni + kCs2IniLines);
+    ASSERT_TRUE(Start());
+    Turns(20);
+    Cs2Sim_Standard(cs2);
+    stations_ = std::make_unique<AppFakeStations>(&vk40, &cs2);
+    vk40.AddLoco(3, "Three");
+    vk40.AddLoco(10, "Ten");
+    vk40.params[0xC001] = {{0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"},
+                           {0x101, 0, 1, 100, 42, "ms", "Takt"},
+                           {0xFFFFFFFF, 0, 0, 0, 0, "", ""}};
+  }
+  void TearDown() override {
+    Test_AnswerMessages(false);
+    AppTest::TearDown();
+    stations_.reset();
+  }
+  Vk40FakeUdp& udp() { return stations_->udp(); }
+  Cs2FakeTcp& tcp() { return stations_->tcp(); }
+
+  // Loop turns until every queued event and test step is handled.
+  void Settle() {
+    for (int i = 0; i < 600 && (i < 5 || gui::PendingEvents() > 0 || gui::test::PendingSteps() > 0); ++i) {
+      App_LoopTurn();
+      gui::test::Pump();
+    }
+  }
+  void Connect(int button) {
+    if (CS_Interface.online == 1) return;
+    ASSERT_TRUE(gui::test::Click(button));
+    Settle();
+    ASSERT_EQ(CS_Interface.online, 1);
+    ASSERT_TRUE(gui::IsWindow(kCabWindow));
+  }
+  void Disconnect() {
+    if (CS_Interface.online != 1) return;
+    ASSERT_TRUE(gui::test::Click(CS_Interface.system == 4 ? kMcsButton : kVk40Button));
+    Settle();
+    ASSERT_EQ(CS_Interface.online, 0);
+  }
+
+  Vk40Sim vk40;
+  Cs2Sim cs2;
+
+ private:
+  std::unique_ptr<AppFakeStations> stations_;
+};
+
+// Each door: the station it needs, how it is opened and its command given (a second click on
+// the same command during the wait where a user can give one), what the station received of
+// it. Each runs alone and then with the clicks during the wait: the station receives the same,
+// each click given during the wait leaves its line in the log, and the other command (the
+// cab's F1, or File > Save As) does not run afterwards.
+TEST_F(StationDoorsTest, InputDuringADoorsWaitIsRefusedAtOnceAndNeverRunsLater) {
+  struct Door {
+    const char* name;
+    int button;  // the station's interface button (connected before, except for Connect)
+    // Opens the door and gives its command; with `more`, the second click where there is one and
+    // `other` follow once the command's wait has begun (the station received its request).
+    std::function<void(bool more, std::function<void()> other)> run;
+    std::function<int()> sent;  // requests of the command the station received
+    int refusals;               // lines the clicks during the wait leave in the log
+  };
+  // The act while the VK40 waits on its first request of a group and command from now on.
+  const auto onVk40 = [this](int group, int cmd, std::function<void()> act) {
+    udp().while_waiting = [group, cmd, act](const std::string& d) {
+      if (IsVk40Request(d, group, cmd) && act) act();
+    };
+  };
+  // Runs `act` once, inside the wait, and notes that it ran.
+  auto ran = std::make_shared<bool>(false);
+  const auto once = [ran](std::function<void()> act) {
+    return [ran, act] {
+      if (*ran) return;
+      *ran = true;
+      act();
+    };
+  };
+  // Inside the wait: the command's button clicked `times` more (given more), then the other command.
+  const auto during = [once](bool more, int button, int times, std::function<void()> other) {
+    return once([=] {
+      for (int i = 0; more && i < times; ++i) EXPECT_TRUE(gui::test::Click(button));
+      other();
+    });
+  };
+  // A window's button clicked once the act has run and the command's wait is over (a step may
+  // run inside the wait, whose drop would take the click), and the button is there.
+  const auto closeWith = [ran](int window, int button) {
+    gui::test::StepWhenShown(window, [ran, button] {
+      return *ran && !System_TransferHolds() && gui::IsGadget(button) && gui::test::Click(button);
+    });
+  };
+  // The loco editor of the cab's loco, its `button` clicked.
+  const auto editor = [=](int button) {
+    return [=](bool more, std::function<void()> other) {
+      gui::test::StepWhenShown(kLocoEditorWindow, [=] {
+        onVk40(0x17, 0x27, during(more, button, 1, other));
+        return gui::test::Click(button);
+      });
+      closeWith(kLocoEditorWindow, kEdOk);
+      ASSERT_TRUE(gui::test::ChooseMenuItem(0, kEditCurrentLocoItem));
+    };
+  };
+  const Door doors[] = {
+      {"the VK40 loco list", kVk40Button,
+       [=](bool more, std::function<void()> other) {
+         onVk40(0x17, 0x27, during(more, 0, 0, other));
+         closeWith(kLocoListWindow, kListClose);
+         ASSERT_TRUE(gui::test::ChooseMenuItem(0, kLocoListItem));
+       },
+       [this] { return vk40.Count(0x07, 0x02) + vk40.Count(0x17, 0x27); }, 1},
+      {"the VK40 loco editor's Read", kVk40Button, editor(kEdRead), [this] { return vk40.Count(0x17, 0x27); }, 2},
+      {"the VK40 loco editor's Write", kVk40Button, editor(kEdWrite), [this] { return vk40.Count(0x17, 0x27); }, 2},
+      {"the parameter window's Write, clicked three times", kVk40Button,
+       [=](bool more, std::function<void()> other) {
+         gui::test::StepWhenShown(kParamWindow, [=] {
+           if (!gui::IsGadget(kParamClose)) return false;
+           onVk40(0x18, 0x0A, during(more, kParamWrite, 2, other));
+           return gui::test::ReplaceText(kParamValue, "7") && gui::test::Click(kParamWrite);
+         });
+         closeWith(kParamWindow, kParamClose);
+         ASSERT_TRUE(gui::test::ChooseMenuItem(0, kParametersItem));
+       },
+       [this] { return vk40.Count(0x18, 0x0A); }, 3},
+      {"the CS2/3 loco list's Read", kMcsButton,
+       [=, this](bool more, std::function<void()> other) {
+         gui::test::StepWhenShown(kMcsListWindow, [=, this] {
+           tcp().while_waiting = [act = during(more, kMcsListRead, 1, other)](const std::string&) { act(); };
+           return gui::test::Click(kMcsListRead);
+         });
+         closeWith(kMcsListWindow, kMcsListCancel);
+         ASSERT_TRUE(gui::test::ChooseMenuItem(0, kMcsListItem));
+       },
+       [this] { return cs2.Count(kMcsConfigQuery); }, 2},
+      {"Connect", 0,
+       [=, this](bool more, std::function<void()> other) {
+         udp().while_waiting = [act = during(more, 0, 0, other)](const std::string&) { act(); };
+         ASSERT_TRUE(gui::test::Click(kVk40Button));
+       },
+       [this] { return int(CS_Interface.online); }, 1},
+  };
+  const auto f1 = [] { EXPECT_TRUE(gui::test::Click(kCabF0 + 1)); };
+  const auto saveAs = [] { EXPECT_TRUE(gui::test::ChooseMenuItem(0, kSaveAsItem)); };
+  for (const Door& door : doors) {
+    int alone = 0;   // what the command sent when given alone
+    for (const bool more : {false, true}) {
+      SCOPED_TRACE(std::string(door.name) + (more ? ", with input during the wait" : ", alone"));
+      if (door.button) {
+        if (CS_Interface.online == 1 && CS_Interface.system != (door.button == kMcsButton ? 4 : 2)) Disconnect();
+        Connect(door.button);
+      } else {
+        Disconnect();
+      }
+      if (HasFatalFailure()) return;
+      const std::string requester = gui::test::LastRequesterTitle();
+      const int refusals = RefusalLines(), before = door.sent();
+      const int functions = vk40.Count(0x02, 0x04);
+      *ran = false;
+      // The other command: the cab's F1 where the door's window blocks the main window, File >
+      // Save As where it does not.
+      door.run(more, !more ? std::function<void()>([] {}) : door.button ? std::function<void()>(f1) : saveAs);
+      Settle();
+      udp().while_waiting = nullptr;
+      tcp().while_waiting = nullptr;
+      gui::test::ClearSteps();
+      EXPECT_TRUE(*ran) << "the command's wait was not reached";
+      const int sent = door.sent() - before;
+      if (!more) {
+        EXPECT_EQ(RefusalLines(), refusals);
+        EXPECT_GT(sent, 0);
+        alone = sent;
+        continue;
+      }
+      EXPECT_EQ(sent, alone);
+      EXPECT_EQ(RefusalLines(), refusals + door.refusals);
+      EXPECT_EQ(gui::test::LastRequesterTitle(), requester) << "a requester opened afterwards";
+      EXPECT_EQ(vk40.Count(0x02, 0x04), functions) << "F1 went out afterwards";
+      EXPECT_EQ(Loco_State.fn[1], 0);
+    }
+  }
+}
+
+}  // namespace
