@@ -159,9 +159,9 @@ TEST_F(StationDoorsTest, InputDuringADoorsWaitIsRefusedAtOnceAndNeverRunsLater) 
          closeWith(kLocoListWindow, kListClose);
          ASSERT_TRUE(gui::test::ChooseMenuItem(0, kLocoListItem));
        },
-       [this] { return vk40.Count(0x07, 0x02) + vk40.Count(0x17, 0x27); }, 1},
-      {"the VK40 loco editor's Read", kVk40Button, editor(kEdRead), [this] { return vk40.Count(0x17, 0x27); }, 2},
-      {"the VK40 loco editor's Write", kVk40Button, editor(kEdWrite), [this] { return vk40.Count(0x17, 0x27); }, 2},
+       [this] { return vk40.Count(0x07, 0x02) + vk40.Count(0x17, 0x27); }, 0},
+      {"the VK40 loco editor's Read", kVk40Button, editor(kEdRead), [this] { return vk40.Count(0x17, 0x27); }, 1},
+      {"the VK40 loco editor's Write", kVk40Button, editor(kEdWrite), [this] { return vk40.Count(0x17, 0x27); }, 1},
       {"the parameter window's Write, clicked three times", kVk40Button,
        [=](bool more, std::function<void()> other) {
          gui::test::StepWhenShown(kParamWindow, [=] {
@@ -172,7 +172,7 @@ TEST_F(StationDoorsTest, InputDuringADoorsWaitIsRefusedAtOnceAndNeverRunsLater) 
          closeWith(kParamWindow, kParamClose);
          ASSERT_TRUE(gui::test::ChooseMenuItem(0, kParametersItem));
        },
-       [this] { return vk40.Count(0x18, 0x0A); }, 3},
+       [this] { return vk40.Count(0x18, 0x0A); }, 2},
       {"the CS2/3 loco list's Read", kMcsButton,
        [=, this](bool more, std::function<void()> other) {
          gui::test::StepWhenShown(kMcsListWindow, [=, this] {
@@ -182,7 +182,7 @@ TEST_F(StationDoorsTest, InputDuringADoorsWaitIsRefusedAtOnceAndNeverRunsLater) 
          closeWith(kMcsListWindow, kMcsListCancel);
          ASSERT_TRUE(gui::test::ChooseMenuItem(0, kMcsListItem));
        },
-       [this] { return cs2.Count(kMcsConfigQuery); }, 2},
+       [this] { return cs2.Count(kMcsConfigQuery); }, 1},
       {"Connect", 0,
        [=, this](bool more, std::function<void()> other) {
          udp().while_waiting = [act = during(more, 0, 0, other)](const std::string&) { act(); };
@@ -190,7 +190,8 @@ TEST_F(StationDoorsTest, InputDuringADoorsWaitIsRefusedAtOnceAndNeverRunsLater) 
        },
        [this] { return int(CS_Interface.online); }, 1},
   };
-  const auto f1 = [] { EXPECT_TRUE(gui::test::Click(kCabF0 + 1)); };
+  // The cab is held while the station is: its F1 cannot be clicked, so it needs no refusal.
+  const auto f1 = [] { EXPECT_TRUE(gui::IsGadgetDisabled(kCabF0 + 1)) << "the cab is not held"; };
   const auto saveAs = [] { EXPECT_TRUE(gui::test::ChooseMenuItem(0, kSaveAsItem)); };
   for (const Door& door : doors) {
     int alone = 0;   // what the command sent when given alone
@@ -207,8 +208,8 @@ TEST_F(StationDoorsTest, InputDuringADoorsWaitIsRefusedAtOnceAndNeverRunsLater) 
       const int refusals = RefusalLines(), before = door.sent();
       const int functions = vk40.Count(0x02, 0x04);
       *ran = false;
-      // The other command: the cab's F1 where the door's window blocks the main window, File >
-      // Save As where it does not.
+      // The other command: the cab's F1 where the door's window blocks the main window (the cab
+      // shows itself held instead), File > Save As where it does not.
       door.run(more, !more ? std::function<void()>([] {}) : door.button ? std::function<void()>(f1) : saveAs);
       Settle();
       udp().while_waiting = nullptr;

@@ -258,7 +258,11 @@ struct ParamUser {
     seen.push_back(gui::GetGadgetItemText(kParamList, 0, 1) + " | " + gui::GetGadgetText(kParamValue) + " | " +
                    gui::GetGadgetText(kParamStatusLine));
   }
-  void Step(std::function<bool()> f) { gui::test::StepWhenShown(kParamWindow, std::move(f)); }
+  // The user acts once the window waits for them: what is clicked while the window's read or
+  // write still holds the station is refused, as it would be for anyone.
+  void Step(std::function<bool()> f) {
+    gui::test::StepWhenShown(kParamWindow, [f = std::move(f)] { return !System_TransferHolds() && f(); });
+  }
   static bool StatusHas(const char* text) {
     return gui::GetGadgetText(kParamStatusLine).find(text) != std::string::npos;
   }
