@@ -188,7 +188,7 @@ TEST_F(StationDoorsTest, InputDuringADoorsWaitIsRefusedAtOnceAndNeverRunsLater) 
          udp().while_waiting = [act = during(more, 0, 0, other)](const std::string&) { act(); };
          ASSERT_TRUE(gui::test::Click(kVk40Button));
        },
-       [this] { return int(CS_Interface.online); }, 1},
+       [] { return int(CS_Interface.online); }, 1},
   };
   // The cab is held while the station is: its F1 cannot be clicked, so it needs no refusal.
   const auto f1 = [] { EXPECT_TRUE(gui::IsGadgetDisabled(kCabF0 + 1)) << "the cab is not held"; };
