@@ -56,8 +56,22 @@ cd "$build"
 # strict_string_checks finds our own unterminated strings; it stops the whole program under
 # an X server in the keyboard library's strndup, so a desktop run of build-asan/wvt leaves it
 # out (README.md).
-QT_QPA_PLATFORM=offscreen \
-ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
-LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" \
-UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --output-on-failure -j "$test_jobs" -LE desktop -E '^DesktopPlacement|CaptionFitTest\.' "$@"
+# The suppressions name libraries, which a stack needs no symbols to match; with symbols, the
+# leak check would start llvm-symbolizer in nearly every test for the stacks it then lets pass
+# (half a second of processor time each, a third of the suite's). The findings are the same
+# either way: a test that fails runs once more with symbols, so its report names functions,
+# files and lines.
+suite() {
+  QT_QPA_PLATFORM=offscreen \
+  ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:symbolize=$1" \
+  LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:symbolize=$1" \
+    ctest --output-on-failure -j "$test_jobs" -LE desktop -E '^DesktopPlacement|CaptionFitTest\.' "${@:2}"
+}
+rc=0
+suite 0 "$@" || rc=$?
+if [ "$rc" -ne 0 ]; then
+  echo "tools/sanitize.sh: the failed tests once more, with symbols in their reports"
+  suite 1 --rerun-failed "$@" || true
+fi
+exit "$rc"
