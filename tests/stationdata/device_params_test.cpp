@@ -207,7 +207,9 @@ TEST(DeviceParamsUdp, StationParametersReadWrittenAndDumped) {
   t.push_back({0x204, kParamOption, 0, 0, 0, "", "schnell"});
   t.push_back({0xFFFFFFFF, 0, 0, 0, 0, "", ""});
   std::vector<std::string> seen;
-  auto step = [&](std::function<bool()> f) { gui::test::StepWhenShown(kParamWindow, f); };
+  auto step = [&](std::function<bool()> f) {
+    gui::test::StepWhenShown(kParamWindow, [f] { return !System_TransferHolds() && f(); });
+  };
   step([&] {
     if (!gui::IsGadget(kParamClose)) return false;
     seen.push_back(std::to_string(gui::CountGadgetItems(kParamGroupList)) + " groups, " +

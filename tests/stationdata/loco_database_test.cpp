@@ -54,8 +54,11 @@ struct Step {
 void Steps(int window, int gadget, std::vector<Step> steps) {
   for (auto& step : steps)
     gui::test::StepWhenShown(window, [gadget, step] {
-      // Not while a question of the step before is still open.
-      if (!gui::IsGadget(gadget) || gui::IsGadgetHidden(gadget) || gui::IsWindow(kMessageWindow)) return false;
+      // Not while a question of the step before is still open, nor while the window's read or
+      // write still holds the station (a click then is refused, as it would be for anyone).
+      if (!gui::IsGadget(gadget) || gui::IsGadgetHidden(gadget) || gui::IsWindow(kMessageWindow) ||
+          System_TransferHolds())
+        return false;
       if (!step.ready()) return false;
       step.act();
       return true;
