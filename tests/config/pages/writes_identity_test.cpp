@@ -12,6 +12,7 @@
 #include "frame/panels.h"
 #include "gui/layout_query.h"
 #include "sim/vk40_fixture.h"
+#include "station/core/system.h"
 
 namespace {
 
@@ -127,7 +128,11 @@ TEST_F(IdentityWrites, TheUsersOwnCV8WritesStillGoOut) {
   // The decoder reset dialog: option "CV8 = 0", Write, the question answered Yes.
   gui::test::ClickWhenShown(kIdResetTo0);
   gui::test::ClickWhenShown(kIdResetWrite);
-  gui::test::ClickWhenShown(kIdResetClose);
+  // Closed once the question is answered and the write is over: a click while it holds the
+  // station is refused.
+  gui::test::StepWhenShown(kIdResetWindow, [] {
+    return !gui::IsWindow(kMessageWindow) && !System_TransferHolds() && gui::test::Click(kIdResetClose);
+  });
   EXPECT_EQ(Decoder_CV8_Dialog(), 1);
   EXPECT_FALSE(gui::IsWindow(kIdResetWindow));
   EXPECT_EQ(Wire(), "W8=0");
