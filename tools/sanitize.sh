@@ -8,7 +8,7 @@
 # tests/layout (CaptionFitTest, StationCaptionFitTest): they check sizes, places and
 # words and picture the windows, none of it memory, and the gadget-number test still
 # builds every one of those windows here (in German).
-# WVT_JOBS caps the build jobs (default: the number of cores); twice as many tests run at once.
+# WVT_JOBS caps the build jobs (default: the number of cores); half as many again tests run at once.
 # WVT_STAGE=build stops after the build, WVT_STAGE=suite only runs the suite of an earlier one.
 #   tools/sanitize.sh [ctest options]
 set -euo pipefail
@@ -26,8 +26,10 @@ lines=-gline-tables-only
 case $cxx in *g++) lines=-g1 ;; esac
 flags="$flags -fno-omit-frame-pointer -O1 $lines"
 jobs=${WVT_JOBS:-$(nproc)}
-# The tests mostly wait (for windows, peers, time-outs): twice as many as the cores.
-test_jobs=$((jobs * 2))
+# Under the sanitizers most tests compute rather than wait, and each holds a large heap: one test
+# more than the cores per two cores keeps them busy through the waits, while twice as many
+# only crowded each other (the same tests took longer in all on two cores).
+test_jobs=$((jobs + (jobs + 1) / 2))
 if [ "$stage" != suite ]; then
 phase "sanitizer build"
 ./tools/setup.sh
