@@ -185,7 +185,7 @@ int Import_WPP(const std::string& path) {
   }
   Decoder_TypeName(int(WPP_Info.typeCode != 0 ? WPP_Info.typeCode : CV_Value(250)), 1);
   WPR_AfterLoad();  // after the family: a sound decoder's first access selects its bank
-  WPP_Scripts = std::move(c.scripts);
+  WPP_Scripts() = std::move(c.scripts);
   return 1;
 }
 

@@ -487,7 +487,7 @@ void WprFile_Apply(WprContent&& c) {
   WPR_InfoVersion = WPR_Project.info.version;
   for (const auto& [n, name] : c.outputNames) VehicleInfo_SetOutputName(n, name, 0);
   if (c.hasDescription) WPR_SetDescription(c.description, 0);
-  WPP_Scripts = std::move(c.scripts);
+  WPP_Scripts() = std::move(c.scripts);
   FillSampleTables(WPR_Project);
   const WprProject& p = WPR_Project;
   // A project without an address section keeps the address of its CV lines.

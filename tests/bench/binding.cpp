@@ -61,9 +61,9 @@ void OverviewFigure() {
   CV_SetValue(837, 0);
   CV_SetValue(843, 0);
   Set_Gadgetes(0);
-  WPP_Scripts.count = 16;
+  WPP_Scripts().count = 16;
   for (int k = 1; k <= 16; ++k) {
-    WPP_Script& script = WPP_Scripts.scripts[size_t(k)];
+    WPP_Script& script = WPP_Scripts().scripts[size_t(k)];
     script.name = "Script " + std::to_string(k);
     script.stepCount = 100;
     for (int i = 1; i <= 100; ++i) {

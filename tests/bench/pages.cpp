@@ -104,9 +104,9 @@ int main(int argc, char** argv) {
     refill.push_back(Ms(t0, t1));
     grid.push_back(Ms(t1, t2));
   }
-  WPP_Scripts.count = kScriptMax;
+  WPP_Scripts().count = kScriptMax;
   for (int j = 1; j <= kScriptMax; ++j) {
-    WPP_Script& s = WPP_Scripts.scripts[size_t(j)];
+    WPP_Script& s = WPP_Scripts().scripts[size_t(j)];
     s.name = "Script " + std::to_string(j);
     s.stepCount = kScriptStepMax;
     for (int i = 1; i <= kScriptStepMax; ++i) {

@@ -43,7 +43,7 @@ TEST_F(ScriptListTest, ASoundProjectFillsTheRows) {
   EXPECT_EQ(gui::GetGadgetText(8372), T(919) + "  3");
   EXPECT_EQ(gui::GetGadgetText(8437), T(919) + " 16");
 
-  WPP_Scripts.scripts[1].name.clear();   // an unnamed script
+  WPP_Scripts().scripts[1].name.clear();   // an unnamed script
   WPP_Script_FillList();
   EXPECT_EQ(Cell(0, 0), "");
   EXPECT_EQ(gui::GetGadgetText(8370), T(919) + "  1");

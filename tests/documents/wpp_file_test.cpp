@@ -43,17 +43,17 @@ TEST_F(WppTest, HandMadeProjectIsImported) {
     EXPECT_EQ(Sound_SlotSample[size_t(v)], 0) << "value " << v << " names no sample of the project";
   EXPECT_EQ(WPP_Info.name1, "");
   EXPECT_EQ(WPP_TitleText, " - BR 218");
-  ASSERT_EQ(WPP_Scripts.count, 2);
-  EXPECT_EQ(WPP_Scripts.scripts[1].number, 5);
-  EXPECT_EQ(WPP_Scripts.scripts[2].name, "Stop");
-  ASSERT_EQ(WPP_Scripts.scripts[1].stepCount, 2);
-  const WPP_ScriptStep& step = WPP_Scripts.scripts[1].steps[2];
+  ASSERT_EQ(WPP_Scripts().count, 2);
+  EXPECT_EQ(WPP_Scripts().scripts[1].number, 5);
+  EXPECT_EQ(WPP_Scripts().scripts[2].name, "Stop");
+  ASSERT_EQ(WPP_Scripts().scripts[1].stepCount, 2);
+  const WPP_ScriptStep& step = WPP_Scripts().scripts[1].steps[2];
   EXPECT_EQ(step.state, 2);
   EXPECT_EQ(step.command, 8);
   EXPECT_EQ(step.paramCount, 7);
   EXPECT_EQ(step.paramIds[7], 7);
   EXPECT_EQ(step.paramValues[1], 21);
-  EXPECT_EQ(WPP_Scripts.scripts[2].steps[1].command, 13);
+  EXPECT_EQ(WPP_Scripts().scripts[2].steps[1].command, 13);
 }
 
 // The extra value of CV5 (77) differs from its image byte (55): it stays until
@@ -143,7 +143,7 @@ TEST_F(WppTest, StepCountOutsideTheTableGivesNoScripts) {
   WppFixture f;
   f.Put(WppFixture::kStepTable + 127, 2, 20);
   ASSERT_EQ(Import_WPP(Write("a.wpp", f.bytes)), 1);
-  EXPECT_EQ(WPP_Scripts.count, 0);
+  EXPECT_EQ(WPP_Scripts().count, 0);
 }
 
 }  // namespace

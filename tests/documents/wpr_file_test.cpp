@@ -203,8 +203,8 @@ TEST_F(WprTest, ReadsTheChosenDiSetOfATwoSetProject) {
   EXPECT_EQ(VehicleInfo_Description(1), "Baureihe 218<NL>Dieselhydraulisch");
 
   // The eleventh parameter is logged; the step's info and the next step are still read.
-  ASSERT_EQ(WPP_Scripts.count, 1);
-  const WPP_Script& s = WPP_Scripts.scripts[1];
+  ASSERT_EQ(WPP_Scripts().count, 1);
+  const WPP_Script& s = WPP_Scripts().scripts[1];
   EXPECT_EQ(s.number, 7);
   EXPECT_EQ(s.name, "Anfahren");
   ASSERT_EQ(s.stepCount, 2);
@@ -234,7 +234,7 @@ TEST_F(WprTest, CancelOrCloseBoxChangesNothing) {
     Decoder_Typ = 2;
     WPR_SetDescription("alt", 0);
     VehicleInfo_SetOutputName(0, "vorn", 0);
-    WPP_Scripts.count = 1;
+    WPP_Scripts().count = 1;
     Sound_SampleNames[1] = "Alt";
     WPR_Project.lines = {"\"alt\""};
     WPR_Project.info.versionFlag = 0;
@@ -245,7 +245,7 @@ TEST_F(WprTest, CancelOrCloseBoxChangesNothing) {
     EXPECT_EQ(Decoder_Typ, 2);
     EXPECT_EQ(VehicleInfo_Description(1), "alt");
     EXPECT_EQ(FunctionOverview_GetOutputName(0, 1), "vorn");
-    EXPECT_EQ(WPP_Scripts.count, 1);
+    EXPECT_EQ(WPP_Scripts().count, 1);
     EXPECT_EQ(Sound_SampleNames[1], "Alt");
     EXPECT_EQ(WPR_Project.lines, Lines{"\"alt\""});
     EXPECT_EQ(WPR_Info_HasProjectInfo(), 0);

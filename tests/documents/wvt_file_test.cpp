@@ -128,7 +128,7 @@ TEST_F(WvtTest, FailedReadsChangeNothing) {
   CV_Values[1] = "77";
   VehicleInfo_SetOutputName(0, "Kept", 0);
   Sound_SampleUserNames[1] = "Kept";
-  WPP_Scripts.count = 3;
+  WPP_Scripts().count = 3;
   const std::vector<std::string> before = CV_Values;
   for (const auto& c : cases) {
     const std::string path = Path(std::string(c.name) + ".wvt");
@@ -138,7 +138,7 @@ TEST_F(WvtTest, FailedReadsChangeNothing) {
     EXPECT_EQ(CV_Values, before) << c.name;
     EXPECT_EQ(FunctionOverview_GetOutputName(0, 1), "Kept") << c.name;
     EXPECT_EQ(Sound_SampleUserNames[1], "Kept") << c.name;
-    EXPECT_EQ(WPP_Scripts.count, 3) << c.name;
+    EXPECT_EQ(WPP_Scripts().count, 3) << c.name;
   }
 }
 

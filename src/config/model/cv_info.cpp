@@ -10,8 +10,8 @@
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
 
-std::vector<CV_InfoEntry> CV_Info(kCvMax + 1);
-std::vector<CV_InfoEntry> CV_Bank2_Info(514);
+std::vector<CV_InfoEntry> CV_Info;
+std::vector<CV_InfoEntry> CV_Bank2_Info;
 
 namespace {
 
@@ -126,6 +126,8 @@ void CVList_Read_CV_Data_From(const std::string& folder) {
 }
 
 void CVList_Read_CV_Data() { CVList_Read_CV_Data_From(App_State.program_folder); }
+
+const CV_InfoEntry* CV_InfoOf(int n) { return Entry(CV_Info, n); }
 
 std::string CV_Label(int n) { return Label(CV_Info, n, false); }
 

@@ -25,9 +25,10 @@ std::array<int, kCvMax + 1> CV_InfoLine{};
 std::vector<gui::EditorLine> InfoLines() {
   std::vector<gui::EditorLine> lines;
   for (int n = 1; n <= kCvMax; ++n) {
-    lines.push_back({Tools_Umlauts_ToAscii(CV_Label(n)), CV_Info[size_t(n)].hasName ? kNamed : kUnnamed});
+    const CV_InfoEntry* info = CV_InfoOf(n);
+    lines.push_back({Tools_Umlauts_ToAscii(CV_Label(n)), info && info->hasName ? kNamed : kUnnamed});
     CV_InfoLine[size_t(n)] = int(lines.size());
-    if (!CV_Info[size_t(n)].hasBits) continue;
+    if (!info || !info->hasBits) continue;
     for (int b = 0; b < 8; ++b) {
       const std::string t = Tools_Umlauts_ToAscii(CV_BitTextLine(n, b));
       if (!t.empty()) lines.push_back({t, kBitLine});

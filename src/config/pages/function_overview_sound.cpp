@@ -124,8 +124,8 @@ void FunctionOverview_SpecialCVs() {
 }
 
 void FunctionOverview_Scripts() {
-  const long count = WPP_Scripts.count < kScriptMax ? WPP_Scripts.count : kScriptMax;
+  const long count = WPP_Scripts().count < kScriptMax ? WPP_Scripts().count : kScriptMax;
   for (long k = 1; k <= count; ++k)
-    if (!ScriptSwitchedOff(int(k))) Script(WPP_Scripts.scripts[size_t(k)]);
+    if (!ScriptSwitchedOff(int(k))) Script(WPP_Scripts().scripts[size_t(k)]);
   if (count > 0 || (gui::IsGadget(kScriptGrid) && gui::CountGadgetItems(kScriptGrid) > 0)) WPP_Script_FillList();
 }

@@ -31,7 +31,9 @@ struct WPP_ScriptTable {
   std::vector<WPP_Script> scripts = std::vector<WPP_Script>(kScriptMax + 1);  // 1..20 used
 };
 
-extern WPP_ScriptTable WPP_Scripts;
+// The table, made on first use: a start that never touches the scripts (a file reader's, a
+// station's) then neither builds nor frees its five thousand steps.
+WPP_ScriptTable& WPP_Scripts();
 
 // Count 0, every script and step emptied.
 void WPP_Script_Clear();

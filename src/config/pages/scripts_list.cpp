@@ -107,10 +107,10 @@ void WPP_Script_FillList() {
   if (Decoder_Typ == 2 || Decoder_Typ == 3) return;
   // The numbering of a few codes depends on where the scripts came from.
   const int binary = App_State.soundproject_open == 1;
-  const long count = std::min<long>(WPP_Scripts.count, kScriptMax);
+  const long count = std::min<long>(WPP_Scripts().count, kScriptMax);
   gui::SetGridRedraw(kScriptGrid, false);
   for (long j = 1; j <= count; ++j) {
-    const WPP_Script& s = WPP_Scripts.scripts[size_t(j)];
+    const WPP_Script& s = WPP_Scripts().scripts[size_t(j)];
     const long steps = std::min<long>(s.stepCount, kScriptStepMax);
     for (long i = 1; i <= steps; ++i)
       gui::AddGridRowCells(kScriptGrid, Cells(i == 1 ? s.name : "", i - 1,
@@ -119,8 +119,8 @@ void WPP_Script_FillList() {
   gui::SetGridRedraw(kScriptGrid, true);
   for (int j = 1; j <= 16; ++j) {
     string text = BoxText(j);
-    if (j <= count && !WPP_Scripts.scripts[size_t(j)].name.empty())
-      text += " : " + WPP_Scripts.scripts[size_t(j)].name;
+    if (j <= count && !WPP_Scripts().scripts[size_t(j)].name.empty())
+      text += " : " + WPP_Scripts().scripts[size_t(j)].name;
     gui::SetGadgetText(ScriptBox(j), text);
   }
 }

@@ -80,7 +80,7 @@ class OverviewTest : public PagesTest {
 
   // A script with steps {command, V1, V2}.
   static void AddScript(const std::string& name, const std::vector<std::vector<long>>& steps) {
-    WPP_Script& s = WPP_Scripts.scripts[size_t(++WPP_Scripts.count)];
+    WPP_Script& s = WPP_Scripts().scripts[size_t(++WPP_Scripts().count)];
     s.name = name;
     s.stepCount = long(steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
