@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
+#include "app_fixture.h"
 #include "base/settings.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
@@ -15,6 +18,8 @@
 #include "sim/cs2_sim.h"
 #include "sim/vk40_fixture.h"
 #include "sim/z21_sim.h"
+#include "station/cab/cab.h"
+#include "station/core/system.h"
 #include "station/cs2/cs2.h"
 #include "station/transport/net.h"
 #include "station/wexacan/wexacan.h"
@@ -66,6 +71,39 @@ struct AppVk40 {
 
 // The lines a user who chose the CS2/3 before has in wvt.ini (its menu is built at the start).
 inline const std::string kCs2IniLines = "mcs_use = 1\r\nmcs_lan = 127.0.0.1\r\n";
+
+// The whole program with the fakes above in place of the network. StartWithStations starts it
+// with the stations given (either may be null); with a CS2/3, wvt.ini names it as it does for a
+// user who chose it before, and the simulator answers as the standard station.
+class AppStationsTest : public AppTest {
+ protected:
+  void StartWithStations(Vk40Sim* vk40, Cs2Sim* cs2) {
+    if (cs2) Test_WriteFile(folder + "/wvt.ini", kQuietIni + kCs2IniLines);
+    ASSERT_TRUE(Start());
+    Turns(20);
+    if (cs2) Cs2Sim_Standard(*cs2);
+    stations_ = std::make_unique<AppFakeStations>(vk40, cs2);
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    stations_.reset();
+  }
+  // The turnout pictures of the install folder, for a start that shows the turnout panel.
+  void CopyTurnoutPictures() {
+    ASSERT_EQ(::mkdir((folder + "/img").c_str(), 0700), 0);
+    for (const char* name : {"wg1.bmp", "wg2.bmp", "wa1.bmp", "wa2.bmp"})
+      Test_WriteFile(folder + "/img/" + name, Test_ReadFile(std::string(WVT_BUILD_DIR) + "/img/" + name));
+  }
+  // A click on a station's button: it is online and the cab is open.
+  void Connect(int button) {
+    ASSERT_TRUE(gui::test::Click(button));
+    Turns(40);
+    ASSERT_EQ(CS_Interface.online, 1);
+    ASSERT_TRUE(gui::IsWindow(kCabWindow));
+  }
+
+  std::unique_ptr<AppFakeStations> stations_;
+};
 
 // The mfx loco of the simulated CS2/3's list (Cs2Sim_Standard), taken through the loco list
 // dialog of the CS2/3 menu; `settle` turns the main loop until the choice is handled.

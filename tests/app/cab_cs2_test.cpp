@@ -26,26 +26,13 @@ namespace {
 
 constexpr int kMcsButton = 11764;
 
-class CabCs2Test : public AppTest {
+class CabCs2Test : public AppStationsTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    Test_WriteFile(folder + "/wvt.ini", kQuietIni + kCs2IniLines);
-    ASSERT_TRUE(Start());
-    Turns(20);
-    Cs2Sim_Standard(sim);
-    stations_ = std::make_unique<AppFakeStations>(nullptr, &sim);
+    AppStationsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartWithStations(nullptr, &sim));
   }
-  void TearDown() override {
-    AppTest::TearDown();
-    stations_.reset();
-  }
-  void Connect() {
-    ASSERT_TRUE(gui::test::Click(kMcsButton));
-    Turns(40);
-    ASSERT_EQ(CS_Interface.online, 1);
-    ASSERT_TRUE(gui::IsWindow(kCabWindow));
-  }
+  void Connect() { AppStationsTest::Connect(kMcsButton); }
   // The mfx loco of the list, taken through the loco list dialog.
   void TakeTheMfxLoco() {
     ASSERT_NO_FATAL_FAILURE(App_TakeTheMfxLoco([this] { Turns(40); }));
@@ -65,9 +52,6 @@ class CabCs2Test : public AppTest {
   }
 
   Cs2Sim sim;
-
- private:
-  std::unique_ptr<AppFakeStations> stations_;
 };
 
 // A new connection takes the decoder's address: the list loco is left, the

@@ -66,15 +66,11 @@ struct Door {
   std::function<void()> pass;
 };
 
-class CabSelectionTest : public AppTest {
+class CabSelectionTest : public AppStationsTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    Test_WriteFile(folder + "/wvt.ini", kQuietIni + kCs2IniLines);
-    ASSERT_TRUE(Start());
-    Turns(20);
-    Cs2Sim_Standard(cs2);
-    stations_ = std::make_unique<AppFakeStations>(&vk40, &cs2);
+    AppStationsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartWithStations(&vk40, &cs2));
     Test_WriteFile(folder + "/three.wvt", WvtWithAddress(3));
 
     vk40.AddLoco(10, "Ten");
@@ -89,16 +85,9 @@ class CabSelectionTest : public AppTest {
   }
   void TearDown() override {
     Test_AnswerMessages(false);
-    AppTest::TearDown();
-    stations_.reset();
+    AppStationsTest::TearDown();
   }
 
-  void Connect(int button) {
-    ASSERT_TRUE(gui::test::Click(button));
-    Turns(40);
-    ASSERT_EQ(CS_Interface.online, 1);
-    ASSERT_TRUE(gui::IsWindow(kCabWindow));
-  }
   // Loop turns until every queued event is handled.
   void Settle() {
     for (int i = 0; i < 400 && (i < 5 || gui::PendingEvents() > 0); ++i) App_LoopTurn();
@@ -328,7 +317,6 @@ class CabSelectionTest : public AppTest {
 
   Vk40Sim vk40;
   Cs2Sim cs2;
-  std::unique_ptr<AppFakeStations> stations_;
 };
 
 // VK40: the user drives loco 10, then a door brings the decoder's address 3. The cab

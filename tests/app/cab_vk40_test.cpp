@@ -31,29 +31,15 @@ struct Sent {
   std::vector<int> data;
 };
 
-class CabVk40Test : public AppTest {
+class CabVk40Test : public AppStationsTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    // The turnout pictures of the install folder.
-    ASSERT_EQ(::mkdir((folder + "/img").c_str(), 0700), 0);
-    for (const char* name : {"wg1.bmp", "wg2.bmp", "wa1.bmp", "wa2.bmp"})
-      Test_WriteFile(folder + "/img/" + name, Test_ReadFile(std::string(WVT_BUILD_DIR) + "/img/" + name));
-    ASSERT_TRUE(Start());
-    Turns(20);
-    stations_ = std::make_unique<AppFakeStations>(&sim);
-  }
-  void TearDown() override {
-    AppTest::TearDown();
-    stations_.reset();
+    AppStationsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CopyTurnoutPictures());
+    ASSERT_NO_FATAL_FAILURE(StartWithStations(&sim, nullptr));
   }
 
-  void Connect() {
-    ASSERT_TRUE(gui::test::Click(11762));
-    Turns(40);
-    ASSERT_EQ(CS_Interface.online, 1);
-    ASSERT_TRUE(gui::IsWindow(kCabWindow));
-  }
+  void Connect() { AppStationsTest::Connect(11762); }
 
   // Datagrams of one group and command the station received from index `from` on.
   std::vector<Sent> Received(int group, int cmd, size_t from = 0) {
@@ -101,9 +87,6 @@ class CabVk40Test : public AppTest {
 
   Vk40Sim sim;
   Vk40FakeUdp& udp() { return stations_->udp(); }
-
- private:
-  std::unique_ptr<AppFakeStations> stations_;
 };
 
 TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {

@@ -33,28 +33,12 @@ constexpr int kEStop = 11931, kPower = 11932;
 constexpr int kRangeWindow = 7, kStart = 11718, kClose = 11720, kStatus = 11851;
 constexpr int kReadRangeMenu = 11831;
 
-class LinkWatchTest : public AppTest {
+class LinkWatchTest : public AppStationsTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    ASSERT_EQ(::mkdir((folder + "/img").c_str(), 0700), 0);
-    for (const char* name : {"wg1.bmp", "wg2.bmp", "wa1.bmp", "wa2.bmp"})
-      Test_WriteFile(folder + "/img/" + name, Test_ReadFile(std::string(WVT_BUILD_DIR) + "/img/" + name));
-    Test_WriteFile(folder + "/wvt.ini", kQuietIni + kCs2IniLines);
-    ASSERT_TRUE(Start());
-    Turns(20);
-    Cs2Sim_Standard(cs2);
-    stations_ = std::make_unique<AppFakeStations>(&vk40, &cs2);
-  }
-  void TearDown() override {
-    AppTest::TearDown();
-    stations_.reset();
-  }
-  void Connect(int button) {
-    ASSERT_TRUE(gui::test::Click(button));
-    Turns(40);
-    ASSERT_EQ(CS_Interface.online, 1);
-    ASSERT_TRUE(gui::IsWindow(kCabWindow));
+    AppStationsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CopyTurnoutPictures());
+    ASSERT_NO_FATAL_FAILURE(StartWithStations(&vk40, &cs2));
   }
   // Main-loop turns 100 ms of the clock apart until the link is given up or `limitMs` has
   // passed; `act` runs before each turn. The time it took.
@@ -70,7 +54,6 @@ class LinkWatchTest : public AppTest {
 
   Vk40Sim vk40;
   Cs2Sim cs2;
-  std::unique_ptr<AppFakeStations> stations_;
 };
 
 bool EndsWith(const std::string& text, const std::string& end) { return text.ends_with(end); }

@@ -46,15 +46,11 @@ bool IsVk40Request(const std::string& d, int group, int cmd) {
   return d.size() >= 6 && uint8_t(d[4]) == group && (uint8_t(d[5]) >> 2) == cmd;
 }
 
-class StationDoorsTest : public AppTest {
+class StationDoorsTest : public AppStationsTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    Test_WriteFile(folder + "/wvt.ini", kQuietIni + kCs2IniLines);
-    ASSERT_TRUE(Start());
-    Turns(20);
-    Cs2Sim_Standard(cs2);
-    stations_ = std::make_unique<AppFakeStations>(&vk40, &cs2);
+    AppStationsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartWithStations(&vk40, &cs2));
     vk40.AddLoco(3, "Three");
     vk40.AddLoco(10, "Ten");
     vk40.params[0xC001] = {{0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"},
@@ -63,8 +59,7 @@ class StationDoorsTest : public AppTest {
   }
   void TearDown() override {
     Test_AnswerMessages(false);
-    AppTest::TearDown();
-    stations_.reset();
+    AppStationsTest::TearDown();
   }
   Vk40FakeUdp& udp() { return stations_->udp(); }
   Cs2FakeTcp& tcp() { return stations_->tcp(); }
@@ -92,9 +87,6 @@ class StationDoorsTest : public AppTest {
 
   Vk40Sim vk40;
   Cs2Sim cs2;
-
- private:
-  std::unique_ptr<AppFakeStations> stations_;
 };
 
 // Each door: the station it needs, how it is opened and its command given (a second click on
