@@ -8,7 +8,7 @@
 # tests/layout (CaptionFitTest, StationCaptionFitTest): they check sizes, places and
 # words and picture the windows, none of it memory, and the gadget-number test still
 # builds every one of those windows here (in German).
-# WVT_JOBS caps the build jobs (default: the number of cores); half as many again tests run at once.
+# WVT_JOBS caps the build jobs (default: the number of cores); one and a half times as many tests run at once.
 # WVT_STAGE=build stops after the build, WVT_STAGE=suite only runs the suite of an earlier one.
 #   tools/sanitize.sh [ctest options]
 set -euo pipefail
@@ -16,9 +16,8 @@ cd "$(dirname "$0")/.."
 . tools/phase.sh
 stage=${WVT_STAGE:-all}
 build=build-asan
-# clang compiles the suite faster than g++; either has both sanitizers.
-cc=$(command -v clang-14 || command -v clang || command -v gcc)
-cxx=$(command -v clang++-14 || command -v clang++ || command -v g++)
+# clang or g++ (tools/compilers.sh): either has both sanitizers.
+. tools/compilers.sh
 # -O1 keeps the build and the run short; line tables are enough for the reports.
 # vptr checks need every class instrumented; Qt's are not.
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-sanitize=vptr"

@@ -3,6 +3,7 @@
 // sample tables and scripts come from files: a number outside its table adds
 // nothing.
 
+#include <algorithm>
 #include <set>
 
 #include "base/lang.h"
@@ -124,8 +125,9 @@ void FunctionOverview_SpecialCVs() {
 }
 
 void FunctionOverview_Scripts() {
-  const long count = WPP_Scripts().count < kScriptMax ? WPP_Scripts().count : kScriptMax;
+  const WPP_ScriptTable& scripts = WPP_Scripts();
+  const long count = std::min<long>(scripts.count, kScriptMax);
   for (long k = 1; k <= count; ++k)
-    if (!ScriptSwitchedOff(int(k))) Script(WPP_Scripts().scripts[size_t(k)]);
+    if (!ScriptSwitchedOff(int(k))) Script(scripts.scripts[size_t(k)]);
   if (count > 0 || (gui::IsGadget(kScriptGrid) && gui::CountGadgetItems(kScriptGrid) > 0)) WPP_Script_FillList();
 }

@@ -107,10 +107,11 @@ void WPP_Script_FillList() {
   if (Decoder_Typ == 2 || Decoder_Typ == 3) return;
   // The numbering of a few codes depends on where the scripts came from.
   const int binary = App_State.soundproject_open == 1;
-  const long count = std::min<long>(WPP_Scripts().count, kScriptMax);
+  const WPP_ScriptTable& scripts = WPP_Scripts();
+  const long count = std::min<long>(scripts.count, kScriptMax);
   gui::SetGridRedraw(kScriptGrid, false);
   for (long j = 1; j <= count; ++j) {
-    const WPP_Script& s = WPP_Scripts().scripts[size_t(j)];
+    const WPP_Script& s = scripts.scripts[size_t(j)];
     const long steps = std::min<long>(s.stepCount, kScriptStepMax);
     for (long i = 1; i <= steps; ++i)
       gui::AddGridRowCells(kScriptGrid, Cells(i == 1 ? s.name : "", i - 1,
@@ -119,8 +120,7 @@ void WPP_Script_FillList() {
   gui::SetGridRedraw(kScriptGrid, true);
   for (int j = 1; j <= 16; ++j) {
     string text = BoxText(j);
-    if (j <= count && !WPP_Scripts().scripts[size_t(j)].name.empty())
-      text += " : " + WPP_Scripts().scripts[size_t(j)].name;
+    if (j <= count && !scripts.scripts[size_t(j)].name.empty()) text += " : " + scripts.scripts[size_t(j)].name;
     gui::SetGadgetText(ScriptBox(j), text);
   }
 }
