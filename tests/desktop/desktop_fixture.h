@@ -356,6 +356,12 @@ class Desktop : public ::testing::Test {
   // callers wait for what the close does.
   void CloseByWindowManager(const std::string& id) {
     X("xdotool windowactivate --sync " + id);
+    // The window manager takes the key from the window that has the keyboard focus, which it
+    // may give a moment after it marked the window active (seen on a loaded machine).
+    WaitFor([&] {
+      const std::vector<std::string> focus = Lines(X("xdotool getwindowfocus"));
+      return !focus.empty() && focus[0] == id;
+    }, 5s);
     X("xdotool key alt+F4");
   }
   bool Running() { return wvt > 0 && ::waitpid(wvt, nullptr, WNOHANG) == 0; }

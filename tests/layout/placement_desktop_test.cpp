@@ -127,9 +127,10 @@ void RunWithPlacement(int mleft, int mtop, int mright, int mbottom, Framed& out)
                            "WVT_LOCK_FILE=" + folder + "/wvt.lock",
                            "WVT_UPDATE_FOLDER=http://127.0.0.1:1/wvt/"});
 
-  // The main window, once the window manager has framed it and the placement is applied.
+  // The main window, once the window manager has framed it and the placement is applied (within
+  // 30 s: the suite's other tests may share the processor with the start).
   std::string window, info, extents;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 300; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     window = Test_Shell("DISPLAY=" + display + " xdotool search --name 'Vantor' 2>/dev/null | head -1");
     if (window.empty()) continue;
