@@ -13,4 +13,5 @@ fi
 if [ ! -f "$BUILD_DIR/build.ninja" ] || [ $# -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja "$@"
 fi
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# WVT_JOBS limits the parallel compiles where several builds share the machine.
+cmake --build "$BUILD_DIR" -j "${WVT_JOBS:-$(nproc)}"
