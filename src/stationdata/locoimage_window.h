@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "stationdata/catalogues.h"
 
@@ -44,10 +45,13 @@ int VK40_LocoImage_CurrentIndex();
 // Writes the two BMPs of each entry of a scope (0 all, 1 user, 2 maker, 3 the
 // entry at `selected`) and the list listName + ".wsc" into folder (ending in
 // "/"); afterEntry runs after each catalogue entry. Every file is tried; the
-// result counts the files that could not be written.
+// result counts the files that could not be written. Each entry's pictures get
+// names of their own (VK40_WscPlanExport); an entry without a picture writes
+// nothing and is named ("ID 7 name") in without_picture.
 struct VK40_ExportResult {
   int failed = 0;
   std::string first_failed;
+  std::vector<std::string> without_picture;
 };
 VK40_ExportResult VK40_ExportToFolder(const std::string& folder, int scope, int selected, const std::string& listName,
                                       const std::function<void()>& afterEntry);

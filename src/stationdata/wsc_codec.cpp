@@ -2,6 +2,7 @@
 #include "stationdata/wsc_codec.h"
 
 #include <algorithm>
+#include <set>
 
 #include "base/lang.h"
 #include "base/tools.h"
@@ -37,13 +38,62 @@ PixelImage VK40_LocoImage_Scale(const PixelImage& picture, int placement) {
   return out;
 }
 
-std::string VK40_WscBmpName(const std::string& file) {
+std::string VK40_WscOwnBmpName(const std::string& file) {
   std::string name = Tools_GetFilePart(file);
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.erase(dot);
+  return name + ".bmp";
+}
+
+std::string VK40_WscBmpName(const std::string& file) {
   // The list names the file in the station's code page: the file on disk is named
   // as the list holds it, so that the import finds it.
-  return CodePage_Convert(CodePage::Cp850, name + ".bmp", ' ').held;
+  return CodePage_Convert(CodePage::Cp850, VK40_WscOwnBmpName(file), ' ').held;
+}
+
+namespace {
+
+// Names compared as a drive without case (the station's FAT stick) compares them.
+std::string Folded(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+// The name `wanted` where the export has not given it yet, else the first free one with a
+// number added before ".bmp" ("lok.1_2.bmp"); the name is taken.
+std::string FreeName(const std::string& wanted, std::set<std::string>& taken) {
+  const std::string stem = wanted.substr(0, wanted.size() - 4);
+  std::string name = wanted;
+  for (int n = 2; !taken.insert(Folded(name)).second; ++n) name = stem + "_" + std::to_string(n) + ".bmp";
+  return name;
+}
+
+// What the entry's picture file would be called if no other took the name: its own name, or
+// its ID and size mark where it has none (an empty or blank name would write a hidden ".bmp").
+std::string WantedName(const std::string& file, int num, const char* size) {
+  const std::string name = VK40_WscBmpName(file);
+  if (name.find_first_not_of(' ') < name.size() - 4) return name;
+  return Tools_DecimalDigits(4, num) + "." + size + ".bmp";
+}
+
+}  // namespace
+
+VK40_WscExport VK40_WscPlanExport(const std::vector<int>& entries) {
+  VK40_WscExport plan;
+  std::set<std::string> taken;
+  for (int i : entries) {
+    if (i < 1 || i >= int(VK40_LocoImages.size())) continue;
+    const VK40_LocoImage& e = VK40_LocoImages[size_t(i)];
+    if (!e.image_small.Valid() || !e.image_large.Valid()) {
+      plan.missing.push_back(i);
+      continue;
+    }
+    plan.entries.push_back({i, FreeName(WantedName(e.File150x50, e.Num, "1"), taken),
+                            FreeName(WantedName(e.File279x92, e.Num, "2"), taken)});
+  }
+  return plan;
 }
 
 std::string VK40_WscListName(const std::string& name) {
@@ -63,7 +113,7 @@ std::string FirstChars(const std::string& text, size_t n) {
 }
 }  // namespace
 
-std::string VK40_WscDocument(const std::vector<int>& entries, const std::string& listName,
+std::string VK40_WscDocument(const std::vector<VK40_WscExportEntry>& entries, const std::string& listName,
                              const VK40_CatalogueInfo& maker, const std::string& programVersion) {
   std::string out;
   Tools_WriteLineCP(out, "// Fahrzeug Bilder");
@@ -75,9 +125,9 @@ std::string VK40_WscDocument(const std::vector<int>& entries, const std::string&
                              std::to_string(maker.year));
   Tools_WriteLineCP(out, "Name=" + listName);
   Tools_WriteLineCP(out, "[/FileInfo]");
-  for (int i : entries) {
-    if (i < 1 || i >= int(VK40_LocoImages.size())) continue;
-    const VK40_LocoImage& e = VK40_LocoImages[size_t(i)];
+  for (const VK40_WscExportEntry& x : entries) {
+    if (x.index < 1 || x.index >= int(VK40_LocoImages.size())) continue;
+    const VK40_LocoImage& e = VK40_LocoImages[size_t(x.index)];
     Tools_WriteLineCP(out, "[Image]");
     Tools_WriteLineCP(out, "Id=" + Tools_DecimalDigits(4, e.Num));
     Tools_WriteLineCP(out, "Name=" + FirstChars(e.Name, 24));
@@ -90,8 +140,8 @@ std::string VK40_WscDocument(const std::vector<int>& entries, const std::string&
     Tools_WriteLineCP(out, "Autor=" + e.Autor);
     Tools_WriteLineCP(out, "Info=01|" + e.Info01);
     Tools_WriteLineCP(out, "Info=02|" + e.Info02);
-    Tools_WriteLineCP(out, "File=1|" + VK40_WscBmpName(e.File150x50));
-    Tools_WriteLineCP(out, "File=2|" + VK40_WscBmpName(e.File279x92));
+    Tools_WriteLineCP(out, "File=1|" + x.small);
+    Tools_WriteLineCP(out, "File=2|" + x.large);
     Tools_WriteLineCP(out, "[/Image]");
   }
   return out;

@@ -26,12 +26,31 @@ PixelImage VK40_LocoImage_Scale(const PixelImage& picture, int placement);
 // without folder and extension + ".bmp", as the list holds it in the station's
 // code page (a blank for a character it lacks).
 std::string VK40_WscBmpName(const std::string& file);
+// The same name as the user gave it, before the code page: folder and extension
+// replaced by ".bmp".
+std::string VK40_WscOwnBmpName(const std::string& file);
 // A list name usable as a file name: / \ : * ? " < > | and control characters
 // become "_"; an empty name becomes "LocoImages".
 std::string VK40_WscListName(const std::string& name);
 
-// The list's bytes (CP850, CR LF) for the entries at the given indexes.
-std::string VK40_WscDocument(const std::vector<int>& entries, const std::string& listName,
+// One entry of an export and the names of its two BMP files beside the list.
+struct VK40_WscExportEntry {
+  int index = 0;      // in VK40_LocoImages
+  std::string small;  // 150 x 50
+  std::string large;  // 279 x 92
+};
+// What an export of the entries at the given indexes writes: each entry with a picture gets
+// file names of its own within the export (VK40_WscBmpName, its ID where it has no name, a
+// number added where an earlier entry took the name, compared without case as the station's
+// drive does); an entry whose picture cannot be had is left out and named in `missing`.
+struct VK40_WscExport {
+  std::vector<VK40_WscExportEntry> entries;
+  std::vector<int> missing;
+};
+VK40_WscExport VK40_WscPlanExport(const std::vector<int>& entries);
+
+// The list's bytes (CP850, CR LF) for the entries, naming their files as given.
+std::string VK40_WscDocument(const std::vector<VK40_WscExportEntry>& entries, const std::string& listName,
                              const VK40_CatalogueInfo& maker, const std::string& programVersion);
 
 // One "[Image]" section of a list being imported.

@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "base/tools.h"
 #include "documents/doc_held.h"
+#include "platform/codepage.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "platform/atomic_file.h"
@@ -29,6 +30,17 @@ constexpr int kImportGrid = 12579;
 constexpr int kOk = 11800, kCancel = 11801;
 constexpr int kTextTooManyRows = 1882;  // the list holds more rows than an import takes
 constexpr int kTextPictureFile = 1773;   // a picture file of an entry
+constexpr int kTextWithoutPicture = 1821;   // entries left out of an export: they have no picture
+constexpr int kTextMoreEntries = 1822;      // "+ n" more entries than the message lists
+constexpr int kTextExportedOtherwise = 1823, kTextExportAnyway = 1824;   // the question before an export
+
+// Each name on a line of its own, the first dozen; a line says how many more there are.
+std::string ListedNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (size_t i = 0; i < names.size() && i < 12; ++i) out += "\r" + names[i];
+  if (names.size() > 12) out += "\r+ " + std::to_string(names.size() - 12) + " " + Lang(kTextMoreEntries);
+  return out;
+}
 
 std::string Gigabytes(uint64_t bytes) {
   char text[32];
@@ -62,22 +74,27 @@ std::vector<int> ExportEntries(int scope, int selected) {
   return entries;
 }
 
-// The texts typed into the entries that the list writes, each named by its entry and field.
-std::vector<DocText> ExportTexts(const std::vector<int>& entries, const std::string& listName) {
+// The texts typed into the entries that the list writes, each named by its entry and field,
+// each held as the station's code page holds it; the picture files as the export names them.
+std::vector<DocText> ExportTexts(const VK40_WscExport& plan, const std::string& listName) {
   std::vector<DocText> texts{{Lang(974), listName, ""}};
-  for (int i : entries) {
-    const VK40_LocoImage& e = VK40_LocoImages[size_t(i)];
+  std::vector<DocText> files;
+  for (const VK40_WscExportEntry& x : plan.entries) {
+    const VK40_LocoImage& e = VK40_LocoImages[size_t(x.index)];
+    const std::string id = " (ID " + std::to_string(e.Num) + ")";
     const std::pair<std::string, const std::string*> fields[] = {
         {Lang(149), &e.Name},          {Lang(998), &e.Company},       {Lang(999), &e.Gauge},
         {Lang(983), &e.PartNum},       {Lang(1000), &e.Autor},        {Lang(1001) + " 01", &e.Info01},
         {Lang(1001) + " 02", &e.Info02}};
-    for (const auto& [label, text] : fields)
-      texts.push_back({label + " (ID " + std::to_string(e.Num) + ")", *text, ""});
-    // The picture files beside the list are named as the list names them.
-    for (const std::string* file : {&e.File150x50, &e.File279x92})
-      texts.push_back({Lang(kTextPictureFile) + " (ID " + std::to_string(e.Num) + ")",
-                       Tools_GetFilePart(*file), ""});
+    for (const auto& [label, text] : fields) texts.push_back({label + id, *text, ""});
+    // The entry's own name as a BMP, and the file the export writes for it.
+    const std::pair<const std::string*, const std::string*> names[] = {{&e.File150x50, &x.small},
+                                                                       {&e.File279x92, &x.large}};
+    for (const auto& [file, written] : names)
+      files.push_back({Lang(kTextPictureFile) + id, VK40_WscOwnBmpName(*file), *written});
   }
+  for (DocText& t : texts) t.held = CodePage_Convert(CodePage::Cp850, t.typed, ' ').held;
+  texts.insert(texts.end(), files.begin(), files.end());
   return texts;
 }
 
@@ -85,11 +102,13 @@ std::string ExportListName(int scope, const std::string& selectedName) {
   return VK40_WscListName(scope == 3 ? selectedName : VK40_MakerImagesInfo.Name);
 }
 
-// The list is written in the station's code page: texts it cannot hold are named, with what
-// the list holds instead, and the user decides (1: export, 0: not now).
+// The list is written in the station's code page and each picture under a name of its own:
+// texts it cannot hold and names that change are named, with what the list holds instead, and
+// the user decides (1: export, 0: not now).
 bool ListHoldsItsTexts(int scope, int selected, const std::string& selectedName) {
-  std::vector<DocText> texts = ExportTexts(ExportEntries(scope, selected), ExportListName(scope, selectedName));
-  return Doc_HoldTexts(CodePage::Cp850, texts, ' ') == 1;
+  const VK40_WscExport plan = VK40_WscPlanExport(ExportEntries(scope, selected));
+  return Doc_AskHeldTexts(ExportTexts(plan, ExportListName(scope, selectedName)), kTextExportedOtherwise,
+                           kTextExportAnyway) == 1;
 }
 
 int ChosenScope() {
@@ -104,17 +123,24 @@ int ChosenScope() {
 VK40_ExportResult VK40_ExportToFolder(const std::string& folder, int scope, int selected, const std::string& listName,
                                  const std::function<void()>& afterEntry) {
   VK40_ExportResult result;
+  const VK40_WscExport plan = VK40_WscPlanExport(ExportEntries(scope, selected));
+  auto next = plan.entries.begin();
   for (int i = 1; i < int(VK40_LocoImages.size()); ++i) {
-    const VK40_LocoImage& e = VK40_LocoImages[size_t(i)];
-    if (Takes(scope, selected, i)) {
-      WriteOne(folder + VK40_WscBmpName(e.File150x50), Image_EncodeBmp24(e.image_small), result);
-      WriteOne(folder + VK40_WscBmpName(e.File279x92), Image_EncodeBmp24(e.image_large), result);
+    if (next != plan.entries.end() && next->index == i) {
+      const VK40_LocoImage& e = VK40_LocoImages[size_t(i)];
+      WriteOne(folder + next->small, Image_EncodeBmp24(e.image_small), result);
+      WriteOne(folder + next->large, Image_EncodeBmp24(e.image_large), result);
+      ++next;
     }
     if (afterEntry) afterEntry();
   }
-  const std::vector<int> entries = ExportEntries(scope, selected);
-  WriteOne(folder + listName + ".wsc", VK40_WscDocument(entries, listName, VK40_MakerImagesInfo, App_State.version),
-           result);
+  for (int i : plan.missing) {
+    const VK40_LocoImage& e = VK40_LocoImages[size_t(i)];
+    result.without_picture.push_back("ID " + std::to_string(e.Num) + " " + e.Name);
+  }
+  if (!plan.entries.empty())
+    WriteOne(folder + listName + ".wsc", VK40_WscDocument(plan.entries, listName, VK40_MakerImagesInfo, App_State.version),
+             result);
   return result;
 }
 
@@ -218,10 +244,11 @@ void VK40_ExportLocoImages() {
       gui::SetGadgetState(kExportProgress, ++done);
       LocoWin_Turn(kEntryWindow);
     });
-    if (result.failed > 0)
-      Gui_MessageRequester("", Lang(1960) + "\n" + result.first_failed + " (" + std::to_string(result.failed) + ")", 0);
-    else
-      Gui_MessageRequester("", Lang(Settings.vk40_export_opt_path == 0 ? 978 : 1141), 0);
+    std::string text = result.failed > 0
+                           ? Lang(1960) + "\n" + result.first_failed + " (" + std::to_string(result.failed) + ")"
+                           : Lang(Settings.vk40_export_opt_path == 0 ? 978 : 1141);
+    if (!result.without_picture.empty()) text += "\r\r" + Lang(kTextWithoutPicture) + ListedNames(result.without_picture);
+    Gui_MessageRequester("", text, 0);
   }
   LocoWin_Close(kEntryWindow, owner);
 }

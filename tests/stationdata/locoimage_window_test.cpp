@@ -188,8 +188,9 @@ TEST(LocoImageWindow, ExportToAFolderAndImportItBack) {
 
 // The list is written in the station's code page: before an export, the texts it cannot hold
 // are named with what the list will hold (a blank for a character it lacks), the names of
-// the picture files too. "No" keeps the dialog and writes nothing; "Yes" exports them as
-// listed, the files named as the list names them, so the list imports with its pictures.
+// the picture files too, each under a name of its own (a number added where two entries would
+// share one). "No" keeps the dialog and writes nothing; "Yes" exports them as listed, the files
+// named as the list names them, so the list imports with its pictures.
 TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
   Shipped s;
   const std::string folder = Test_MakeTempFolder() + "/";
@@ -202,8 +203,12 @@ TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
   entry.Company = "\u017DSR \u00D6BB";   // ŽSR ÖBB: Ö is in the code page
   entry.File150x50 = "bild \u00E4\u0142.1.png";   // bild äł
   entry.File279x92 = "bild \u00E4\u0142.2.png";
+  // A second entry whose pictures were chosen under the same name in another folder.
+  ASSERT_GT(VK40_LocoImages.size(), 2u);
+  VK40_LocoImages[2].File150x50 = entry.File150x50;
+  VK40_LocoImages[2].File279x92 = entry.File279x92;
   const int num = entry.Num;
-  const std::string id = " (ID " + std::to_string(num) + ")";
+  const std::string id = " (ID " + std::to_string(num) + ")", id2 = " (ID " + std::to_string(VK40_LocoImages[2].Num) + ")";
   std::vector<std::string> asked;
   bool writtenBeforeYes = true;
   Step(kLocoImageWindow, [&] { return gui::IsGadget(kLocoImageExport) && gui::test::Click(kLocoImageExport); });
@@ -222,10 +227,12 @@ TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
   VK40_LocoImage_Manager();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0], asked[1]);
-  EXPECT_EQ(asked[0], "T1583\r\rT149" + id + ": \"\u0141o\u015B 1\" \u2192 \" o  1\"\rT998" + id +
+  EXPECT_EQ(asked[0], "T1823\r\rT149" + id + ": \"\u0141o\u015B 1\" \u2192 \" o  1\"\rT998" + id +
                           ": \"\u017DSR \u00D6BB\" \u2192 \" SR \u00D6BB\"\rT1773" + id +
-                          ": \"bild \u00E4\u0142.1.png\" \u2192 \"bild \u00E4 .1.png\"\rT1773" + id +
-                          ": \"bild \u00E4\u0142.2.png\" \u2192 \"bild \u00E4 .2.png\"\r\rT1584");
+                          ": \"bild \u00E4\u0142.1.bmp\" \u2192 \"bild \u00E4 .1.bmp\"\rT1773" + id +
+                          ": \"bild \u00E4\u0142.2.bmp\" \u2192 \"bild \u00E4 .2.bmp\"\rT1773" + id2 +
+                          ": \"bild \u00E4\u0142.1.bmp\" \u2192 \"bild \u00E4 .1_2.bmp\"\rT1773" + id2 +
+                          ": \"bild \u00E4\u0142.2.bmp\" \u2192 \"bild \u00E4 .2_2.bmp\"\r\rT1824");
   EXPECT_FALSE(writtenBeforeYes) << "No wrote the list";
   EXPECT_EQ(Test_LastMessage, "T1141");
   const std::string list = Test_ReadFile(folder + "Vantor Lokbilder.wsc");
@@ -234,6 +241,7 @@ TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
   EXPECT_NE(list.find("File=2|bild \x84 .2.bmp\r\n"), std::string::npos);   // ä in code page 850
   EXPECT_TRUE(Test_PathExists(folder + "bild \u00E4 .1.bmp"));
   EXPECT_TRUE(Test_PathExists(folder + "bild \u00E4 .2.bmp"));
+  EXPECT_TRUE(Test_PathExists(folder + "bild \u00E4 .2_2.bmp"));
   // Read back, the entry finds its picture beside the list.
   std::vector<VK40_WscRow> rows = VK40_WscParse(list);
   VK40_WscPictures pictures(folder);

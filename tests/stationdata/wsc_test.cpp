@@ -101,8 +101,8 @@ TEST(WscExport, LinesBytesAndBitmaps) {
   EXPECT_EQ(Test_ReadFile(folder + "lok.1.bmp").size(), 22654u);
   EXPECT_EQ(Test_ReadFile(folder + "lok.bmp").size(), 77334u);
   // The maker's header dates the list.
-  EXPECT_NE(VK40_WscDocument({1}, "n", maker, "4.19").find("// generiert mit WVT 4.19\r\n"), std::string::npos);
-  EXPECT_NE(VK40_WscDocument({1}, "n", maker, "4.19").find("Date=3.11.2025\r\n"), std::string::npos);
+  EXPECT_NE(VK40_WscDocument(VK40_WscPlanExport({1}).entries, "n", maker, "4.19").find("// generiert mit WVT 4.19\r\n"), std::string::npos);
+  EXPECT_NE(VK40_WscDocument(VK40_WscPlanExport({1}).entries, "n", maker, "4.19").find("Date=3.11.2025\r\n"), std::string::npos);
 
   // Scopes: user entries only, the selected entry only.
   const std::string only = Test_MakeTempFolder() + "/";
@@ -127,6 +127,65 @@ TEST(WscExport, FilesThatCannotBeWrittenAreCounted) {
   chmod(folder.c_str(), 0755);
   EXPECT_EQ(r.failed, 5);
   EXPECT_EQ(r.first_failed, folder + "lok.1.bmp");
+}
+
+// Pictures whose names the list cannot tell apart (characters the code page lacks, the same
+// name chosen in two folders, the same name in another case, no name at all) each get a file of
+// their own, the list names exactly those, and a reimport gives each entry its own picture. An
+// entry without a picture writes nothing and is named.
+TEST(WscExport, EveryPictureGetsAFileOfItsOwnAndImportsBack) {
+  VK40_Catalogues_Reset();
+  const struct {
+    int num;
+    const char *small, *large;
+    unsigned colour;   // 0: no picture
+  } entries[] = {
+      {11, "Lok \u0142.1.bmp", "Lok \u0142.2.bmp", 0x102030},   // Lok ł
+      {12, "Lok \u0416.1.bmp", "Lok \u0416.2.bmp", 0x405060},   // Lok Ж
+      {13, "lok.1.bmp", "lok.2.bmp", 0x708090},                 // <dir1>/lok.png
+      {14, "lok.1.bmp", "lok.2.bmp", 0xA0B0C0},                 // <dir2>/lok.jpg
+      {15, "LOK.1.bmp", "LOK.2.bmp", 0xD0E0F0},
+      {16, "", "", 0x123456},
+      {17, "", "", 0x654321},
+      {18, "lok.1.bmp", "lok.2.bmp", 0},
+  };
+  for (const auto& e : entries) {
+    VK40_LocoImage r;
+    r.Num = e.num;
+    r.Name = "E" + std::to_string(e.num);
+    r.File150x50 = e.small;
+    r.File279x92 = e.large;
+    r.user = 1;
+    if (e.colour) {
+      r.image_large = Image_Filled(279, 92, e.colour);
+      r.image_small = Image_Filled(150, 50, e.colour);
+    }
+    VK40_LocoImage_Append(r);
+  }
+  const std::string folder = Test_MakeTempFolder() + "/";
+  const VK40_ExportResult result = VK40_ExportToFolder(folder, 0, 0, "x", nullptr);
+  EXPECT_EQ(result.failed, 0);
+  EXPECT_EQ(result.without_picture, std::vector<std::string>{"ID 18 E18"});
+  EXPECT_EQ(Test_ListFolder(folder),
+            "0016.1.bmp 0016.2.bmp 0017.1.bmp 0017.2.bmp LOK.1_3.bmp LOK.2_3.bmp Lok  .1.bmp Lok  .1_2.bmp "
+            "Lok  .2.bmp Lok  .2_2.bmp lok.1.bmp lok.1_2.bmp lok.2.bmp lok.2_2.bmp x.wsc");
+  std::vector<VK40_WscRow> rows = VK40_WscParse(Test_ReadFile(folder + "x.wsc"));
+  ASSERT_EQ(rows.size(), 7u);
+  VK40_WscPictures pictures(folder);
+  std::vector<std::string> named;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    VK40_WscRow& row = rows[i];
+    pictures.Load(row);
+    EXPECT_EQ(row.record.Num, entries[i].num);
+    ASSERT_NE(row.status, 2) << row.record.File279x92;
+    EXPECT_EQ(row.record.image_large.get().argb[0] & 0xFFFFFF, entries[i].colour) << row.record.File279x92;
+    named.push_back(row.record.File150x50);
+    named.push_back(row.record.File279x92);
+    for (const std::string& file : {row.record.File150x50, row.record.File279x92})
+      EXPECT_GT(Test_ReadFile(folder + file).size(), 20000u) << file;
+  }
+  EXPECT_EQ(named.size(), 14u);
+  VK40_Catalogues_Reset();
 }
 
 TEST(WscImport, SectionsKeysAndStatuses) {
