@@ -4,6 +4,7 @@
 // wsx_xml.h); the tables change only when the parse succeeded.
 
 #include <string>
+#include <vector>
 
 #include "stationdata/catalogues.h"
 #include "stationdata/wsx_xml.h"
@@ -38,6 +39,14 @@ std::string VK40_UserLocoImagesDocument(const std::string& date);
 void VK40_CatalogueInfo_SplitDate(VK40_CatalogueInfo& info);
 
 // What became of the user catalogue at start-up; exit writes it back only when
-// start-up tried to read it, and keeps a file it failed to read as ".bak".
+// start-up read it whole, or when the user changed a catalogue whose file was not
+// read whole (Failed: the user was told, with the line and the reason); that old
+// file is then kept under a free ".bak" name, which the user is told.
 enum class VK40_UserFileState { NotTried, Read, Failed };
 extern VK40_UserFileState VK40_UserFile;
+// Whether the user's entries differ from what start-up read of a file it could
+// not read whole.
+bool VK40_UserCatalogueChanged();
+// The LocoImg elements of a document that does not parse whole, each read on its
+// own: a damaged entry costs only itself.
+std::vector<XmlElement> VK40_ReadableLocoImages(const std::string& bytes);

@@ -1,7 +1,12 @@
 // Loading the symbol and loco-image catalogues at start-up.
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "base/app_state.h"
+#include "base/base_hooks.h"
+#include "base/file_error.h"
+#include "base/lang.h"
 #include "base/log.h"
 #include "base/settings.h"
 #include "platform/atomic_file.h"
@@ -18,6 +23,10 @@ std::string VK40_CatalogueFilePath(const char* file) {
 }
 
 namespace {
+
+constexpr int kTextUserCatalogueInPart = 1825;   // the user catalogue could not be read whole (then the file)
+constexpr int kTextUserCatalogueKept = 1826;     // ... what could be read is shown, the file stays
+constexpr int kTextLine = 1827;                  // "line" of a file, before its number
 
 int32_t Number(const std::string* text) { return text ? Text_LongValue(*text) : 0; }
 
@@ -175,14 +184,12 @@ void BuildIndex(const std::vector<Icon>& icons, std::vector<VK40_SymbolIndexEntr
 }
 
 // Reads and parses one catalogue file; logs as the start-up log shows it.
-// 1 parsed, 0 missing or unreadable, -1 parse error.
-int ReadCatalogue(const char* file, XmlElement& root) {
-  std::string bytes;
+// 1 parsed, 0 missing or unreadable, -1 parse error (bytes hold the file, error says why).
+int ReadCatalogue(const char* file, XmlElement& root, std::string& bytes, XmlError& error) {
   if (ReadFileUpTo(VK40_CatalogueFilePath(file), kReadFileMaxBytes, bytes) != FileRead::Ok) {
     Log_Line(std::string("VK40_LoadXML : LoadXML file=") + file + " failed !");
     return 0;
   }
-  XmlError error;
   if (!Xml_Parse(bytes, root, error)) {
     Log_Line(std::string("VK40_LoadXML : LoadXML file=") + file + " error (message=" + error.message +
              " line=" + std::to_string(error.line) + " char=" + std::to_string(error.column) + ")");
@@ -252,19 +259,71 @@ void VK40_BuildSymbolIndexes() {
   BuildIndex(VK40_FxIcons, VK40_FxIndex, 50, 30);
 }
 
+std::vector<XmlElement> VK40_ReadableLocoImages(const std::string& bytes) {
+  constexpr std::string_view kStart = "<LocoImg", kEnd = "</LocoImg>";
+  // Each entry is read in the encoding the file's declaration names.
+  std::string head;
+  if (bytes.compare(0, 5, "<?xml") == 0 && bytes.find("?>") != std::string::npos) head = bytes.substr(0, bytes.find("?>") + 2);
+  std::vector<XmlElement> entries;
+  for (size_t at = bytes.find(kStart); at != std::string::npos;) {
+    const size_t next = bytes.find(kStart, at + 1);
+    std::string piece = bytes.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    const size_t end = piece.rfind(kEnd);
+    if (end != std::string::npos) piece.erase(end + kEnd.size());
+    XmlElement entry;
+    XmlError error;
+    if (Xml_Parse(head + piece, entry, error) && entry.name == "LocoImg") entries.push_back(std::move(entry));
+    at = next;
+  }
+  return entries;
+}
+
+namespace {
+
+// The user catalogue as exit would write it, as a number: exit replaces a file that was not
+// read whole only when the catalogue changed since.
+size_t UserCatalogueNow() { return std::hash<std::string>{}(VK40_UserLocoImagesDocument("")); }
+
+// The user is told once, when the catalogue is loaded, that its file was not read whole.
+void TellReadInPart(const std::string& path, const std::string& reason) {
+  if (Base_Hooks.tell_user)
+    Base_Hooks.tell_user(Lang(kTextUserCatalogueInPart) + "\r" + path + "\r" + reason + "\r\r" + Lang(kTextUserCatalogueKept));
+}
+
+// What start-up read of a user catalogue it could not read whole.
+size_t g_userCatalogueAsRead = 0;
+
+}  // namespace
+
 void VK40_LoadLocoImages(int which, VK40_CatalogueInfo& info) {
   const char* file = which == 1 ? kVK40MakerImageFile : kVK40UserImageFile;
+  const std::string path = VK40_CatalogueFilePath(file);
   XmlElement root;
-  const int read = ReadCatalogue(file, root);
-  if (which == 0) {
-    // A file that is there but could not be read is kept from being overwritten at exit.
-    VK40_UserFile = read == 1 || (read == 0 && !PathExists(VK40_CatalogueFilePath(file)))
-                        ? VK40_UserFileState::Read
-                        : VK40_UserFileState::Failed;
+  std::string bytes;
+  XmlError error;
+  const int read = ReadCatalogue(file, root, bytes, error);
+  if (read == 1) VK40_ReadLocoImages(root, which == 1 ? 0 : 1, info);
+  if (which == 1) return;
+  // A file that is there but could not be read whole is kept from being overwritten at exit
+  // unless the user changes the catalogue; one damaged entry costs only that entry.
+  if (read == 1 || (read == 0 && !PathExists(path))) {
+    VK40_UserFile = VK40_UserFileState::Read;
+    return;
   }
-  if (read != 1) return;
-  VK40_ReadLocoImages(root, which == 1 ? 0 : 1, info);
+  VK40_UserFile = VK40_UserFileState::Failed;
+  std::string reason;
+  if (read == -1) {
+    XmlElement readable;
+    readable.children = VK40_ReadableLocoImages(bytes);
+    VK40_ReadLocoImages(readable, 1, info);
+    reason = Lang(kTextLine) + " " + std::to_string(error.line) + ": " + error.message;
+  } else {
+    reason = File_ReasonText(FileReadProblem(path));
+  }
+  TellReadInPart(path, reason);
 }
+
+bool VK40_UserCatalogueChanged() { return UserCatalogueNow() != g_userCatalogueAsRead; }
 
 void VK40_LoadXML() {
   VK40_Catalogues_ResetImages();
@@ -273,11 +332,15 @@ void VK40_LoadXML() {
   if (Settings.vk40_lpic_wexa == 1) VK40_LoadLocoImages(1, VK40_MakerImagesInfo);
   VK40_LoadLocoImages(0, VK40_UserImagesInfo);
   VK40_LocoImages_Sort();
+  // What was read of a file that was not read whole, in the order the table keeps.
+  if (VK40_UserFile == VK40_UserFileState::Failed) g_userCatalogueAsRead = UserCatalogueNow();
   const VK40_CatalogueInfo& m = VK40_MakerImagesInfo;
   VK40_CatalogueText = m.Name + " " + m.Date + " " + m.Version + " / ";
 
   XmlElement root;
-  const int read = ReadCatalogue(kVK40SymbolFile, root);
+  std::string bytes;
+  XmlError error;
+  const int read = ReadCatalogue(kVK40SymbolFile, root, bytes, error);
   if (read == 1) {
     VK40_ReadSymbols(root, VK40_SymbolsInfo);
     const VK40_CatalogueInfo& s = VK40_SymbolsInfo;

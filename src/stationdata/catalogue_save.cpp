@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "base/app_state.h"
+#include "base/base_hooks.h"
+#include "base/lang.h"
 #include "base/log.h"
 #include "platform/atomic_file.h"
 #include "platform/base64.h"
@@ -72,19 +74,34 @@ bool VK40_SaveUserLocoImages() {
   return true;
 }
 
+namespace {
+
+constexpr int kTextOldCatalogueKept = 1828;   // the changed catalogue was saved, the old file lies here
+
+// A name beside `path` that nothing holds yet: path.bak, else path.bak2, path.bak3, ...
+std::string FreeBackupName(const std::string& path) {
+  std::string name = path + ".bak";
+  for (int n = 2; PathExists(name) && n < 1000; ++n) name = path + ".bak" + std::to_string(n);
+  return name;
+}
+
+}  // namespace
+
 // The user's catalogue goes back to its file only from the instance that owns
-// the settings (never from a viewer), and only when start-up tried to read it:
-// a file that failed to read is first kept as ".bak", so entries the program
-// could not show are never lost by writing the table over them.
+// the settings (never from a viewer), and only when start-up tried to read it.
+// A file that was not read whole stays as it is unless the user changed the
+// catalogue; then it is first moved aside under a free name, which the user is
+// told, so entries the program could not show are never lost.
 void VK40_Shutdown_Free() {
-  if (!App_State.viewer && VK40_UserFile != VK40_UserFileState::NotTried) {
+  if (!App_State.viewer && VK40_UserFile == VK40_UserFileState::Read) VK40_SaveUserLocoImages();
+  if (!App_State.viewer && VK40_UserFile == VK40_UserFileState::Failed && VK40_UserCatalogueChanged()) {
     const std::string path = VK40_CatalogueFilePath(kVK40UserImageFile);
-    bool keep = true;
-    if (VK40_UserFile == VK40_UserFileState::Failed && std::rename(path.c_str(), (path + ".bak").c_str()) != 0) {
-      Log_Line("VK40_Shutdown_Free : " + path + " not kept as .bak, left unwritten");
-      keep = false;
+    const std::string backup = FreeBackupName(path);
+    if (std::rename(path.c_str(), backup.c_str()) != 0) {
+      Log_Line("VK40_Shutdown_Free : " + path + " not kept as " + backup + ", left unwritten");
+    } else if (VK40_SaveUserLocoImages() && Base_Hooks.tell_user) {
+      Base_Hooks.tell_user(Lang(kTextOldCatalogueKept) + "\r" + backup);
     }
-    if (keep) VK40_SaveUserLocoImages();
   }
   VK40_UserFile = VK40_UserFileState::NotTried;
   VK40_Catalogues_ResetImages();

@@ -1,6 +1,6 @@
 // Fuzz entry for the catalogue files (.wsx): the bytes are parsed as a whole
-// document and read as a symbol catalogue and as a loco-image catalogue of both
-// layouts; the indexes are built and every frame shown once. Every table keeps its
+// document (or, when that fails, entry by entry as a damaged user catalogue is) and
+// read as a symbol catalogue and as a loco-image catalogue of both layouts; the indexes are built and every frame shown once. Every table keeps its
 // placeholder at entry 0, and every frame has a picture (a damaged one the grey one).
 
 #include <cstddef>
@@ -20,7 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   XmlElement root;
   XmlError error;
   VK40_Catalogues_ResetImages();
-  if (!Xml_Parse(bytes, root, error)) return 0;
+  if (!Xml_Parse(bytes, root, error)) {
+    // A user catalogue that does not parse whole gives the entries that parse on their own.
+    root = XmlElement();
+    root.children = VK40_ReadableLocoImages(bytes);
+    for (const XmlElement& e : root.children)
+      if (e.name != "LocoImg") Fuzz_Fail("a readable entry that is no LocoImg");
+  }
   VK40_ReadSymbols(root, VK40_SymbolsInfo);
   VK40_BuildSymbolIndexes();
   VK40_ReadLocoImages(root, 0, VK40_MakerImagesInfo);

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "base/app_state.h"
@@ -20,6 +21,7 @@
 #include "stationdata/catalogues.h"
 #include "support/debug_log.h"
 #include "support/temp_folder.h"
+#include "support/when_shown.h"
 
 namespace {
 
@@ -206,13 +208,67 @@ TEST(CatalogueFiles, ACatalogueThatIsNoReadableFileIsNeitherWaitedForNorOverwrit
     if (kind == "fifo") fifo = std::make_unique<Test_FifoWatch>(path);
     if (kind == "folder") ::mkdir(path.c_str(), 0755);
     if (kind == "empty") f.Put("UserLocoImg.wsx", "");
-    VK40_LoadXML();
+    const std::vector<std::string> told = Test_MessagesDuring(1, [] { VK40_LoadXML(); });
     EXPECT_EQ(VK40_UserFile, VK40_UserFileState::Failed) << kind;
     const std::string line = kind == "empty" ? "UserLocoImg.wsx error (message=" : "UserLocoImg.wsx failed !";
     EXPECT_NE(f.log.Text().find("VK40_LoadXML : LoadXML file=xml\\" + line), std::string::npos) << kind;
+    ASSERT_EQ(told.size(), 1u) << kind;
+    EXPECT_EQ(told[0].rfind(Lang(1825) + "\r" + path + "\r", 0), 0u) << told[0];
     EXPECT_FALSE(fifo && fifo->ReaderCame()) << kind;
+    // Nothing changed: the file stays as it is.
     VK40_Shutdown_Free();
-    EXPECT_TRUE(Test_PathExists(path + ".bak")) << kind;
+    EXPECT_FALSE(Test_PathExists(path + ".bak")) << kind;
+    EXPECT_TRUE(Test_PathExists(path)) << kind;
+  }
+}
+
+// A user catalogue with one damaged line: the user is told the file, the line and the reason,
+// the other entries are shown, and exit leaves the file as it is until the catalogue changes;
+// then the old file is moved to a free name, which the user is told.
+TEST(CatalogueFiles, AUserCatalogueWithADamagedLineShowsTheRestAndStaysUntilChanged) {
+  Folder f;
+  for (const int num : {3, 4, 5}) {
+    VK40_LocoImage e;
+    e.Num = num;
+    e.user = 1;
+    e.Name = "Lok " + std::to_string(num);
+    e.image_large = Image_Filled(279, 92, 0x102030u * unsigned(num));
+    e.image_small = Image_Scale(e.image_large, 150, 50);
+    VK40_LocoImage_Append(e);
+  }
+  std::string file = VK40_UserLocoImagesDocument("2026.01.02");
+  const size_t damaged = file.find("Name=\"Lok 4\"");
+  ASSERT_NE(damaged, std::string::npos);
+  file.replace(damaged, 12, "Name=\"Lok <4\"");
+  const long line = long(std::count(file.begin(), file.begin() + long(damaged), '\n')) + 1;
+  f.Put("UserLocoImg.wsx", file);
+  Test_WriteFile(f.root + "xml/UserLocoImg.wsx.bak", "an older backup");
+  VK40_Catalogues_Reset();
+  const std::string path = f.root + "xml/UserLocoImg.wsx";
+
+  for (int run = 0; run < 2; ++run) {
+    const std::vector<std::string> told = Test_MessagesDuring(1, [] { VK40_LoadXML(); });
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], Lang(1825) + "\r" + path + "\r" + Lang(1827) + " " + std::to_string(line) +
+                           ": not well-formed (invalid token)\r\r" + Lang(1826));
+    std::vector<std::string> names;
+    for (const VK40_LocoImage& e : VK40_LocoImages)
+      if (e.user == 1) names.push_back(e.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Lok 3", "Lok 5"}));
+    EXPECT_EQ(VK40_GetLocoImage(5).argb[0] & 0xFFFFFF, 0x102030u * 5);
+    if (run == 1) VK40_LocoImages.pop_back();   // the user deletes an entry
+    const std::vector<std::string> atExit = Test_MessagesDuring(1, [] { VK40_Shutdown_Free(); });
+    if (run == 0) {
+      EXPECT_TRUE(atExit.empty());
+      EXPECT_EQ(f.Get("UserLocoImg.wsx"), file) << "replaced without a change";
+      EXPECT_EQ(f.Get("UserLocoImg.wsx.bak"), "an older backup");
+    } else {
+      EXPECT_EQ(atExit, std::vector<std::string>{Lang(1828) + "\r" + path + ".bak2"});
+      EXPECT_EQ(f.Get("UserLocoImg.wsx.bak2"), file);
+      EXPECT_EQ(f.Get("UserLocoImg.wsx.bak"), "an older backup");
+      EXPECT_NE(f.Get("UserLocoImg.wsx").find("Name=\"Lok 3\""), std::string::npos);
+      EXPECT_EQ(f.Get("UserLocoImg.wsx").find("Name=\"Lok 5\""), std::string::npos);
+    }
   }
 }
 
@@ -220,9 +276,13 @@ TEST(CatalogueFiles, ExitNeverWritesOverAFileItCouldNotRead) {
   Folder f;
   const std::string broken = "<U><LocoImg Num=\"3\" Name=\"x\"></U>";
   f.Put("UserLocoImg.wsx", broken);
-  VK40_LoadXML();
+  Test_MessagesDuring(1, [] { VK40_LoadXML(); });
   EXPECT_EQ(VK40_UserFile, VK40_UserFileState::Failed);
-  VK40_Shutdown_Free();
+  VK40_LocoImage mine;
+  mine.Num = 9;
+  mine.user = 1;
+  VK40_LocoImage_Append(mine);   // the user adds an entry
+  Test_MessagesDuring(1, [] { VK40_Shutdown_Free(); });
   EXPECT_EQ(f.Get("UserLocoImg.wsx.bak"), broken);
   EXPECT_NE(f.Get("UserLocoImg.wsx").find("<FileInfo Num=\"0\" Code=\"WXA.LocoImg\""), std::string::npos);
 
@@ -230,7 +290,8 @@ TEST(CatalogueFiles, ExitNeverWritesOverAFileItCouldNotRead) {
   Folder g;
   g.Put("UserLocoImg.wsx", broken);
   App_State.viewer = 1;
-  VK40_LoadXML();
+  Test_MessagesDuring(1, [] { VK40_LoadXML(); });
+  VK40_LocoImage_Append(mine);
   VK40_Shutdown_Free();
   App_State.viewer = 0;
   EXPECT_EQ(g.Get("UserLocoImg.wsx"), broken);
