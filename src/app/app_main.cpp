@@ -1,6 +1,7 @@
 // The program's entry: start-up, main loop, exit sequence.
 #include "app/app_main.h"
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -52,6 +53,10 @@ int App_Startup(int argc, char** argv) {
 }
 
 int App_Main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) would end the program at the write that meets it, with the
+  // work unsaved and a temporary file left; ignored, that write fails with EFBIG, which every
+  // writer reports (the original kept, the temporary file removed).
+  std::signal(SIGXFSZ, SIG_IGN);
   // The pages take some 50 MB of small blocks: one heap in large pages for all of them.
   Heap_Reserve(size_t(64) << 20);
   gui::Init(argc, argv);

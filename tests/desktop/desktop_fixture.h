@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,14 +66,24 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   argv.push_back(nullptr);
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  // What the program does with a signal is its own: one this test program ignores (SIGXFSZ,
+  // for its own writes under a file-size limit) is the default again for the programs it starts.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   const int devnull = ::open("/dev/null", O_WRONLY);
   posix_spawn_file_actions_adddup2(&fa, devnull, 1);
   posix_spawn_file_actions_adddup2(&fa, devnull, 2);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  if (posix_spawnp(&pid, argv[0], &fa, &attr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&fa);
+  posix_spawnattr_destroy(&attr);
   ::close(devnull);
   return pid;
 }
@@ -331,8 +342,15 @@ class Desktop : public ::testing::Test {
     std::vector<std::string> command = {std::string(WVT_BUILD_DIR) + "/wvt"};
     if (!startFile.empty()) command.push_back(folder + "/" + startFile.substr(startFile.rfind('/') + 1));
     main.clear();
+    // The program inherits the file-size limit; this test program has it only while it starts it.
+    rlimit unlimited{};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    rlimit limited = unlimited;
+    if (fileSizeLimit > 0) limited.rlim_cur = rlim_t(fileSizeLimit);
+    ::setrlimit(RLIMIT_FSIZE, &limited);
     wvt = Spawn(command, {"DISPLAY=" + g_display, "WVT_INSTALL_PATH=" + folder,
                                   "WVT_LOCK_FILE=" + folder + "/wvt.lock"});
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
     ASSERT_GT(wvt, 0);
     ASSERT_TRUE(WaitFor([this] {
       for (const std::string& id : Lines(X("xdotool search --onlyvisible --name Vantor")))
@@ -340,7 +358,7 @@ class Desktop : public ::testing::Test {
       return !main.empty();
     }, 20s)) << "the main window did not show";
     // A dialog open at start blocks the main window and greys its gadgets: no menu bar to find.
-    if (!startFile.empty() || !foldersAtStart.empty()) return;
+    if (!startFile.empty() || !foldersAtStart.empty() || fileSizeLimit > 0) return;
     WaitFor([this] { return ClientTop() > 0; }, 5s);
     top = ClientTop();
     ASSERT_GT(top, 0) << "the main window's menu bar was not found";
@@ -505,6 +523,7 @@ class Desktop : public ::testing::Test {
   bool startNotice = false;   // the notice at start is shown (a user who never turned it off)
   std::string startFile;      // a file named on the command line (copied into the install folder)
   std::vector<std::string> foldersAtStart;   // folders made in the install folder under these names
+  long fileSizeLimit = 0;     // bytes the program may write into one file (0: no limit of its own)
   Vk40Sim sim;
   std::unique_ptr<Vk40UdpSim> udp;
   std::string folder, main;

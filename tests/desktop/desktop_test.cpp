@@ -392,4 +392,46 @@ TEST_F(DesktopTurnoutsNotKept, StartsAndSaysOnceWhatCannotBeKept) {
   EXPECT_TRUE(Test_PathExists(folder + "/wvt.ini"));
 }
 
+// A file-size limit (ulimit -f) below every file the program writes: each write fails as a full
+// disk would. The program starts, says what it cannot keep, ends as usual; the settings file
+// stays as it was and no temporary file is left.
+class DesktopFileSizeLimit : public Desktop {
+ protected:
+  DesktopFileSizeLimit() { fileSizeLimit = 1; }
+};
+
+TEST_F(DesktopFileSizeLimit, WritesThatMeetTheLimitFailAndTheProgramEndsAsUsual) {
+  const std::string iniBefore = Test_ReadFile(folder + "/wvt.ini");
+  // Every message the program shows is answered with OK (at start: none expected, at exit:
+  // the files it could not keep); the main window is closed once it stands.
+  // A close the window manager did not pass on (the window not yet taking keys) is given again.
+  bool closed = false;
+  auto closedAt = std::chrono::steady_clock::now();
+  int status = -1, messages = 0;
+  const bool ended = WaitFor([&] {
+    if (::waitpid(wvt, &status, WNOHANG) == wvt) return true;
+    const std::string message = DialogOf(main, "");
+    if (!message.empty()) {
+      if (messages++ == 0) Screenshot("desktop_file_size_limit.png");
+      X("xdotool windowactivate --sync " + message + " key Return");
+      Gone(message);
+    } else if ((!closed || std::chrono::steady_clock::now() - closedAt > 5s) && (top = ClientTop()) > 0) {
+      std::this_thread::sleep_for(500ms);
+      CloseByWindowManager(main);
+      closed = true;
+      closedAt = std::chrono::steady_clock::now();
+    }
+    return false;
+  }, 60s);
+  if (!ended) Screenshot("desktop_file_size_limit_end.png");
+  ASSERT_TRUE(ended) << "the program did not end (" << messages << " messages, " << (closed ? "closed" : "not closed") << ")";
+  wvt = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "status " << status << (WIFSIGNALED(status) ? ", ended by signal " + std::to_string(WTERMSIG(status)) : "");
+  EXPECT_TRUE(closed);
+  EXPECT_GE(messages, 1) << "nothing said about the settings";
+  EXPECT_EQ(Test_ReadFile(folder + "/wvt.ini"), iniBefore);
+  EXPECT_EQ(Test_ListFolder(folder).find(".tmp"), std::string::npos) << Test_ListFolder(folder);
+}
+
 }  // namespace
