@@ -36,6 +36,8 @@ enum {
 };
 constexpr int kTextSaved = 1991;
 constexpr size_t kVersionFileMax = 64 * 1024;
+// The most an installer download may hold: far beyond any installer, short of filling a disk.
+constexpr size_t kInstallerMaxBytes = size_t(512) << 20;
 
 std::string CurrentFolder() {
   char cwd[4096];
@@ -53,7 +55,7 @@ PublishedVersion ReadVersionFile(const std::string& path) {
 bool FetchVersionFiles(const std::string& folder) {
   for (const char* name : {"relm.txt", "relb.txt"}) {
     std::string error;
-    if (!Http_Download(App_UpdateFolder() + name, folder + name, kUpdateFileTimeoutMs, &error)) {
+    if (!Http_Download(App_UpdateFolder() + name, folder + name, kUpdateFileTimeoutMs, kVersionFileMax, &error)) {
       App_UpdateCheckError = std::string(name) + ": " + error;
       return false;
     }
@@ -161,7 +163,7 @@ int App_NewVersionDialog(const std::string& versionText, const std::string& file
     savedPath = folder + "/" + fileName;
     std::string error;
     Gui_BusyCursor(1);
-    result = Http_Download(App_UpdateFolder() + fileName, savedPath, Update_InstallerTimeoutMs, &error);
+    result = Http_Download(App_UpdateFolder() + fileName, savedPath, Update_InstallerTimeoutMs, kInstallerMaxBytes, &error);
     Gui_BusyCursor(0);
     if (!result) Log_Line("App_NewVersionDialog download failed: " + error);
   }

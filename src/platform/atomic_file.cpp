@@ -120,12 +120,31 @@ bool WriteInPlace(const std::string& path, const std::string& bytes, std::string
 
 bool FolderRefusesEntries(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
+// The file a path names once its symbolic links are followed (as an ordinary write would):
+// a save over a link replaces the linked file and leaves the link. A link's relative target
+// counts from the link's folder. False (ELOOP) for links that lead round in a circle.
+bool FollowLinks(std::string& path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char target[4096];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return true;
+    const std::string to(target, size_t(n));
+    path = to[0] == '/' || path.find('/') == std::string::npos ? to : FolderOf(path) + "/" + to;
+  }
+  errno = ELOOP;
+  return false;
+}
+
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error, unsigned mode,
+bool WriteFileAtomic(const std::string& named, const std::string& bytes, std::string* error, unsigned mode,
                      InPlace inPlace, int* errorNumber) {
   const auto fail = [&](const std::string& what, int err) { return Fail(error, errorNumber, what, err); };
-  if (path.empty() || path.back() == '/') return fail("no file name in '" + path + "'", EINVAL);
+  if (named.empty() || named.back() == '/') return fail("no file name in '" + named + "'", EINVAL);
+  std::string path = named;
+  if (!FollowLinks(path)) return fail("'" + named + "'", ELOOP);
   struct stat old {};
   const bool replaces = ::stat(path.c_str(), &old) == 0;
   // A folder, a FIFO or a device under the name is not the program's to replace.

@@ -46,11 +46,19 @@ bool SplitUrl(const std::string& url, UrlParts& out) {
 struct Sink {
   int fd = -1;
   bool failed = false;
+  size_t written = 0, limit = 0;
+  bool tooLarge = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<Sink*>(user);
   const size_t total = size * count;
+  // A body that grows past what the caller can take ends here, whatever the server announced.
+  if (total > sink->limit - sink->written) {
+    sink->tooLarge = true;
+    return 0;
+  }
+  sink->written += total;
   size_t done = 0;
   while (done < total) {
     const ssize_t n = ::write(sink->fd, data + done, total - done);
@@ -93,13 +101,14 @@ int Http_IsAllowedUrl(const std::string& url) {
   return p.scheme == "http" && Net_IsLoopbackHost(p.host) ? 1 : 0;
 }
 
-int Http_Download(const std::string& url, const std::string& path, int timeoutMs, std::string* error) {
+int Http_Download(const std::string& url, const std::string& path, int timeoutMs, size_t maxBytes, std::string* error) {
   GlobalInit();
   if (!Http_IsAllowedUrl(url)) return RequestFailed(error, "address not allowed: " + url);
 
   static unsigned counter = 0;
   const std::string temp = path + ".part" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
   Sink sink;
+  sink.limit = maxBytes;
   sink.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (sink.fd < 0) return RequestFailed(error, "cannot create '" + temp + "': " + std::strerror(errno));
 
@@ -116,6 +125,8 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    // An announced size beyond the limit is refused before the body comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
     curl_multi_add_handle(multi, easy);
     const int64_t start = Clock_MsInt();
     for (;;) {
@@ -130,6 +141,7 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
         if (msg->msg != CURLMSG_DONE) continue;
         finished = true;
         if (msg->data.result != CURLE_OK) why = curl_easy_strerror(msg->data.result);
+        if (msg->data.result == CURLE_FILESIZE_EXCEEDED) sink.tooLarge = true;
       }
       if (finished || running == 0) break;
       if (Clock_MsInt() - start > timeoutMs) {
@@ -150,6 +162,7 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
   if (easy) curl_easy_cleanup(easy);
   if (multi) curl_multi_cleanup(multi);
 
+  if (sink.tooLarge) why = "larger than " + std::to_string(maxBytes) + " bytes";
   if (sink.failed && why.empty()) why = "cannot write '" + temp + "'";
   if (::fsync(sink.fd) != 0 && why.empty()) why = "cannot write '" + temp + "'";
   if (::close(sink.fd) != 0 && why.empty()) why = "cannot write '" + temp + "'";
@@ -160,10 +173,6 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
     return RequestFailed(error, why);
   }
   return 1;
-}
-
-int Tools_HttpDownload(const std::string& url, const std::string& path, long timeoutMs) {
-  return Http_Download(url, path, int(timeoutMs), nullptr);
 }
 
 int64_t Http_ContentLength(const std::string& url, const std::vector<std::string>& headers, int timeoutMs) {

@@ -4,6 +4,7 @@
 // followed. Qt-free; runs on the calling thread and polls the transfer in 1 ms
 // steps, so a hung server never holds the caller longer than the time-out.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,12 +17,10 @@ int Http_IsAllowedUrl(const std::string& url);
 // go to a temporary file beside the target, which replaces the target on
 // success and is removed otherwise. The request asks caches not to answer
 // ("Cache-Control: no-cache"). At the time-out the transfer is aborted and
-// ended before the call returns. Returns 1 on success, else 0 with the reason
-// in *error (when given).
-int Http_Download(const std::string& url, const std::string& path, int timeoutMs, std::string* error);
-
-// Http_Download without the reason.
-int Tools_HttpDownload(const std::string& url, const std::string& path, long timeoutMs);
+// ended before the call returns. A body of more than maxBytes (the most the
+// caller can take) is refused when announced and stopped when it grows past it.
+// Returns 1 on success, else 0 with the reason in *error (when given).
+int Http_Download(const std::string& url, const std::string& path, int timeoutMs, size_t maxBytes, std::string* error);
 
 // The size the server announces for the address (a HEAD request with the given
 // extra header lines); 0 when the request fails or names no size.

@@ -48,7 +48,7 @@ void Update_GetVersionFile() {
   Update_VersionFile = UpdateVersionFile{};
   const std::string local = Update_WsuDir() + kWsuVersionFileName;
   std::string error;
-  if (!Http_Download(Update_WsuFolder() + kWsuVersionFileName, local, kWsuVersionTimeoutMs, &error)) {
+  if (!Http_Download(Update_WsuFolder() + kWsuVersionFileName, local, kWsuVersionTimeoutMs, kVersionFileMaxBytes, &error)) {
     Log_Line("Update_GetVersionFile failed: " + error);
     return;
   }
@@ -80,7 +80,7 @@ int Update_DownloadWSU() {
   ::unlink(temp.c_str());
   const int64_t expected = Update_HttpContentLength(url);
   std::string error;
-  if (!Http_Download(url, temp, kWsuDownloadTimeoutMs, &error)) {
+  if (!Http_Download(url, temp, kWsuDownloadTimeoutMs, kWsuMaxBytes, &error)) {
     Log_Line("Update_DownloadWSU " + url + " failed: " + error);
     Update_VersionFile.status = 2;
     return 0;

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   answer.raw.assign(reinterpret_cast<const char*>(data), size);
   if (answer.raw.empty()) answer.raw = " ";
   server.Set("/f", answer);
-  Http_Download(server.Url("/f"), target, 500, nullptr);
+  Http_Download(server.Url("/f"), target, 500, 4096, nullptr);
   Test_ListFolder(folder);
   std::remove(target.c_str());
   return 0;

@@ -183,7 +183,7 @@ TEST(AtomicFile, AFolderWithoutRoomForATemporaryFile) {
 }
 
 // Whatever stands under the name but a regular file is left as it is: a folder (EISDIR), a
-// FIFO (never opened) or a device; a symbolic link to a regular file is replaced as before.
+// FIFO (never opened) or a device, also behind a symbolic link.
 TEST(AtomicFile, AnythingButARegularFileStaysWhereItStands) {
   const std::string folder = Test_MakeTempFolder();
   ASSERT_EQ(::mkdir((folder + "/folder").c_str(), 0755), 0);
@@ -213,4 +213,40 @@ TEST(AtomicFile, AnythingButARegularFileStaysWhereItStands) {
   Test_WriteFile(folder + "/big", std::string(20, 'b'));
   Test_WriteFile(folder + "/small", "s");
   for (const auto& r : reads) EXPECT_EQ(FileReadProblem(folder + "/" + r.name, 10), r.problem) << r.name;
+}
+
+// A save over a symbolic link writes the file the link names, as any ordinary write would: the
+// link stays, relative targets count from the link's folder, chains are followed, a link to a
+// file not yet there makes it, and links in a circle are refused.
+TEST(AtomicFile, ASaveOverASymbolicLinkWritesTheLinkedFileAndKeepsTheLink) {
+  const std::string folder = Test_MakeTempFolder(), other = Test_MakeTempFolder();
+  const struct {
+    const char* what;
+    std::string link, target;   // the link's text
+    std::string file;           // the file that must hold the bytes
+  } cases[] = {
+      {"absolute", "abs", other + "/a.wvt", other + "/a.wvt"},
+      {"relative", "rel", "b.wvt", folder + "/b.wvt"},
+      {"chain", "chain", "rel", folder + "/b.wvt"},
+      {"not there yet", "new", other + "/c.wvt", other + "/c.wvt"},
+  };
+  Test_WriteFile(other + "/a.wvt", "old a");
+  Test_WriteFile(folder + "/b.wvt", "old b");
+  for (const auto& c : cases) ASSERT_EQ(::symlink(c.target.c_str(), (folder + "/" + c.link).c_str()), 0) << c.what;
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomic(folder + "/" + c.link, std::string("new ") + c.what, &error)) << c.what << ": " << error;
+    EXPECT_EQ(Test_ReadFile(c.file), std::string("new ") + c.what) << c.what;
+    struct stat st {};
+    EXPECT_TRUE(::lstat((folder + "/" + c.link).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << c.what << ": the link is gone";
+  }
+  EXPECT_EQ(Test_ListFolder(folder), "abs b.wvt chain new rel");
+  EXPECT_EQ(Test_ListFolder(other), "a.wvt c.wvt");
+
+  ASSERT_EQ(::symlink("loop2", (folder + "/loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1", (folder + "/loop2").c_str()), 0);
+  std::string error;
+  int number = 0;
+  EXPECT_FALSE(WriteFileAtomic(folder + "/loop1", "x", &error, 0666, InPlace::Never, &number));
+  EXPECT_EQ(number, ELOOP) << error;
 }

@@ -37,7 +37,7 @@ TEST_F(HttpDownload, A2xxAnswerWritesTheServedBytesAndAsksNoCache) {
   const std::string body("419\r\n7\r\nsetup\0x.bin\r\n", 21);
   server.Set("/wvt/relm.txt", {200, body});
   std::string error;
-  ASSERT_EQ(Http_Download(server.Url("/wvt/relm.txt"), target, 2000, &error), 1) << error;
+  ASSERT_EQ(Http_Download(server.Url("/wvt/relm.txt"), target, 2000, 1 << 20, &error), 1) << error;
   EXPECT_EQ(Test_ReadFile(target), body);
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
@@ -64,10 +64,41 @@ TEST_F(HttpDownload, FailuresLeaveNoFileAndKeepAnOldOne) {
     Test_WriteFile(target, "old");
     server.Set("/f", c.answer);
     std::string error;
-    EXPECT_EQ(Http_Download(server.Url("/f"), target, 2000, &error), 0) << c.what;
+    EXPECT_EQ(Http_Download(server.Url("/f"), target, 2000, 1 << 20, &error), 0) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
     EXPECT_EQ(Test_ReadFile(target), "old") << c.what;
     EXPECT_EQ(Test_ListFolder(folder), "relm.txt") << c.what << ": no partial file stays";
+  }
+}
+
+// A body larger than the caller can take is refused when the server announces its size and
+// stopped where it grows past the limit when it does not (a body that ends with the connection).
+TEST_F(HttpDownload, ABodyBeyondTheLimitStopsThereWithoutAFile) {
+  const std::string big(300000, 'x');
+  HttpSimAnswer unannounced;
+  unannounced.raw = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big;
+  const struct {
+    const char* what;
+    HttpSimAnswer answer;
+    size_t limit;
+    bool ok;
+  } cases[] = {
+      {"announced, beyond", {200, big}, big.size() - 1, false},
+      {"announced, at the limit", {200, big}, big.size(), true},
+      {"unannounced, beyond", unannounced, big.size() - 1, false},
+      {"unannounced, at the limit", unannounced, big.size(), true},
+  };
+  for (const auto& c : cases) {
+    ::unlink(target.c_str());
+    server.Set("/big", c.answer);
+    std::string error;
+    EXPECT_EQ(Http_Download(server.Url("/big"), target, 5000, c.limit, &error), c.ok ? 1 : 0) << c.what << ": " << error;
+    if (c.ok) {
+      EXPECT_EQ(Test_ReadFile(target), big) << c.what;
+    } else {
+      EXPECT_NE(error.find("larger than " + std::to_string(c.limit) + " bytes"), std::string::npos) << c.what << ": " << error;
+      EXPECT_EQ(Test_ListFolder(folder), "") << c.what;
+    }
   }
 }
 
@@ -75,7 +106,7 @@ TEST_F(HttpDownload, ALateAnswerEndsAtTheTimeOutWithoutAFile) {
   server.Set("/slow", {200, "late", 10000});   // far beyond the time-out, room for a busy machine
   const double start = Clock_Ms();
   std::string error;
-  EXPECT_EQ(Http_Download(server.Url("/slow"), target, 500, &error), 0);
+  EXPECT_EQ(Http_Download(server.Url("/slow"), target, 500, 1 << 20, &error), 0);
   const double took = Clock_Ms() - start;
   EXPECT_GE(took, 500);
   EXPECT_LT(took, 2500);
@@ -84,7 +115,7 @@ TEST_F(HttpDownload, ALateAnswerEndsAtTheTimeOutWithoutAFile) {
 
 TEST_F(HttpDownload, AnAddressThatIsNotAllowedIsNeverAsked) {
   std::string error;
-  EXPECT_EQ(Http_Download("http://192.0.2.1/x", target, 500, &error), 0);
+  EXPECT_EQ(Http_Download("http://192.0.2.1/x", target, 500, 1 << 20, &error), 0);
   EXPECT_NE(error.find("not allowed"), std::string::npos) << error;
   EXPECT_EQ(Test_ListFolder(folder), "");
 }
