@@ -48,7 +48,7 @@ void CodeField(int gadget, int x, int y, int w) {
 
 void SetTitle() {
   std::string title = "VK40 " + Lang(942);
-  if (!VK40_GuiName.empty()) title += " - " + Settings.vk40_gui_path + VK40_GuiName + ".vgu";
+  if (!VK40_GuiName.empty()) title += " - " + Settings.vk40_gui_path + VK40_GuiName;
   gui::SetWindowTitle(kLocoEditorWindow, title);
 }
 

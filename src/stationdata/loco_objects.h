@@ -43,6 +43,8 @@ int VK40_Fx_Choose(VK40_LocoObject& record, int row);
 // The GUI file: text of a record, and a record from a text (keys in any order and
 // case; a missing number reads 0, a missing name ""; a number beyond 0..65535 is
 // held at the nearest end; deleted is not touched).
+// The name of the GUI file last exported or imported, as it stands in its folder
+// (Settings.vk40_gui_path): the next Import and Export start with it.
 extern std::string VK40_GuiName;
 std::string VK40_GuiFileText(const VK40_LocoObject& record);
 void VK40_GuiFileRead(const std::string& text, VK40_LocoObject& record);

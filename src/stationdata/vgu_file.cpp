@@ -1,5 +1,6 @@
 // The station's GUI file (.vgu): one loco object as "key = value" lines.
 #include "base/app_state.h"
+#include "base/file_error.h"
 #include "base/lang.h"
 #include "base/log.h"
 #include "base/settings.h"
@@ -66,13 +67,10 @@ void VK40_GuiFileRead(const std::string& text, VK40_LocoObject& o) {
 
 namespace {
 
-// Takes the requester's answer into the folder setting and the name; the path of the file.
-std::string TakeChoice(const std::string& chosen) {
+// Takes the requester's answer into the folder setting and the file's name, as chosen.
+void TakeChoice(const std::string& chosen) {
   Settings.vk40_gui_path = Tools_GetPathPart(chosen);
-  const std::string file = Tools_GetFilePart(chosen);
-  const size_t dot = file.rfind('.');
-  VK40_GuiName = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
-  return Settings.vk40_gui_path + VK40_GuiName + ".vgu";
+  VK40_GuiName = Tools_GetFilePart(chosen);
 }
 
 }  // namespace
@@ -81,7 +79,8 @@ int VK40_Export_GuiFile(const VK40_LocoObject& o) {
   const std::string chosen = Gui_SaveFileRequester(Lang(965), Settings.vk40_gui_path + VK40_GuiName, kPattern,
                                                    [](const std::string& p) { return Doc_WithExtension(p, "vgu"); });
   if (chosen.empty()) return 0;
-  const std::string path = TakeChoice(chosen);
+  const std::string& path = chosen;
+  TakeChoice(chosen);
   if (!Doc_WriteFile(path, VK40_GuiFileText(o), "VK40_Export_GuiFile file=" + path + " failed !")) return 0;
   Log_Line("VK40_Export_GuiFile file=" + path + " ok !");
   return 1;
@@ -91,10 +90,12 @@ int VK40_Import_GuiFile(VK40_LocoObject& o) {
   const std::string remembered = VK40_GuiName;
   const std::string chosen = gui::OpenFileRequester(Lang(964), Settings.vk40_gui_path + VK40_GuiName, kPattern);
   if (chosen.empty()) return 0;
-  const std::string path = TakeChoice(chosen);
+  const std::string& path = chosen;
+  TakeChoice(chosen);
   std::string text;
   if (ReadFileUpTo(path, 1 << 20, text) != FileRead::Ok) {
     Log_Line("VK40_Import_GuiFile file=" + path + " failed !");
+    Gui_MessageRequester("", File_NotLoadedText(path), 0);
     VK40_GuiName = remembered;
     return 0;
   }

@@ -189,7 +189,7 @@ TEST(LocoDatabase, GuiFileExportMatchesTheFixtureAndReadsBack) {
   ASSERT_TRUE(ReadFileWhole(dirPath + "/x.vgu", written));
   ASSERT_TRUE(ReadFileWhole(std::string(WVT_TEST_FIXTURES) + "/vgu/lok3.vgu", fixture));
   EXPECT_EQ(written, fixture);
-  EXPECT_EQ(VK40_GuiName, "x");
+  EXPECT_EQ(VK40_GuiName, "x.vgu");
 
   struct Case {
     const char* what;
@@ -231,6 +231,32 @@ TEST(LocoDatabase, GuiFileExportMatchesTheFixtureAndReadsBack) {
   // A line break in the name stays on its line.
   o.fzna = "a\r\nb";
   EXPECT_NE(VK40_GuiFileText(o).find("fzna = a b\r\n"), std::string::npos);
+}
+
+// A GUI file is opened under the name it was chosen by ("LOK.VGU"), and the next Import starts
+// with that file: Return alone opens it again.
+TEST(LocoDatabase, GuiFileIsOpenedAsChosenAndTheNextImportStartsWithIt) {
+  Station s;
+  const std::string folder = Test_MakeTempFolder();
+  std::string fixture;
+  ASSERT_TRUE(ReadFileWhole(std::string(WVT_TEST_FIXTURES) + "/vgu/lok3.vgu", fixture));
+  Test_WriteFile(folder + "/LOK.VGU", fixture);
+  Settings.vk40_gui_path = "";
+  VK40_LocoObject chosen;
+  gui::test::QueueRequesterAnswer(1, folder + "/LOK.VGU");
+  EXPECT_EQ(VK40_Import_GuiFile(chosen), 1);
+  EXPECT_EQ(chosen.nid, 3);
+
+  VK40_LocoObject again;
+  gui::test::OpenRequesters(true);
+  gui::test::StepWhenRequesterShown([] { return gui::test::PressKeyInRequester(gui::KeyReturn); });
+  // Should the requester not find the file, its own box and then the requester are left.
+  gui::test::StepWhenRequesterShown([] { return gui::test::RequesterBoxShown() && gui::test::PressKeyInRequesterBox(gui::KeyEscape); });
+  gui::test::StepWhenRequesterShown([] { return !gui::test::RequesterBoxShown() && gui::test::PressKeyInRequester(gui::KeyEscape); });
+  EXPECT_EQ(VK40_Import_GuiFile(again), 1);
+  gui::test::ClearSteps();
+  gui::test::OpenRequesters(false);
+  EXPECT_EQ(again.nid, 3);
 }
 
 TEST(LocoDatabase, GuiFileIntoAReadOnlyFolderSaysSo) {
