@@ -50,8 +50,8 @@ int Sample(const opj_image_comp_t& c, size_t i) {
 // components stays within four planes of the budget.
 // The decoder also keeps bookkeeping for every tile, and takes it while it reads the
 // header: a small picture cut into tens of thousands of tiles of a few pixels takes
-// hundreds of megabytes. So the tile grid of the code stream's size marker is checked
-// before the decoder sees the bytes (a real picture has one tile or a few dozen).
+// hundreds of megabytes. So the tile grid of the size marker the decoder will read is
+// checked before the decoder sees the bytes (a real picture has one tile or a few dozen).
 constexpr uint64_t kMaxTiles = 1024;
 
 uint32_t Be32(const std::string& b, size_t at) {
@@ -59,9 +59,35 @@ uint32_t Be32(const std::string& b, size_t at) {
          uint32_t(uint8_t(b[at + 3]));
 }
 
-bool TileGridAllowed(const std::string& bytes) {
-  const size_t siz = bytes.find(std::string("\xFF\x4F\xFF\x51", 4));
-  if (siz == std::string::npos || bytes.size() < siz + 4 + 2 + 2 + 8 * 4) return false;
+// Where the code stream the decoder reads begins: a bare code stream at its first byte; in a
+// JP2 file the contents of the first code-stream box ("jp2c") among the top-level boxes, which
+// are walked by their lengths as the decoder walks them (npos when there is none). Marker bytes
+// elsewhere (inside another box) are never taken for the header.
+size_t CodeStreamStart(const std::string& b, bool jp2) {
+  if (!jp2) return 0;
+  size_t at = 0;
+  while (b.size() - at >= 8) {
+    uint64_t length = Be32(b, at);
+    size_t head = 8;
+    if (length == 1) {   // the length follows in 64 bits
+      if (b.size() - at < 16) return std::string::npos;
+      length = uint64_t(Be32(b, at + 8)) << 32 | Be32(b, at + 12);
+      head = 16;
+    } else if (length == 0) {   // the last box: to the end of the file
+      length = b.size() - at;
+    }
+    if (b.compare(at + 4, 4, "jp2c") == 0) return at + head;
+    if (length < head || length > b.size() - at) return std::string::npos;
+    at += size_t(length);
+  }
+  return std::string::npos;
+}
+
+bool TileGridAllowed(const std::string& bytes, bool jp2) {
+  const size_t siz = CodeStreamStart(bytes, jp2);
+  if (siz == std::string::npos || bytes.size() < siz + 4 + 2 + 2 + 8 * 4 ||
+      bytes.compare(siz, 4, std::string("\xFF\x4F\xFF\x51", 4)) != 0)
+    return false;
   const size_t p = siz + 4 + 2 + 2;   // past the markers, the length and the capabilities
   const uint64_t xsiz = Be32(bytes, p), ysiz = Be32(bytes, p + 4);
   const uint64_t xtsiz = Be32(bytes, p + 16), ytsiz = Be32(bytes, p + 20);
@@ -79,8 +105,8 @@ bool HeaderAllowed(const opj_image_t* image) {
 }  // namespace
 
 bool Image_DecodeJp2(const std::string& bytes, PixelImage* out) {
-  if (!TileGridAllowed(bytes)) return false;
   const bool jp2 = bytes.size() >= 4 && bytes[3] == 0x0C;
+  if (!TileGridAllowed(bytes, jp2)) return false;
   MemoryStream m{&bytes, 0};
   opj_stream_t* stream = opj_stream_create(64 * 1024, OPJ_TRUE);
   if (!stream) return false;

@@ -226,6 +226,33 @@ TEST(ImagePixels, Jpeg2000CutIntoThousandsOfTilesIsRefused) {
   EXPECT_FALSE(Image_Decode(EncodeJ2k(200, 200, 1, 4), &out));   // 2,500 tiles
 }
 
+// The tile guard reads the header the decoder uses: in a JP2 file that of the code-stream box,
+// whatever marker bytes another box holds before it (here a harmless one-tile header in an XML
+// box), and a file whose code stream is not where the decoder looks is refused.
+TEST(ImagePixels, Jpeg2000TileGuardReadsTheHeaderTheDecoderUses) {
+  const auto box = [](const std::string& type, const std::string& content) {
+    const uint32_t n = uint32_t(8 + content.size());
+    return std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)} + type + content;
+  };
+  const std::string ihdr = box("ihdr", std::string("\0\0\0\xC8\0\0\0\xC8\0\x01\x07\x07\0\0", 14));
+  const std::string colr = box("colr", std::string("\x01\0\0\0\0\0\x11", 7));
+  const auto jp2 = [&](const std::string& before, const std::string& stream) {
+    return box("jP  ", "\r\n\x87\n") + box("ftyp", std::string("jp2 \0\0\0\0jp2 ", 12)) + before +
+           box("jp2h", ihdr + colr) + box("jp2c", stream);
+  };
+  const std::string harmless = EncodeJ2k(200, 200, 1), tiny = EncodeJ2k(200, 200, 1, 4);
+  ASSERT_FALSE(harmless.empty());
+  ASSERT_FALSE(tiny.empty());
+  PixelImage out;
+  EXPECT_TRUE(Image_Decode(jp2("", harmless), &out));
+  EXPECT_EQ(out.width, 200);
+  EXPECT_FALSE(Image_Decode(jp2("", tiny), &out));
+  EXPECT_FALSE(Image_Decode(jp2(box("xml ", harmless.substr(0, 60)), tiny), &out)) << "a header in another box hid the real one";
+  std::string noStream = jp2("", harmless);
+  noStream.replace(noStream.rfind("jp2c"), 4, "free");
+  EXPECT_FALSE(Image_Decode(noStream, &out));
+}
+
 // libjpeg reports a damaged file by a jump out of its decoder; nothing the
 // decoder took may be lost on the way (here: a second frame header after the
 // picture data, found while the rows are finished).
