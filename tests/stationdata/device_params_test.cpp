@@ -12,6 +12,7 @@
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "base/settings.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
@@ -365,8 +366,8 @@ TEST(DeviceParamsUdp, AReadWithoutAnswerIsShownAsNotRead) {
             "VK40 Parameter nid=0x0000\r\nStrom\r\n  Currentlimit;;mA\r\n");
 }
 
-// The station stops answering in the middle of the walk, or the user presses Esc while it
-// runs: nothing more is asked, the table holds what was read, and the window's title and the
+// The station stops answering in the middle of the walk, or the user presses Esc or the main
+// window's close box while it runs: nothing more is asked, the table holds what was read, and the window's title and the
 // dump's last line say that it is incomplete and why. The parameter read last lacks its
 // value texts (its value shows as a number), which is why the word matters.
 TEST(DeviceParamsUdp, AWalkCutShortSaysSoInTheWindowAndTheDump) {
@@ -377,11 +378,12 @@ TEST(DeviceParamsUdp, AWalkCutShortSaysSoInTheWindowAndTheDump) {
                                              {0x104, kParamOption, 0, 0, 0, "", "Ein"},
                                              {0x105, 0, 0, 9, 3, "", "Tempo"},
                                              {0x106, 0, 0, 9, 4, "", "Stufe"}};
+  enum Stop { kSilence, kEsc, kMainCloseBox };
   const struct {
     const char* what;
-    bool esc;   // else the station falls silent
+    Stop stop;
     const char* word;
-  } cases[] = {{"station silent", false, "T1553"}, {"Esc", true, "T1544"}};
+  } cases[] = {{"station_silent", kSilence, "T1553"}, {"esc", kEsc, "T1544"}, {"main_close_box", kMainCloseBox, "T1544"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     UdpStation s;
@@ -389,18 +391,19 @@ TEST(DeviceParamsUdp, AWalkCutShortSaysSoInTheWindowAndTheDump) {
     {
       std::lock_guard<std::mutex> lock(s.sim.mu);
       // Three entries answered (the group, Takt and Modus), then silence; or each entry late,
-      // so that Esc comes while the walk runs.
-      if (c.esc) s.sim.late_ms[0x180C] = 40;
-      else s.sim.silent_after[0x180C] = 3;
+      // so that the user's stop comes while the walk runs.
+      if (c.stop == kSilence) s.sim.silent_after[0x180C] = 3;
+      else s.sim.late_ms[0x180C] = 40;
     }
     const auto asked = [&] { return s.sim.Count(0x18, 0x0C) + s.sim.Count(0x18, 0x0A); };
-    int askedAtEsc = -1;
-    if (c.esc)
+    int askedAtStop = -1;
+    if (!gui::IsWindow(kMainWindow)) gui::OpenWindow(kMainWindow, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
+    if (c.stop != kSilence)
       gui::test::StepWhenShown(kParamWindow, [&] {
         if (s.sim.Count(0x18, 0x0C) < 3) return false;
         if (gui::IsGadget(kParamClose)) return true;   // too late: the checks below fail
-        askedAtEsc = asked();
-        return gui::test::PressKey(kParamWindow, gui::KeyEscape);
+        askedAtStop = asked();
+        return c.stop == kEsc ? gui::test::PressKey(kParamWindow, gui::KeyEscape) : gui::test::CloseBox(kMainWindow);
       });
     std::string title, modus;
     ParamUser u{s};
@@ -408,19 +411,21 @@ TEST(DeviceParamsUdp, AWalkCutShortSaysSoInTheWindowAndTheDump) {
       if (!gui::IsGadget(kParamClose)) return false;
       title = gui::GetWindowTitle(kParamWindow) + " | " + gui::GetGadgetText(kParamCutShortNote);
       modus = gui::GetGadgetItemText(kParamList, 1, 0) + " " + gui::GetGadgetItemText(kParamList, 1, 1);
-      gui::test::GrabWindow(kParamWindow, Shot(std::string("parameters_cut_") + (c.esc ? "esc" : "silent")));
+      gui::test::GrabWindow(kParamWindow, Shot(std::string("parameters_cut_") + c.what));
       return gui::test::Click(kParamClose);
     });
     VK40_ParameterWindow(0, 0);
     gui::test::ClearSteps();
-    EXPECT_EQ(title, "T888 (" + std::string(c.word) + ") | " + c.word);
+    gui::TakeMatchingEvent([](const gui::Event& e) { return e.kind == gui::EventKind::CloseWindow; });
+    // Where the window stays open after the main window's close box, it says what the stop left.
+    if (c.stop != kMainCloseBox || !title.empty()) EXPECT_EQ(title, "T888 (" + std::string(c.word) + ") | " + c.word);
     const std::string dump = Test_ReadFile(s.folder + "VK40_para_0x0000.txt");
     EXPECT_TRUE(dump.ends_with("\r\n" + std::string(c.word) + "\r\n")) << dump;
     EXPECT_LT(VK40_Params.size(), 4u);
-    if (c.esc) {
-      ASSERT_GE(askedAtEsc, 0) << "Esc came after the walk";
+    if (c.stop != kSilence) {
+      ASSERT_GE(askedAtStop, 0) << "the stop came after the walk";
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      EXPECT_LE(asked(), askedAtEsc + 1);
+      EXPECT_LE(asked(), askedAtStop + 1);
     } else {
       EXPECT_EQ(modus, "Modus 1");
       EXPECT_EQ(dump, "VK40 Parameter nid=0x0000\r\nAllgemein\r\n  Takt;42;ms\r\n  Modus;1;\r\nT1553\r\n");

@@ -21,6 +21,7 @@
 #include "base/tools.h"
 #include "base/lang.h"
 #include "base/settings.h"
+#include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
@@ -757,6 +758,31 @@ TEST(LocoDatabaseUdp, EscStopsTheViewersReadingAndNothingMoreIsAsked) {
   EXPECT_LT(gui::CountGadgetItems(kViewerTree), 7 + 13);
 }
 
+// The main window's close box while the viewer reads is a stop that stays queued until the
+// reading has ended: it ends the reading at once, and no request goes out for the classes
+// left (each would be sent and given up a millisecond later).
+TEST(LocoDatabaseUdp, TheMainWindowsCloseBoxStopsTheViewersReadingWithoutMoreRequests) {
+  Station s(true);
+  for (int id = 10; id < 20; ++id) s.sim.AddLoco(id, "Lok " + std::to_string(id));
+  s.Set([](Vk40Sim& m) { m.late_ms[0x0701] = 30; });
+  if (!gui::IsWindow(kMainWindow)) gui::OpenWindow(kMainWindow, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
+  const auto asked = [&] { return s.sim.Count(0x07, 0x00) + s.sim.Count(0x07, 0x01); };
+  int askedAtClose = -1;
+  gui::test::StepWhenShown(kObjectViewerWindow, [&] {
+    if (gui::CountGadgetItems(kViewerTree) < 3) return false;
+    if (gui::IsGadget(kViewerClose)) return true;   // too late: the check below fails
+    askedAtClose = asked();
+    return gui::test::CloseBox(kMainWindow);
+  });
+  gui::test::StepWhenShown(kObjectViewerWindow, [] { return gui::IsGadget(kViewerClose) && gui::test::Click(kViewerClose); });
+  VK40_ObjectViewer();
+  gui::test::ClearSteps();
+  gui::TakeMatchingEvent([](const gui::Event& e) { return e.kind == gui::EventKind::CloseWindow; });
+  ASSERT_GE(askedAtClose, 0) << "the close box came after the reading";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_LE(asked(), askedAtClose + 1);
+}
+
 // 600 loco objects over UDP, each answer of the station preceded by a spoiled copy
 // from another host: every row as the station holds it, the cab's loco current;
 // questions answered No send nothing and change no row.
@@ -844,33 +870,43 @@ TEST(LocoDatabaseUdp, EscStopsTheReadingAndTheListSaysItIsIncomplete) {
   EXPECT_FALSE(gui::IsWindow(kLocoEditorWindow));
 }
 
-// Esc while the list is walked ends the list's exchange: the objects listed so far are not
-// read afterwards (each shows as unread), and the title says the reading was stopped.
-TEST(LocoDatabaseUdp, EscInTheWalkEndsTheExchangeWithoutAReadPass) {
-  Station s(true);
-  for (int id = 10; id < 20; ++id) s.sim.AddLoco(id, "Lok " + std::to_string(id));
-  s.Set([](Vk40Sim& m) { m.late_ms[0x0702] = 30; });
-  int listedAtEsc = -1;
-  gui::test::StepWhenShown(kLocoListWindow, [&] {
-    if (gui::CountGadgetItems(kListGrid) < 2) return false;
-    if (s.sim.Count(0x17, 0x27) > 0) return true;   // too late: the read pass runs, the check below fails
-    listedAtEsc = s.sim.Count(0x07, 0x02);
-    return gui::test::PressKey(kLocoListWindow, gui::KeyEscape);
-  });
-  std::string title, name;
-  Test_WhenShown(kLocoListWindow, kListClose, [&] {
-    title = gui::GetWindowTitle(kLocoListWindow);
-    name = gui::GetGadgetItemText(kListGrid, 0, 2);
-    ASSERT_TRUE(gui::test::Click(kListClose));
-  });
-  VK40_LocoList_Dialog();
-  gui::test::ClearSteps();
-  ASSERT_GE(listedAtEsc, 0) << "Esc came after the walk";
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(s.sim.Count(0x17, 0x27), 0) << "an object was read after the stop";
-  EXPECT_LE(s.sim.Count(0x07, 0x02), listedAtEsc + 1);
-  EXPECT_EQ(name, "??");
-  EXPECT_TRUE(title.ends_with(", T1544)")) << title;
+// A stop while the list is walked ends the list's exchange: the objects listed so far are not
+// read afterwards (each shows as unread), and the title says the reading was stopped. Esc is
+// taken by the wait it comes in; the main window's close box stays queued until the list's
+// reading has ended.
+TEST(LocoDatabaseUdp, AStopInTheWalkEndsTheExchangeWithoutAReadPass) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "the main window's close box" : "Esc");
+    Station s(true);
+    for (int id = 10; id < 20; ++id) s.sim.AddLoco(id, "Lok " + std::to_string(id));
+    s.Set([](Vk40Sim& m) { m.late_ms[0x0702] = 30; });
+    if (!gui::IsWindow(kMainWindow)) gui::OpenWindow(kMainWindow, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
+    int listedAtStop = -1;
+    gui::test::StepWhenShown(kLocoListWindow, [&] {
+      if (gui::CountGadgetItems(kListGrid) < 2) return false;
+      if (s.sim.Count(0x17, 0x27) > 0) return true;   // too late: the read pass runs, the check below fails
+      listedAtStop = s.sim.Count(0x07, 0x02);
+      return closeBox ? gui::test::CloseBox(kMainWindow) : gui::test::PressKey(kLocoListWindow, gui::KeyEscape);
+    });
+    std::string title, name;
+    Test_WhenShown(kLocoListWindow, kListClose, [&] {
+      title = gui::GetWindowTitle(kLocoListWindow);
+      name = gui::GetGadgetItemText(kListGrid, 0, 2);
+      ASSERT_TRUE(gui::test::Click(kListClose));
+    });
+    VK40_LocoList_Dialog();
+    gui::test::ClearSteps();
+    gui::TakeMatchingEvent([](const gui::Event& e) { return e.kind == gui::EventKind::CloseWindow; });
+    ASSERT_GE(listedAtStop, 0) << "the stop came after the walk";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(s.sim.Count(0x17, 0x27), 0) << "an object was read after the stop";
+    EXPECT_LE(s.sim.Count(0x07, 0x02), listedAtStop + 1);
+    // Where the list stays open after the close box, it says what the stop left.
+    if (!closeBox || !title.empty()) {
+      EXPECT_EQ(name, "??");
+      EXPECT_TRUE(title.ends_with(", T1544)")) << title;
+    }
+  }
 }
 
 // The station stops answering in the middle of the walk: the objects listed so far stay as
