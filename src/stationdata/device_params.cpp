@@ -8,6 +8,7 @@
 #include "frame/messages.h"
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
+#include "station/core/system.h"
 
 std::vector<VK40_Device> VK40_Devices;
 std::vector<VK40_ParaGroup> VK40_ParaGroups;
@@ -33,6 +34,7 @@ void VK40_ParamWalk_Begin(VK40_ParamWalk& walk, int nid) {
 int VK40_ParamWalk_Step(VK40_ParamWalk& walk, const WEXACAN_ParamEntry* answer, const VK40_ParamReader& readValue) {
   if (!answer) {
     Log_Line("tout");
+    if (walk.end == ReadEnd::Complete) walk.end = ReadEnd::NoAnswer;
     return 0;
   }
   const WEXACAN_ParamEntry& e = *answer;
@@ -76,19 +78,25 @@ int VK40_ParamWalk_Step(VK40_ParamWalk& walk, const WEXACAN_ParamEntry* answer, 
   return 1;
 }
 
-void VK40_ReadParameters(int nid) {
+ReadEnd VK40_ReadParameters(int nid) {
   Gui_BusyCursor(1);
   VK40_ParamWalk walk;
   VK40_ParamWalk_Begin(walk, nid);
   const auto readValue = [nid](uint32_t tag) { return WEXACAN_ReadParameter(nid, tag, 0); };
-  for (;;) {
+  StationReading reading;
+  // After a stop, or with the station gone, nothing more is asked.
+  while ((walk.end = reading.Now()) == ReadEnd::Complete) {
     WEXACAN_ParamEntry e;
     const int got = WEXACAN_ParameterWalk(nid, walk.ask, e);
+    if (!got) walk.end = reading.Missing();
     if (!VK40_ParamWalk_Step(walk, got ? &e : nullptr, readValue)) break;
   }
+  System_UserAbort = 0;
+  if (walk.end != ReadEnd::Complete) walk.dump += ReadEndWord(walk.end) + "\r\n";
   const std::string path = App_State.program_folder + VK40_ParamDumpName(nid);
   std::string error;
   if (!WriteFileAtomic(path, CodePage_FromUtf8(CodePage::Windows1252, walk.dump), &error))
     Log_Line("VK40_ReadParameters : " + path + " not written (" + error + ")");
   Gui_BusyCursor(0);
+  return walk.end;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "station/wexacan/wexacan_data.h"
+#include "stationdata/station_reading.h"
 
 struct VK40_Device {
   int32_t nid = 0;       // object id on the bus (class + device number)
@@ -62,20 +63,24 @@ struct VK40_ParamWalk {
   int entries = 0;
   std::unordered_set<uint32_t> seen;
   std::string dump;
+  // An answer that did not come is no end of the table: what follows is not known.
+  ReadEnd end = ReadEnd::Complete;
 };
 // Starts a walk: empty tables, the dump's first line.
 void VK40_ParamWalk_Begin(VK40_ParamWalk& walk, int nid);
-// Takes the answer to the request after walk.ask (nullptr: none came). readValue
-// gives the value of an active parameter's tag, none when it could not be read.
-// 1 when the walk asks again.
+// Takes the answer to the request after walk.ask (nullptr: none came; the walk ends cut
+// short). readValue gives the value of an active parameter's tag, none when it could not
+// be read. 1 when the walk asks again.
 using VK40_ParamReader = std::function<std::optional<int>(uint32_t tag)>;
 int VK40_ParamWalk_Step(VK40_ParamWalk& walk, const WEXACAN_ParamEntry* answer, const VK40_ParamReader& readValue);
 
 // The dump file's name for a device ("VK40_para_0x0000.txt" for the station).
 std::string VK40_ParamDumpName(int nid);
 // Reads every parameter of the device (nid 0: the station) and writes the dump
-// file into the program folder.
-void VK40_ReadParameters(int nid);
+// file into the program folder. A stop of the user, or a station that stopped answering,
+// ends the walk: the tables hold what was read, the dump's last line says that it is
+// incomplete and why; the result says how the walk ended.
+ReadEnd VK40_ReadParameters(int nid);
 
 // Texts and the windows.
 std::string VK40_Para_RowText(int index);
@@ -92,4 +97,5 @@ inline constexpr int kParamClose = 12549, kParamGroupFrame = 12552, kParamGroupL
 inline constexpr int kParamNameLabel = 12557, kParamName = 12558, kParamValueLabel = 12559,
                      kParamValue = 12560, kParamUnitLabel = 12561, kParamUnit = 12562;
 inline constexpr int kParamWrite = 12563, kParamRead = 12564, kParamNote = 12565;
+inline constexpr int kParamCutShortNote = 12548;  // the table was not read to its end
 inline constexpr int kChooserList = 12553, kChooserOk = 12550, kChooserCancel = 12551;

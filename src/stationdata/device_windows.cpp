@@ -23,8 +23,6 @@ constexpr int kReadingText = 12566;
 constexpr int kTextNotRead = 1947;
 constexpr int kTextOutOfRange = 925;
 constexpr int kTextNoValue = 1968;
-// What the list and a read-only value show for a value that could not be read.
-constexpr const char* kNotRead = "?";
 
 std::string Hex4(int v) {
   char text[16];
@@ -54,7 +52,7 @@ std::string ClassName(int deviceClass) {
 // The value as its option text when it names one, else the number; the mark of a
 // value not read when there is none.
 std::string ValueText(const VK40_Param& p) {
-  if (!p.value) return kNotRead;
+  if (!p.value) return kNotReadMark;
   const int32_t v = *p.value;
   if (v >= 0 && size_t(v) < p.options.size()) return p.options[size_t(v)];
   return std::to_string(v);
@@ -256,9 +254,12 @@ void VK40_ParameterWindow(int nid, int deviceIndex) {
   gui::TextGadget(kReadingText, 1, 235, 848, 20, Lang(3), gui::TextCenter);
   gui::SetGadgetColor(kReadingText, gui::ColorFront, kRed);
   // The window is drawn by the first wait on the station, which takes no event: an event taken
-  // here would end the user's command, whose input given meanwhile the wait drops.
-  VK40_ReadParameters(nid);
+  // here would end the user's command, whose input given meanwhile the wait drops. Esc stops
+  // the reading while it runs, as in the loco list.
+  gui::AddKeyboardShortcut(kParamWindow, gui::KeyEscape, kShortcutEscRange);
+  const ReadEnd end = VK40_ReadParameters(nid);
   reading.reset();
+  gui::RemoveKeyboardShortcut(kParamWindow, -1);
   gui::UseGadgetList(kParamWindow);
   if (gui::IsGadget(kReadingText)) gui::FreeGadget(kReadingText);
 
@@ -273,6 +274,13 @@ void VK40_ParameterWindow(int nid, int deviceIndex) {
   gui::AddGadgetColumn(kParamList, 5, "ReadOnly", 70);
   gui::FrameGadget(kParamDetailFrame, 580, 10, 260, 420, Lang(895));
   gui::ButtonGadget(kParamClose, 375, 440, 100, 20, Lang(532));
+  // A table cut short says so in the title, as the loco list does, and beside Close, as the
+  // dump file's last line does: what follows its last row was not read.
+  if (end != ReadEnd::Complete) {
+    gui::SetWindowTitle(kParamWindow, title + " (" + ReadEndWord(end) + ")");
+    gui::TextGadget(kParamCutShortNote, 10, 442, 355, 20, ReadEndWord(end));
+    gui::SetGadgetColor(kParamCutShortNote, gui::ColorFront, kRed);
+  }
 
   if (VK40_ParaGroups.empty()) gui::AddGadgetItem(kParamGroupList, -1, "Empty !");
   for (const VK40_ParaGroup& g : VK40_ParaGroups) gui::AddGadgetItem(kParamGroupList, -1, g.name);
@@ -347,21 +355,27 @@ int VK40_Device_Chooser(int deviceClass) {
 
 namespace {
 // The devices of the class and their firmware, read for the user's command: 1 read, 0 when
-// none was listed or the list broke off, -1 when the command was refused (the log says so).
+// none was listed or the list broke off, -1 when the command was refused (the log says so)
+// or the user stopped it.
 int ReadDevices(int deviceClass) {
-  const SystemTransfer reading("VK40 device list");
-  if (reading.Refused()) return -1;
+  const SystemTransfer transfer("VK40 device list");
+  if (transfer.Refused()) return -1;
+  StationReading reading;
   const int n = WEXACAN_DataCount(deviceClass);
+  // A stop ends the command: nothing more is asked, and nothing is said of devices.
+  if (reading.Now() == ReadEnd::Stopped) return -1;
   if (n <= 0) return 0;
   VK40_Devices.clear();
   int id = deviceClass;
   for (int k = 0; k < n; ++k) {
     WEXACAN_DataEntry entry;
-    if (WEXACAN_DataListNext(id, entry) != 1) return 0;
+    if (reading.Now() == ReadEnd::Stopped) return -1;
+    if (WEXACAN_DataListNext(id, entry) != 1) return reading.Now() == ReadEnd::Stopped ? -1 : 0;
     id = entry.id;
     VK40_Devices.push_back({id, 0, std::string()});
   }
   for (VK40_Device& d : VK40_Devices) {
+    if (reading.Now() == ReadEnd::Stopped) return -1;
     uint32_t value = 0;
     d.version = WEXACAN_ReadValue(d.nid, 2, value) ? value : 0;
     d.version_text = WEXACAN_VersionText(uint32_t(d.version));

@@ -17,6 +17,7 @@
 #include "stationdata/catalogues.h"
 #include "stationdata/loco_objects.h"
 #include "stationdata/loco_windows.h"
+#include "stationdata/station_reading.h"
 #include "stationdata/stationdata.h"
 
 namespace {
@@ -24,9 +25,7 @@ namespace {
 constexpr int kProgress = 12366, kNote = 12367;
 constexpr int kRed = 0xFF0000, kBlack = 0x000000;
 constexpr int kYes = 6;
-constexpr int kTextCutShort = 1544;
 constexpr int kTextNoAnswer = 1545;
-constexpr int kTextCutShortNoAnswer = 1553;
 constexpr int kTextReadObject = 943, kTextDelete = 988;
 constexpr int kTextNotDeletedNoLink = 1603;
 
@@ -38,9 +37,9 @@ struct Row {
 struct LocoList {
   std::vector<Row> rows;
   LocoImages images;
-  // The list is incomplete: Esc stopped the walk or the read pass (the text that says
-  // so), or the station stopped answering (the other).
-  int cutShort = 0;
+  // Esc or the main window's close box stopped the walk or the read pass, or the station
+  // stopped answering: the list is incomplete.
+  ReadEnd end = ReadEnd::Complete;
 };
 
 // What the station did not do for a loco object, under the title of a failed connection:
@@ -74,13 +73,12 @@ Row* Current(LocoList& list) {
 
 // Walks the station's loco objects from id 1 on; the row of the cab's loco, or -1.
 // Each row is drawn while the station prepares the next entry.
-int Walk(LocoList& list) {
+int Walk(LocoList& list, StationReading& reading) {
   int cabRow = -1;
   WEXACAN_DataEntry e;
   int previous = 1;
-  System_UserAbort = 0;
-  int next;
-  while ((next = WEXACAN_DataListNext(previous, e)) == 1) {
+  int next = 0;
+  while ((list.end = reading.Now()) == ReadEnd::Complete && (next = WEXACAN_DataListNext(previous, e)) == 1) {
     if (e.id <= previous) {
       Log_Line("VK40_LocoList_Dialog walk ends: id " + std::to_string(e.id) + " not above " + std::to_string(previous) + " !");
       break;
@@ -94,27 +92,26 @@ int Walk(LocoList& list) {
     previous = e.id;
   }
   System_RunStepWork();
-  if (System_UserAbort == 1) {
-    list.cutShort = kTextCutShort;
-  } else if (next < 0) {
+  if (next < 0) {
     // Not the end of the list: what follows the last object listed is not known.
+    list.end = reading.Missing();
     Log_Line("VK40_LocoList_Dialog walk ends: no answer after id " + std::to_string(previous) + " !");
-    list.cutShort = kTextCutShortNoAnswer;
   }
   return cabRow;
 }
 
-// Reads every listed object; Esc ends the pass (the rest show as unread).
-void ReadPass(LocoList& list) {
+// Reads every listed object while the reading goes on; after a stop (in the walk or here)
+// nothing more is asked and the rest show as unread.
+void ReadPass(LocoList& list, StationReading& reading) {
   const int savedPump = CS_PumpEvents;
   CS_PumpEvents = 1;
-  System_UserAbort = 0;
   for (size_t i = 0; i < list.rows.size(); ++i) {
     Row& row = list.rows[i];
-    if (System_UserAbort == 1) {
-      WEXACAN_ResetLocoObject(row.rec);
-    } else {
+    if (list.end != ReadEnd::Stopped && reading.Now() == ReadEnd::Complete) {
       row.read = WEXACAN_ObjectWrite(0, row.rec) == 1;
+      if (!row.read && reading.Missing() == ReadEnd::Stopped) list.end = ReadEnd::Stopped;
+    } else {
+      WEXACAN_ResetLocoObject(row.rec);
     }
     // Drawn while the station prepares the next object.
     System_DuringNextStep([&list, i] {
@@ -123,13 +120,9 @@ void ReadPass(LocoList& list) {
     });
   }
   System_RunStepWork();
-  if (System_UserAbort == 1) {
-    Log_Line("VK40_LocoList_Dialog read pass user abort !");
-    list.cutShort = kTextCutShort;
-  } else if (!list.cutShort && (CS_Interface.online != 1 || System_LinkSilent())) {
-    // The station went silent while its objects were read: the rows left show as unread.
-    list.cutShort = kTextCutShortNoAnswer;
-  }
+  if (list.end == ReadEnd::Stopped) Log_Line("VK40_LocoList_Dialog read pass user abort !");
+  // The station went silent while its objects were read: the rows left show as unread.
+  else if (list.end == ReadEnd::Complete) list.end = reading.Now();
   System_UserAbort = 0;
   CS_PumpEvents = savedPump;
 }
@@ -215,8 +208,9 @@ void VK40_LocoList_Dialog() {
   // While the list is read Esc ends the read pass; afterwards it is the window's
   // Cancel, as in every other window, so the shortcut lives only as long as the reading.
   gui::AddKeyboardShortcut(kLocoListWindow, gui::KeyEscape, kShortcutEscRange);
-  const int cabRow = Walk(list);
-  ReadPass(list);
+  StationReading stationReading;
+  const int cabRow = Walk(list, stationReading);
+  ReadPass(list, stationReading);
   reading.reset();
   gui::RemoveKeyboardShortcut(kLocoListWindow, -1);
   gui::SetGridRedraw(kListGrid, true);
@@ -232,7 +226,7 @@ void VK40_LocoList_Dialog() {
   } else {
     DeleteCaption(Current(list)->rec);
   }
-  const std::string cutShort = list.cutShort ? ", " + Lang(list.cutShort) : "";
+  const std::string cutShort = list.end != ReadEnd::Complete ? ", " + ReadEndWord(list.end) : "";
   gui::SetWindowTitle(kLocoListWindow, title + " (" + Lang(1039) + "=" + std::to_string(list.rows.size()) + cutShort + ")");
 
   int chosen = -1;

@@ -15,6 +15,7 @@
 #include "station/core/system.h"
 #include "stationdata/loco_objects.h"
 #include "stationdata/loco_windows.h"
+#include "stationdata/station_reading.h"
 #include "stationdata/stationdata.h"
 
 std::string VK40_ObjName;
@@ -29,13 +30,19 @@ constexpr int kWalkSlack = 16;
 std::string Hex4(int v) { return Str_Format("%4X", {uint32_t(v) & 0xFFFF}); }
 std::string Dec4(int v) { return Str_Format("%4l", {v}); }
 
-void WalkClass(int cls, int n, int& item) {
+// The objects of a class, each drawn while the station prepares the next; how the walk
+// ended: a stop or a missing answer leaves the rest of the class unread.
+ReadEnd WalkClass(int cls, int n, int& item, StationReading& reading) {
   int i = 1;
   for (int asked = 0; asked < n + kWalkSlack; ++asked) {
+    const ReadEnd now = reading.Now();
+    if (now != ReadEnd::Complete) return now;
     WEXACAN_DataEntry e;
     WEXACAN_DataListIndex(cls, i, e);
-    // No answer (index 0) or the end of the class.
-    if (e.index == 0 || e.index == 0xFFFF) break;
+    // No answer (index 0): the rest of the class is not known.
+    if (e.index == 0) return reading.Missing();
+    // The end of the class.
+    if (e.index == 0xFFFF) break;
     if (e.index != i) {
       i = e.index;
       continue;
@@ -49,6 +56,15 @@ void WalkClass(int cls, int n, int& item) {
     });
     ++i;
   }
+  return ReadEnd::Complete;
+}
+
+// A class's line: its name, number and count; a count not read shows as such, and a class
+// not read to its end says so, as the file written from the tree does.
+std::string ClassLine(int cls, int n, ReadEnd end) {
+  const std::string count = n < 0 ? kNotReadMark : std::to_string(n);
+  const std::string cut = end == ReadEnd::Complete ? "" : ", " + ReadEndWord(end);
+  return WEXACAN_DeviceTypeName(cls) + " [0x" + Hex4(cls) + " n=" + count + cut + "]";
 }
 
 }  // namespace
@@ -62,18 +78,30 @@ void VK40_ObjectViewer() {
   LocoWindowOwner owner;
   if (LocoWin_Open(kObjectViewerWindow, 800, h, true, "VK40 " + Lang(1029), owner) < 0) return;
   gui::TreeGadget(kViewerTree, 10, 10, 780, h - 60);
+  // Esc stops the reading while it runs, as in the loco list.
+  gui::AddKeyboardShortcut(kObjectViewerWindow, gui::KeyEscape, kShortcutEscRange);
+  StationReading stationReading;
   int item = -1;
   for (int cls : kClasses) {
-    int n = WEXACAN_DataCount(cls);
-    System_DuringNextStep(
-        [at = ++item, line = WEXACAN_DeviceTypeName(cls) + " [0x" + Hex4(cls) + " n=" + std::to_string(n) + "]"] {
-          gui::AddTreeItem(kViewerTree, at, line, 0);
-        });
-    if (n == 0xFFFF || n == 0xFFFE) n = 0;
-    if (n > 0) WalkClass(cls, n, item);
+    // After a stop, or with the station gone, the classes left are not asked.
+    ReadEnd end = stationReading.Now();
+    int n = -1;
+    if (end == ReadEnd::Complete) {
+      n = WEXACAN_DataCount(cls);
+      if (n < 0) end = stationReading.Missing();
+    }
+    const int at = ++item;
+    System_DuringNextStep([at, line = ClassLine(cls, n, end)] { gui::AddTreeItem(kViewerTree, at, line, 0); });
+    if (n > 0 && n != 0xFFFF && n != 0xFFFE) {
+      end = WalkClass(cls, n, item, stationReading);
+      if (end != ReadEnd::Complete)
+        System_DuringNextStep([at, line = ClassLine(cls, n, end)] { gui::SetGadgetItemText(kViewerTree, at, line); });
+    }
   }
   System_RunStepWork();
+  System_UserAbort = 0;
   reading.reset();
+  gui::RemoveKeyboardShortcut(kObjectViewerWindow, -1);
   gui::ExpandTreeItems(kViewerTree);
   gui::SetGadgetState(kViewerTree, 0);
   gui::ButtonGadget(kViewerClose, 300, h - 40, 90, 20, Lang(617));

@@ -120,6 +120,11 @@ void StationCaptionFitTest::VisitVk40CatalogueWindows() {
   vk40_.drop_next[0x180A] = 1;
   LookWhenShown(kParamWindow, kParamClose, "vk40_parameters", [] { return gui::test::Click(kParamClose); });
   VK40_ParameterWindow(0, 0);
+  // A walk the station leaves unanswered after its last parameter: the table is cut short.
+  vk40_.params[0xC001].pop_back();
+  LookWhenShown(kParamWindow, kParamClose, "vk40_parameters_cut", [] { return gui::test::Click(kParamClose); });
+  VK40_ParameterWindow(0, 0);
+  vk40_.params[0xC001].push_back({0xFFFFFFFF, 0, 0, 0, 0, "", ""});
 
   // Window 18 managing the loco pictures, window 21 as a new, a shown and an export entry.
   const std::string drive = Test_MakeTempFolder() + "/";
@@ -151,8 +156,8 @@ void StationCaptionFitTest::VisitVk40CatalogueWindows() {
   LookWhenShown(kLocoImageWindow, kLocoImageCancel, "vk40_locoimage_choose",
                 [] { return gui::test::Click(kLocoImageCancel); });
   VK40_LocoImage_Window(1, object);
-  for (const char* name : {"vk40_device_chooser", "vk40_parameters", "vk40_locoimages", "vk40_locoimage_new",
-                           "vk40_locoimage_entry", "vk40_locoimage_export", "vk40_locoimage_import",
+  for (const char* name : {"vk40_device_chooser", "vk40_parameters", "vk40_parameters_cut", "vk40_locoimages",
+                           "vk40_locoimage_new", "vk40_locoimage_entry", "vk40_locoimage_export", "vk40_locoimage_import",
                            "vk40_locoimage_choose"})
     EXPECT_TRUE(Seen(name)) << name;
 }

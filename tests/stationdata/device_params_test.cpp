@@ -4,12 +4,15 @@
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 #include "base/app_state.h"
 #include "base/lang.h"
 #include "base/settings.h"
+#include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/vk40_fixture.h"
@@ -97,6 +100,10 @@ TEST(ParamWalk, EndsOnSilenceTheSameTagARepeatedTagOrTooManyEntries) {
   VK40_ParamWalk w;
   EXPECT_EQ(Walk(w, {Entry(1, 0, "a")}), 2);
   EXPECT_NE(log.Text().find("tout"), std::string::npos);
+  // Silence is no end of the table: the walk says it was cut short; the end tag is one.
+  EXPECT_EQ(w.end, ReadEnd::NoAnswer);
+  EXPECT_EQ(Walk(w, {Entry(1, 0, "a"), Entry(0xFFFFFFFF, 0, "")}), 2);
+  EXPECT_EQ(w.end, ReadEnd::Complete);
   EXPECT_EQ(Walk(w, {Entry(1, 0, "a"), Entry(1, 0, "a")}), 2);
   EXPECT_EQ(Walk(w, {Entry(1, 0, "a"), Entry(2, 0, "b"), Entry(1, 0, "a"), Entry(2, 0, "b")}), 3);
   EXPECT_EQ(VK40_Params.size(), 2u);
@@ -357,6 +364,73 @@ TEST(DeviceParamsUdp, AReadWithoutAnswerIsShownAsNotRead) {
   EXPECT_EQ(s.sim.Count(0x18, 0x0A), 3);   // three reads, nothing written
   EXPECT_EQ(Test_ReadFile(s.folder + "VK40_para_0x0000.txt"),
             "VK40 Parameter nid=0x0000\r\nStrom\r\n  Currentlimit;;mA\r\n");
+}
+
+// The station stops answering in the middle of the walk, or the user presses Esc or the main
+// window's close box while it runs: nothing more is asked, the table holds what was read, and the window's title and the
+// dump's last line say that it is incomplete and why. The parameter read last lacks its
+// value texts (its value shows as a number), which is why the word matters.
+TEST(DeviceParamsUdp, AWalkCutShortSaysSoInTheWindowAndTheDump) {
+  const std::vector<Vk40Sim::Param> table = {{0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"},
+                                             {0x101, 0, 1, 100, 42, "ms", "Takt"},
+                                             {0x102, 0, 0, 1, 1, "", "Modus"},
+                                             {0x103, kParamOption, 0, 0, 0, "", "Aus"},
+                                             {0x104, kParamOption, 0, 0, 0, "", "Ein"},
+                                             {0x105, 0, 0, 9, 3, "", "Tempo"},
+                                             {0x106, 0, 0, 9, 4, "", "Stufe"}};
+  enum Stop { kSilence, kEsc, kMainCloseBox };
+  const struct {
+    const char* what;
+    Stop stop;
+    const char* word;
+  } cases[] = {{"station_silent", kSilence, "T1553"}, {"esc", kEsc, "T1544"}, {"main_close_box", kMainCloseBox, "T1544"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UdpStation s;
+    s.Params(table);
+    {
+      std::lock_guard<std::mutex> lock(s.sim.mu);
+      // Three entries answered (the group, Takt and Modus), then silence; or each entry late,
+      // so that the user's stop comes while the walk runs.
+      if (c.stop == kSilence) s.sim.silent_after[0x180C] = 3;
+      else s.sim.late_ms[0x180C] = 40;
+    }
+    const auto asked = [&] { return s.sim.Count(0x18, 0x0C) + s.sim.Count(0x18, 0x0A); };
+    int askedAtStop = -1;
+    if (!gui::IsWindow(kMainWindow)) gui::OpenWindow(kMainWindow, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
+    if (c.stop != kSilence)
+      gui::test::StepWhenShown(kParamWindow, [&] {
+        if (s.sim.Count(0x18, 0x0C) < 3) return false;
+        if (gui::IsGadget(kParamClose)) return true;   // too late: the checks below fail
+        askedAtStop = asked();
+        return c.stop == kEsc ? gui::test::PressKey(kParamWindow, gui::KeyEscape) : gui::test::CloseBox(kMainWindow);
+      });
+    std::string title, modus;
+    ParamUser u{s};
+    u.Step([&] {
+      if (!gui::IsGadget(kParamClose)) return false;
+      title = gui::GetWindowTitle(kParamWindow) + " | " + gui::GetGadgetText(kParamCutShortNote);
+      modus = gui::GetGadgetItemText(kParamList, 1, 0) + " " + gui::GetGadgetItemText(kParamList, 1, 1);
+      gui::test::GrabWindow(kParamWindow, Shot(std::string("parameters_cut_") + c.what));
+      return gui::test::Click(kParamClose);
+    });
+    VK40_ParameterWindow(0, 0);
+    gui::test::ClearSteps();
+    gui::TakeMatchingEvent([](const gui::Event& e) { return e.kind == gui::EventKind::CloseWindow; });
+    // Where the window stays open after the main window's close box, it says what the stop left.
+    if (c.stop != kMainCloseBox || !title.empty()) EXPECT_EQ(title, "T888 (" + std::string(c.word) + ") | " + c.word);
+    const std::string dump = Test_ReadFile(s.folder + "VK40_para_0x0000.txt");
+    EXPECT_TRUE(dump.ends_with("\r\n" + std::string(c.word) + "\r\n")) << dump;
+    EXPECT_LT(VK40_Params.size(), 4u);
+    if (c.stop != kSilence) {
+      ASSERT_GE(askedAtStop, 0) << "the stop came after the walk";
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      EXPECT_LE(asked(), askedAtStop + 1);
+    } else {
+      EXPECT_EQ(modus, "Modus 1");
+      EXPECT_EQ(dump, "VK40 Parameter nid=0x0000\r\nAllgemein\r\n  Takt;42;ms\r\n  Modus;1;\r\nT1553\r\n");
+    }
+  }
 }
 
 // Write with no value to send - a field emptied or never filled, a list with no entry

@@ -21,6 +21,7 @@
 #include "base/tools.h"
 #include "base/lang.h"
 #include "base/settings.h"
+#include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
@@ -687,15 +688,125 @@ TEST_P(LocoDatabaseLink, ViewerShowsTheClassesAndWritesTheObjectFile) {
   ASSERT_TRUE(ReadFileWhole(dirPath + "/objects.csv", text));
   EXPECT_EQ(text.rfind("WVT 4.19 / VK40 Object Data / ", 0), 0u);
   EXPECT_NE(text.find(")\r\nT1031 [0x0000 n=3]\r\n;0x0003 [i=   1/   1"), std::string::npos);
-  // A class whose count goes unanswered shows -1 and no children; the next class is asked.
+  // A class whose count goes unanswered shows it as not read and why, with no children; the
+  // next class is asked.
   s.Set([](Vk40Sim& m) { m.drop_next[0x0700] = 1; });
   Test_WhenShown(kObjectViewerWindow, kViewerClose, [] {
-    EXPECT_EQ(gui::GetGadgetItemText(kViewerTree, 0), "T1031 [0x0000 n=-1]");
+    EXPECT_EQ(gui::GetGadgetItemText(kViewerTree, 0), "T1031 [0x0000 n=?, T1553]");
     EXPECT_EQ(gui::GetGadgetItemText(kViewerTree, 1), "T1032 [0x2F00 n=65535]");
     EXPECT_EQ(gui::CountGadgetItems(kViewerTree), 8);
     ASSERT_TRUE(gui::test::Click(kViewerClose));
   });
   VK40_ObjectViewer();
+}
+
+// The viewer's tree as the object file has it: every line, a child's with ";" in front.
+std::string ViewerLines() {
+  std::string lines;
+  for (int i = 0; i < gui::CountGadgetItems(kViewerTree); ++i)
+    lines += (gui::GetTreeItemLevel(kViewerTree, i) == 0 ? "" : ";") + gui::GetGadgetItemText(kViewerTree, i) + "\n";
+  return lines;
+}
+
+// The classes after the first, none of them read, each saying why.
+std::string ClassesNotRead(const std::string& word) {
+  std::string lines;
+  for (const char* c : {"T1032 [0x2F00", "T1033 [0x3000", "T1034 [0x3200", "VK28 [0x5040", "VK29 [0x5080", "Kolvi [0xD000"})
+    lines += std::string(c) + " n=?, " + word + "]\n";
+  return lines;
+}
+
+// The station falls silent while the viewer reads: the class it was reading and every class
+// after it show as not read, with the word that says why, in the window and in the object
+// file. A walk cut short is no class with fewer objects.
+TEST(LocoDatabase, ViewerShowsWhatTheSilentStationLeftUnread) {
+  const struct {
+    const char* what;
+    int entries;   // list answers before the silence
+    const char* first;
+  } cases[] = {
+      {"silent before the first object", 0, "T1031 [0x0000 n=3, T1553]\n"},
+      {"silent after the first object", 1, "T1031 [0x0000 n=3, T1553]\n;0x0003 [i=   1/   1 s=0x0000 t=0x0000]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Station s;
+    s.Set([&](Vk40Sim& m) { m.silent_after[0x0701] = c.entries; });
+    const std::string dirPath = Test_MakeTempFolder();
+    Settings.vk40_obj_path = "";
+    std::string lines;
+    Test_WhenShown(kObjectViewerWindow, kViewerSave, [&] {
+      lines = ViewerLines();
+      EXPECT_TRUE(gui::test::GrabWindow(kObjectViewerWindow, Shot("object_viewer_silent")));
+      gui::test::QueueRequesterAnswer(1, dirPath + "/objects.csv");
+      ASSERT_TRUE(gui::test::Click(kViewerSave));
+    });
+    Test_WhenShown(kObjectViewerWindow, kViewerSave, [] { ASSERT_TRUE(gui::test::Click(kViewerClose)); });
+    VK40_ObjectViewer();
+    EXPECT_EQ(lines, c.first + ClassesNotRead("T1553"));
+    std::string text;
+    ASSERT_TRUE(ReadFileWhole(dirPath + "/objects.csv", text));
+    std::string expected = c.first + ClassesNotRead("T1553");
+    for (size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2) expected.replace(at, 1, "\r\n");
+    EXPECT_TRUE(text.ends_with(")\r\n" + expected)) << text;
+  }
+}
+
+// Esc while the viewer reads stops it: nothing more is asked, and what was not read shows
+// as not read, with the word the loco list uses for a reading stopped. Over loopback UDP,
+// each list answer a little late so that Esc comes in the middle of the first class.
+TEST(LocoDatabaseUdp, EscStopsTheViewersReadingAndNothingMoreIsAsked) {
+  Station s(true);
+  for (int id = 10; id < 20; ++id) s.sim.AddLoco(id, "Lok " + std::to_string(id));
+  s.Set([](Vk40Sim& m) { m.late_ms[0x0701] = 30; });
+  const auto asked = [&] { return s.sim.Count(0x07, 0x00) + s.sim.Count(0x07, 0x01); };
+  int askedAtEsc = -1;
+  gui::test::StepWhenShown(kObjectViewerWindow, [&] {
+    if (gui::CountGadgetItems(kViewerTree) < 3) return false;   // the class and two objects
+    if (gui::IsGadget(kViewerClose)) return true;                // too late: the check below fails
+    askedAtEsc = asked();
+    return gui::test::PressKey(kObjectViewerWindow, gui::KeyEscape);
+  });
+  std::string lines;
+  Test_WhenShown(kObjectViewerWindow, kViewerClose, [&] {
+    lines = ViewerLines();
+    EXPECT_TRUE(gui::test::GrabWindow(kObjectViewerWindow, Shot("object_viewer_stopped")));
+    ASSERT_TRUE(gui::test::Click(kViewerClose));
+  });
+  VK40_ObjectViewer();
+  gui::test::ClearSteps();
+  ASSERT_GE(askedAtEsc, 0) << "Esc came after the reading";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The request waited on when Esc came may reach the station after it; nothing later.
+  EXPECT_LE(asked(), askedAtEsc + 1);
+  EXPECT_EQ(lines.rfind("T1031 [0x0000 n=13, T1544]\n;0x0003 [i=   1/   1", 0), 0u) << lines;
+  EXPECT_TRUE(lines.ends_with("]\n" + ClassesNotRead("T1544"))) << lines;
+  EXPECT_LT(gui::CountGadgetItems(kViewerTree), 7 + 13);
+}
+
+// The main window's close box while the viewer reads is a stop that stays queued until the
+// reading has ended: it ends the reading at once, and no request goes out for the classes
+// left (each would be sent and given up a millisecond later).
+TEST(LocoDatabaseUdp, TheMainWindowsCloseBoxStopsTheViewersReadingWithoutMoreRequests) {
+  Station s(true);
+  for (int id = 10; id < 20; ++id) s.sim.AddLoco(id, "Lok " + std::to_string(id));
+  s.Set([](Vk40Sim& m) { m.late_ms[0x0701] = 30; });
+  if (!gui::IsWindow(kMainWindow)) gui::OpenWindow(kMainWindow, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
+  const auto asked = [&] { return s.sim.Count(0x07, 0x00) + s.sim.Count(0x07, 0x01); };
+  int askedAtClose = -1;
+  gui::test::StepWhenShown(kObjectViewerWindow, [&] {
+    if (gui::CountGadgetItems(kViewerTree) < 3) return false;
+    if (gui::IsGadget(kViewerClose)) return true;   // too late: the check below fails
+    askedAtClose = asked();
+    return gui::test::CloseBox(kMainWindow);
+  });
+  gui::test::StepWhenShown(kObjectViewerWindow, [] { return gui::IsGadget(kViewerClose) && gui::test::Click(kViewerClose); });
+  VK40_ObjectViewer();
+  gui::test::ClearSteps();
+  gui::TakeMatchingEvent([](const gui::Event& e) { return e.kind == gui::EventKind::CloseWindow; });
+  ASSERT_GE(askedAtClose, 0) << "the close box came after the reading";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_LE(asked(), askedAtClose + 1);
 }
 
 // 600 loco objects over UDP, each answer of the station preceded by a spoiled copy
@@ -783,6 +894,45 @@ TEST(LocoDatabaseUdp, EscStopsTheReadingAndTheListSaysItIsIncomplete) {
   EXPECT_TRUE(title.starts_with(CS_Interface.name + " T1021 (T1039=")) << title;
   EXPECT_TRUE(title.ends_with(", T1544)")) << title;
   EXPECT_FALSE(gui::IsWindow(kLocoEditorWindow));
+}
+
+// A stop while the list is walked ends the list's exchange: the objects listed so far are not
+// read afterwards (each shows as unread), and the title says the reading was stopped. Esc is
+// taken by the wait it comes in; the main window's close box stays queued until the list's
+// reading has ended.
+TEST(LocoDatabaseUdp, AStopInTheWalkEndsTheExchangeWithoutAReadPass) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "the main window's close box" : "Esc");
+    Station s(true);
+    for (int id = 10; id < 20; ++id) s.sim.AddLoco(id, "Lok " + std::to_string(id));
+    s.Set([](Vk40Sim& m) { m.late_ms[0x0702] = 30; });
+    if (!gui::IsWindow(kMainWindow)) gui::OpenWindow(kMainWindow, 0, 0, 400, 300, "main", gui::WindowSystemMenu);
+    int listedAtStop = -1;
+    gui::test::StepWhenShown(kLocoListWindow, [&] {
+      if (gui::CountGadgetItems(kListGrid) < 2) return false;
+      if (s.sim.Count(0x17, 0x27) > 0) return true;   // too late: the read pass runs, the check below fails
+      listedAtStop = s.sim.Count(0x07, 0x02);
+      return closeBox ? gui::test::CloseBox(kMainWindow) : gui::test::PressKey(kLocoListWindow, gui::KeyEscape);
+    });
+    std::string title, name;
+    Test_WhenShown(kLocoListWindow, kListClose, [&] {
+      title = gui::GetWindowTitle(kLocoListWindow);
+      name = gui::GetGadgetItemText(kListGrid, 0, 2);
+      ASSERT_TRUE(gui::test::Click(kListClose));
+    });
+    VK40_LocoList_Dialog();
+    gui::test::ClearSteps();
+    gui::TakeMatchingEvent([](const gui::Event& e) { return e.kind == gui::EventKind::CloseWindow; });
+    ASSERT_GE(listedAtStop, 0) << "the stop came after the walk";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(s.sim.Count(0x17, 0x27), 0) << "an object was read after the stop";
+    EXPECT_LE(s.sim.Count(0x07, 0x02), listedAtStop + 1);
+    // Where the list stays open after the close box, it says what the stop left.
+    if (!closeBox || !title.empty()) {
+      EXPECT_EQ(name, "??");
+      EXPECT_TRUE(title.ends_with(", T1544)")) << title;
+    }
+  }
 }
 
 // The station stops answering in the middle of the walk: the objects listed so far stay as
