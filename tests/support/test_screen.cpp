@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "support/test_paths.h"
 
@@ -23,9 +24,10 @@ class OtherScreenNote : public testing::EmptyTestEventListener {
   OtherScreenNote(std::string given, std::string expected) : given_(std::move(given)), expected_(std::move(expected)) {}
   void OnTestEnd(const testing::TestInfo& test) override {
     if (!test.result()->Failed()) return;
-    std::printf("Note: %s ran with QT_QPA_PLATFORM=%s; the tests of this program expect %s "
-                "(unset QT_QPA_PLATFORM or set it to \"offscreen\" to get it).\n",
-                test.name(), given_.c_str(), expected_.c_str());
+    std::printf(
+        "Note: %s ran with QT_QPA_PLATFORM=%s; the tests of this program expect %s "
+        "(unset QT_QPA_PLATFORM or set it to \"offscreen\" to get it).\n",
+        test.name(), given_.c_str(), expected_.c_str());
   }
 
  private:
