@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "app/app_hooks.h"
 #include "gui/gui.h"
+#include "support/test_screen.h"
 
 int main(int argc, char** argv) {
-  // Tests never need a real display.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // As CTest runs it, also when started by hand or under a debugger: in the build folder,
+  // on its own screen, without a real display.
+  Test_SetUpRun();
   // The calls that run upward between the layers, as the program wires them.
   App_SetHooks();
   testing::InitGoogleTest(&argc, argv);

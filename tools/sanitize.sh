@@ -56,7 +56,7 @@ phase "sanitizer suite"
 cd "$build"
 # strict_string_checks finds our own unterminated strings; it stops the whole program under
 # an X server in the keyboard library's strndup, so a desktop run of build-asan/wvt leaves it
-# out (README.md).
+# out (CONTRIBUTING.md).
 # The suppressions name libraries, which a stack needs no symbols to match; with symbols, the
 # leak check would start llvm-symbolizer in nearly every test for the stacks it then lets pass
 # (half a second of processor time each, a third of the suite's). The findings are the same

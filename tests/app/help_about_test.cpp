@@ -93,7 +93,8 @@ TEST_F(Help, AMissingPageShowsANote) {
 
 TEST_F(Help, EveryLinkOfOurPagesLeadsToAPage) {
   for (const char* lang : {"de", "en"}) {
-    for (const char* page : {"index.htm", "2_UntersttzteHardware.htm", "3_Einstellungen.htm", "4_Support.htm"}) {
+    for (const char* page : {"index.htm", "1_LesenSchreibenSpeichern.htm", "2_UntersttzteHardware.htm",
+                             "3_Einstellungen.htm", "4_Support.htm"}) {
       const std::string path = std::string(WVT_BUILD_DIR) + "/help/" + lang + "/" + page;
       const std::string text = Test_ReadFile(path);
       ASSERT_FALSE(text.empty()) << path;

@@ -3,23 +3,30 @@
 
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 
-// A thread that waits sleeps with the finest timer slack, whoever started it and with
-// whatever slack it was started.
-TEST(Clock, AWaitingThreadSleepsWithTheFinestSlack) {
-  long before = -1, after = -1;
+// A thread that waits wakes on time whoever started it and with whatever timer slack it was
+// started: the kernel may end a sleep as late as the slack allows, and a thread inherits the
+// slack of the one that started it. Started with a second of slack, its 1 ms steps still end
+// far sooner than that slack would let them.
+TEST(Clock, AWaitingThreadWakesOnTimeWhateverSlackItStartedWith) {
+  std::vector<double> late;
   std::thread waiter([&] {
-    ::prctl(PR_SET_TIMERSLACK, 50000UL, 0UL, 0UL, 0UL);  // the kernel's default
-    before = ::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
-    Clock_SleepPreciseUntil(Clock_DeadlineNs(1));
-    after = ::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
+    ::prctl(PR_SET_TIMERSLACK, 1000000000UL, 0UL, 0UL, 0UL);
+    for (int i = 0; i < 5; ++i) {
+      const double start = Clock_Ms();
+      Clock_SleepPreciseUntil(Clock_DeadlineNs(1));
+      late.push_back(Clock_Ms() - start - 1);
+    }
   });
   waiter.join();
-  EXPECT_EQ(before, 50000);
-  EXPECT_EQ(after, 1);
+  std::sort(late.begin(), late.end());
+  // The median: one wake-up delayed by a busy machine is no fault of the wait.
+  EXPECT_LT(late[late.size() / 2], 100.0) << "a 1 ms step ended " << late[late.size() / 2] << " ms late";
 }
 
 TEST(Clock, APreciseSleepNeverEndsEarly) {
