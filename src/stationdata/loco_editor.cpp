@@ -24,6 +24,11 @@ constexpr int kFirstFnRowY = 308;
 constexpr int kTextNumberRange = 1523;
 constexpr int kTextNoAnswer = 1545;  // as the loco list says it
 constexpr int kTextImport = 964, kTextExport = 965;
+constexpr int kTextLinkClosed = 1743, kTextNotRead = 1744;
+
+// Why an exchange with the station did not come about: the link was gone, so nothing was
+// sent, or the station did not answer.
+std::string WhyNotDone() { return Lang(CS_Interface.online == 1 ? kTextNoAnswer : kTextLinkClosed); }
 
 struct Editor {
   int mode = 0;
@@ -147,6 +152,17 @@ bool NumbersFit(const std::string& head) {
 // field, in red, and the caller sends or writes nothing.
 bool CollectChecked(Editor& ed, const std::string& head) {
   Collect(ed);
+  // Fields that still show a read that did not come are nobody's object: they are neither
+  // sent nor exported until the user reads the loco or types into them.
+  if (ed.rec.placeholder) {
+    VK40_LocoObject unread = ed.rec;
+    WEXACAN_ResetLocoObject(unread);
+    if (unread == ed.rec) {
+      Status(head + Lang(kTextNotRead), kRed);
+      return false;
+    }
+    ed.rec.placeholder = false;
+  }
   if (!VK40_ValidObjectNumber(ed.rec.nid)) {
     Status(head + Lang(902), kRed);
     return false;
@@ -267,9 +283,9 @@ void ReadOrWrite(Editor& ed, bool write) {
     ok = WEXACAN_ObjectWrite(write ? 1 : 0, ed.rec);
   }
   if (!write) {
-    // A failed read already reset the record: it is shown as it is.
-    Show(ed, false);
+    // A failed read leaves the fields as they were, typed ones included.
     if (ok) {
+      Show(ed, false);
       VK40_GuiName.clear();
       SetTitle();
       VK40_CabTakeOver(ed.rec);
@@ -283,7 +299,7 @@ void ReadOrWrite(Editor& ed, bool write) {
   if (ok)
     Status(head + "OK", kBlack);
   else
-    Status(head + Lang(kTextNoAnswer), kRed);
+    Status(head + WhyNotDone(), kRed);
 }
 
 // Mode 0's first button: the record is written before it goes back to the list.
@@ -298,7 +314,7 @@ bool Confirm(Editor& ed) {
     ok = WEXACAN_ObjectWrite(1, ed.rec);
   }
   if (!ok) {
-    Status(head + Lang(kTextNoAnswer), kRed);
+    Status(head + WhyNotDone(), kRed);
     return false;
   }
   VK40_CabTakeOver(ed.rec);
@@ -317,8 +333,12 @@ int VK40_LocoObject_Dialog(int mode, VK40_LocoObject& record) {
     const SystemTransfer transfer("VK40 loco object read");
     if (transfer.Refused()) return 0;
     readOk = WEXACAN_ObjectWrite(0, ed.rec);
-    // The cab shows what the station holds of its loco; a failed read changes nothing there.
-    if (readOk) VK40_CabTakeOver(ed.rec);
+    // The cab shows what the station holds of its loco; a failed read changes nothing there,
+    // and the fields show placeholders that nothing writes or exports.
+    if (readOk)
+      VK40_CabTakeOver(ed.rec);
+    else
+      WEXACAN_ResetLocoObject(ed.rec);
   } else {
     ed.rec = record;
   }
@@ -329,7 +349,7 @@ int VK40_LocoObject_Dialog(int mode, VK40_LocoObject& record) {
     if (readOk)
       Status(Lang(943) + " ... OK", kBlack);
     else
-      Status(Lang(943) + " ... " + Lang(kTextNoAnswer), kRed);
+      Status(Lang(943) + " ... " + WhyNotDone(), kRed);
   }
   Show(ed, false);
   SetTitle();

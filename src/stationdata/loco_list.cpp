@@ -28,6 +28,7 @@ constexpr int kYes = 6;
 constexpr int kTextNoAnswer = 1545;
 constexpr int kTextReadObject = 943, kTextDelete = 988;
 constexpr int kTextNotDeletedNoLink = 1603;
+constexpr int kTextRestore = 1037, kTextNotRestoredNoLink = 1742;
 
 struct Row {
   VK40_LocoObject rec;
@@ -110,9 +111,9 @@ void ReadPass(LocoList& list, StationReading& reading) {
     if (list.end != ReadEnd::Stopped && reading.Now() == ReadEnd::Complete) {
       row.read = WEXACAN_ObjectWrite(0, row.rec) == 1;
       if (!row.read && reading.Missing() == ReadEnd::Stopped) list.end = ReadEnd::Stopped;
-    } else {
-      WEXACAN_ResetLocoObject(row.rec);
     }
+    // A row not read shows the placeholders: a read that failed leaves the record as it was.
+    if (!row.read) WEXACAN_ResetLocoObject(row.rec);
     // Drawn while the station prepares the next object.
     System_DuringNextStep([&list, i] {
       SetRow(list, int(i), list.rows[i].rec);
@@ -169,10 +170,17 @@ void DeleteOrRestore(LocoList& list) {
     o.deleted = 1;
   } else {
     if (Gui_MessageRequester("", Lang(1043), 4) != kYes) return;
+    bool restored = false;
     {
       const SystemTransfer restoring("VK40 loco object restore");
       if (restoring.Refused()) return;
-      VK40_LocoObject_Restore(o);
+      restored = VK40_LocoObject_Restore(o);
+    }
+    if (!restored) {
+      // The loco stays marked deleted: nothing was sent, and the user is told why.
+      if (CS_Interface.online == 1) SayNoAnswer(kTextRestore, o.nid);
+      else Gui_MessageRequester(Lang(361), Lang(kTextNotRestoredNoLink), 0);
+      return;
     }
     o.deleted = 0;
   }
@@ -182,8 +190,13 @@ void DeleteOrRestore(LocoList& list) {
 
 }  // namespace
 
-void VK40_LocoObject_Restore(VK40_LocoObject& o) {
-  WEXACAN_SetFunction(o.nid, 0, WEXACAN_GetFunction(o.nid, 0));
+bool VK40_LocoObject_Restore(VK40_LocoObject& o) {
+  // F0 goes back as the station gives it, so nothing changes on the layout; a query the
+  // station did not answer sends nothing.
+  const std::optional<int> f0 = WEXACAN_GetFunction(o.nid, 0);
+  if (!f0) return false;
+  WEXACAN_SetFunction(o.nid, 0, *f0);
+  return true;
 }
 
 void VK40_LocoList_Dialog() {

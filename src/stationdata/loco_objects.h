@@ -55,7 +55,8 @@ int VK40_Import_GuiFile(VK40_LocoObject& record);
 
 // The loco list's rows and the restore of a deleted object.
 extern std::string VK40_ObjName;
-void VK40_LocoObject_Restore(VK40_LocoObject& record);
+// Restores a deleted loco at the station; false when the station did not give F0 (nothing sent).
+bool VK40_LocoObject_Restore(VK40_LocoObject& record);
 // Writes the viewer's tree (gadget) as a text file through a save requester.
 void VK40_Export_ObjectCSV(int tree);
 

@@ -89,7 +89,7 @@ TEST_F(CabDidazTest, FunctionOneAtStepTenReachesTheDevice) {
 // of each loco, and a drive carries them only where the cab knows them all (a press on one
 // of them settles the others first), so no key switches off a function the device has on.
 TEST_F(CabDidazTest, FunctionsTheDeviceDoesNotReportKeepWhatTheCabKnew) {
-  sim.loco_long = 0;
+  sim.loco_long = 1;  // loco 3 is read with its upper functions, then the device stops telling them
   ASSERT_TRUE(gui::test::Click(11761));
   Turns(40);
   ASSERT_EQ(CS_Interface.online, 1);
@@ -110,13 +110,11 @@ TEST_F(CabDidazTest, FunctionsTheDeviceDoesNotReportKeepWhatTheCabKnew) {
     if (r.size() < 23 || r.substr(0, 5) != "10 03") return std::string("no drive");
     return r.substr(6, 5) + (r.size() == 23 ? " short" : r.size() == 29 ? " F13.." + r.substr(24) : " ?");
   };
-  // Nothing known of F13..F28 of loco 3: the short request.
-  ASSERT_NO_FATAL_FAILURE(up());
-  EXPECT_EQ(drive(), "80 03 short");
   // F13 switched: the long request, F13 on.
   ASSERT_TRUE(gui::test::Click(kCabF0 + 13));
   Turns(40);
   EXPECT_EQ(drive(), "80 03 F13..01 00");
+  sim.loco_long = 0;
   // Another loco and back: F13 is still on, and the next drive says so.
   ASSERT_NO_FATAL_FAILURE(take("4"));
   ASSERT_NO_FATAL_FAILURE(up());
@@ -157,8 +155,9 @@ TEST_F(CabDidazTest, AnUpperFunctionKeySendsNoStateTheUserDoesNotSee) {
   EXPECT_EQ(Loco_State.fn[13], 1);
   EXPECT_EQ(Loco_State.fn[14], 1);
 
-  // Another loco whose upper functions the device cannot tell: F20 pressed shows the others
-  // as off (no longer unknown), and the request sends what the cab shows.
+  // Another loco whose upper functions the device cannot tell: F20 pressed asks the device,
+  // which still does not tell them; the press is refused with a line, nothing is driven, and
+  // the others stay shown unknown.
   sim.loco_long = 0;
   sim.loco_f3 = 0x01;
   ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, "5"));
@@ -173,20 +172,17 @@ TEST_F(CabDidazTest, AnUpperFunctionKeySendsNoStateTheUserDoesNotSee) {
   const size_t requests = sim.RequestHex().size();
   ASSERT_TRUE(gui::test::Click(kCabF0 + 20));
   Turns(40);
-  EXPECT_EQ(drive(), "80 00");
   std::vector<std::string> loco;
   for (size_t i = requests; i < sim.RequestHex().size(); i++) {
     const std::string head = sim.RequestHex()[i].substr(0, 5);
     if (head == "10 08" || head == "10 03") loco.push_back(head);
   }
-  EXPECT_EQ(loco, (std::vector<std::string>{"10 08", "10 03"})) << "asked first, then driven";
+  EXPECT_EQ(loco, (std::vector<std::string>{"10 08"})) << "asked, and not driven";
+  EXPECT_EQ(CommLogText(1, 0), Lang(1741));
   for (int f = 13; f <= 28; f++) {
-    EXPECT_EQ(Loco_State.fn[f], f == 20 ? 1 : 0) << f;
-    EXPECT_NE(Loco_State.fn_sent[f], kLocoFnUnknown) << f;
-    EXPECT_FALSE(pixels(f) == unknown[f]) << "F" << f << " still shown unknown";
+    EXPECT_EQ(Loco_State.fn_sent[f], kLocoFnUnknown) << f;
+    EXPECT_TRUE(pixels(f) == unknown[f]) << "F" << f << " no longer shown unknown";
   }
-  gui::test::Pump(50);
-  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_didaz_upper_settled.png"));
 }
 
 }  // namespace

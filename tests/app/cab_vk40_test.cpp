@@ -528,7 +528,8 @@ TEST_F(CabVk40Test, FunctionKeysWheelAndManRg) {
   EXPECT_TRUE(Received(0x02, 0x02, mark).empty());
   gui::PostMenuEvent(0, 11114);  // F1 in the main window
   Turns(40);
-  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 -> go F1=1");
+  // The station did not answer the loco read: F1 goes out alone, without a drive.
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 F1=1");
 
   // One wheel notch away from the user over the active cab: one step up.
   Settings.speed_steps = 5;

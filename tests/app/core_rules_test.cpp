@@ -114,8 +114,11 @@ const Rule kRules[] = {
     {"track power online toggles and tells the station", 1,
      [](FakeVk40& st) {
        System_TrackPwr(0);
-       EXPECT_EQ(CS_Interface.output_on[0], 1);
        EXPECT_EQ(st.sim.Count(0x00, 0x00), 1);
+       // The VK40 answers with its report of the output: that shows it on.
+       EXPECT_EQ(CS_Interface.output_on[0], 0);
+       System_Poll(0, 0);
+       EXPECT_EQ(CS_Interface.output_on[0], 1);
      }},
     {"emergency stop while offline still toggles flag and button", 0,
      [](FakeVk40& st) {

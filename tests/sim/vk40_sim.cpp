@@ -117,6 +117,15 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
   auto refused = [&](int adr) { return require_prog_mode && adr == 0 && prog_mode != 4 ? 0xF3 : cv_refused_state; };
   std::vector<uint8_t> a;
   switch ((group << 8) | cmd) {
+    case 0x0000:  // an output's state: the station reports the output as it now holds it
+      if (mode != 1 || len < 4) break;
+      output_state[d[2] & 3] = d[3];
+      Put16(a, 0, d[2]);
+      Put16(a, 2, d[3] == 1 ? 0u : uint32_t(d[3]));
+      Put16(a, 4, d[3] == 1 ? 16000u : 0u);
+      Put16(a, 6, 0);
+      reply(0x08, 0x00, 2, a);
+      break;
     case 0x1A06:  // PORT OPEN: the identity block
       if (!answer_port_open) break;
       a.assign(74, 0);

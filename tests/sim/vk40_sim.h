@@ -109,6 +109,7 @@ struct Vk40Sim {
   int function_report_ms = -1;
   // The same for a loco's speed word (speed, direction and the flags as driven).
   int drive_report_ms = -1;
+  std::map<int, int> output_state;   // output (1 main, 2 programming) -> last state set (1 on, 3 stop, 4 off)
   std::string own_name;              // what the program named itself
   int repeat_next_id = -1;           // the next after this id answers this id again
   std::vector<int> silent_objects;   // object reads of these ids go unanswered

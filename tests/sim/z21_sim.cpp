@@ -77,6 +77,7 @@ std::vector<SimReply> Z21Sim::Handle(const std::string& datagram) {
       send(Packet(0x88, {uint8_t(address), uint8_t(address >> 8), 1, 0, 0, 0, 0, 0, 0, 0, 0, 99, 0}));
     } else if (header == 0x40) {
       uint8_t xh = b(4), db0 = b(5);
+      if (mute_x.count(xh)) continue;
       if (xh == 0x21 && (db0 == 0x80 || db0 == 0x81)) {
         if (db0 == 0x81) prog_mode = 0;
         send(X({0x61, uint8_t(db0 & 1)}));
@@ -99,6 +100,13 @@ std::vector<SimReply> Z21Sim::Handle(const std::string& datagram) {
         if (db0 == 0x23) l.fn[2] = b(8);
         if (db0 == 0x28) l.fn[3] = b(8);
         if (db0 == 0x29) l.fn[4] = b(8);
+        if (db0 == 0xF8) {  // one function: TT (00 off, 01 on, 10 toggle) and its number
+          const int f = b(8) & 0x3F, how = b(8) >> 6;
+          const int at = f == 0 ? 0 : f <= 4 ? 0 : f <= 12 ? 1 : f <= 20 ? 2 : f <= 28 ? 3 : 4;
+          const int bit = f == 0 ? 4 : f <= 4 ? f - 1 : f <= 12 ? f - 5 : f <= 20 ? f - 13 : f <= 28 ? f - 21 : f - 29;
+          const uint8_t mask = uint8_t(1 << bit);
+          if (f <= 31) l.fn[at] = uint8_t(how == 1 ? l.fn[at] | mask : how == 2 ? l.fn[at] ^ mask : l.fn[at] & ~mask);
+        }
         send(LocoInfo(address));
       } else if ((xh == 0x23 && db0 == 0x11) || (xh == 0x24 && db0 == 0x12) ||
                  (xh == 0xE6 && db0 == 0x30 && (b(8) & 0xFC) == 0xE4)) {

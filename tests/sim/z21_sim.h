@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,9 @@ struct Z21Sim {
   uint32_t hw_type = 0x203;
   uint8_t fw_low = 0x42, fw_high = 0x01;  // packed decimal: 1.42
   int silent = 0;                  // nothing is answered any more
+  // LAN_X requests of these X-headers are neither taken nor answered (0xE3 the loco read,
+  // 0x21 track power, 0x80 the emergency stop).
+  std::set<int> mute_x;
   int answer_hwinfo = 1;
   // CV access.
   std::map<int, int> cvs;          // the decoder: CV number -> value (absent reads 0)

@@ -19,14 +19,17 @@
 
 namespace {
 
+constexpr int kTextStateNotKnown = 1741;  // the log's line of a press refused for a state nobody knows
+
 int16_t SoftCab_WheelRest = 0;
 
 // 0 when the command did not reach the station: the CS2/3 answers each of its frames,
-// and one left unanswered ends the command before the rest went out. The other systems
-// send without waiting for their answers. Each brings what went out into the cab's record.
+// and one left unanswered ends the command before the rest went out; the DIDAZ answers its
+// one request. The VK40 and the Z21 send without waiting for their answers. Each brings
+// what the station took into the cab's record.
 int SendLoco(const LocoStateRecord& command) {
   switch (CS_Interface.system) {
-    case 1: WEXABIN_LocoControl(command, Loco_State); break;
+    case 1: return WEXABIN_LocoControl(command, Loco_State);
     case 2: WEXACAN_LocoControl(command, Loco_State); break;
     case 3: RocoZ21_LocoControl(command, Loco_State); break;
     case 4: return MCS_LocoControl(command, Loco_State);
@@ -63,20 +66,19 @@ void ShowDrive() {
   SoftCab_DirectionButton();
 }
 
-// The DIDAZ's drive request carries F13..F28 only all together, so a press on one of them
-// sends the others along. Those the cab does not know are asked from the device first;
-// what it cannot tell the cab takes as off and shows so before the press goes out.
-void SettleFunctionsSentAlong(int pressed) {
-  if (CS_Interface.system != 1 || CS_Interface.functions == 12) return;
-  if (pressed < kWexabinFirstUpper || pressed > kWexabinLastUpper) return;
-  bool unknown = false;
-  for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++) unknown = unknown || Loco_FunctionUnknown(Loco_State, f);
-  if (!unknown) return;
-  const int left = WEXABIN_AskUpperFunctions(Loco_State);
-  for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++) {
-    if (left > 0 && Loco_FunctionUnknown(Loco_State, f)) Loco_FunctionChosen(Loco_State, f, 0);
-    Cab_ShowFunction(f);
-  }
+// The DIDAZ's drive request carries the drive and F0..F12 with every press (and F13..F28
+// all together for a press on one of them), so a press sends states the user did not touch.
+// Those the cab does not know are asked from the device first; a press whose request would
+// still carry a state nobody knows is refused with a line, and nothing goes out.
+bool StatesSentAlongKnown(int pressed, bool driveSet) {
+  if (CS_Interface.system != 1 || WEXABIN_UnknownCarried(Loco_State, pressed, driveSet) == 0) return true;
+  const int left = WEXABIN_AskLoco(Loco_State, pressed, driveSet);
+  for (int f = 0; f < 32; f++) Cab_ShowFunction(f);
+  if (!driveSet) ShowDrive();
+  if (left == 0) return true;
+  CommLog_Line(1, 1, Lang(kTextStateNotKnown));
+  ShowDrive();
+  return false;
 }
 
 // An input that waited for a CV transfer (a key or a wheel turn given while the cab was held)
@@ -95,11 +97,12 @@ void SoftCab_Control(int kind, int gadget) {
   if (RefusedLate()) return;
   int changed = -1;
   if (kind == 1) {
+    if (!StatesSentAlongKnown(-1, true)) return;
     if (gadget == kCabMan || gadget == kCabRg || gadget == kCabStop) Cab_ButtonToggle(gadget);
   } else {
     changed = gadget - kCabF0;
     if (changed < 0 || changed > 31) return;
-    SettleFunctionsSentAlong(changed);
+    if (!StatesSentAlongKnown(changed, false)) return;
     Loco_State.fn[changed] = Loco_State.fn[changed] ? 0 : 1;
     Cab_ShowFunction(changed);
   }
@@ -109,9 +112,15 @@ void SoftCab_Control(int kind, int gadget) {
   // before sending (leaving the programming track, restoring the power) changes the cab's
   // record, not what the user gave.
   LocoStateRecord command = Loco_State;
-  ReadCab(command);
-  std::string line = "Loco Adr=" + std::to_string(command.address) + " s=" + std::to_string(command.speed / 8) +
-                     (command.direction == 0 ? " ->" : " <-") + (command.stop == 1 ? " stop" : " go");
+  command.pressed = changed;
+  // A drive control sets the drive; a function press leaves it as known, and a drive nobody
+  // knows (a read the station did not answer) does not go out with it.
+  if (kind == 1) command.drive_known = 1;
+  if (command.drive_known) ReadCab(command);
+  std::string line = "Loco Adr=" + std::to_string(command.address);
+  if (command.drive_known)
+    line += " s=" + std::to_string(command.speed / 8) + (command.direction == 0 ? " ->" : " <-") +
+            (command.stop == 1 ? " stop" : " go");
   if (changed >= 0) line += " F" + std::to_string(changed) + "=" + std::to_string(command.fn[changed]);
   CommLog_Line(1, 2, line);
   CommLog_Led(1, 1);

@@ -39,6 +39,9 @@ void Loco_InitState(LocoStateRecord& rec) {
   rec.speed = 0;
   rec.stop = 0;
   rec.man = 0;
+  rec.rg = 0;
+  rec.drive_known = 0;
+  rec.pressed = -1;
   for (int f = 0; f < 32; f++) {
     rec.fn_sent[f] = kLocoFnUnknown;
     rec.fn[f] = 0;
@@ -84,6 +87,7 @@ void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command) {
   cab.stop = command.stop;
   cab.man = command.man;
   cab.rg = command.rg;
+  cab.drive_known = 1;
   constexpr uint8_t kKept = sizeof(cab.drive_echo) / sizeof(cab.drive_echo[0]);
   if (cab.drive_echo_count == kKept) {  // a station that echoes nothing: the oldest goes
     for (int i = 1; i < kKept; i++) cab.drive_echo[i - 1] = cab.drive_echo[i];
@@ -101,6 +105,7 @@ bool Loco_DriveReported(LocoStateRecord& rec, int speed, int direction, int stop
     return false;
   }
   rec.drive_echo_count = 0;
+  rec.drive_known = 1;
   const bool changed = speed != rec.speed || direction != rec.direction || (stop ? 1 : 0) != rec.stop;
   rec.speed = speed;
   rec.direction = direction;
@@ -115,6 +120,12 @@ void Loco_ShowHeldFunction(LocoStateRecord& cab, int f) {
 
 bool Loco_FunctionUnknown(const LocoStateRecord& rec, int f) {
   return f >= 0 && f <= 31 && rec.fn_sent[f] == kLocoFnUnknown;
+}
+
+bool Loco_FunctionGoesOut(const LocoStateRecord& command, int f) {
+  if (f < 0 || f > 31) return false;
+  if (f == command.pressed) return true;
+  return !Loco_FunctionUnknown(command, f) && command.fn[f] != command.fn_sent[f];
 }
 
 void Loco_FunctionSent(LocoStateRecord& rec, int f, int on) {
@@ -155,20 +166,28 @@ void Loco_FunctionChosen(LocoStateRecord& rec, int f, int on) { Loco_FunctionKno
 
 void Loco_KeepFunctions(const LocoStateRecord& rec) {
   if (!g_holdsFunctions) return;
-  std::array<uint8_t, 32> known;
-  for (int f = 0; f < 32; f++) known[size_t(f)] = rec.fn_sent[f];
-  g_knownFunctions[g_heldLoco] = known;
+  auto it = g_knownFunctions.find(g_heldLoco);
+  if (it == g_knownFunctions.end()) {
+    std::array<uint8_t, 32> none;
+    none.fill(kLocoFnUnknown);
+    it = g_knownFunctions.emplace(g_heldLoco, none).first;
+  }
+  // What the cab did not learn this time stays as it was known before.
+  for (int f = 0; f < 32; f++)
+    if (rec.fn_sent[f] != kLocoFnUnknown) it->second[size_t(f)] = rec.fn_sent[f];
 }
 
-void Loco_RecallFunctions(LocoStateRecord& rec) {
+void Loco_RecallFunctions(LocoStateRecord& rec, bool answered) {
   g_heldLoco = KeyOf(rec);
   g_holdsFunctions = true;
+  if (!answered) return;
   auto it = g_knownFunctions.find(g_heldLoco);
   if (it == g_knownFunctions.end()) return;
   for (int f = 0; f < 32; f++) {
     const uint8_t v = it->second[size_t(f)];
+    if (v == kLocoFnUnknown || !Loco_FunctionUnknown(rec, f)) continue;
     rec.fn_sent[f] = v;
-    rec.fn[f] = v == kLocoFnUnknown ? 0 : v;
+    rec.fn[f] = v;
   }
 }
 

@@ -15,6 +15,13 @@ struct LocoStateRecord {
   uint8_t stop = 0;
   uint8_t rg = 0;
   uint8_t man = 0;
+  // The drive (speed, direction, stop, MAN, RG) is what the station gave or the user set;
+  // 0 after a read the station did not answer: then no drive request goes out. A record made
+  // as a command knows its drive (as its functions), Loco_InitState knows nothing.
+  uint8_t drive_known = 1;
+  // In a command: the function the user pressed (-1 none); it goes out even where nobody
+  // knew its state before.
+  int32_t pressed = -1;
   uint8_t fn_sent[32] = {};   // the state the station has as far as known; 9 = unknown
   uint8_t fn[32] = {};
   // Per function the states the cab sent that the station has not reported back yet,
@@ -43,7 +50,8 @@ struct LocoStateRecord {
 extern LocoStateRecord Loco_State;
 
 // The record's starting values, also before every loco read: what the station does not
-// answer of the new loco is not known, its name included (no loco keeps another's name).
+// answer of the new loco is not known, its name, drive, MAN and RG included (no loco keeps
+// another's).
 void Loco_InitState(LocoStateRecord& rec);
 // A loco of a station's list (not a DCC address): the cab drives it by the station's id, it
 // ends with the connection, and it is not the decoder at the address it shows.
@@ -105,6 +113,9 @@ void Loco_ShowHeldFunction(LocoStateRecord& cab, int f);
 void Loco_FunctionChosen(LocoStateRecord& rec, int f, int on);
 // Nobody knows function f's state (the station never told it, and the cab never sent it).
 bool Loco_FunctionUnknown(const LocoStateRecord& rec, int f);
+// Function f goes out with `command`: the user pressed it, or the station's known state
+// differs from the cab's. A state nobody knows and nobody chose is never sent.
+bool Loco_FunctionGoesOut(const LocoStateRecord& command, int f);
 // The station reported function f of the cab's loco. The echo of a send of the cab changes
 // nothing (a press made since has its own state); any other report is the loco's state:
 // shown, and what the next drive is sent against.
@@ -113,9 +124,10 @@ void Loco_FunctionReported(LocoStateRecord& rec, int f, int on);
 // report of a station that answers each send at once): shown and sent against.
 void Loco_FunctionKnown(LocoStateRecord& rec, int f, int on);
 // What the cab last knew of each loco's functions: kept (for the loco recalled last, whose
-// functions the record holds) before the cab reads a loco, given back when it returns to
-// it; a station that does not report some functions leaves them so.
+// functions the record holds) before the cab reads a loco, given back after a read the
+// station answered to the functions it did not report; after a read it did not answer the
+// record's loco is held, and nothing remembered shows as known.
 void Loco_KeepFunctions(const LocoStateRecord& rec);
-void Loco_RecallFunctions(LocoStateRecord& rec);
+void Loco_RecallFunctions(LocoStateRecord& rec, bool answered);
 // Another station: nothing known of any loco's functions.
 void Loco_ForgetFunctions();

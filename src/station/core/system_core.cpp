@@ -363,8 +363,6 @@ void System_GetLoco() {
   Loco_State.address = address;
   Loco_State.protocol = protocol;
   Loco_State.cs_uid = uid;
-  // What the station does not report stays as the cab last knew it of this loco.
-  Loco_RecallFunctions(Loco_State);
   switch (CS_Interface.system) {
     case 1: System_WexabinOps.get_loco(Loco_State); break;
     case 2: System_WexacanOps.get_loco(Loco_State); break;
@@ -372,6 +370,9 @@ void System_GetLoco() {
     case 4: System_McsOps.get_loco(Loco_State); break;
     default: break;
   }
+  // What an answered read does not report stays as the cab last knew it of this loco; a read
+  // the station did not answer (it told not even the drive) leaves everything unknown.
+  Loco_RecallFunctions(Loco_State, Loco_State.drive_known == 1);
   CS_Interface.status_tick = Station_NowMs();
 }
 
@@ -419,43 +420,66 @@ void System_PowerButtons(int track) {
   }
 }
 
+namespace {
+
+// The log's line of a power or stop request; a request the station did not take says so.
+void OutputLine(const std::string& what, int t, int on) {
+  CommLog_Line(1, 2, what + (t == 0 ? " main" : " prog") + (on ? " on" : " off"));
+}
+
+void OutputNotTaken() {
+  CommLog_Append(1, 2, " failed !");
+  CommLog_Led(1, 0);
+}
+
+}  // namespace
+
+// The buttons show what the station holds: a change is stored once the station took it (or,
+// where the station answers only with its output reports, by those reports); a change it did
+// not take is logged failed and the button shows the state as it was.
 void System_TrackPwr(int track) {
   if (CS_Interface.online == 0) return;
-  int t = track == 0 ? 0 : 1;
-  if (CS_Interface.output_on[t] == 1) {
-    CS_Interface.output_on[t] = 0;
-  } else {
-    CS_Interface.output_on[t] = 1;
-    Station_Hooks.button_state(kEStopButton[t], 0);
-  }
-  System_PowerButtons(t);
-  int abort = 0, on = CS_Interface.output_on[t];
+  const int t = track == 0 ? 0 : 1;
+  const int on = CS_Interface.output_on[t] == 1 ? 0 : 1;
+  OutputLine("Power", t, on);
+  int abort = 0, taken = kStationNotTaken;
   switch (CS_Interface.system) {
-    case 1: System_WexabinOps.track_pwr(t, on, abort); break;
-    case 2: System_WexacanOps.track_pwr(t, on, abort); break;
-    case 3: System_Z21Ops.track_pwr(t, on, abort); break;
-    case 4: System_McsOps.track_pwr(t, on, abort); break;
+    case 1: taken = System_WexabinOps.track_pwr(t, on, abort); break;
+    case 2: taken = System_WexacanOps.track_pwr(t, on, abort); break;
+    case 3: taken = System_Z21Ops.track_pwr(t, on, abort); break;
+    case 4: taken = System_McsOps.track_pwr(t, on, abort); break;
     default: break;
   }
+  if (taken == kStationNotTaken) {
+    OutputNotTaken();
+  } else if (taken == kStationTook) {
+    CS_Interface.output_on[t] = on;
+    if (on) Station_Hooks.button_state(kEStopButton[t], 0);
+  }
+  System_PowerButtons(t);
 }
 
 void System_EStop(int track) {
-  int t = track == 0 ? 0 : 1;
-  if (CS_Interface.estop[t] == 1) {
-    CS_Interface.estop[t] = 0;
-  } else {
-    CS_Interface.estop[t] = 1;
-    if (gui::IsGadget(kCabSpeedSlider)) gui::SetGadgetState(kCabSpeedSlider, 0);
-  }
-  Station_Hooks.button_state(kEStopButton[t], CS_Interface.estop[t]);
-  int abort = 0;
+  const int t = track == 0 ? 0 : 1;
+  const int before = CS_Interface.estop[t];
+  // The stations build the request from the flag; it stays only where the station took it.
+  CS_Interface.estop[t] = before == 1 ? 0 : 1;
+  OutputLine("E-stop", t, CS_Interface.estop[t]);
+  int abort = 0, taken = kStationTook;  // without a station the flag is the program's own
   switch (CS_Interface.system) {
-    case 1: System_WexabinOps.e_stop(t, abort); break;
-    case 2: System_WexacanOps.e_stop(t, abort); break;
-    case 3: System_Z21Ops.e_stop(t, abort); break;
-    case 4: System_McsOps.e_stop(t, abort); break;
+    case 1: taken = System_WexabinOps.e_stop(t, abort); break;
+    case 2: taken = System_WexacanOps.e_stop(t, abort); break;
+    case 3: taken = System_Z21Ops.e_stop(t, abort); break;
+    case 4: taken = System_McsOps.e_stop(t, abort); break;
     default: break;
   }
+  if (taken == kStationNotTaken) {
+    CS_Interface.estop[t] = before;
+    OutputNotTaken();
+  } else if (CS_Interface.estop[t] == 1 && gui::IsGadget(kCabSpeedSlider)) {
+    gui::SetGadgetState(kCabSpeedSlider, 0);
+  }
+  Station_Hooks.button_state(kEStopButton[t], CS_Interface.estop[t]);
 }
 
 std::string System_StatusText(int word) {

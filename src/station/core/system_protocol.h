@@ -8,6 +8,11 @@
 
 #include "station/core/loco_state.h"
 
+// What track_pwr and e_stop give back: the station did not take the request (no answer, no
+// link), it acknowledged it, or it was sent to a station that answers only with its reports
+// of the outputs (those show the outcome).
+inline constexpr int kStationNotTaken = 0, kStationTook = 1, kStationReports = 2;
+
 struct SystemProtocolOps {
   std::function<int()> connect;
   std::function<void()> close;

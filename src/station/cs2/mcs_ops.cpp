@@ -49,6 +49,7 @@ void MCS_GetLoco(LocoStateRecord& loco) {
   if (!Ask(Request(kMcsDirection, id, 4), a)) return void(Fail("MCS_GetLoco CMD_LOCO_DIRECTION TIMEOUT !"));
   if (a.data[4] == 1) loco.direction = 0;
   if (a.data[4] == 2) loco.direction = 1;
+  loco.drive_known = 1;
   MCS_LogLine("MCS_GetLoco dir=" + to_string(a.data[4]) + "/" + to_string(loco.direction));
   for (int n = 0; n <= CS_Interface.functions && n < 32; n++) {
     MCS_Frame r = Request(kMcsFunction, id, 5);
@@ -72,23 +73,28 @@ int MCS_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
     MCS_LogLine("MCS_SetLoco steps=" + to_string(cab.steps_code) + "/" + to_string(a.data[5]));
   }
   // Each part the station answered reaches the cab's record; a part left unanswered ends
-  // the command, and the record keeps what the station held before it.
-  MCS_Frame r = Request(kMcsVelocity, id, 6);
-  MCS_PutU16(r, 4, uint32_t(command.speed));
-  if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_VELOCITY TIMEOUT !");
-  cab.speed = command.speed;
-  // The station has no stop of its own (the cab's stop drives at speed 0), nor MAN and RG.
-  cab.stop = command.stop;
-  cab.man = command.man;
-  cab.rg = command.rg;
-  MCS_LogLine("MCS_SetLoco speed=" + to_string(MCS_GetU16(a, 4)) + "/" + to_string(command.speed));
-  r = Request(kMcsDirection, id, 5);
-  r.data[4] = command.direction == 0 ? 1 : 2;
-  if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_DIRECTION TIMEOUT !");
-  cab.direction = command.direction;
-  MCS_LogLine("MCS_SetLoco dir=" + to_string(a.data[4]) + "/" + to_string(command.direction));
+  // the command, and the record keeps what the station held before it. Speed and direction
+  // go out only where the user set them or the station told them.
+  MCS_Frame r;
+  if (command.drive_known) {
+    r = Request(kMcsVelocity, id, 6);
+    MCS_PutU16(r, 4, uint32_t(command.speed));
+    if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_VELOCITY TIMEOUT !");
+    cab.speed = command.speed;
+    // The station has no stop of its own (the cab's stop drives at speed 0), nor MAN and RG.
+    cab.stop = command.stop;
+    cab.man = command.man;
+    cab.rg = command.rg;
+    MCS_LogLine("MCS_SetLoco speed=" + to_string(MCS_GetU16(a, 4)) + "/" + to_string(command.speed));
+    r = Request(kMcsDirection, id, 5);
+    r.data[4] = command.direction == 0 ? 1 : 2;
+    if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_DIRECTION TIMEOUT !");
+    cab.direction = command.direction;
+    cab.drive_known = 1;
+    MCS_LogLine("MCS_SetLoco dir=" + to_string(a.data[4]) + "/" + to_string(command.direction));
+  }
   for (int n = 0; n <= CS_Interface.functions && n < 32; n++) {
-    if (command.fn[n] == command.fn_sent[n]) continue;
+    if (!Loco_FunctionGoesOut(command, n)) continue;
     r = Request(kMcsFunction, id, 6);
     r.data[4] = uint8_t(n);
     r.data[5] = command.fn[n];

@@ -26,6 +26,7 @@ int WEXABIN_ParseLoco(const WEXABIN_Answer& a, LocoStateRecord& loco) {
   loco.stop = (d[6] >> 7) & 1;
   loco.man = (d[7] >> 7) & 1;
   loco.direction = (d[7] >> 5) & 1;
+  loco.drive_known = 1;
   Loco_FunctionKnown(loco, 0, (d[7] >> 4) & 1);
   switch ((d[7] >> 2) & 3) {
     case 1: loco.steps_code = 0; break;

@@ -191,12 +191,14 @@ int WEXABIN_E_Stop(int& abort) {
 
 namespace {
 
+bool Carried(const LocoStateRecord& loco, int f) { return f == loco.pressed || !Loco_FunctionUnknown(loco, f); }
+
 // The drive request carries F13..F28 only all together, and only where the cab knows them
 // all: the device would otherwise switch off what it has on and did not report. A press on
-// one of them settles the others first (WEXABIN_AskUpperFunctions, then the cab's choice).
+// one of them asks the device first (WEXABIN_AskLoco) and is refused while one stays unknown.
 bool SendsUpperFunctions(const LocoStateRecord& loco) {
   for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++)
-    if (Loco_FunctionUnknown(loco, f)) return false;
+    if (!Carried(loco, f)) return false;
   return true;
 }
 
@@ -218,31 +220,44 @@ int WEXABIN_GetLoco(LocoStateRecord& loco) {
   }
   if (!WEXABIN_ParseLoco(a, loco)) {
     Log_Line("wrong answer !");
-    return 1;
+    return 0;
   }
   Log_Line("ok !");
   return 1;
 }
 
-int WEXABIN_AskUpperFunctions(LocoStateRecord& cab) {
-  LocoStateRecord asked = cab;
-  for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++) asked.fn_sent[f] = kLocoFnUnknown;
-  WEXABIN_GetLoco(asked);
-  int unknown = 0;
-  for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++) {
-    if (!Loco_FunctionUnknown(cab, f)) continue;
-    if (Loco_FunctionUnknown(asked, f))
-      unknown++;
-    else
-      Loco_FunctionKnown(cab, f, asked.fn[f]);
-  }
+int WEXABIN_UnknownCarried(const LocoStateRecord& loco, int pressed, bool driveSet) {
+  int unknown = driveSet || loco.drive_known ? 0 : 1;
+  const bool upper = CS_Interface.functions != 12 && pressed >= kWexabinFirstUpper && pressed <= kWexabinLastUpper;
+  for (int f = 0; f <= (upper ? kWexabinLastUpper : kWexabinFirstUpper - 1); f++)
+    if (f != pressed && Loco_FunctionUnknown(loco, f)) unknown++;
   return unknown;
+}
+
+int WEXABIN_AskLoco(LocoStateRecord& cab, int pressed, bool driveSet) {
+  LocoStateRecord asked = cab;
+  asked.drive_known = 0;
+  for (int f = 0; f < 32; f++) asked.fn_sent[f] = kLocoFnUnknown;
+  if (WEXABIN_GetLoco(asked) && !cab.drive_known) {
+    cab.speed = asked.speed;
+    cab.direction = asked.direction;
+    cab.stop = asked.stop;
+    cab.man = asked.man;
+    cab.drive_known = asked.drive_known;
+  }
+  for (int f = 0; f < 32; f++)
+    if (Loco_FunctionUnknown(cab, f) && !Loco_FunctionUnknown(asked, f)) Loco_FunctionKnown(cab, f, asked.fn[f]);
+  return WEXABIN_UnknownCarried(cab, pressed, driveSet);
 }
 
 int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   CS_Interface.prog_track_active = 0;
   RestorePowerIfNeeded();
   if (PortGone()) return 0;
+  if (WEXABIN_UnknownCarried(command, command.pressed, false) > 0) {
+    Log_Line("WEXABIN_LocoControl: the loco's state is not known, nothing sent !");
+    return 0;
+  }
   const int longForm = CS_Interface.functions != 12 && SendsUpperFunctions(command);
   Log_Add("WEXABIN_LocoControl: ... ");
   uint8_t sp = uint8_t((command.speed / 8) & 0x7F);
@@ -264,17 +279,22 @@ int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
     r.data[r.length++] = bits(21, 8);
   }
   WEXABIN_SendFrame(r);
+  WEXABIN_Answer a;
+  int abort = 0;
+  if (!WEXABIN_WaitReply(1000, a, abort, 1)) {
+    LogNoAnswer(abort, "timeout !");
+    return 0;
+  }
+  if (!a.Holds(2) || a.data[1] != 0x03) {
+    Log_Line("wrong answer !");
+    return 0;
+  }
+  Log_Line("ok");
+  // Acknowledged: the device now holds the request as sent.
   Loco_DriveSent(cab, command);
   for (int f = 0; f <= (longForm ? kWexabinLastUpper : kWexabinFirstUpper - 1); f++)
     Loco_FunctionSent(cab, f, command.fn[f]);
-  WEXABIN_Answer a;
-  int abort = 0;
-  if (WEXABIN_WaitReply(1000, a, abort, 1))
-    Log_Line("ok");
-  else
-    LogNoAnswer(abort, "timeout !");
-  // The answer carries nothing the cab needs.
-  return 0;
+  return 1;
 }
 
 int WEXABIN_ReadCV(int address, int cv, int& value, int& abort) { return CvAccessRun(0, address, cv, value, abort); }

@@ -44,6 +44,11 @@ struct VK40_LocoObject {
   int32_t count = 276;  // country number
   std::array<int32_t, kLocoFunctionSymbols> fxid{};  // symbol of F0..F63
   int32_t deleted = 0;  // set by the loco list from the status word
+  // The fields are the placeholders of a read that did not come ("??", every number 0), not
+  // the station's object: nothing of them is written, exported or shown as the station's.
+  bool placeholder = false;
+
+  bool operator==(const VK40_LocoObject&) const = default;
 };
 
 // Every field but nid to its default.
@@ -70,9 +75,9 @@ int32_t WEXACAN_HeldObjectNumber(int64_t v);
 // sent held at the range's nearest end, never cut to its low bits.
 void WEXACAN_EncodeLocoObject(const VK40_LocoObject& o, uint8_t* out);
 // Fills the record from an object answer of at least 182 bytes (offsets 0..3
-// are not read; nid and deleted stay).
+// are not read; nid and deleted stay); it is no placeholder.
 void WEXACAN_DecodeLocoObject(const uint8_t* data, VK40_LocoObject& o);
-// What a read leaves when no answer comes: name "??", every number 0.
+// The placeholders of a read that did not come: name "??", every number 0, marked so.
 void WEXACAN_ResetLocoObject(VK40_LocoObject& o);
 
 // One entry of a device's parameter table (answer of the parameter walk).
@@ -95,8 +100,11 @@ int WEXACAN_DataListIndex(int objectClass, int index, WEXACAN_DataEntry& entry);
 int WEXACAN_DataListNext(int id, WEXACAN_DataEntry& entry);
 int WEXACAN_DataClear(int nid);
 int WEXACAN_LocoName(int mode, LocoStateRecord& loco);
+// Mode 0 reads object o.nid into o (1); a read that was not answered leaves o as it was (0).
+// Mode 1 writes o (1 when the station answered); a placeholder is never sent (0).
 int WEXACAN_ObjectWrite(int mode, VK40_LocoObject& o);
-int WEXACAN_GetFunction(int address, int f);
+// The state (0 off, 1 on) of function f of the loco; none when the station did not answer.
+std::optional<int> WEXACAN_GetFunction(int address, int f);
 void WEXACAN_SetFunction(int address, int f, int value);
 // The parameter's value; none when the device did not answer (no value stands in
 // for the one that was not read).

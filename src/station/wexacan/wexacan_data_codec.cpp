@@ -52,6 +52,7 @@ void WEXACAN_ResetLocoObject(VK40_LocoObject& o) {
   o.fzna = "??";
   o.fzpi = o.fzta = o.vmaxf = o.vmaxb = o.rang = o.trac = o.epoc = o.count = 0;
   o.fxid.fill(0);
+  o.placeholder = true;
 }
 
 void WEXACAN_EncodeLocoObject(const VK40_LocoObject& o, uint8_t* out) {
@@ -72,6 +73,7 @@ void WEXACAN_DecodeLocoObject(const uint8_t* data, VK40_LocoObject& o) {
   int32_t* numbers[8] = {&o.fzpi, &o.fzta, &o.vmaxf, &o.vmaxb, &o.rang, &o.trac, &o.epoc, &o.count};
   for (int i = 0; i < 8; ++i) *numbers[i] = Get16(data, 38 + 2 * i);
   for (int i = 0; i < kLocoFunctionSymbols; ++i) o.fxid[size_t(i)] = Get16(data, 54 + 2 * i);
+  o.placeholder = false;
 }
 
 int WEXACAN_ParseParamEntry(const uint8_t* data, int len, WEXACAN_ParamEntry& e) {

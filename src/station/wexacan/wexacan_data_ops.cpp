@@ -127,13 +127,16 @@ int WEXACAN_LocoName(int mode, LocoStateRecord& loco) {
 int WEXACAN_ObjectWrite(int mode, VK40_LocoObject& o) {
   WEXACAN_Message m, a;
   if (mode == 0) {
-    WEXACAN_ResetLocoObject(o);
     Request(m, 0x17, 0x27, 0, 6);
     WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
     WEXACAN_PutU16(m, 2, uint32_t(o.nid));
     if (!Exchange(m, kObjectWaitMs, kLocoObjectBytes, a)) return 0;
     WEXACAN_DecodeLocoObject(a.data, o);
     return 1;
+  }
+  if (o.placeholder) {
+    WEXACAN_LogAdd("WEXACAN_ObjectWrite nid=" + to_string(o.nid) + " not read: nothing sent !");
+    return 0;
   }
   Request(m, 0x17, 0x27, 1, kLocoObjectBytes);
   WEXACAN_EncodeLocoObject(o, m.data);
@@ -143,12 +146,12 @@ int WEXACAN_ObjectWrite(int mode, VK40_LocoObject& o) {
   return 1;
 }
 
-int WEXACAN_GetFunction(int address, int f) {
+std::optional<int> WEXACAN_GetFunction(int address, int f) {
   WEXACAN_Message m, a;
   Request(m, 0x02, 0x04, 0, 4);
   WEXACAN_PutU16(m, 0, uint32_t(address));
   WEXACAN_PutU16(m, 2, uint32_t(f));
-  if (!Exchange(m, kDataWaitMs, 5, a)) return 0;
+  if (!Exchange(m, kDataWaitMs, 5, a)) return std::nullopt;
   return a.data[4] != 0 ? 1 : 0;
 }
 

@@ -51,6 +51,7 @@ int WEXACAN_ParseVehicleSpeed(const WEXACAN_Message& m, LocoStateRecord& loco) {
   loco.speed = speed;
   loco.direction = dir;
   loco.stop = uint8_t((w >> 15) & 1);
+  loco.drive_known = 1;
   return changed;
 }
 

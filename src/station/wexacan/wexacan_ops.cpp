@@ -5,6 +5,7 @@
 
 #include "base/settings.h"
 #include "station/core/system.h"
+#include "station/core/system_protocol.h"
 #include "station/transport/station_clock.h"
 #include "station/wexacan/wexacan.h"
 #include "station/wexacan/wexacan_data.h"
@@ -71,7 +72,8 @@ int WEXACAN_TrackPwr(int track, int on, int& abort) {
   WEXACAN_LogAdd("WEXACAN_TrackPwr track=" + to_string(track) + " ");
   WEXACAN_Log(on == 1 ? "on" : "off");
   SendOutputState(track, on == 1 ? 1 : 4);
-  return 1;
+  // No answer comes: the station's report of the output shows what it holds.
+  return kStationReports;
 }
 
 int WEXACAN_E_Stop(int track, int& abort) {
@@ -82,7 +84,7 @@ int WEXACAN_E_Stop(int track, int& abort) {
   int state = CS_Interface.estop[t] == 1 ? 3 : CS_Interface.output_on[t] == 1 ? 1 : 4;
   WEXACAN_Log(state == 3 ? "e-stop" : state == 1 ? "on" : "off");
   SendOutputState(track, state);
-  return 1;
+  return kStationReports;
 }
 
 void WEXACAN_Switch(int address, int state) {
@@ -120,22 +122,28 @@ void WEXACAN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   WEXACAN_ProgTrack(0);
   WEXACAN_LogAdd("WEXACAN_LocoControl loco=" + to_string(command.address));
   WEXACAN_LocoBusy = 1;
-  uint32_t w = uint32_t(command.speed) & 0x3FF;
-  WEXACAN_LogAdd(" speed=" + to_string(w));
-  if (w >= 1016) w = 1015;
-  WEXACAN_Log(" dir=" + to_string(command.direction));
-  if (command.direction) w |= 0x0C00;
-  if (command.rg) w |= 0x2000;
-  if (command.man) w |= 0x4000;
-  if (command.stop) w |= 0x8000;
   WEXACAN_Message m;
-  WEXACAN_InitFrame(m, 0x02, 0x02, 1, 6);
-  WEXACAN_PutU16(m, 0, uint32_t(command.address));
-  WEXACAN_PutU16(m, 2, w);
-  WEXACAN_SendFrame(m);
-  Loco_DriveSent(cab, command);
+  // Speed, direction, MAN and RG travel in one word: it goes out only where the user set the
+  // drive or the station told it, and a function alone goes out without it.
+  if (command.drive_known) {
+    uint32_t w = uint32_t(command.speed) & 0x3FF;
+    WEXACAN_LogAdd(" speed=" + to_string(w));
+    if (w >= 1016) w = 1015;
+    WEXACAN_Log(" dir=" + to_string(command.direction));
+    if (command.direction) w |= 0x0C00;
+    if (command.rg) w |= 0x2000;
+    if (command.man) w |= 0x4000;
+    if (command.stop) w |= 0x8000;
+    WEXACAN_InitFrame(m, 0x02, 0x02, 1, 6);
+    WEXACAN_PutU16(m, 0, uint32_t(command.address));
+    WEXACAN_PutU16(m, 2, w);
+    WEXACAN_SendFrame(m);
+    Loco_DriveSent(cab, command);
+  } else {
+    WEXACAN_Log(" drive not known: not sent");
+  }
   for (int f = 0; f <= CS_Interface.functions && f < 32; f++) {
-    if (command.fn_sent[f] == command.fn[f]) continue;
+    if (!Loco_FunctionGoesOut(command, f)) continue;
     WEXACAN_Log("WEXACAN_LocoControl function fx=" + to_string(f) + " v=" + to_string(command.fn[f]));
     WEXACAN_LogAdd(to_string(f) + ",");
     WEXACAN_InitFrame(m, 0x02, 0x04, 1, 6);
@@ -171,6 +179,7 @@ void WEXACAN_ParseLocoData(const WEXACAN_Message& m, LocoStateRecord& loco) {
   uint32_t flags = WEXACAN_GetU32(m, 42);
   loco.man = uint8_t((flags >> 4) & 1);
   loco.rg = uint8_t((flags >> 1) & 1);
+  loco.drive_known = 1;
 }
 
 void WEXACAN_QueryLocoData(int address, LocoStateRecord& loco) {

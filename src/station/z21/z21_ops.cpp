@@ -108,17 +108,36 @@ void RocoZ21_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
   RocoZ21_DriveBusy = 1;
   RocoZ21_Packet p, a;
   int abort = 0;
-  RocoZ21_LocoDrive(command, p);
-  RocoZ21_SendFrame(p);
-  Loco_DriveSent(cab, command);
-  RocoZ21_WaitReply(1000, kLocoInfo, a, abort);
-  for (int group : kZ21FunctionGroups) {
-    RocoZ21_LocoFunctions(group, command, p);
+  // The drive goes out only where the user set it or the station told it.
+  if (command.drive_known) {
+    RocoZ21_LocoDrive(command, p);
     RocoZ21_SendFrame(p);
+    Loco_DriveSent(cab, command);
+    RocoZ21_WaitReply(1000, kLocoInfo, a, abort);
   }
-  // Every group went out: each function is now as the command has it.
-  for (int f = 0; f < 32; f++) Loco_FunctionSent(cab, f, command.fn[f]);
-  RocoZ21_WaitReply(1000, kLocoInfo, a, abort);
+  // A group goes out whole where each of its functions is known or chosen; of a group with a
+  // state nobody knows, only what goes out travels, one function at a time.
+  bool sent = false;
+  for (int group : kZ21FunctionGroups) {
+    const auto [first, count] = RocoZ21_GroupFunctions(group);
+    const int from = first == 1 ? 0 : first, to = first + count - 1;
+    bool whole = true;
+    for (int f = from; f <= to; f++) whole = whole && (!Loco_FunctionUnknown(command, f) || f == command.pressed);
+    if (whole) {
+      RocoZ21_LocoFunctions(group, command, p);
+      RocoZ21_SendFrame(p);
+    }
+    for (int f = from; f <= to; f++) {
+      if (!whole && !Loco_FunctionGoesOut(command, f)) continue;
+      if (!whole) {
+        RocoZ21_LocoFunction(command, f, p);
+        RocoZ21_SendFrame(p);
+      }
+      Loco_FunctionSent(cab, f, command.fn[f]);
+      sent = true;
+    }
+  }
+  if (sent) RocoZ21_WaitReply(1000, kLocoInfo, a, abort);
   RocoZ21_DriveBusy = 0;
 }
 

@@ -155,21 +155,29 @@ void RocoZ21_LocoDrive(const LocoStateRecord& loco, RocoZ21_Packet& p) {
   p = RocoZ21_X({0xE4, db0, LocoHi(loco.address), Lo(loco.address), RocoZ21_DriveByte(loco)});
 }
 
-void RocoZ21_LocoFunctions(int group, const LocoStateRecord& loco, RocoZ21_Packet& p) {
-  int first = 0, count = 0;
+RocoZ21_FunctionRange RocoZ21_GroupFunctions(int group) {
   switch (group) {
-    case 0x21: first = 5, count = 4; break;
-    case 0x22: first = 9, count = 4; break;
-    case 0x23: first = 13, count = 8; break;
-    case 0x28: first = 21, count = 8; break;
-    case 0x29: first = 29, count = 3; break;
-    default: group = 0x20, first = 1, count = 4; break;
+    case 0x21: return {5, 4};
+    case 0x22: return {9, 4};
+    case 0x23: return {13, 8};
+    case 0x28: return {21, 8};
+    case 0x29: return {29, 3};
+    default: return {1, 4};
   }
+}
+
+void RocoZ21_LocoFunctions(int group, const LocoStateRecord& loco, RocoZ21_Packet& p) {
+  const auto [first, count] = RocoZ21_GroupFunctions(group);
+  if (first == 1) group = 0x20;
   uint8_t bits = 0;
   for (int i = 0; i < count; i++)
     if (loco.fn[first + i] == 1) bits |= uint8_t(1 << i);
   if (group == 0x20 && loco.fn[0] == 1) bits |= 0x10;
   p = RocoZ21_X({0xE4, uint8_t(group), LocoHi(loco.address), Lo(loco.address), bits});
+}
+
+void RocoZ21_LocoFunction(const LocoStateRecord& loco, int f, RocoZ21_Packet& p) {
+  p = RocoZ21_X({0xE4, 0xF8, LocoHi(loco.address), Lo(loco.address), uint8_t((loco.fn[f] == 1 ? 0x40 : 0) | (f & 0x3F))});
 }
 
 int RocoZ21_LocoInfoAddress(const RocoZ21_Packet& p) { return int(RocoZ21_GetU16BE(p, 1) & 0x3FFF); }
@@ -194,6 +202,7 @@ void RocoZ21_ParseLocoInfo(const RocoZ21_Packet& p, LocoStateRecord& loco) {
     step = v - 1;
   }
   loco.speed = step * 8;
+  loco.drive_known = 1;
   // Each function byte the report carries tells its functions; a shorter report (DB5..DB8
   // are optional) leaves the functions it does not carry as the cab knew them.
   const uint8_t db4 = at(5);

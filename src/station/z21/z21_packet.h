@@ -64,6 +64,13 @@ RocoZ21_Packet RocoZ21_Turnout(int address, int state, int activate);
 void RocoZ21_LocoDrive(const LocoStateRecord& loco, RocoZ21_Packet& p);
 void RocoZ21_LocoFunctions(int group, const LocoStateRecord& loco, RocoZ21_Packet& p);
 inline constexpr int kZ21FunctionGroups[6] = {0x20, 0x21, 0x22, 0x23, 0x28, 0x29};
+// The functions a group carries from `first` on (group 0x20 carries F0 as well).
+struct RocoZ21_FunctionRange {
+  int first, count;
+};
+RocoZ21_FunctionRange RocoZ21_GroupFunctions(int group);
+// Function f alone, on or off as the record has it (LAN_X_SET_LOCO_FUNCTION).
+void RocoZ21_LocoFunction(const LocoStateRecord& loco, int f, RocoZ21_Packet& p);
 // DB3 of the drive message: direction bit and the step of the loco's mode,
 // limited to the mode's top step.
 uint8_t RocoZ21_DriveByte(const LocoStateRecord& loco);

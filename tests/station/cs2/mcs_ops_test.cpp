@@ -124,6 +124,7 @@ TEST_F(McsOps, SetLocoSendsStepsSpeedDirectionAndChangedFunctions) {
   struct Row {
     int address, code, byte, back;
   } rows[] = {{3, 1, 0, 2}, {3, 0, 1, 0}, {3, 3, 2, 3}, {200, 3, 4, 3}, {200, 2, 3, 2}};
+  Loco_State.drive_known = 1;  // as after a read the station answered
   for (const Row& r : rows) {
     Loco_State.address = r.address;
     Loco_State.steps_code = r.code;

@@ -170,7 +170,7 @@ TEST(WexabinCv, ShortAnswersAreWrongAnswers) {
     CS_Interface.status[0] = 77;
     int value = 0, abort = 0;
     if (r.cmd == 0x13) { EXPECT_EQ(WEXABIN_ReadCV(0, 8, value, abort), r.keep == 9 ? 1 : 0); }
-    if (r.cmd == 0x08) { EXPECT_EQ(WEXABIN_GetLoco(Loco_State), 1); }
+    if (r.cmd == 0x08) { EXPECT_EQ(WEXABIN_GetLoco(Loco_State), 0); }  // not an answer
     if (r.cmd == 0x0B) {
       EXPECT_EQ(WEXABIN_TrackPwrQuery(abort), 1);
       EXPECT_EQ(CS_Interface.status[0], 77);
@@ -246,7 +246,7 @@ TEST(WexabinLoco, DrivesTheLoco) {
   loco.direction = 0;
   loco.steps_code = 3;
   loco.fn[1] = 1;
-  EXPECT_EQ(WEXABIN_LocoControl(loco, loco), 0);  // the answer is not used
+  EXPECT_EQ(WEXABIN_LocoControl(loco, loco), 1);  // the device acknowledged it
   EXPECT_EQ(on.LastRequest(), "10 03 80 03 0A 0C 01 00 00 00");
   EXPECT_EQ(on.st.sim.loco_speed, 0x0A);
   loco.stop = 1;

@@ -160,10 +160,13 @@ TEST(WexacanData, ShortSilentAndLateAnswersCountAsNone) {
       {"list index", 0x0701, 8, [&] { return WEXACAN_DataListIndex(0, 1, e) == 0 && e.index == 0; }},
       {"delete", 0x0704, 4, [] { return WEXACAN_DataClear(3) == 0; }},
       {"object read", 0x1727, 182, [&] {
+         // The record is left as it was: no placeholder stands in for the object.
          o.nid = 3;
-         return WEXACAN_ObjectWrite(0, o) == 0 && o.fzna == "??" && o.count == 0;
+         o.fzna = "Lok drei vorher";
+         o.count = 40;
+         return WEXACAN_ObjectWrite(0, o) == 0 && o.fzna == "Lok drei vorher" && o.count == 40 && !o.placeholder;
        }},
-      {"function", 0x0204, 5, [] { return WEXACAN_GetFunction(3, 0) == 0; }},
+      {"function", 0x0204, 5, [] { return !WEXACAN_GetFunction(3, 0).has_value(); }},
       {"parameter value", 0x180A, 8, [] { return !WEXACAN_ReadParameter(0, 0x00010001, 0).has_value(); }},
       {"walk entry", 0x180C, 20, [] {
          WEXACAN_ParamEntry p;

@@ -185,6 +185,7 @@ TEST(WexacanOps, DatagramsOfTheOperations) {
   loco.speed = 1008;
   loco.direction = 1;
   loco.man = 1;
+  loco.drive_known = 1;  // the user set it
   for (int f = 0; f < 32; f++) loco.fn_sent[f] = loco.fn[f];
   int functions = s.Count(0x02, 0x04);
   WEXACAN_LocoControl(loco, loco);

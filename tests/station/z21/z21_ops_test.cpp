@@ -130,6 +130,9 @@ TEST_F(Z21Ops, ProgrammingTrackWrite) {
 }
 
 TEST_F(Z21Ops, DriveKeepsTheStepInsideTheMode) {
+  // As after a read the station answered: the drive and every function known.
+  Loco_State.drive_known = 1;
+  for (int f = 0; f < 32; f++) Loco_State.fn_sent[f] = 0;
   Loco_State.steps_code = 2;
   Loco_State.speed = 29 * 8;
   Loco_State.fn[0] = Loco_State.fn[4] = 1;
