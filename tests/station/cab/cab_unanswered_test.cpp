@@ -1,0 +1,130 @@
+// The cab after a loco read the station did not answer, on each of the four stations: a
+// function press sends that function and nothing the user did not choose (no speed, no
+// direction, no other function), or, where the request must carry states nobody knows, it is
+// refused with a line and nothing goes out.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/lang.h"
+#include "support/test_paths.h"
+#include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/cs2_sim.h"
+#include "sim/didaz_sim.h"
+#include "sim/vk40_fixture.h"
+#include "sim/z21_sim.h"
+#include "station/cab/cab.h"
+#include "station/core/commlog.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "station/cs2/cs2.h"
+
+namespace {
+
+constexpr int kTextStateNotKnown = 1741;
+
+// One station: connects with the cab's loco 3 running (step 20) with F2 on, then leaves the
+// cab's next read of the loco unanswered; `held` says whether the station still holds F2 on
+// and step 20 after the press, and what it holds of F1.
+struct Station {
+  const char* name;
+  std::function<int()> connect;
+  std::function<void()> silenceLocoRead;
+  std::function<bool()> keptSpeedAndF2;
+  std::function<int()> f1;
+  bool refused;  // the request would carry states nobody knows: the press is refused
+};
+
+void OpenCab() {
+  if (!SoftCab_IsOpen) SoftCab_Create(0, 0, 800, 600);
+  ASSERT_TRUE(SoftCab_IsOpen);
+}
+
+TEST(CabUnansweredRead, OnePressSendsOnlyWhatTheUserPressed) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  std::unique_ptr<FakeVk40> vk40;
+  std::unique_ptr<FakeZ21> z21;
+  std::unique_ptr<FakeCs2> cs2;
+  std::unique_ptr<FakeDidaz> didaz;
+  const uint32_t kCs2Loco3 = 0xC003;
+  const Station stations[] = {
+      {"VK40",
+       [&] {
+         vk40 = std::make_unique<FakeVk40>();
+         vk40->sim.loco_functions[3] = 1u << 2;
+         return vk40->Connect();
+       },
+       [&] { vk40->sim.silence[0x1708] = 1; },
+       // The VK40 keeps no speed: no speed word went out.
+       [&] { return (vk40->sim.loco_functions[3] & 4u) != 0 && vk40->sim.Count(0x02, 0x02) == 0; },
+       [&] { return int((vk40->sim.loco_functions[3] >> 1) & 1); }, false},
+      {"Z21",
+       [&] {
+         z21 = std::make_unique<FakeZ21>();
+         z21->sim.locos[3].drive = 0x80 | 21;  // forward, step 20
+         z21->sim.locos[3].fn[0] = 0x02;       // F2
+         return z21->Connect();
+       },
+       [&] { z21->sim.mute_x.insert(0xE3); },
+       [&] { return z21->sim.locos[3].drive == (0x80 | 21) && (z21->sim.locos[3].fn[0] & 0x02) != 0; },
+       [&] { return int(z21->sim.locos[3].fn[0] & 1); }, false},
+      {"CS2/3",
+       [&] {
+         cs2 = std::make_unique<FakeCs2>();
+         cs2->sim.drives[kCs2Loco3].speed = 20 * 8;
+         cs2->sim.drives[kCs2Loco3].fn[2] = 1;
+         return cs2->Connect();
+       },
+       [&] { cs2->sim.drop_next[kMcsVelocity] = 1; },
+       [&] {
+         const Cs2SimDrive& d = cs2->sim.drives[kCs2Loco3];
+         return d.speed == 20 * 8 && d.dir == 1 && d.fn[2] == 1;
+       },
+       [&] { return int(cs2->sim.drives[kCs2Loco3].fn[1]); }, false},
+      {"DIDAZ",
+       [&] {
+         didaz = std::make_unique<FakeDidaz>();
+         didaz->sim.loco_speed = 20;
+         didaz->sim.loco_f1 = 0x02;  // F2
+         return didaz->Connect();
+       },
+       [&] { didaz->sim.mute.insert(0x08); },
+       [&] { return didaz->sim.Count(0x03) == 0; },
+       [&] { return didaz->sim.Count(0x03) == 0 ? 0 : 1; }, true},
+  };
+  for (const Station& s : stations) {
+    SCOPED_TRACE(s.name);
+    ASSERT_EQ(s.connect(), 1);
+    ASSERT_NO_FATAL_FAILURE(OpenCab());
+    Loco_TakeAddress(Loco_State, 3);
+    s.silenceLocoRead();
+    System_GetLoco();
+    ASSERT_EQ(Loco_State.drive_known, 0);
+    ASSERT_TRUE(Loco_FunctionUnknown(Loco_State, 2));
+    SoftCab_Control(0, kCabF0 + 1);
+    EXPECT_TRUE(s.keptSpeedAndF2());
+    if (s.refused) {
+      EXPECT_EQ(CommLogText(1, 0), Lang(kTextStateNotKnown));
+      EXPECT_EQ(s.f1(), 0);
+      EXPECT_TRUE(Loco_FunctionUnknown(Loco_State, 1));
+    } else {
+      EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 F1=1");
+      EXPECT_EQ(s.f1(), 1);
+      EXPECT_EQ(Loco_State.fn_sent[1], 1);
+      EXPECT_TRUE(Loco_FunctionUnknown(Loco_State, 2)) << "F2 shown as known";
+    }
+    System_Close();
+    SoftCab_Close();
+    vk40.reset();
+    z21.reset();
+    cs2.reset();
+    didaz.reset();
+    gui::test::Reset();
+  }
+}
+
+}  // namespace
