@@ -498,6 +498,74 @@ TEST(LocoDatabase, EditorStatusOfAFailedReadLastsUntilTheFieldsChange) {
   EXPECT_EQ(VK40_LocoObject_Dialog(1, unused), 0);
 }
 
+// A read the station did not answer leaves nothing that could be sent: the editor's first
+// read shows placeholders that Write and Export refuse, and a later failed read leaves the
+// fields as the user had them; what the user typed goes out.
+TEST(LocoDatabase, EditorWritesNoPlaceholderAndAFailedReadKeepsTheFields) {
+  Station s;
+  Loco_State.address = 3;
+  s.Set([](Vk40Sim& sim) { sim.silence[0x1727] = 1; });
+  int objects = 0;
+  Steps(kLocoEditorWindow, kEdWrite, {
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdName), "??");
+         objects = s.sim.Count(0x17, 0x27);
+         ASSERT_TRUE(gui::test::Click(kEdWrite));
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... T1744");
+         EXPECT_EQ(s.sim.Count(0x17, 0x27), objects) << "a placeholder went out";
+         ASSERT_TRUE(gui::test::Click(kEdExport));
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T965 T1744");
+         ASSERT_TRUE(gui::test::ReplaceText(kEdName, "Neu getippt"));
+         ASSERT_TRUE(gui::test::Click(kEdRead));
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T943 ... T1545");
+         EXPECT_EQ(gui::GetGadgetText(kEdName), "Neu getippt");
+         s.Set([](Vk40Sim& sim) { sim.silence.clear(); });
+         ASSERT_TRUE(gui::test::Click(kEdWrite));
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... OK");
+         EXPECT_EQ(s.Stored(3).fzna, "Neu getippt");
+         ASSERT_TRUE(gui::test::CloseBox(kLocoEditorWindow));
+       }},
+  });
+  VK40_LocoObject unused;
+  VK40_LocoObject_Dialog(1, unused);
+}
+
+// Restore sends F0 back as the station gives it; when the station does not answer the
+// query, nothing is sent, the loco stays marked deleted and the message says why.
+TEST(LocoDatabase, ListRestoreWithoutTheStationsF0SendsNothing) {
+  Station s;
+  Loco_State.address = 7;
+  int functions = 0;
+  Steps(kLocoListWindow, kListDelete, {
+      [] { ASSERT_TRUE(gui::test::ClickListLine(kListGrid, 1)); },
+      [&] {
+        ASSERT_EQ(gui::GetGadgetText(kListDelete), "T1037");
+        s.Set([](Vk40Sim& sim) { sim.silence[0x0204] = 1; });
+        functions = s.sim.Count(0x02, 0x04);
+        Test_LastMessage.clear();
+        ASSERT_TRUE(gui::test::Click(kListDelete));  // restore (answered Yes)
+      },
+      {[] { return !Test_LastMessage.empty() && Test_LastMessage != "T1043"; },
+       [] {
+         EXPECT_EQ(gui::GetGadgetItemText(kListGrid, 1, 6), "T1035");  // still deleted
+         ASSERT_TRUE(gui::test::Click(kListClose));
+       }},
+  });
+  VK40_LocoList_Dialog();
+  gui::test::ClearSteps();
+  EXPECT_EQ(Test_LastMessage, "T1037 5: T1545");
+  EXPECT_EQ(s.sim.Count(0x02, 0x04) - functions, 1) << "only the query, no F0 sent";
+  EXPECT_NE(s.Status(1) & 0x8000, 0);
+}
+
 class LocoDatabaseLink : public ::testing::TestWithParam<bool> {};
 INSTANTIATE_TEST_SUITE_P(Links, LocoDatabaseLink, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Udp" : "InProcess"; });

@@ -128,3 +128,29 @@ TEST(CabUnansweredRead, OnePressSendsOnlyWhatTheUserPressed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A DIDAZ that does not acknowledge the drive: the line says failed, and the cab shows what
+// the device holds (F3 off as before), not what was sent.
+TEST(CabUnansweredRead, ADidazDriveTheDeviceDidNotTakeIsShownFailed) {
+  FakeDidaz didaz;
+  ASSERT_EQ(didaz.Connect(), 1);
+  ASSERT_NO_FATAL_FAILURE(OpenCab());
+  Loco_TakeAddress(Loco_State, 3);
+  System_GetLoco();
+  ASSERT_EQ(Loco_State.drive_known, 1);
+  ASSERT_EQ(Loco_State.fn_sent[3], 0);
+  didaz.sim.mute.insert(0x03);
+  SoftCab_Control(0, kCabF0 + 3);
+  EXPECT_EQ(didaz.sim.Count(0x03), 1);
+  const std::string line = CommLogText(1, 0);
+  EXPECT_NE(line.find("F3=1 failed !"), std::string::npos) << line;
+  EXPECT_EQ(Loco_State.fn[3], 0);
+  EXPECT_EQ(Loco_State.fn_sent[3], 0);
+  System_Close();
+  SoftCab_Close();
+  gui::test::Reset();
+}
+
+}  // namespace
