@@ -30,6 +30,7 @@ namespace {
 
 // The words of the file requesters' type column.
 constexpr int kTextFolderType = 1774, kTextFileType = 1775, kTextFileOfType = 1776;
+constexpr int kTextFolderInPlace = 1700, kTextNotOrdinaryFile = 1701;   // a name typed that is no file
 
 std::string CurrentFolder() {
   char cwd[4096];
@@ -116,7 +117,8 @@ int App_Init() {
   }
   Tools_LoadCountry(Settings.language, App_State.program_folder);
   gui::LoadToolkitTranslations(Settings.language == 0 ? "de" : "en");
-  gui::SetFileTypeWords({Lang(kTextFolderType), Lang(kTextFileType), Lang(kTextFileOfType)});
+  gui::SetFileTypeWords({Lang(kTextFolderType), Lang(kTextFileType), Lang(kTextFileOfType), Lang(kTextFolderInPlace),
+                         Lang(kTextNotOrdinaryFile)});
   CVList_Read_CV_Data();
   App_ChooseStartPage();
   App_QuietUpdateCheck();

@@ -3,6 +3,7 @@
 #include "base/file_error.h"
 #include "base/lang.h"
 #include "base/log.h"
+#include "base/settings.h"
 #include "frame/messages.h"
 #include "base/tools.h"
 #include "config/model/cv_info.h"
@@ -81,8 +82,10 @@ int WPR_CSV_ImportDialog() {
     const std::string notice = Lang(142) + "\r" + Lang(143) + "\r" + Lang(144) + "\r" + Lang(145);
     if (Gui_MessageRequester("", notice, 4) != 6) return 0;
   }
-  std::string path = gui::OpenFileRequester(Lang(141), "", "WVT (*.csv)|*.csv");
+  // Starts in the folder last used for a document, and is remembered as a document's is.
+  std::string path = gui::OpenFileRequester(Lang(141), Settings.file_path, "WVT (*.csv)|*.csv");
   if (path.empty()) return 0;
+  Settings.file_path = Tools_GetPathPart(path);
   path = Tools_SetExtension(path, "csv");
   if (WPR_Import_CSV(path) == 1) {
     WPR_AfterLoad();

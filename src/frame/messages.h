@@ -32,6 +32,10 @@ int Gui_MessageRequester(const std::string& title, const std::string& text, int 
 // or the user's home. Returns the final name, "" when cancelled.
 std::string Gui_SaveFileRequester(const std::string& title, const std::string& current, const std::string& pattern,
                                   const std::function<std::string(const std::string&)>& finalName);
+// A folder requester starting at `current`, or where none is set (or it is gone) in the
+// folder last used for a document, as the document requesters start. Returns the folder
+// chosen (ending in "/"), "" when cancelled.
+std::string Gui_PathRequester(const std::string& title, const std::string& current);
 // An information window with a "do not show again" box: nothing is shown while flag
 // is 1 (result 1). Returns 1 for the first button, 0 for the second; the first
 // button with the box ticked sets flag to 1.

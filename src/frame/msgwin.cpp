@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "frame/messages.h"
 #include "base/settings.h"
+#include "base/tools.h"
 #include "gui/gui.h"
 #include "frame/frame_hooks.h"
 
@@ -231,6 +232,10 @@ void Gui_EditorSelColor(int gadget, int colour) { gui::EditorSelectionColor(gadg
 
 void Gui_EditorSelectLines(int gadget, int line1, int column1, int line2, int column2) {
   gui::EditorSelectLines(gadget, line1, column1, line2, column2);
+}
+
+std::string Gui_PathRequester(const std::string& title, const std::string& current) {
+  return gui::PathRequester(title, Tools_DirExists(current) ? current : Settings.file_path);
 }
 
 std::string Gui_SaveFileRequester(const std::string& title, const std::string& current, const std::string& pattern,

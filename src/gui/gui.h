@@ -665,6 +665,9 @@ std::string PathRequester(const std::string& title, const std::string& initialPa
 // Empty words leave Qt's own.
 struct FileTypeWords {
   std::string folder, file, fileOfType;
+  // Why a name typed into a file requester is refused: a folder, or something that is no
+  // ordinary file (a FIFO, a device), stands under it.
+  std::string folderInPlace = "a folder stands in its place", notOrdinaryFile = "no ordinary file stands in its place";
 };
 void SetFileTypeWords(const FileTypeWords& words);
 

@@ -36,6 +36,7 @@ QPointer<QDialog> g_open;
 std::function<void(QWidget*, const std::string&)> g_fileDialogDriver;
 
 int Ask(QWidget* owner, const std::string& title, const std::string& text, int flags);
+QLineEdit* NameFieldOf(QFileDialog& dialog);
 
 QWidget* Owner() {
   WindowRec* w = WindowOfWidget(QApplication::activeWindow());
@@ -77,6 +78,13 @@ int RunModal(QDialog& dialog) {
   QPointer<QDialog> outer = g_open;
   g_open = &dialog;
   dialog.show();
+  // The keys go to the requester at once, also when it follows a box that just closed (the
+  // window manager would give them back to the window below): a file requester's name field
+  // takes them as it opens.
+  dialog.raise();
+  dialog.activateWindow();
+  if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+    if (QLineEdit* field = NameFieldOf(*files)) field->setFocus(Qt::ActiveWindowFocusReason);
   while (!finished) loop.exec(QEventLoop::DialogExec);
   g_open = outer;
   return dialog.result();
@@ -182,7 +190,9 @@ class FileDialog : public QFileDialog {
   void accept() override {
     QLineEdit* field = NameFieldOf(*this);
     // Where a later Qt shows its field otherwise, its own reading of the name stands in.
-    const QString typed = field ? field->text() : selectedFiles().value(0);
+    QString typed = field ? field->text() : selectedFiles().value(0);
+    // "~" is the user's home, as in every file chooser of the desktop.
+    if (typed == "~" || typed.startsWith("~/")) typed = QDir::homePath() + typed.mid(1);
     if (typed.isEmpty()) {
       QFileDialog::accept();   // nothing typed: Qt's own step (a folder chosen_ in the list is entered)
       return;
@@ -197,8 +207,17 @@ class FileDialog : public QFileDialog {
       return;
     }
     std::string name = S(path);
+    if (save_ && naming_.finalName) name = naming_.finalName(name);
+    // A folder or a FIFO under the name is neither opened nor replaced: said as such before
+    // any question.
+    const QFileInfo target(Q(name));
+    if (target.exists() && !target.isFile()) {
+      const std::string& why = target.isDir() ? g_typeWords.folderInPlace : g_typeWords.notOrdinaryFile;
+      Ask(this, S(windowTitle()), name + "\n" + why, RequesterOk | RequesterWarning);
+      return;
+    }
     if (!save_) {
-      if (!QFileInfo(path).isFile()) {
+      if (!target.exists()) {
         Ask(this, S(windowTitle()),
             S(QCoreApplication::translate("QFileDialog",
                                           "%1\nFile not found.\nPlease verify the correct file name was given.")
@@ -209,8 +228,7 @@ class FileDialog : public QFileDialog {
       Choose(name);
       return;
     }
-    if (naming_.finalName) name = naming_.finalName(name);
-    if (QFileInfo::exists(Q(name)) &&
+    if (target.exists() &&
         Ask(this, S(windowTitle()), naming_.replaceQuestion + "\n" + name, RequesterYesNo | RequesterWarning) !=
             ResultYes)
       return;

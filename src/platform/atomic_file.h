@@ -25,7 +25,9 @@ constexpr int kErrorNotRegularFile = -1;
 // regular file (a folder, a FIFO, a device) is left alone: EISDIR or
 // kErrorNotRegularFile.
 // mode: the permission bits of a new file (before the umask); 0600 keeps it to its
-// owner. A file that is replaced keeps its own permission bits.
+// owner. A file that is replaced keeps its own permission bits. A symbolic link under
+// the name is followed as any write follows it: the file it names is replaced (or
+// made), the link stays; links in a circle give ELOOP.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error,
                      unsigned mode = 0666, InPlace inPlace = InPlace::Never, int* errorNumber = nullptr);
 

@@ -199,7 +199,7 @@ void VK40_ExportLocoImages() {
     const LocoEvent e = LocoWin_Turn(kEntryWindow);
     if (e.close || e.gadget == kCancel) done = true;
     if (e.gadget == kExportFolderButton) {
-      const std::string chosen = gui::PathRequester(Lang(1067), Settings.vk40_export_path2);
+      const std::string chosen = Gui_PathRequester(Lang(1067), Settings.vk40_export_path2);
       if (!chosen.empty()) {
         Settings.vk40_export_path2 = chosen.back() == '/' ? chosen : chosen + "/";
         gui::SetGadgetText(kExportFolder, Settings.vk40_export_path2);

@@ -313,6 +313,23 @@ TEST_F(SettingsDialog, FolderRequesterCancelKeepsTheFolder) {
   EXPECT_EQ(Settings.wpath, "/opt/other");
 }
 
+// The sound tool's folder is chosen starting at the folder set; with none set (or one that is
+// gone), at the folder last used for a document, as the document requesters start.
+TEST_F(SettingsDialog, FolderRequesterStartsAtTheFolderLastUsed) {
+  const std::string documents = Test_MakeTempFolder() + "/", set = Test_MakeTempFolder() + "/";
+  Settings.file_path = documents;
+  std::vector<std::string> started;
+  for (const std::string& wpath : {std::string(), std::string("/gone/"), set}) {
+    Settings.wpath = wpath;
+    gui::test::QueueRequesterAnswer(0, "");
+    Press(W, kSetFolderButton);
+    WhenShown(W, kSetFolder, [&] { started.push_back(gui::test::LastRequesterText()); });
+    Press(W, kSetCancel);
+    Settings_Dialog();
+  }
+  EXPECT_EQ(started, (std::vector<std::string>{documents, documents, set}));
+}
+
 TEST_F(SettingsDialog, SixteenPortEntriesAndTheOpeningValues) {
   Settings.com = "3";
   Settings.smtp_server = "mail.example.org";

@@ -85,4 +85,17 @@ TEST_F(UnreadableFileTest, EachKindRefusesWhatItCannotReadAndKeepsTheDocument) {
   for (const auto& fifo : fifos) EXPECT_FALSE(fifo->ReaderCame());
 }
 
+// The CSV import's requester starts in the folder last used for a document and, once a file is
+// chosen, that folder is the one remembered, as the document requesters do.
+TEST_F(UnreadableFileTest, CsvImportStartsAtTheFolderLastUsedAndRemembersIt) {
+  WPR_CSVImportNotice = 0;
+  const std::string before = Test_MakeTempFolder() + "/", chosen = Test_MakeTempFolder() + "/";
+  Test_WriteFile(chosen + "leer.csv", "");
+  Settings.file_path = before;
+  gui::test::TypeInFileRequester(chosen + "leer.csv");
+  MessagesDuring([] { EXPECT_EQ(WPR_CSV_ImportDialog(), 0); });   // an empty file is refused
+  EXPECT_EQ(gui::test::FolderShownBeforeTyping() + "/", before);
+  EXPECT_EQ(Settings.file_path, chosen);
+}
+
 }  // namespace

@@ -102,4 +102,39 @@ TEST_F(FileRequesterTest, AFolderTypedIsEnteredWithoutACompletionListLeft) {
   EXPECT_FALSE(completion);
 }
 
+// "~" is the user's home. A name under which a folder or a FIFO stands is named as such before
+// any question (no question whether to replace it), and the requester stays for another name.
+TEST_F(FileRequesterTest, HomeIsTildeAndAFolderOrFifoIsNamedBeforeAnyQuestion) {
+  gui::test::TypeInFileRequester("~/neu.wvt");
+  EXPECT_EQ(gui::SaveFileRequester("Save", folder + "/", "WVT (*.wvt)|*.wvt"), folder + "/sub/neu.wvt");
+  std::string shown;
+  gui::test::TypeInFileRequester("~", [&] { shown = gui::test::FileRequesterFolder(); });
+  EXPECT_EQ(gui::OpenFileRequester("Open", folder + "/", "WVT (*.wvt)|*.wvt"), "");
+  EXPECT_EQ(shown, folder + "/sub");
+
+  ::mkdir((folder + "/ordner.wvt").c_str(), 0755);
+  ASSERT_EQ(::mkfifo((folder + "/pipe.wvt").c_str(), 0644), 0);
+  gui::SetFileTypeWords({"", "", "", "FOLDER", "NO FILE"});
+  const gui::SaveNaming naming{[](const std::string& n) { return n.size() > 4 && n.substr(n.size() - 4) == ".wvt" ? n : n + ".wvt"; },
+                               "REPLACE?"};
+  const struct {
+    const char* typed;
+    bool save;
+    std::string said;
+  } cases[] = {
+      {"ordner", true, folder + "/ordner.wvt\nFOLDER"},
+      {"pipe", true, folder + "/pipe.wvt\nNO FILE"},
+      {"pipe.wvt", false, folder + "/pipe.wvt\nNO FILE"},
+  };
+  for (const auto& c : cases) {
+    gui::test::TypeInFileRequester(c.typed);
+    const std::string chosen = c.save ? gui::SaveFileRequester("Save", folder + "/", "WVT (*.wvt)|*.wvt", 0, naming)
+                                      : gui::OpenFileRequester("Open", folder + "/", "WVT (*.wvt)|*.wvt");
+    EXPECT_EQ(chosen, "") << c.typed;
+    // The last box the requester showed names the folder or the FIFO (a replace question
+    // would have come first and been answered No).
+    EXPECT_EQ(gui::test::LastRequesterText(), c.said) << c.typed;
+  }
+}
+
 }  // namespace
