@@ -4,6 +4,7 @@
 
 #include "base/app_state.h"
 #include "app/dialog_window.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "app/help.h"
 #include "base/lang.h"
@@ -56,7 +57,8 @@ void App_About() {
   gui::SetGadgetColor(kLink, gui::ColorFront, 0x0000FF);
 
   for (bool done = false; !done;) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kAboutWindow, 1);
+    if (e.kind == gui::EventKind::CloseWindow && e.window == kAboutWindow) done = true;
     if (e.kind == gui::EventKind::Gadget && e.gadget == kClose) done = true;
     if (e.kind == gui::EventKind::Gadget && e.gadget == kLink) App_OpenWebPage(kAppHomePage, "App_About link");
     System_Poll(0, 0);

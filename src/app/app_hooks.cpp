@@ -56,6 +56,10 @@ void App_SetHooks() {
   // What the user gives while the station is waited for runs at once or never.
   gui::SetWaitWork([] { System_Poll(0, 0); });
   gui::SetStopInput(System_IsStopInput);
+  // Every dialog's loop handles the cab and the turnout panel as the main loop does; a stop of
+  // the locos runs there at once unless the station is held.
+  Frame_Hooks.beside_event = Dispatch_Beside;
+  Frame_Hooks.stop_runs_now = Dispatch_StopRunsNow;
   Frame_Hooks.pom = [] { return CS_PoM; };
   Frame_Hooks.can_read_on_main = [] { return CS_Interface.can_read_on_main; };
 
@@ -77,6 +81,7 @@ void App_SetHooks() {
   Station_Hooks.menu_item_icon = Menu_ItemIcon;
   Station_Hooks.cab_create = SoftCab_Create;
   Station_Hooks.cab_close = SoftCab_Close;
+  Station_Hooks.cab_offline = SoftCab_ShowOffline;
   Station_Hooks.cab_update_status = SoftCab_Update_Status;
   Station_Hooks.cab_store_steps = SoftCab_StoreStepsSelector;
   Station_Hooks.power_state_text = SoftCab_PowerStateText;

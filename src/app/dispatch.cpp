@@ -6,6 +6,7 @@
 #include "app/app_main.h"
 #include "base/app_state.h"
 #include "base/field_number.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
 #include "app/mainwin.h"
@@ -158,6 +159,27 @@ void Dispatch_Gadget(const Event& event) {
     }
   }
   Dispatch_PageGadgetEvent(0, event.gadget, event.type);
+}
+
+namespace {
+// The loop stands inside work that holds the station or the dialog: nothing may begin there.
+bool BesideHeld() { return System_InputHeld() || Dialog_WorkHolds(); }
+}  // namespace
+
+bool Dispatch_StopRunsNow(const Event& event) { return System_IsLocoStop(event) && !BesideHeld(); }
+
+bool Dispatch_Beside(const Event& event) {
+  const bool cabOrPanel = event.window == kCabWindow || event.window == kTurnoutWindow;
+  const bool mainPlace = event.window == kMainWindow &&
+                         (event.kind == gui::EventKind::MoveWindow || event.kind == gui::EventKind::SizeWindow);
+  if (!cabOrPanel && !mainPlace) return false;
+  if (cabOrPanel && BesideHeld()) {
+    if (gui::IsCommand(event)) System_RefuseCommand(event);
+    return true;
+  }
+  Gui_TrackFocus(event);
+  Dispatch_Event(event);
+  return true;
 }
 
 void Dispatch_Event(const Event& event) {

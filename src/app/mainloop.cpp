@@ -10,6 +10,7 @@
 #include "app/mainwin.h"
 #include "editor/canvasedit.h"
 #include "gui/gui.h"
+#include "station/cab/cab.h"
 #include "station/core/system.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr int kEventWaitMs = 5;
 
 int App_LoopTurn() {
   System_Poll(0, 0);
+  // A cab left by a lost link closes here, where no dialog stands above it.
+  SoftCab_CloseWhenOffline();
   const gui::Event event = gui::WaitWindowEvent(kEventWaitMs);
   // The description editor draws itself and runs its own caret and scroll timers.
   if (CanvasEdit_HandleEvent(event)) return App_Quit;

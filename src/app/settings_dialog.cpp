@@ -8,6 +8,7 @@
 #include "app/dialog_window.h"
 #include "app/family_switch.h"
 #include "base/field_number.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "app/help.h"
 #include "base/lang.h"
@@ -380,7 +381,11 @@ int Settings_Dialog() {
   st.copy = Settings;
 
   for (bool done = false; !done;) {
-    const gui::Event e = gui::WaitWindowEvent(-1);
+    const gui::Event e = Dialog_WaitEvent(kSettingsWindow, -1);
+    if (e.kind == gui::EventKind::CloseWindow && e.window == kSettingsWindow) {
+      Cancel(st);
+      done = true;
+    }
     if (e.kind != gui::EventKind::Gadget) continue;
     switch (e.gadget) {
       case kSetOk: done = TakeValues(st) == 1; break;

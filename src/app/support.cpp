@@ -5,6 +5,7 @@
 #include <pcre2.h>
 
 #include "app/dialog_window.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "app/help.h"
 #include "base/lang.h"
@@ -154,7 +155,8 @@ void Support_SendMessage() {
   SupportInput in;
   int send = 0;
   for (bool done = false; !done;) {
-    const gui::Event e = gui::WaitWindowEvent(-1);
+    const gui::Event e = Dialog_WaitEvent(kSupportWindow, -1);
+    if (e.kind == gui::EventKind::CloseWindow && e.window == kSupportWindow) done = true;   // as Cancel
     if (e.kind != gui::EventKind::Gadget) continue;
     if (e.gadget == kSend && CheckInput(in)) send = done = true;
     if (e.gadget == kCancel) done = true;

@@ -10,6 +10,7 @@
 
 #include "base/app_state.h"
 #include "app/dialog_window.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
 #include "base/log.h"
@@ -22,6 +23,7 @@
 #include "platform/atomic_file.h"
 #include "platform/http.h"
 #include "platform/number_text.h"
+#include "station/core/system.h"
 
 int App_UpdateCheckFailed = 0;
 std::string App_UpdateCheckError;
@@ -51,11 +53,15 @@ PublishedVersion ReadVersionFile(const std::string& path) {
   return Update_ParseVersionFile(text);
 }
 
+// The station's link is served while a download runs, as under every wait.
+void ServeLink() { System_Poll(0, 0); }
+
 // Both version files into the current folder; false (reason in App_UpdateCheckError) when one fails.
 bool FetchVersionFiles(const std::string& folder) {
   for (const char* name : {"relm.txt", "relb.txt"}) {
     std::string error;
-    if (!Http_Download(App_UpdateFolder() + name, folder + name, kUpdateFileTimeoutMs, kVersionFileMax, &error)) {
+    if (!Http_Download(App_UpdateFolder() + name, folder + name, kUpdateFileTimeoutMs, kVersionFileMax, &error,
+                       ServeLink)) {
       App_UpdateCheckError = std::string(name) + ": " + error;
       return false;
     }
@@ -137,7 +143,7 @@ int App_NewVersionDialog(const std::string& versionText, const std::string& file
 
   bool download = false;
   for (bool done = false; !done;) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kNewVersionWindow, 1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == kNewVersionWindow) done = true;
     if (e.kind != gui::EventKind::Gadget) continue;
     if (e.gadget == kDownload) download = done = true;
@@ -157,13 +163,14 @@ int App_NewVersionDialog(const std::string& versionText, const std::string& file
     for (int g : {kOwnLabel, kOwnVersion, kNewLabel, kNewVersion, kDownload, kWeb, kCancel}) gui::HideGadget(g, true);
     gui::SetGadgetText(kNote, Lang(1174));
     gui::ResizeGadget(kNote, -1, -1, gui::GadgetRequiredWidth(kNote), -1);
-    gui::WaitWindowEvent(0);
+    gui::TakeInInput();
     if (!Tools_DirExists(folder)) ::mkdir(folder.c_str(), 0755);
     Tools_DeleteFolderFiles(folder);
     savedPath = folder + "/" + fileName;
     std::string error;
     Gui_BusyCursor(1);
-    result = Http_Download(App_UpdateFolder() + fileName, savedPath, Update_InstallerTimeoutMs, kInstallerMaxBytes, &error);
+    result = Http_Download(App_UpdateFolder() + fileName, savedPath, Update_InstallerTimeoutMs, kInstallerMaxBytes,
+                           &error, ServeLink);
     Gui_BusyCursor(0);
     if (!result) Log_Line("App_NewVersionDialog download failed: " + error);
   }

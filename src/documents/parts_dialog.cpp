@@ -2,6 +2,7 @@
 // over the open project or sound project.
 
 #include "base/app_state.h"
+#include "frame/dialog_loop.h"
 #include "frame/fonts.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
@@ -45,7 +46,7 @@ bool WPR_CVSetParts_Dialog(WPR_CVSetParts& parts) {
   gui::SetGadgetDefaultFont(oldFont);
   int result = -1;
   while (result < 0) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kPartsWindow, 1);
     if (e.kind == gui::EventKind::Gadget) {
       // Choosing the CVs or the names means loading parts only.
       if (e.gadget == kPartChecks[0] || e.gadget == kPartChecks[1] || e.gadget == kPartChecks[2])

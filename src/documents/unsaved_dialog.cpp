@@ -1,6 +1,7 @@
 // The unsaved-changes dialog (window 28) and the file-content window (window 27).
 
 #include "base/app_state.h"
+#include "frame/dialog_loop.h"
 #include "frame/fonts.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
@@ -53,7 +54,7 @@ int WPR_UnsavedChanges_Dialog(const DocChangeFlags& changed, int* namedCVSet) {
   WPR_FileTypes_MarkChanges(changed);
   int result = -1;
   while (result < 0) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kUnsavedWindow, 1);
     if (e.kind == gui::EventKind::Gadget) {
       if (e.gadget == kSaveButton) result = 0;
       else if (e.gadget == kDontSaveButton) result = 1;
@@ -81,7 +82,7 @@ void WPR_FileTypes_Window() {
   WPR_FileTypes_Create(10, 5, 0);
   gui::ButtonGadget(kFileTypesOk, 293, 94, 100, 20, Lang(617));
   for (;;) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kFileTypesWindow, 1);
     if (e.kind == gui::EventKind::Gadget && e.gadget == kFileTypesOk) break;
     if (e.kind == gui::EventKind::CloseWindow && e.window == kFileTypesWindow) break;
     System_Poll(0, 0);

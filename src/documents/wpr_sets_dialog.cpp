@@ -3,6 +3,7 @@
 
 #include "base/lang.h"
 #include "documents/project_file.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "gui/gui.h"
 
@@ -34,7 +35,7 @@ bool WPR_ChooseSoundSet(const std::vector<WPR_Set>& sets, long* chosen) {
   gui::SetActiveGadget(kSetList);
   int result = -1;
   while (result < 0) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kSetWindow, 1);
     if (e.kind == gui::EventKind::Gadget && e.gadget == kOkButton) {
       const int row = gui::GetGadgetState(kSetList);
       result = row >= 0 && row < int(sets.size()) ? 1 : 0;

@@ -2,6 +2,7 @@
 // Fixed numbers of the main window's objects and of the frame's own events.
 
 inline constexpr int kMainWindow = 0;
+inline constexpr int kMenuExit = 11012;          // File > Exit
 inline constexpr int kPageArea = 11712;          // scroll area holding the page panels
 inline constexpr int kPagePanelFirst = 11811;    // page n: panel 11811 + n
 inline constexpr int kPageButtonFirst = 11819;   // page n: button 11819 + n

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/app_state.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
 #include "base/log.h"
@@ -83,11 +84,6 @@ void OpenCentred(int window, int owner, int width, int height, const std::string
   gui::OpenWindow(window, x, y, width, height, title, flags, owner);
 }
 
-// A message's own loop takes every event: the windows below are blocked. A stop the user gave
-// before (the main window's close during a transfer that ends with this message) stays
-// queued for the loop below, which does what it says once the message is answered.
-bool LeftForTheLoopBelow(const gui::Event& e, int window) { return e.window != window && gui::IsStopInput(e); }
-
 }  // namespace
 
 int Gui_MessageRequester(const std::string& title, const std::string& shownText, int kind) {
@@ -116,11 +112,13 @@ int Gui_MessageRequester(const std::string& title, const std::string& shownText,
     gui::ButtonGadget(kGadgets[i], firstX + 120 * i, height - 40, 100, 20, Lang(buttons.texts[size_t(i)]),
                       i == 0 ? gui::ButtonDefault : 0);
 
-  // The close box answers as the last button (OK, Cancel or No).
+  // The close box answers as the last button (OK, Cancel or No). The windows below are
+  // blocked; a stop the user gave before (the main window's close during a transfer that ends
+  // with this message) stays queued for the loop below, which does what it says once the
+  // message is answered.
   int result = 0;
   while (!result) {
-    const gui::Event event =
-        gui::WaitWindowEventLeaving(1, [](const gui::Event& e) { return LeftForTheLoopBelow(e, kMessageWindow); });
+    const gui::Event event = Dialog_WaitAnswer(kMessageWindow, 1);
     if (event.kind == gui::EventKind::Gadget)
       for (int i = 0; i < count; ++i)
         if (event.gadget == kGadgets[i]) result = kResults[i];
@@ -147,8 +145,7 @@ int Gui_InfoDialog(int twoButtons, const std::string& text1, const std::string& 
   // The close box answers as the last button, without taking the check box.
   int result = -1;
   while (result < 0) {
-    const gui::Event event =
-        gui::WaitWindowEventLeaving(1, [](const gui::Event& e) { return LeftForTheLoopBelow(e, kInfoWindow); });
+    const gui::Event event = Dialog_WaitAnswer(kInfoWindow, 1);
     if (event.kind == gui::EventKind::Gadget && event.gadget == kInfoButton1) {
       if (gui::GetGadgetState(kInfoCheckBox) == 1) flag = 1;
       result = 1;

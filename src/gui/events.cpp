@@ -222,10 +222,13 @@ Event WaitWindowEventLeaving(int timeoutMs, const std::function<bool(const Event
         if (left <= 0) break;
         timer.start(left);
       }
+      const size_t queued = g_queue.size();
       g_waiting = &loop;
       loop.exec();
       g_waiting = nullptr;
       if (timeoutMs > 0 && waited.elapsed() >= timeoutMs) break;
+      // An event left for the loop below came: the loop that waits may want to know.
+      if (g_queue.size() > queued) break;
     }
   }
   if (auto it = FirstTakeable(leave); it != g_queue.end()) return Take(it);
@@ -268,9 +271,14 @@ bool IsCommand(const Event& e) {
 void SetStopInput(std::function<bool(const Event&)> isStop) { g_isStop = std::move(isStop); }
 bool IsStopInput(const Event& e) { return e.input && g_isStop && g_isStop(e); }
 
+void TakeInInput() {
+  if (QCoreApplication::instance()) Pump();
+}
+
+bool WaitWorkRuns() { return g_waitWorkRunning; }
+
 std::vector<Event> DropCommandsGiven() {
   std::vector<Event> dropped;
-  if (QCoreApplication::instance()) Pump();
   // Work of the program's own (a timer's) leaves the user's input its turn: it waits for no one.
   if (!g_userWork) return dropped;
   std::erase_if(g_queue, [&dropped](const Event& e) {
@@ -283,7 +291,6 @@ std::vector<Event> DropCommandsGiven() {
 }
 
 Event TakeMatchingEvent(const std::function<bool(const Event&)>& match) {
-  if (QCoreApplication::instance()) Pump();
   for (auto it = g_queue.begin(); it != g_queue.end(); ++it)
     if (match(*it)) return Take(it, false);
   return Event();
@@ -295,7 +302,7 @@ bool IsEventQueued(const std::function<bool(const Event&)>& match) {
 }
 
 void MarkQueuedWhileBusy() {
-  if (QCoreApplication::instance()) Pump();
+  TakeInInput();
   for (Event& e : g_queue) e.queuedWhileBusy = true;
 }
 const Event& LastEvent() { return g_last; }

@@ -101,7 +101,8 @@ Event WindowEvent();                  // WaitWindowEvent(0)
 constexpr int WaitWorkEveryMs = 100;
 void SetWaitWork(std::function<void()> work);
 // As WaitWindowEvent, but the events `leave` accepts stay queued, in their order, for the
-// loop below (a dialog's own loop leaves the main window's close for the main loop).
+// loop below (a dialog's own loop leaves the main window's close for the main loop). One that
+// comes while it waits ends the wait (kind None), so the loop can look at what stays queued.
 Event WaitWindowEventLeaving(int timeoutMs, const std::function<bool(const Event&)>& leave);
 // Input has a time. While the program waits on a peer (the station) it cannot act on what the
 // user gives, and whatever waited in the queue would run later than it was given. The stop
@@ -116,14 +117,19 @@ Event WaitWindowEventLeaving(int timeoutMs, const std::function<bool(const Event
 bool IsCommand(const Event& e);
 void SetStopInput(std::function<bool(const Event&)> isStop);
 bool IsStopInput(const Event& e);
-// Pumps Qt and drops every command queued since the program took its last event (the one whose
+// Takes in what Qt holds of the user's input, without waiting: a wait's one look at the window
+// system in each of its steps (DropCommandsGiven and TakeMatchingEvent work on what it took in).
+void TakeInInput();
+// Whether the program's own wait work (SetWaitWork) runs now.
+bool WaitWorkRuns();
+// Drops every command queued since the program took its last event (the one whose
 // work waits now), when that was a command of the user's, that is no stop input; returns them,
 // oldest first. What was queued before
 // was given before the work began and keeps its turn (the click that left a field whose
 // change starts the work). A dropped click on a check box or a toggle button is undone, so
 // the gadget shows again what the program holds.
 std::vector<Event> DropCommandsGiven();
-// Pumps Qt without waiting and takes the first queued event that `match` accepts (its
+// Takes the first queued event that `match` accepts (its
 // handlers run as in WaitWindowEvent, LastEvent() becomes it); every other event stays
 // queued in its order for the loop that waits for it. Kind None when none matches.
 Event TakeMatchingEvent(const std::function<bool(const Event&)>& match);

@@ -101,7 +101,8 @@ int Http_IsAllowedUrl(const std::string& url) {
   return p.scheme == "http" && Net_IsLoopbackHost(p.host) ? 1 : 0;
 }
 
-int Http_Download(const std::string& url, const std::string& path, int timeoutMs, size_t maxBytes, std::string* error) {
+int Http_Download(const std::string& url, const std::string& path, int timeoutMs, size_t maxBytes, std::string* error,
+                  const std::function<void()>& eachStep) {
   GlobalInit();
   if (!Http_IsAllowedUrl(url)) return RequestFailed(error, "address not allowed: " + url);
 
@@ -149,6 +150,7 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
         break;
       }
       curl_multi_poll(multi, nullptr, 0, 1, nullptr);
+      if (eachStep) eachStep();
     }
     if (finished && why.empty()) {
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ int Http_IsAllowedUrl(const std::string& url);
 // ended before the call returns. A body of more than maxBytes (the most the
 // caller can take) is refused when announced and stopped when it grows past it.
 // Returns 1 on success, else 0 with the reason in *error (when given).
-int Http_Download(const std::string& url, const std::string& path, int timeoutMs, size_t maxBytes, std::string* error);
+// `eachStep`, when given, runs once in every 1 ms step of the transfer (the
+// caller's work that must go on meanwhile).
+int Http_Download(const std::string& url, const std::string& path, int timeoutMs, size_t maxBytes, std::string* error,
+                  const std::function<void()>& eachStep = {});
 
 // The size the server announces for the address (a HEAD request with the given
 // extra header lines); 0 when the request fails or names no size.

@@ -7,6 +7,7 @@
 #include "base/field_number.h"
 #include "base/lang.h"
 #include "base/log.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
@@ -292,7 +293,7 @@ void VK40_ParameterWindow(int nid, int deviceIndex) {
   ShowDetail(first, 0);
 
   for (bool done = false; !done;) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kParamWindow, 1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == kParamWindow) done = true;
     if (e.kind == gui::EventKind::Gadget) {
       if (e.gadget == kParamGroupList) {
@@ -340,7 +341,7 @@ int VK40_Device_Chooser(int deviceClass) {
   gui::ButtonGadget(kChooserCancel, 335, 60, 100, 20, Lang(618));
   int result = -2;
   while (result == -2) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kParamWindow, 1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == kParamWindow) result = -1;
     if (e.kind == gui::EventKind::Gadget && e.gadget == kChooserOk) {
       const int row = gui::GetGadgetState(kChooserList);

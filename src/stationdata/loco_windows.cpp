@@ -5,6 +5,7 @@
 #include "base/field_number.h"
 #include "base/lang.h"
 #include "documents/doc_held.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
@@ -51,7 +52,7 @@ void LocoWin_Close(int window, const LocoWindowOwner& owner) {
 
 LocoEvent LocoWin_Turn(int window) {
   LocoEvent out;
-  gui::Event e = gui::WaitWindowEvent(1);
+  gui::Event e = Dialog_WaitEvent(window, 1);
   if (e.kind == gui::EventKind::CloseWindow && e.window == window) out.close = true;
   if (e.kind == gui::EventKind::Gadget && e.window == window) {
     out.gadget = e.gadget;

@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "base/tools.h"
 #include "documents/doc_held.h"
+#include "frame/dialog_loop.h"
 #include "platform/codepage.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
@@ -240,10 +241,15 @@ void VK40_ExportLocoImages() {
     gui::HideGadget(kCancel, true);
     const std::string listName = ExportListName(scope, selectedName);
     int done = 1;
-    const VK40_ExportResult result = VK40_ExportToFolder(folder, scope, selected, listName, [&] {
-      gui::SetGadgetState(kExportProgress, ++done);
-      LocoWin_Turn(kEntryWindow);
-    });
+    VK40_ExportResult result;
+    {
+      // The progress turns serve the window and the link; nothing beside it breaks in.
+      const DialogWorkHolds exporting;
+      result = VK40_ExportToFolder(folder, scope, selected, listName, [&] {
+        gui::SetGadgetState(kExportProgress, ++done);
+        LocoWin_Turn(kEntryWindow);
+      });
+    }
     std::string text = result.failed > 0
                            ? Lang(1960) + "\n" + result.first_failed + " (" + std::to_string(result.failed) + ")"
                            : Lang(Settings.vk40_export_opt_path == 0 ? 978 : 1141);

@@ -3,12 +3,15 @@
 // serves the dialog's own gadgets; while a job runs only Cancel is usable.
 #include "update/update_dialog.h"
 
+#include <optional>
+
 #include "base/lang.h"
 #include "base/log.h"
 #include "base/settings.h"
 #include "base/tools.h"
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
@@ -62,14 +65,16 @@ class DialogHost : public UpdateHost {
   void SelectItem(int index) override {
     if (gui::IsGadget(kWsuList)) gui::SetGadgetState(kWsuList, index);
   }
+  // Cancel, and a stop given beside the dialog that waits for the job (the main window's close
+  // box, Exit, a stop of the locos), which ends it as Cancel does.
   int CancelClicked() override {
     int clicked = 0;
-    for (;;) {
-      const gui::Event e = gui::WaitWindowEvent(0);
-      if (e.kind == gui::EventKind::None) break;
+    while (!clicked && !Dialog_StopQueued(kUpdateWindow)) {
+      const gui::Event e = Dialog_WaitEvent(kUpdateWindow, 0);
+      if (e.kind == gui::EventKind::None) return Dialog_StopQueued(kUpdateWindow) ? 1 : 0;
       if (e.kind == gui::EventKind::Gadget && e.gadget == kCancel) clicked = 1;
     }
-    return clicked;
+    return 1;
   }
 };
 
@@ -245,8 +250,9 @@ void Update_Dialog(int use) {
   UpdateHost* savedHost = Update_Host;
   Update_Host = &host;
   bool running = false;
+  std::optional<DialogWorkHolds> jobHolds;   // nothing beside the dialog breaks into a job
   for (bool done = false; !done;) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kUpdateWindow, 1);
     // During a job the loop's own events are only the steps' business (Cancel);
     // Esc and the close box are ignored then.
     if (Update_Phase != kUpdateIdle && e.kind == gui::EventKind::Gadget && e.gadget == kCancel) Update_Cancel();
@@ -257,6 +263,7 @@ void Update_Dialog(int use) {
     if (Update_Phase == kUpdateIdle && e.kind == gui::EventKind::Gadget) {
       switch (e.gadget) {
         case kStart:
+          jobHolds.emplace();
           Start();
           running = true;
           break;
@@ -275,6 +282,7 @@ void Update_Dialog(int use) {
     Update_Step();
     if (running && Update_Phase == kUpdateIdle) {
       running = false;
+      jobHolds.reset();
       ShowJob(false);
     }
   }

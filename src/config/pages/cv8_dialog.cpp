@@ -8,6 +8,7 @@
 #include "base/lang.h"
 #include "config/model/cv_set.h"
 #include "config/pages/pages.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
@@ -106,7 +107,7 @@ int Decoder_CV8_Dialog() {
   Pages_BlockForTransfer(1);
   int result = 0;
   for (bool done = false; !done;) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kResetWindow, 1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == kResetWindow) done = true;
     if (e.kind == gui::EventKind::Gadget) {
       if (e.gadget == kFreeValue) {

@@ -8,6 +8,7 @@
 #include "base/field_number.h"
 #include "base/lang.h"
 #include "base/log.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "frame/panels.h"
@@ -265,14 +266,10 @@ void CV_RangeDialog(int write) {
   run.to = Field_Int(kTo);
   int ran = 0;
   for (bool done = false; !done;) {
-    gui::Event e = gui::WaitWindowEvent(1);
+    gui::Event e = Dialog_WaitEvent(kRangeWindow, 1);
+    // The close box, also as the main window's close box or Exit ends the dialog (they stopped
+    // a running transfer and reach the main loop once the dialog is closed).
     if (e.kind == gui::EventKind::CloseWindow && e.window == kRangeWindow) done = true;
-    // The main window's close box (which stopped a running transfer) ends the dialog and goes
-    // on to the main loop, which asks about unsaved changes and ends the program.
-    if (e.kind == gui::EventKind::CloseWindow && e.window == kMainWindow) {
-      done = true;
-      gui::PostCloseEvent(kMainWindow);
-    }
     // Esc is the abort of a running transfer (its wait takes it); between runs it
     // closes the dialog as Cancel and Close do.
     if (e.kind == gui::EventKind::Menu && e.window == kRangeWindow && e.gadget == kShortcutEscRange) done = true;

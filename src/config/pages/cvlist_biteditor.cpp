@@ -9,6 +9,7 @@
 #include "config/model/cv_set.h"
 #include "config/pages/cvlist.h"
 #include "config/pages/pages.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
@@ -59,7 +60,7 @@ void CVList_BitEditor() {
   Build(cv, bank, field, value);
   if (gui::IsWindow(kMainWindow)) gui::DisableWindow(kMainWindow, true);
   for (bool done = false; !done;) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kBitWindow, 1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == kBitWindow) done = true;
     if (e.kind == gui::EventKind::Gadget) {
       if (e.gadget >= kBitBox && e.gadget < kBitBox + 8) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
 #include "config/model/cv_set.h"
@@ -137,7 +138,7 @@ void Effekt_Show_EffectCodes() {
   gui::SetGridRedraw(kCodesGrid, true);
   gui::ButtonGadget(kCodesOk, 355, 590, 90, 20, Lang(617));
   for (bool done = false; !done;) {
-    const gui::Event e = gui::WaitWindowEvent(1);
+    const gui::Event e = Dialog_WaitEvent(kCodesWindow, 1);
     if (e.kind == gui::EventKind::Gadget && e.gadget == kCodesOk) done = true;
     if (e.kind == gui::EventKind::CloseWindow && e.window == kCodesWindow) done = true;
     System_Poll(0, 0);

@@ -52,6 +52,11 @@ void SoftCab_Close();
 // The cab's close box: while the station is online the cab only goes out of the way
 // (minimised), as it holds the track power and the loco; otherwise it closes.
 void SoftCab_CloseBox();
+// The station's link was lost (Station_Hooks.cab_offline): the cab and the turnout panel stay
+// where they are, titled offline and taking no input, until the main loop's next turn closes
+// them (SoftCab_CloseWhenOffline): a dialog standing above them is not pulled from under.
+void SoftCab_ShowOffline();
+void SoftCab_CloseWhenOffline();
 // kind 1: a control other than a function button (MAN, RG and stop toggle here);
 // kind 0: function button `gadget` (kCabF0 + n) toggles. Reads the cab, logs, sends.
 void SoftCab_Control(int kind, int gadget);

@@ -82,9 +82,10 @@ bool StatesSentAlongKnown(int pressed, bool driveSet) {
 }
 
 // An input that waited for a CV transfer (a key or a wheel turn given while the cab was held)
-// does not drive late: it is refused with a line, and the controls show the record again.
+// does not drive late: it is refused with a line, and the controls show the record again. A
+// stop of the loco is never refused: it stopped the transfer and goes out now.
 bool RefusedLate() {
-  if (!System_TransferRuns()) return false;
+  if (!System_TransferRuns() || System_IsLocoStop(gui::LastEvent())) return false;
   CommLog_Line(1, 1, Lang(kTextNotCarriedOut));
   ShowDrive();
   return true;

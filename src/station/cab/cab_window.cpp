@@ -2,6 +2,7 @@
 // with a connection and closed with it.
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "base/lang.h"
@@ -36,8 +37,7 @@ constexpr Shortcut kCabKeys[] = {
 };
 constexpr int kFnKeyItem = 11114, kShiftFnKeyItem = 11126;
 constexpr int kReadDecoder = 11864, kProgTrack = 11872, kMainTrack = 11873;
-// The outputs: e-stop and power of the main track, then of the programming track.
-constexpr int kOutputButtons[] = {11931, 11932, 11934, 11935};
+constexpr int kTextOffline = 406;   // "(offline)"
 
 bool ShiftKeys() { return CS_Interface.functions > 12; }
 
@@ -220,18 +220,33 @@ void SoftCab_CloseBox() {
     SoftCab_Close();
 }
 
+void SoftCab_ShowOffline() {
+  for (const auto& [window, title] : {std::pair{kCabWindow, 628}, std::pair{kTurnoutWindow, 884}}) {
+    if (!gui::IsWindow(window)) continue;
+    gui::SetWindowTitle(window, Lang(title) + " " + Lang(kTextOffline));
+    gui::DisableWindow(window, true);
+  }
+}
+
+void SoftCab_CloseWhenOffline() {
+  if (CS_Interface.online == 1) return;
+  SoftCab_Close();
+  Weichen_Close();
+}
+
 void SoftCab_BlockTrackChoice(int block) {
   for (int option : {kProgTrack, kMainTrack})
     if (gui::IsGadget(option)) gui::DisableGadget(option, block != 0);
 }
 
 // Everything of the cab a click, a choice or a leave sends from: the loco's address and
-// speed steps, the drive, the functions, the decoder read, the track and the outputs. The
-// texts and pictures only show, and stay as they are.
+// speed steps, the drive, the functions, the decoder read and the track. The texts and
+// pictures only show, and stay as they are. STOP and the outputs' buttons stay usable: a stop
+// of the locos is never refused (System_IsLocoStop); what they would do otherwise (go, power
+// on) is refused with its line as every command given meanwhile.
 void SoftCab_TransferHolds(bool holds) {
   std::vector<int> gadgets = {kCabAddressField, kCabStepsCombo, kCabMan,    kCabRg,    kCabDirection,
-                              kCabSlider,       kCabStop,       kReadDecoder, kProgTrack, kMainTrack};
-  gadgets.insert(gadgets.end(), std::begin(kOutputButtons), std::end(kOutputButtons));
+                              kCabSlider,       kReadDecoder,   kProgTrack, kMainTrack};
   for (int n = 0; n < 32; n++) gadgets.push_back(kCabF0 + n);
   for (int g : gadgets)
     if (gui::IsGadget(g) && gui::GadgetWindow(g) == kCabWindow) gui::HoldGadget(g, holds);

@@ -2,6 +2,7 @@
 
 #include "base/lang.h"
 #include "base/log.h"
+#include "frame/dialog_loop.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
@@ -82,7 +83,7 @@ void System_LanTestDialog(const LanTestWindow& w) {
   gui::HideGadget(kGadgetCancel, true);
   gui::ButtonGadget(w.close, 360, 300, 80, 20, Lang(532));
   for (bool done = false; !done;) {
-    gui::Event e = gui::WaitWindowEvent(1);
+    gui::Event e = Dialog_WaitEvent(w.window, 1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == w.window) done = true;
     if (e.kind == gui::EventKind::Gadget) {
       if (e.gadget == w.close) done = true;

@@ -89,6 +89,7 @@ int System_LinkHeardWithin(int ms);
 // 0 when the station is held for gone (System_LinkSilent): the link is reported
 // lost and released. 1 otherwise.
 int System_LinkCheck();
-// Releases the connection as the pressed interface button does when released:
-// cab and turnout panel closed, link closed, record reset, buttons shown again.
+// Releases the connection the station lost as the pressed interface button does when
+// released: link closed, record reset, buttons shown again; the cab and the turnout panel
+// show offline until the main loop closes them (Station_Hooks.cab_offline).
 void System_Release();

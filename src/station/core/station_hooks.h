@@ -38,6 +38,9 @@ struct StationHooksRecord {
   // The software cab and the turnout panel (station/cab lies above the protocols).
   std::function<void(int mainX, int mainY, int mainWidth, int mainHeight)> cab_create;
   std::function<void()> cab_close;
+  // The station's link was lost: the cab and the turnout panel show offline and take nothing,
+  // until the main loop closes them at its next turn (a dialog may stand above them now).
+  std::function<void()> cab_offline;
   std::function<void()> cab_update_status;
   std::function<void(int gadget)> cab_store_steps;
   std::function<std::string(int state)> power_state_text;

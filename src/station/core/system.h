@@ -58,7 +58,6 @@ inline constexpr int kInterfaceButton[5] = {0, 11761, 11762, 11763, 11764};
 inline constexpr int kGadgetCancel = 11719;       // Cancel of the transfer windows
 inline constexpr int kShortcutEscMain = 11101;    // Esc of the main window
 inline constexpr int kShortcutEscRange = 11102;   // Esc of the CV range dialog
-inline constexpr int kMenuExit = 11012;           // File > Exit
 inline constexpr int kTextNotCarriedOut = 1536;   // the log's line of a command refused during a transfer
 
 struct InterfaceButtonInfo {
@@ -84,10 +83,23 @@ bool System_TransferHolds();
 // the log (see gui::DropCommandsGiven). Every wait step calls it (System_CheckAbort), and
 // every wait once more as it ends (System_SendAndWait), also one answered in its first step.
 void System_DropCommandsGiven();
+// One command the user gave that cannot run now (a transfer holds the station): its line in
+// the log, naming its button or menu item, and what it would have acted on shows again what the
+// program holds (Station_Hooks.command_dropped).
+void System_RefuseCommand(const gui::Event& e);
 // The input a wait on the station acts on (gui::SetStopInput): Cancel, Esc and the close box
-// of a transfer window abort it; the main window's close box, File > Exit and the interface
-// buttons stop it as well and then do what they say, once it has ended.
+// of a transfer window abort it; the main window's close box, File > Exit, the interface
+// buttons and a stop of the locos (System_IsLocoStop) stop it as well and then do what they
+// say, once it has ended.
 bool System_IsStopInput(const gui::Event& e);
+// A stop of the locos: the cab's STOP (its button or Space) while the cab's loco goes, an
+// emergency stop button while that track is not stopped, a power button while that track is
+// on. It is never refused: given while the station is held (a transfer, a wait on the
+// station), it stops that work as Cancel does and then goes out at once.
+bool System_IsLocoStop(const gui::Event& e);
+// The user's commands cannot run now: a transfer holds the station, or the program's own
+// wait work runs (a loop inside it must not begin an exchange of its own).
+bool System_InputHeld();
 int open_com(int systemType);
 void System_Close();
 void System_SelectInterface(int button);

@@ -28,6 +28,8 @@ std::string System_DeviceText;
 namespace {
 
 constexpr int kCabSpeedSlider = 11875;
+constexpr int kCabStopButton = 11929;
+constexpr int kCabStopKey = 11107;        // Space in the cab
 constexpr int kEStopButton[2] = {11931, 11934};
 constexpr int kPowerButton[2] = {11932, 11935};
 
@@ -51,9 +53,13 @@ int ConnectSystem(int type) {
   }
 }
 
-// What releasing the pressed interface button does.
-void ReleaseConnection() {
-  if (CS_Interface.online == 1) {
+// What releasing the pressed interface button does. A link the station lost leaves the cab
+// and the turnout panel showing offline: a dialog may stand above them, and the main loop
+// closes them at its next turn.
+void ReleaseConnection(bool lost) {
+  if (CS_Interface.online == 1 && lost) {
+    Station_Hooks.cab_offline();
+  } else if (CS_Interface.online == 1) {
     Station_Hooks.cab_close();
     Station_Hooks.turnout_close();
   }
@@ -239,7 +245,7 @@ void System_SelectInterface(int gadget) {
     }
   }
   if (gui::GetGadgetState(gadget) == 0) {
-    ReleaseConnection();
+    ReleaseConnection(false);
   }
   Station_Hooks.cvlist_update_hints();
   Station_Hooks.update_menus();
@@ -247,7 +253,7 @@ void System_SelectInterface(int gadget) {
 }
 
 void System_Release() {
-  ReleaseConnection();
+  ReleaseConnection(true);
   Station_Hooks.cvlist_update_hints();
   Station_Hooks.update_menus();
 }
@@ -270,7 +276,7 @@ bool IsStopAfterwards(const gui::Event& e) {
   const bool exit = e.kind == gui::EventKind::Menu && e.gadget == kMenuExit;
   const bool interface = e.kind == gui::EventKind::Gadget && e.type == gui::TypeLeftClick &&
                          e.gadget >= kInterfaceButton[1] && e.gadget <= kInterfaceButton[4];
-  return mainClose || exit || interface;
+  return mainClose || exit || interface || System_IsLocoStop(e);
 }
 
 // What the user sees of a command the wait dropped: the caption of its button or menu item.
@@ -286,17 +292,36 @@ std::string CommandName(const gui::Event& e) {
 
 bool System_IsStopInput(const gui::Event& e) { return IsAbort(e) || IsStopAfterwards(e); }
 
+bool System_IsLocoStop(const gui::Event& e) {
+  if (CS_Interface.online != 1) return false;
+  if (e.kind == gui::EventKind::Menu) return e.gadget == kCabStopKey && Loco_State.stop == 0;
+  if (e.kind != gui::EventKind::Gadget || e.type != gui::TypeLeftClick) return false;
+  if (e.gadget == kCabStopButton) return Loco_State.stop == 0;
+  for (int t = 0; t < 2; t++) {
+    if (e.gadget == kEStopButton[t]) return CS_Interface.estop[t] == 0;
+    if (e.gadget == kPowerButton[t]) return CS_Interface.output_on[t] == 1;
+  }
+  return false;
+}
+
+bool System_InputHeld() { return System_TransferHolds() || gui::WaitWorkRuns(); }
+
+void System_RefuseCommand(const gui::Event& e) {
+  const bool shown = e.kind == gui::EventKind::Gadget || e.kind == gui::EventKind::Menu ||
+                     e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext;
+  if (!shown) return;
+  const std::string name = CommandName(e);
+  CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
+  if (Station_Hooks.command_dropped) Station_Hooks.command_dropped(e);
+}
+
 void System_DropCommandsGiven() {
   // A wait that does not look at the window events (CS_PumpEvents 0) leaves them queued.
-  if (CS_PumpEvents == 0 || !System_TransferHolds()) return;
-  for (const gui::Event& e : gui::DropCommandsGiven()) {
-    const bool shown = e.kind == gui::EventKind::Gadget || e.kind == gui::EventKind::Menu ||
-                       e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext;
-    if (!shown) continue;
-    const std::string name = CommandName(e);
-    CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
-    if (Station_Hooks.command_dropped) Station_Hooks.command_dropped(e);
-  }
+  if (CS_PumpEvents == 0) return;
+  // The one look at the window system of a wait's step.
+  gui::TakeInInput();
+  if (!System_TransferHolds()) return;
+  for (const gui::Event& e : gui::DropCommandsGiven()) System_RefuseCommand(e);
 }
 
 int System_CheckAbort() {
@@ -304,8 +329,9 @@ int System_CheckAbort() {
   // The user's commands cannot run while a transfer waits for the station, and would run
   // late after it: they are dropped now, each with a line in the log (the keys of a field that
   // is typed into stay in it). Only a stop is acted on: an abort is taken here; the main
-  // window's close box, Exit and the interface buttons stop the transfer as Cancel does
-  // and stay queued, so what they say follows once it has ended.
+  // window's close box, Exit, the interface buttons and a stop of the locos (the cab's STOP,
+  // an emergency stop, track power off) stop the transfer as Cancel does and stay queued, so
+  // what they say follows once it has ended.
   System_DropCommandsGiven();
   if (gui::TakeMatchingEvent(IsAbort).kind == gui::EventKind::None && !gui::IsEventQueued(IsStopAfterwards)) return 1;
   System_UserAbort = 1;

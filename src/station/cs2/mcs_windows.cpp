@@ -3,6 +3,7 @@
 
 #include "base/lang.h"
 #include "base/log.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
@@ -67,7 +68,7 @@ void MCS_InfoWindow() {
   gui::DisableGadget(kMcsInfoGrid, true);
   gui::ButtonGadget(kMcsInfoClose, 111, 200, 100, 20, Lang(617));
   for (bool done = false; !done;) {
-    gui::Event e = gui::WaitWindowEvent(1);
+    gui::Event e = Dialog_WaitEvent(kMcsInfoWindow, 1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == kMcsInfoWindow) done = true;
     if (e.kind == gui::EventKind::Gadget && e.gadget == kMcsInfoClose) done = true;
     System_Poll(0, 0);
@@ -93,7 +94,7 @@ int MCS_LocoListDialog() {
   while (result < 0) {
     // Taking needs a chosen row: an empty list offers nothing to take.
     gui::DisableGadget(kMcsListTake, gui::GetGadgetState(kMcsListGrid) < 0);
-    gui::Event e = gui::WaitWindowEvent(1);
+    gui::Event e = Dialog_WaitEvent(kMcsListWindow, -1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == kMcsListWindow) result = 0;
     if (e.kind == gui::EventKind::Gadget) {
       if (e.gadget == kMcsListCancel) result = 0;

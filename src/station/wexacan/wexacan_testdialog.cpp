@@ -3,6 +3,7 @@
 
 #include "base/lang.h"
 #include "base/log.h"
+#include "frame/dialog_loop.h"
 #include "frame/messages.h"
 #include "base/settings.h"
 #include "gui/gui.h"
@@ -90,7 +91,7 @@ void WEXACAN_TestDialog() {
   gui::HideGadget(kStop, true);
   w.close = gui::ButtonGadget(gui::Any, 360, 300, 80, 20, Lang(532));
   for (bool done = false; !done;) {
-    gui::Event e = gui::WaitWindowEvent(1);
+    gui::Event e = Dialog_WaitEvent(w.window, 1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == w.window) done = true;
     if (e.kind == gui::EventKind::Gadget) {
       if (e.gadget == w.close) done = true;

@@ -1,0 +1,40 @@
+#pragma once
+// The one home of every loop of the program's own beside the main loop: a dialog's and a
+// message's. The loop acts on its own window's events only; everything else is decided here,
+// once, for all of them:
+// - What the user gives in the windows that live beside a dialog (the cab, the turnout panel,
+//   the main window's place) is handled as the main loop handles it (Frame_Hooks.beside_event);
+//   while the station is held (a transfer runs, the loop stands inside the program's own wait
+//   work) or a dialog's own work holds (DialogWorkHolds), a command there is refused with its
+//   line instead, and nothing begins an exchange.
+// - A stop the work below acts on (the main window's close box, File > Exit, a transfer's
+//   Cancel; a stop of the locos while the station is held) stays queued for the loop below.
+// - The main window's close box and Exit end a dialog as its Cancel does: its own loop gets
+//   its close box's event, and the main loop then asks about unsaved changes and ends.
+
+#include "gui/gui.h"
+
+// One turn of a dialog's loop: waits up to timeoutMs (< 0: without limit) for an event of
+// `window` and returns it (kind None when none came, or when an event of another window was
+// handled). When the main window's close box or Exit waits, the dialog gets `window`'s close
+// box event instead: it ends as its Cancel does.
+gui::Event Dialog_WaitEvent(int window, int timeoutMs);
+// The same for a message, which ends only by its own answer: the main window's close box and
+// Exit stay queued for the loop below, which does what they say once the message is answered.
+gui::Event Dialog_WaitAnswer(int window, int timeoutMs);
+
+// Work of a dialog's own that runs across turns of its loop and must not be broken into by the
+// windows beside it (an update's job, an export's progress): while one stands, their commands
+// are refused with their line as while the station is held, and a stop of the locos stays
+// queued for the dialog, which stops its work as its Cancel does (Dialog_StopQueued).
+class DialogWorkHolds {
+ public:
+  DialogWorkHolds();
+  ~DialogWorkHolds();
+  DialogWorkHolds(const DialogWorkHolds&) = delete;
+  DialogWorkHolds& operator=(const DialogWorkHolds&) = delete;
+};
+bool Dialog_WorkHolds();
+// Whether a stop that the work of the dialog `window` acts on waits queued (the main window's
+// close box or Exit, a stop of the locos, a transfer's Cancel): the work ends as by its Cancel.
+bool Dialog_StopQueued(int window);

@@ -1,0 +1,209 @@
+// Beside every station dialog, against the simulated VK40 and CS2/3 (in-process, fake clock):
+// while the dialog stands idle, the cab's STOP and an F-key act at once as in the main loop;
+// the main window's close box, given while the dialog reads and once it stands idle, ends the
+// dialog as its Cancel does and asks about unsaved changes.
+
+#include "support/test_paths.h"
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app_fixture.h"
+#include "app_stations.h"
+#include "app/menu.h"
+#include "config/pages/cvlist.h"
+#include "frame/messages.h"
+#include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/cs2_sim.h"
+#include "sim/vk40_fixture.h"
+#include "station/cab/cab.h"
+#include "station/core/loco_state.h"
+#include "station/core/system.h"
+#include "station/cs2/cs2.h"
+#include "stationdata/device_params.h"
+#include "stationdata/loco_objects.h"
+
+namespace {
+
+constexpr int kBesideVk40 = 11762, kBesideMcs = 11764;
+constexpr int kBesideRangeWindow = 7, kBesideRangeStart = 11718, kBesideRangeCancel = 11719;
+constexpr int kBesideUnsavedWindow = 28, kBesideUnsavedCancel = 11774;
+constexpr int kBesideCVListPage = 6;
+
+// A VK40 request of the CV, loco object or parameter groups, of a loco's name or of a class's
+// object count: a dialog's read.
+bool IsVk40Read(const std::string& d) {
+  if (d.size() < 6) return false;
+  const int group = uint8_t(d[4]), cmd = uint8_t(d[5]) >> 2;
+  return (group >= 0x16 && group <= 0x18) || (group == 0x07 && (cmd == 0x21 || cmd == 0x00));
+}
+
+class DialogBesideTest : public AppStationsTest {
+ protected:
+  void SetUp() override {
+    AppStationsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartWithStations(&vk40, &cs2));
+    vk40.AddLoco(3, "Three");
+    for (int cv = 1; cv <= 8; ++cv) vk40.cvs[cv] = cv;
+    vk40.params[0xC001] = {{0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"},
+                           {0x101, 0, 1, 100, 42, "ms", "Takt"},
+                           {0xFFFFFFFF, 0, 0, 0, 0, "", ""}};
+  }
+  void TearDown() override {
+    Test_AnswerMessages(false);
+    AppStationsTest::TearDown();
+  }
+  void Settle() {
+    for (int i = 0; i < 800 && (i < 5 || gui::PendingEvents() > 0 || gui::test::PendingSteps() > 0); ++i) {
+      App_LoopTurn();
+      gui::test::Pump();
+    }
+  }
+  void ConnectTo(int button) {
+    const int system = button == kBesideMcs ? 4 : 2;
+    if (CS_Interface.online == 1 && CS_Interface.system == system) return;
+    if (CS_Interface.online == 1) {
+      ASSERT_TRUE(gui::test::Click(CS_Interface.system == 4 ? kBesideMcs : kBesideVk40));
+      Settle();
+    }
+    ASSERT_TRUE(gui::test::Click(button));
+    Settle();
+    ASSERT_EQ(CS_Interface.online, 1);
+    ASSERT_TRUE(gui::IsWindow(kCabWindow));
+  }
+  // The station's firmware as the dialog needs it (0: the simulator's own); the menus follow.
+  void UseFirmware(uint32_t firmware) {
+    if (firmware) CS_Interface.firmware = firmware;
+    MainWin_UpdateMenus();
+  }
+  // An edit the close must ask about.
+  void TypeAnEdit() {
+    ASSERT_TRUE(gui::test::Click(11819 + kBesideCVListPage));
+    Settle();
+    ASSERT_TRUE(gui::test::Focus(kCVListField + 40));
+    ASSERT_TRUE(gui::test::ReplaceText(kCVListField + 40, "77"));
+    ASSERT_TRUE(gui::test::Click(11819));
+    Settle();
+  }
+
+  Vk40Sim vk40;
+  Cs2Sim cs2;
+};
+
+struct BesideDialog {
+  const char* name;
+  int station;          // its station's interface button
+  uint32_t firmware;    // the station's firmware it needs (0: the simulator's own)
+  int item;             // the menu item that opens it
+  int window;
+  int close;            // the button that ends it
+  int read;             // the button that starts its read (0: it reads as it opens)
+};
+
+const BesideDialog kBesideDialogs[] = {
+    {"the range dialog", kBesideVk40, 0, 11831, kBesideRangeWindow, kBesideRangeCancel, kBesideRangeStart},
+    {"the VK40 loco list", kBesideVk40, 0, 11024, kLocoListWindow, kListClose, 0},
+    {"the loco editor", kBesideVk40, 0, 11029, kLocoEditorWindow, kEdOk, 0},
+    {"the loco name dialog", kBesideVk40, 0x011D0011, 11024, kLocoEditorWindow, kEdOk, kEdRead},
+    {"the object viewer", kBesideVk40, 0x01230006, 11031, kObjectViewerWindow, kViewerClose, 0},
+    {"the parameter window", kBesideVk40, 0, 11070, kParamWindow, kParamClose, 0},
+    {"the CS2/3 loco list", kBesideMcs, 0, 11074, kMcsListWindow, kMcsListCancel, kMcsListRead},
+};
+
+// The dialog stands idle (its read is over): a click on the cab's STOP and F1 pressed in the
+// cab act at once, as they do beside no dialog; nothing waits for the dialog to close.
+TEST_F(DialogBesideTest, TheCabActsBesideEveryIdleDialog) {
+  for (const BesideDialog& d : kBesideDialogs) {
+    SCOPED_TRACE(d.name);
+    ASSERT_NO_FATAL_FAILURE(ConnectTo(d.station));
+    UseFirmware(d.firmware);
+    const uint8_t stopBefore = Loco_State.stop, f1Before = Loco_State.fn[1];
+    int stopSeen = -1, f1Seen = -1;
+    gui::test::StepWhenShown(d.window, [&d] {
+      if (System_TransferHolds() || !gui::IsGadget(d.close)) return false;
+      EXPECT_TRUE(gui::test::Click(kCabStop));
+      EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyF1));
+      return true;
+    });
+    // Once the loop took both (the dialog still stands), what they did is seen, then it closes.
+    gui::test::StepWhenShown(d.window, [&] {
+      if (gui::PendingEvents() > 0) return false;
+      stopSeen = Loco_State.stop;
+      f1Seen = Loco_State.fn[1];
+      return gui::test::Click(d.close);
+    });
+    // The user goes to the main window's menu: it is the active window.
+    gui::SetActiveWindow(0);
+    ASSERT_TRUE(gui::test::ChooseMenuItem(0, d.item));
+    Settle();
+    gui::test::ClearSteps();
+    EXPECT_FALSE(gui::IsWindow(d.window));
+    EXPECT_EQ(stopSeen, stopBefore ? 0 : 1) << "STOP did not act beside the dialog";
+    EXPECT_EQ(f1Seen, f1Before ? 0 : 1) << "F1 did not act beside the dialog";
+    // Back to a going loco for the next dialog.
+    if (Loco_State.stop) {
+      ASSERT_TRUE(gui::test::Click(kCabStop));
+      Settle();
+    }
+  }
+}
+
+// The main window's close box, given while the dialog's read waits for the station and again
+// once the dialog stands idle: the dialog ends as its Cancel does, and the question about the
+// unsaved edit comes (answered Cancel, so the program stays for the next case).
+TEST_F(DialogBesideTest, TheMainCloseBoxEndsEveryDialogAndAsks) {
+  ASSERT_NO_FATAL_FAILURE(ConnectTo(kBesideVk40));
+  ASSERT_NO_FATAL_FAILURE(TypeAnEdit());
+  // A message that says a read was stopped is answered as a user does.
+  Test_AnswerMessages(true);
+  for (const BesideDialog& d : kBesideDialogs) {
+    for (const bool duringRead : {true, false}) {
+      SCOPED_TRACE(std::string(d.name) + (duringRead ? ", during its read" : ", idle"));
+      ASSERT_NO_FATAL_FAILURE(ConnectTo(d.station));
+      UseFirmware(d.firmware);
+      bool asked = false, closed = false;
+      auto done = std::make_shared<bool>(false);
+      const auto closeBox = [done] {
+        if (*done) return;
+        *done = true;
+        EXPECT_TRUE(gui::test::CloseBox(0));
+      };
+      if (duringRead) {
+        if (d.station == kBesideMcs)
+          stations_->tcp().while_waiting = [closeBox](const std::string&) { closeBox(); };
+        else
+          stations_->udp().while_waiting = [closeBox](const std::string& data) {
+            if (IsVk40Read(data)) closeBox();
+          };
+        if (d.read) gui::test::ClickWhenShown(d.read);
+      } else {
+        gui::test::StepWhenShown(d.window, [&d, closeBox] {
+          if (System_TransferHolds() || !gui::IsGadget(d.close)) return false;
+          closeBox();
+          return true;
+        });
+      }
+      gui::test::StepWhenShown(kBesideUnsavedWindow, [&] {
+        asked = true;
+        closed = !gui::IsWindow(d.window);
+        return gui::test::Click(kBesideUnsavedCancel);
+      });
+      gui::SetActiveWindow(0);
+      ASSERT_TRUE(gui::test::ChooseMenuItem(0, d.item));
+      Settle();
+      stations_->udp().while_waiting = nullptr;
+      stations_->tcp().while_waiting = nullptr;
+      gui::test::ClearSteps();
+      EXPECT_TRUE(*done) << "the close box was not given";
+      EXPECT_FALSE(gui::IsWindow(d.window)) << "the dialog stands";
+      EXPECT_TRUE(asked) << "no question about the unsaved edit";
+      EXPECT_TRUE(closed) << "the question came before the dialog ended";
+      EXPECT_EQ(App_Quit, 0);
+    }
+  }
+}
+
+}  // namespace
