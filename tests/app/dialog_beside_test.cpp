@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int kBesideVk40 = 11762, kBesideMcs = 11764;
-constexpr int kBesideRangeWindow = 7, kBesideRangeStart = 11718, kBesideRangeCancel = 11719;
+constexpr int kBesideRangeWindow = 7, kBesideRangeStart = 11718, kBesideRangeCancel = 11719, kBesideRangeClose = 11720;
 constexpr int kBesideUnsavedWindow = 28, kBesideUnsavedCancel = 11774;
 constexpr int kBesideCVListPage = 6;
 
@@ -203,6 +203,69 @@ TEST_F(DialogBesideTest, TheMainCloseBoxEndsEveryDialogAndAsks) {
       EXPECT_TRUE(closed) << "the question came before the dialog ended";
       EXPECT_EQ(App_Quit, 0);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The loco runs and a POM range read waits for the station's second CV: the cab's STOP, the
+// main track's emergency stop and track power off are not refused. Each stops the read as
+// Cancel does (no CV is asked after it) and then goes out, while the range dialog still stands.
+TEST_F(DialogBesideTest, AStopDuringAMainTrackReadStopsItAndGoesOut) {
+  constexpr int kMainTrackOption = 11873, kEStopMain = 11931, kPowerMain = 11932;
+  struct Stop {
+    const char* name;
+    int button;
+    std::function<bool()> done;  // the stop went out
+  };
+  const Stop stops[] = {
+      {"the cab's STOP", kCabStop, [] { return Loco_State.stop == 1; }},
+      {"the emergency stop", kEStopMain, [] { return CS_Interface.estop[0] == 1; }},
+      {"track power off", kPowerMain, [] { return CS_Interface.output_on[0] == 0; }},
+  };
+  ASSERT_NO_FATAL_FAILURE(ConnectTo(kBesideVk40));
+  ASSERT_TRUE(gui::test::Click(kMainTrackOption));
+  Settle();
+  ASSERT_EQ(CS_PoM, 1);
+  Test_AnswerMessages(true);
+  for (const Stop& s : stops) {
+    SCOPED_TRACE(s.name);
+    // The loco runs on a powered track, nothing stopped.
+    if (CS_Interface.output_on[0] != 1) ASSERT_TRUE(gui::test::Click(kPowerMain));
+    if (CS_Interface.estop[0] == 1) ASSERT_TRUE(gui::test::Click(kEStopMain));
+    Settle();
+    ASSERT_TRUE(gui::test::DragTrackBar(kCabSlider, 80));
+    Settle();
+    ASSERT_EQ(Loco_State.stop, 0);
+    ASSERT_GT(Loco_State.speed, 0);
+    auto reads = std::make_shared<int>(0);
+    auto readsAtStop = std::make_shared<int>(-1);
+    const int button = s.button;
+    stations_->udp().while_waiting = [reads, readsAtStop, button](const std::string& d) {
+      if (d.size() < 6 || uint8_t(d[4]) != 0x16) return;
+      if (++*reads == 2 && *readsAtStop < 0) {
+        *readsAtStop = *reads;
+        EXPECT_TRUE(gui::test::Click(button)) << "the stop is refused";
+      }
+    };
+    bool wentOutBesideTheDialog = false;
+    gui::test::ClickWhenShown(kBesideRangeStart);
+    gui::test::StepWhenShown(kBesideRangeWindow, [&] {
+      if (*readsAtStop < 0 || System_TransferHolds() || gui::PendingEvents() > 0) return false;
+      wentOutBesideTheDialog = s.done();
+      return gui::test::Click(kBesideRangeClose);
+    });
+    gui::SetActiveWindow(0);
+    ASSERT_TRUE(gui::test::ChooseMenuItem(0, 11831));
+    Settle();
+    stations_->udp().while_waiting = nullptr;
+    gui::test::ClearSteps();
+    EXPECT_FALSE(gui::IsWindow(kBesideRangeWindow));
+    EXPECT_EQ(*readsAtStop, 2);
+    EXPECT_EQ(*reads, 2) << "the read went on after the stop";
+    EXPECT_TRUE(wentOutBesideTheDialog) << "the stop did not go out while the dialog stood";
   }
 }
 
