@@ -153,4 +153,33 @@ TEST_F(LinkWatchTest, AReconnectForgetsTheTurnoutPositionsOfTheLastConnection) {
   EXPECT_EQ(gui::GetGadgetAttribute(kTurnoutStraight + 4, gui::AttrButtonImage), Weichen_Picture(1));
 }
 
+// The station freezes while a dialog stands idle above the main window: the wait work finds
+// the link lost and the cab stays where it is, titled offline and taking nothing, until the
+// dialog is closed; then it closes.
+TEST_F(LinkWatchTest, ALinkLostUnderADialogLeavesTheCabOfflineUntilTheDialogCloses) {
+  ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
+  vk40.silent = 1;
+  bool cabStood = false, cabOffline = false;
+  gui::test::StepWhenShown(kRangeWindow, [&] {
+    if (CS_Interface.online == 1) {
+      FakeClock::now_ms += 100;
+      return false;
+    }
+    cabStood = gui::IsWindow(kCabWindow);
+    cabOffline = cabStood && gui::GetWindowTitle(kCabWindow).ends_with(Lang(406)) && gui::IsWindowDisabled(kCabWindow);
+    return gui::test::Click(11719);
+  });
+  gui::SetActiveWindow(0);
+  ASSERT_TRUE(gui::test::ChooseMenuItem(0, kReadRangeMenu));
+  Turns(5);
+  gui::test::ClearSteps();
+  vk40.silent = 0;
+  EXPECT_EQ(CS_Interface.online, 0);
+  EXPECT_TRUE(EndsWith(CommLogText(1, 0), " link lost (no answer) !")) << CommLogText(1, 0);
+  EXPECT_TRUE(cabStood) << "the cab was closed under the dialog";
+  EXPECT_TRUE(cabOffline) << "the cab did not show offline";
+  EXPECT_FALSE(gui::IsWindow(kRangeWindow));
+  EXPECT_FALSE(gui::IsWindow(kCabWindow));
+}
+
 }  // namespace
