@@ -18,6 +18,7 @@
 #include "sim/cs2_sim.h"
 #include "sim/vk40_fixture.h"
 #include "sim/z21_sim.h"
+#include "stationdata/device_params.h"
 #include "station/cab/cab.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
@@ -103,6 +104,58 @@ class AppStationsTest : public AppTest {
   }
 
   std::unique_ptr<AppFakeStations> stations_;
+};
+
+// The program with both LAN stations, the VK40 holding locos 3 and 10 and a parameter table
+// of its own: the station data dialogs have something to read. A connection is made with
+// Connect (or changed with ConnectTo); Settle turns the main loop until every queued event and
+// test step is handled.
+inline constexpr int kVk40Interface = 11762, kMcsInterface = 11764;   // the interface buttons
+class AppDataStationsTest : public AppStationsTest {
+ protected:
+  void SetUp() override {
+    AppStationsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartWithStations(&vk40, &cs2));
+    vk40.AddLoco(3, "Three");
+    vk40.AddLoco(10, "Ten");
+    vk40.params[0xC001] = {{0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"},
+                           {0x101, 0, 1, 100, 42, "ms", "Takt"},
+                           {0xFFFFFFFF, 0, 0, 0, 0, "", ""}};
+  }
+  void TearDown() override {
+    Test_AnswerMessages(false);
+    AppStationsTest::TearDown();
+  }
+  Vk40FakeUdp& udp() { return stations_->udp(); }
+  Cs2FakeTcp& tcp() { return stations_->tcp(); }
+
+  void Settle() {
+    for (int i = 0; i < 600 && (i < 5 || gui::PendingEvents() > 0 || gui::test::PendingSteps() > 0); ++i) {
+      App_LoopTurn();
+      gui::test::Pump();
+    }
+  }
+  void Connect(int button) {
+    if (CS_Interface.online == 1) return;
+    ASSERT_TRUE(gui::test::Click(button));
+    Settle();
+    ASSERT_EQ(CS_Interface.online, 1);
+    ASSERT_TRUE(gui::IsWindow(kCabWindow));
+  }
+  void Disconnect() {
+    if (CS_Interface.online != 1) return;
+    ASSERT_TRUE(gui::test::Click(CS_Interface.system == 4 ? kMcsInterface : kVk40Interface));
+    Settle();
+    ASSERT_EQ(CS_Interface.online, 0);
+  }
+  // Connected to the station of `button`, the other one let go first.
+  void ConnectTo(int button) {
+    if (CS_Interface.online == 1 && CS_Interface.system != (button == kMcsInterface ? 4 : 2)) Disconnect();
+    Connect(button);
+  }
+
+  Vk40Sim vk40;
+  Cs2Sim cs2;
 };
 
 // The mfx loco of the simulated CS2/3's list (Cs2Sim_Standard), taken through the loco list

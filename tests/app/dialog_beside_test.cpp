@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kBesideVk40 = 11762, kBesideMcs = 11764;
 constexpr int kBesideRangeWindow = 7, kBesideRangeStart = 11718, kBesideRangeCancel = 11719, kBesideRangeClose = 11720;
 constexpr int kBesideUnsavedWindow = 28, kBesideUnsavedCancel = 11774;
 constexpr int kBesideCVListPage = 6;
@@ -41,38 +40,11 @@ bool IsVk40Read(const std::string& d) {
   return (group >= 0x16 && group <= 0x18) || (group == 0x07 && (cmd == 0x21 || cmd == 0x00));
 }
 
-class DialogBesideTest : public AppStationsTest {
+class DialogBesideTest : public AppDataStationsTest {
  protected:
   void SetUp() override {
-    AppStationsTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(StartWithStations(&vk40, &cs2));
-    vk40.AddLoco(3, "Three");
+    AppDataStationsTest::SetUp();
     for (int cv = 1; cv <= 8; ++cv) vk40.cvs[cv] = cv;
-    vk40.params[0xC001] = {{0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"},
-                           {0x101, 0, 1, 100, 42, "ms", "Takt"},
-                           {0xFFFFFFFF, 0, 0, 0, 0, "", ""}};
-  }
-  void TearDown() override {
-    Test_AnswerMessages(false);
-    AppStationsTest::TearDown();
-  }
-  void Settle() {
-    for (int i = 0; i < 800 && (i < 5 || gui::PendingEvents() > 0 || gui::test::PendingSteps() > 0); ++i) {
-      App_LoopTurn();
-      gui::test::Pump();
-    }
-  }
-  void ConnectTo(int button) {
-    const int system = button == kBesideMcs ? 4 : 2;
-    if (CS_Interface.online == 1 && CS_Interface.system == system) return;
-    if (CS_Interface.online == 1) {
-      ASSERT_TRUE(gui::test::Click(CS_Interface.system == 4 ? kBesideMcs : kBesideVk40));
-      Settle();
-    }
-    ASSERT_TRUE(gui::test::Click(button));
-    Settle();
-    ASSERT_EQ(CS_Interface.online, 1);
-    ASSERT_TRUE(gui::IsWindow(kCabWindow));
   }
   // The station's firmware as the dialog needs it (0: the simulator's own); the menus follow.
   void UseFirmware(uint32_t firmware) {
@@ -88,9 +60,6 @@ class DialogBesideTest : public AppStationsTest {
     ASSERT_TRUE(gui::test::Click(11819));
     Settle();
   }
-
-  Vk40Sim vk40;
-  Cs2Sim cs2;
 };
 
 struct BesideDialog {
@@ -104,13 +73,13 @@ struct BesideDialog {
 };
 
 const BesideDialog kBesideDialogs[] = {
-    {"the range dialog", kBesideVk40, 0, 11831, kBesideRangeWindow, kBesideRangeCancel, kBesideRangeStart},
-    {"the VK40 loco list", kBesideVk40, 0, 11024, kLocoListWindow, kListClose, 0},
-    {"the loco editor", kBesideVk40, 0, 11029, kLocoEditorWindow, kEdOk, 0},
-    {"the loco name dialog", kBesideVk40, 0x011D0011, 11024, kLocoEditorWindow, kEdOk, kEdRead},
-    {"the object viewer", kBesideVk40, 0x01230006, 11031, kObjectViewerWindow, kViewerClose, 0},
-    {"the parameter window", kBesideVk40, 0, 11070, kParamWindow, kParamClose, 0},
-    {"the CS2/3 loco list", kBesideMcs, 0, 11074, kMcsListWindow, kMcsListCancel, kMcsListRead},
+    {"the range dialog", kVk40Interface, 0, 11831, kBesideRangeWindow, kBesideRangeCancel, kBesideRangeStart},
+    {"the VK40 loco list", kVk40Interface, 0, 11024, kLocoListWindow, kListClose, 0},
+    {"the loco editor", kVk40Interface, 0, 11029, kLocoEditorWindow, kEdOk, 0},
+    {"the loco name dialog", kVk40Interface, 0x011D0011, 11024, kLocoEditorWindow, kEdOk, kEdRead},
+    {"the object viewer", kVk40Interface, 0x01230006, 11031, kObjectViewerWindow, kViewerClose, 0},
+    {"the parameter window", kVk40Interface, 0, 11070, kParamWindow, kParamClose, 0},
+    {"the CS2/3 loco list", kMcsInterface, 0, 11074, kMcsListWindow, kMcsListCancel, kMcsListRead},
 };
 
 // The dialog stands idle (its read is over): a click on the cab's STOP and F1 pressed in the
@@ -155,7 +124,7 @@ TEST_F(DialogBesideTest, TheCabActsBesideEveryIdleDialog) {
 // once the dialog stands idle: the dialog ends as its Cancel does, and the question about the
 // unsaved edit comes (answered Cancel, so the program stays for the next case).
 TEST_F(DialogBesideTest, TheMainCloseBoxEndsEveryDialogAndAsks) {
-  ASSERT_NO_FATAL_FAILURE(ConnectTo(kBesideVk40));
+  ASSERT_NO_FATAL_FAILURE(ConnectTo(kVk40Interface));
   ASSERT_NO_FATAL_FAILURE(TypeAnEdit());
   // A message that says a read was stopped is answered as a user does.
   Test_AnswerMessages(true);
@@ -172,10 +141,10 @@ TEST_F(DialogBesideTest, TheMainCloseBoxEndsEveryDialogAndAsks) {
         EXPECT_TRUE(gui::test::CloseBox(0));
       };
       if (duringRead) {
-        if (d.station == kBesideMcs)
-          stations_->tcp().while_waiting = [closeBox](const std::string&) { closeBox(); };
+        if (d.station == kMcsInterface)
+          tcp().while_waiting = [closeBox](const std::string&) { closeBox(); };
         else
-          stations_->udp().while_waiting = [closeBox](const std::string& data) {
+          udp().while_waiting = [closeBox](const std::string& data) {
             if (IsVk40Read(data)) closeBox();
           };
         if (d.read) gui::test::ClickWhenShown(d.read);
@@ -194,8 +163,8 @@ TEST_F(DialogBesideTest, TheMainCloseBoxEndsEveryDialogAndAsks) {
       gui::SetActiveWindow(0);
       ASSERT_TRUE(gui::test::ChooseMenuItem(0, d.item));
       Settle();
-      stations_->udp().while_waiting = nullptr;
-      stations_->tcp().while_waiting = nullptr;
+      udp().while_waiting = nullptr;
+      tcp().while_waiting = nullptr;
       gui::test::ClearSteps();
       EXPECT_TRUE(*done) << "the close box was not given";
       EXPECT_FALSE(gui::IsWindow(d.window)) << "the dialog stands";
@@ -225,7 +194,7 @@ TEST_F(DialogBesideTest, AStopDuringAMainTrackReadStopsItAndGoesOut) {
       {"the emergency stop", kEStopMain, [] { return CS_Interface.estop[0] == 1; }},
       {"track power off", kPowerMain, [] { return CS_Interface.output_on[0] == 0; }},
   };
-  ASSERT_NO_FATAL_FAILURE(ConnectTo(kBesideVk40));
+  ASSERT_NO_FATAL_FAILURE(ConnectTo(kVk40Interface));
   ASSERT_TRUE(gui::test::Click(kMainTrackOption));
   Settle();
   ASSERT_EQ(CS_PoM, 1);
@@ -243,7 +212,7 @@ TEST_F(DialogBesideTest, AStopDuringAMainTrackReadStopsItAndGoesOut) {
     auto reads = std::make_shared<int>(0);
     auto readsAtStop = std::make_shared<int>(-1);
     const int button = s.button;
-    stations_->udp().while_waiting = [reads, readsAtStop, button](const std::string& d) {
+    udp().while_waiting = [reads, readsAtStop, button](const std::string& d) {
       if (d.size() < 6 || uint8_t(d[4]) != 0x16) return;
       if (++*reads == 2 && *readsAtStop < 0) {
         *readsAtStop = *reads;
@@ -260,7 +229,7 @@ TEST_F(DialogBesideTest, AStopDuringAMainTrackReadStopsItAndGoesOut) {
     gui::SetActiveWindow(0);
     ASSERT_TRUE(gui::test::ChooseMenuItem(0, 11831));
     Settle();
-    stations_->udp().while_waiting = nullptr;
+    udp().while_waiting = nullptr;
     gui::test::ClearSteps();
     EXPECT_FALSE(gui::IsWindow(kBesideRangeWindow));
     EXPECT_EQ(*readsAtStop, 2);

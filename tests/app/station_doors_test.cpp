@@ -46,48 +46,8 @@ bool IsVk40Request(const std::string& d, int group, int cmd) {
   return d.size() >= 6 && uint8_t(d[4]) == group && (uint8_t(d[5]) >> 2) == cmd;
 }
 
-class StationDoorsTest : public AppStationsTest {
- protected:
-  void SetUp() override {
-    AppStationsTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(StartWithStations(&vk40, &cs2));
-    vk40.AddLoco(3, "Three");
-    vk40.AddLoco(10, "Ten");
-    vk40.params[0xC001] = {{0x100, kParamGroupHeader, 0, 0, 0, "", "Allgemein"},
-                           {0x101, 0, 1, 100, 42, "ms", "Takt"},
-                           {0xFFFFFFFF, 0, 0, 0, 0, "", ""}};
-  }
-  void TearDown() override {
-    Test_AnswerMessages(false);
-    AppStationsTest::TearDown();
-  }
-  Vk40FakeUdp& udp() { return stations_->udp(); }
-  Cs2FakeTcp& tcp() { return stations_->tcp(); }
-
-  // Loop turns until every queued event and test step is handled.
-  void Settle() {
-    for (int i = 0; i < 600 && (i < 5 || gui::PendingEvents() > 0 || gui::test::PendingSteps() > 0); ++i) {
-      App_LoopTurn();
-      gui::test::Pump();
-    }
-  }
-  void Connect(int button) {
-    if (CS_Interface.online == 1) return;
-    ASSERT_TRUE(gui::test::Click(button));
-    Settle();
-    ASSERT_EQ(CS_Interface.online, 1);
-    ASSERT_TRUE(gui::IsWindow(kCabWindow));
-  }
-  void Disconnect() {
-    if (CS_Interface.online != 1) return;
-    ASSERT_TRUE(gui::test::Click(CS_Interface.system == 4 ? kMcsButton : kVk40Button));
-    Settle();
-    ASSERT_EQ(CS_Interface.online, 0);
-  }
-
-  Vk40Sim vk40;
-  Cs2Sim cs2;
-};
+// Against both LAN stations with their data (AppDataStationsTest).
+using StationDoorsTest = AppDataStationsTest;
 
 // Each door: the station it needs, how it is opened and its command given (a second click on
 // the same command during the wait where a user can give one), what the station received of

@@ -367,7 +367,11 @@ TEST_F(TransferOnceTest, TheCabIsHeldWhileATransferHoldsTheStation) {
   const std::vector<int> station = {kCabF0,        kCabF0 + 1,       kCabSlider, kCabStop,    kCabDirection,
                                     kCabMan,       kCabAddressField, kCabStepsCombo, kCabRead, kMainPower,
                                     kMainTrack,    kTurnoutStraight + 1, kTurnoutDiverging + 50};
-  const std::string all(station.size(), 'x'), none(station.size(), '.');
+  const std::string none(station.size(), '.');
+  // STOP and the track's power stay usable: a stop of the locos is never refused (it stops the
+  // transfer and goes out); what they would do otherwise is refused with its line.
+  std::string all(station.size(), 'x');
+  all[3] = all[9] = '.';
   struct Case {
     const char* name;
     std::function<void(std::function<void()> whileHeld)> run;
