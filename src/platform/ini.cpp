@@ -1,7 +1,6 @@
 #include "platform/ini.h"
 
 #include "platform/atomic_file.h"
-#include "platform/number_text.h"
 
 namespace {
 
@@ -82,11 +81,6 @@ const std::string* Ini_Find(const IniData& data, const std::string& key) {
 std::string Ini_GetText(const IniData& data, const std::string& key, const std::string& def) {
   const std::string* value = Ini_Find(data, key);
   return value ? *value : def;
-}
-
-int32_t Ini_GetLong(const IniData& data, const std::string& key, int32_t def) {
-  const std::string* value = Ini_Find(data, key);
-  return value ? Text_LongValue(*value) : def;
 }
 
 int Ini_Set(IniData& data, const std::string& key, const std::string& value) {

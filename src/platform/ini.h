@@ -27,8 +27,6 @@ int Ini_Load(const std::string& path, const std::string& group, IniData& data);
 // The value of a key, or nullptr when the key is missing.
 const std::string* Ini_Find(const IniData& data, const std::string& key);
 std::string Ini_GetText(const IniData& data, const std::string& key, const std::string& def);
-// A present key is read by the decimal reader (Text_LongValue: 0 for a text without digits).
-int32_t Ini_GetLong(const IniData& data, const std::string& key, int32_t def);
 
 // Sets a key: an existing entry keeps its place, a new one is appended.
 // A line break would start a key of its own in the file: a key holding one is

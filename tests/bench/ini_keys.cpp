@@ -13,7 +13,7 @@ int main() {
     const auto start = std::chrono::steady_clock::now();
     const IniData ini = Ini_Parse(text, "wvt");
     long sum = 0;
-    for (int i = 0; i < count; ++i) sum += Ini_GetLong(ini, "key" + std::to_string(i), 0);
+    for (int i = 0; i < count; ++i) sum += long(Ini_GetText(ini, "key" + std::to_string(i), "").size());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("ini %6d keys: parse and look up %8.1f ms (%.2f us per key, checksum %ld)\n", count, ms,
                 1000.0 * ms / count, sum);

@@ -13,10 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   for (const char* group : {"wvt", "wvt_weichen", ""}) {
     const IniData ini = Ini_Parse(text, group);
-    for (const auto& [key, value] : ini.entries) {
-      Ini_GetLong(ini, key, 0);
-      Ini_GetText(ini, key, "");
-    }
+    for (const auto& [key, value] : ini.entries) Ini_GetText(ini, key, "");
     Ini_Format(group, ini);
   }
   Fuzz_WriteFile("wvt.ini", data, size);

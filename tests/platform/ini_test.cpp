@@ -10,22 +10,12 @@ TEST(Ini, ParsesTheGroupWithBomCrLfAndBlanks) {
       "empty =\r\nno equals sign\r\n\r\n";
   const IniData ini = Ini_Parse(text, "wvt");
   ASSERT_EQ(ini.entries.size(), 4u);
-  EXPECT_EQ(Ini_GetLong(ini, "language", 0), 1);
+  EXPECT_EQ(Ini_GetText(ini, "language", ""), "1");
   EXPECT_EQ(Ini_GetText(ini, "Key", ""), "a = b");
   EXPECT_EQ(Ini_GetText(ini, "key", ""), "lower");  // keys are case-sensitive
   EXPECT_EQ(Ini_GetText(ini, "empty", "x"), "");
   EXPECT_EQ(Ini_GetText(ini, "missing", "def"), "def");
   EXPECT_EQ(ini.entries[1].first, "Key");  // file order is kept
-}
-
-TEST(Ini, LongsUseTheDecimalReader) {
-  const IniData ini = Ini_Parse("[wvt]\na = 12abc\nb = abc\nc = -7\nd =\ne = 4294967297\n", "wvt");
-  EXPECT_EQ(Ini_GetLong(ini, "a", 5), 12);
-  EXPECT_EQ(Ini_GetLong(ini, "b", 5), 0);
-  EXPECT_EQ(Ini_GetLong(ini, "c", 5), -7);
-  EXPECT_EQ(Ini_GetLong(ini, "d", 5), 0);
-  EXPECT_EQ(Ini_GetLong(ini, "e", 5), INT32_MAX);  // held, not wrapped to 1
-  EXPECT_EQ(Ini_GetLong(ini, "missing", 5), 5);
 }
 
 TEST(Ini, WritesInCallOrderAndReadsBack) {
@@ -76,7 +66,7 @@ TEST(Ini, ManyKeysAndRepeatedOnes) {
   ASSERT_EQ(ini.entries.size(), 20000u);
   EXPECT_EQ(Ini_GetText(ini, "k5", ""), "again");
   EXPECT_EQ(ini.entries[5].first, "k5");
-  EXPECT_EQ(Ini_GetLong(ini, "k19999", 0), 19999);
+  EXPECT_EQ(Ini_GetText(ini, "k19999", ""), "19999");
   EXPECT_EQ(Ini_Find(ini, "k20000"), nullptr);
 }
 

@@ -162,8 +162,6 @@ void Loco_FunctionKnown(LocoStateRecord& rec, int f, int on) {
   rec.fn_sent[f] = rec.fn[f];
 }
 
-void Loco_FunctionChosen(LocoStateRecord& rec, int f, int on) { Loco_FunctionKnown(rec, f, on); }
-
 void Loco_KeepFunctions(const LocoStateRecord& rec) {
   if (!g_holdsFunctions) return;
   auto it = g_knownFunctions.find(g_heldLoco);

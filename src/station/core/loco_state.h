@@ -108,9 +108,6 @@ void Loco_FunctionSent(LocoStateRecord& cab, int f, int on);
 // The cab shows function f as the station holds it as far as known: a state nobody
 // knows is not on.
 void Loco_ShowHeldFunction(LocoStateRecord& cab, int f);
-// The cab chose function f's state where nobody knew it, to go out with the next drive
-// (a request that can carry f only together with others): shown and sent so.
-void Loco_FunctionChosen(LocoStateRecord& rec, int f, int on);
 // Nobody knows function f's state (the station never told it, and the cab never sent it).
 bool Loco_FunctionUnknown(const LocoStateRecord& rec, int f);
 // Function f goes out with `command`: the user pressed it, or the station's known state
@@ -121,7 +118,8 @@ bool Loco_FunctionGoesOut(const LocoStateRecord& command, int f);
 // shown, and what the next drive is sent against.
 void Loco_FunctionReported(LocoStateRecord& rec, int f, int on);
 // The station told function f's state where it echoes no send (a read of the loco, the
-// report of a station that answers each send at once): shown and sent against.
+// report of a station that answers each send at once), or the cab chose it where nobody
+// knew it, to go out with the next drive that carries f: shown and sent against.
 void Loco_FunctionKnown(LocoStateRecord& rec, int f, int on);
 // What the cab last knew of each loco's functions: kept (for the loco recalled last, whose
 // functions the record holds) before the cab reads a loco, given back after a read the
