@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <set>
 
 #include "base/base_hooks.h"
 #include "base/field_number.h"
 #include "base/file_error.h"
 #include "base/lang.h"
 #include "base/log.h"
+#include "platform/atomic_file.h"
 #include "platform/ini.h"
 
 SettingsRecord Settings;
@@ -22,7 +24,8 @@ namespace {
 const char* const kGroup = "wvt";
 const char* const kMcsLanDefault = "192.168.0.99";
 constexpr int kTextSettingsNotKept = 1563;
-bool g_notKeptTold = false;
+// The files the user was told of this run: each is named once.
+std::set<std::string> g_notKeptTold;
 
 std::string SettingsPath() { return App_State.program_folder + "wvt.ini"; }
 
@@ -183,7 +186,7 @@ struct SaveVisitor {
 }  // namespace
 
 void Settings_Load() {
-  g_notKeptTold = false;
+  g_notKeptTold.clear();
   // A missing or unreadable file simply gives every default.
   IniData ini;
   Ini_Load(SettingsPath(), kGroup, ini);
@@ -225,11 +228,19 @@ int Settings_Save() {
 }
 
 void Settings_ReportNotKept(const std::string& path, int errorNumber) {
-  if (g_notKeptTold) return;
-  g_notKeptTold = true;
+  if (!g_notKeptTold.insert(path).second) return;
   if (Base_Hooks.tell_user)
     Base_Hooks.tell_user(Lang(kTextSettingsNotKept) + "\r" + path + "\r" + File_ReasonText(errorNumber));
 }
+
+void Settings_ReportIfNotKept(const std::string& path) {
+  if (const int problem = FileWriteProblem(path, InPlace::WhenFolderRefuses)) {
+    Log_Line("Settings '" + path + "' cannot be kept: error " + std::to_string(problem));
+    Settings_ReportNotKept(path, problem);
+  }
+}
+
+void Settings_CheckKept() { Settings_ReportIfNotKept(SettingsPath()); }
 
 void Recent_Insert(const std::string& name, std::string (&list)[10]) {
   if (list[0] == name) return;

@@ -119,12 +119,18 @@ void Settings_Load();
 // window the record keeps what it holds (a restart closes the window before it saves).
 void Settings_TakeMainPlacement();
 // Rewrites wvt.ini from Settings. Returns 0 when the file could not be written
-// (logged, the user told once per run; the old file stays).
+// (logged, the user told once per file and run; the old file stays).
 int Settings_Save();
 // Tells the user that a settings file (wvt.ini, weichen.ini) could not be written
-// and why, once per run (Settings_Load starts a run): every later save would fail
-// the same way, and one message says that changes will not be kept.
+// and why, once per file and run (Settings_Load starts a run): every later save would
+// fail the same way, and one message says that changes to it will not be kept.
 void Settings_ReportNotKept(const std::string& path, int errorNumber);
+// The same, found before any save: what stands at the path or a folder that refuses it
+// (FileWriteProblem) is reported as a failed save would be. The start checks both files
+// so the user hears of them once the main window stands, not first at the exit.
+void Settings_ReportIfNotKept(const std::string& path);
+// Settings_ReportIfNotKept for wvt.ini.
+void Settings_CheckKept();
 
 // Puts a file name at the front of a recent list of 10 (no duplicates).
 void Recent_Insert(const std::string& name, std::string (&list)[10]);

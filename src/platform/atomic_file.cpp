@@ -139,6 +139,36 @@ bool FollowLinks(std::string& path) {
 
 }  // namespace
 
+int FileWriteProblem(const std::string& named, InPlace inPlace) {
+  if (named.empty() || named.back() == '/') return EINVAL;
+  std::string path = named;
+  if (!FollowLinks(path)) return ELOOP;
+  struct stat old {};
+  const bool replaces = ::stat(path.c_str(), &old) == 0;
+  if (replaces && S_ISDIR(old.st_mode)) return EISDIR;
+  if (replaces && !S_ISREG(old.st_mode)) return kErrorNotRegularFile;
+  if (replaces && WriteProtected(old)) return EACCES;
+  static unsigned trial = 0;
+  const long nameMax = ::pathconf(FolderOf(path).c_str(), _PC_NAME_MAX);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temp = AtomicFile_TempName(path, 1u << 31 | ++trial, nameMax > 0 ? size_t(nameMax) : 255);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return 0;
+    }
+    if (errno == EEXIST) continue;
+    const int err = errno;
+    if (inPlace != InPlace::WhenFolderRefuses || !replaces || !FolderRefusesEntries(err)) return err;
+    const int own = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (own < 0) return errno;
+    ::close(own);
+    return 0;
+  }
+  return EEXIST;
+}
+
 bool WriteFileAtomic(const std::string& named, const std::string& bytes, std::string* error, unsigned mode,
                      InPlace inPlace, int* errorNumber) {
   const auto fail = [&](const std::string& what, int err) { return Fail(error, errorNumber, what, err); };

@@ -31,6 +31,14 @@ constexpr int kErrorNotRegularFile = -1;
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error,
                      unsigned mode = 0666, InPlace inPlace = InPlace::Never, int* errorNumber = nullptr);
 
+// The error number WriteFileAtomic(path, ..., inPlace) would meet before it writes a
+// byte: what stands at the path (EISDIR, kErrorNotRegularFile), a write-protected file
+// (EACCES), a folder that takes no new entry (its error number, unless inPlace lets the
+// existing file be rewritten and it may be opened for writing); 0 when the write may go
+// ahead. Nothing is changed: the trial file made in the folder is removed at once. What
+// only the write itself finds (a full disk) is not foreseen.
+int FileWriteProblem(const std::string& path, InPlace inPlace);
+
 // The name of the temporary file for `path` (attempt n): beside the target, and no
 // longer than the target's own name where the usual suffix would make it too long
 // for the file system (nameMax: the folder's longest name).

@@ -195,31 +195,51 @@ TEST_F(AppTest, RestartedInstanceTakesTheLockAfterTheOldOneEnds) {
   }
 }
 
-// What cannot be kept (here the turnouts: a folder stands under weichen.ini's name, which
-// stops root too, as a read-only install folder would stop a user) is told once the main
-// window stands with its pages, once per run: the exit's failed save says nothing more.
+// What cannot be kept is told once the main window stands with its pages, each file once
+// per run: the exit's failed saves say nothing more. A folder under weichen.ini's name stops
+// root too, as a read-only install folder would stop a user; so does a write-protected wvt.ini.
 TEST_F(AppTest, FilesThatCannotBeKeptAreToldOnceTheMainWindowStands) {
-  ASSERT_EQ(::mkdir((folder + "/weichen.ini").c_str(), 0755), 0);
-  std::vector<std::string> shown;
-  std::vector<bool> pagesStood;
-  for (int i = 0; i < 3; ++i) {
-    gui::test::StepWhenShown(kMessageWindow, [&] {
-      shown.push_back(gui::GetGadgetText(kMessageText));
-      // Every page build step done, the start screen gone, the start page shown.
-      pagesStood.push_back(gui::IsGadget(11151) && gui::GetGadgetState(11151) == 100 &&
-                           gui::IsGadgetHidden(11151) && !gui::IsGadgetHidden(11813));
-      return true;
-    });
-    gui::test::ClickWhenShown(kMessageButton1);
+  struct Case {
+    bool turnoutsFolder, settingsProtected;
+  } cases[] = {{true, false}, {false, true}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.turnoutsFolder) + std::to_string(c.settingsProtected));
+    gui::test::Reset();
+    Log_ResetState();
+    ::rmdir((folder + "/weichen.ini").c_str());
+    ::unlink((folder + "/weichen.ini").c_str());
+    ::chmod((folder + "/wvt.ini").c_str(), 0644);
+    Test_WriteFile(folder + "/wvt.ini", kQuietIni);
+    if (c.turnoutsFolder) ASSERT_EQ(::mkdir((folder + "/weichen.ini").c_str(), 0755), 0);
+    if (c.settingsProtected) ::chmod((folder + "/wvt.ini").c_str(), 0444);
+    std::vector<std::string> shown;
+    std::vector<bool> pagesStood;
+    for (int i = 0; i < 3; ++i) {
+      gui::test::StepWhenShown(kMessageWindow, [&] {
+        shown.push_back(gui::GetGadgetText(kMessageText));
+        // Every page build step done, the start screen gone, the start page shown.
+        pagesStood.push_back(gui::IsGadget(11151) && gui::GetGadgetState(11151) == 100 &&
+                             gui::IsGadgetHidden(11151) && !gui::IsGadgetHidden(11813));
+        return true;
+      });
+      gui::test::ClickWhenShown(kMessageButton1);
+    }
+    ASSERT_TRUE(Start());
+    Turns();
+    EXPECT_EQ(gui::GetGadgetState(11151), 100);
+    const size_t atStart = shown.size();
+    Exit();
+    gui::test::ClearSteps();
+    std::vector<std::string> expected;
+    if (c.settingsProtected) expected.push_back("T1563\r" + folder + "/wvt.ini\rT1564");
+    if (c.turnoutsFolder) expected.push_back("T1563\r" + folder + "/weichen.ini\rT1700");
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(atStart, expected.size()) << "told at start, not first at the exit";
+    EXPECT_EQ(pagesStood, std::vector<bool>(expected.size(), true));
+    // The settings are kept where they can be, and a protected file stays as it was.
+    EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), "info1 = 1"));
+    EXPECT_EQ(Test_ReadFile(folder + "/wvt.ini") == kQuietIni, c.settingsProtected);
   }
-  ASSERT_TRUE(Start());
-  Turns();
-  EXPECT_EQ(gui::GetGadgetState(11151), 100);
-  Exit();
-  gui::test::ClearSteps();
-  EXPECT_EQ(shown, std::vector<std::string>{"T1563\r" + folder + "/weichen.ini\rT1700"});
-  EXPECT_EQ(pagesStood, std::vector<bool>{true});
-  EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), "info1 = 1"));   // the settings are kept
 }
 
 // The single-instance lock is held until the exit's last write: a second start while the

@@ -168,7 +168,7 @@ TEST_F(SettingsFile, AFailedSaveKeepsTheOldFileAndIsReported) {
 }
 
 // Settings are kept where the files allow it, a write-protected file is never
-// replaced, and when they cannot be kept the user hears of it once per run.
+// replaced, and when they cannot be kept the user hears of each file once per run.
 TEST_F(SettingsFile, SettingsThatCannotBeKeptAreToldOnceAndProtectedFilesStay) {
   ASSERT_TRUE(Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/"));
   const struct Case {
@@ -206,8 +206,10 @@ TEST_F(SettingsFile, SettingsThatCannotBeKeptAreToldOnceAndProtectedFilesStay) {
       EXPECT_EQ(ValueOf(SavedEntries(ini), "mleft"), "123") << c.name;
       EXPECT_NE(Test_ReadFile(turnouts).find("we_adr50 = "), std::string::npos) << c.name;
     } else {
-      ASSERT_EQ(shown.size(), 1u) << c.name;
+      // Each file once, however often it is saved.
+      ASSERT_EQ(shown.size(), 2u) << c.name;
       EXPECT_EQ(shown[0], "T1563\r" + ini + "\rT1564") << c.name;
+      EXPECT_EQ(shown[1], "T1563\r" + turnouts + "\rT1564") << c.name;
       EXPECT_EQ(Test_ReadFile(ini), c.iniMode ? oldIni : "") << c.name;
       EXPECT_EQ(Test_ReadFile(turnouts), c.iniMode ? oldTurnouts : "") << c.name;
     }
@@ -220,7 +222,7 @@ TEST_F(SettingsFile, SettingsThatCannotBeKeptAreToldOnceAndProtectedFilesStay) {
 }
 
 // A folder or a FIFO under the name of wvt.ini and weichen.ini is left as it stands,
-// never replaced by a file nor opened; the user hears once why the settings cannot be
+// never replaced by a file nor opened; the user hears once for each why it cannot be
 // kept, in the program's language.
 TEST_F(SettingsFile, AFolderOrAFifoUnderTheSettingsNameStays) {
   ASSERT_TRUE(Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/"));
@@ -240,7 +242,8 @@ TEST_F(SettingsFile, AFolderOrAFifoUnderTheSettingsNameStays) {
       EXPECT_EQ(Settings_Save(), 0);
       EXPECT_EQ(Weichen_SaveFile(turnouts), 0);
     });
-    EXPECT_EQ(shown, std::vector<std::string>{"T1563\r" + ini + (fifo ? "\rT1701" : "\rT1700")});
+    const std::string reason = fifo ? "\rT1701" : "\rT1700";
+    EXPECT_EQ(shown, (std::vector<std::string>{"T1563\r" + ini + reason, "T1563\r" + turnouts + reason}));
     for (const std::string& path : {ini, turnouts}) {
       struct stat st {};
       ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
@@ -256,7 +259,8 @@ TEST_F(SettingsFile, AFolderOrAFifoUnderTheSettingsNameStays) {
 TEST_F(SettingsFile, ANumberBeyondItsKeysRangeIsHeld) {
   Test_WriteFile(folder_ + "wvt.ini",
                  "[wvt]\naddress = 99999999999\nmleft = -99999999999\ncv_max = 4294967297\n"
-                 "mousewheelspeed = 300\nmousewheel = -129\nsmtp_port = 12abc\n");
+                 "mousewheelspeed = 300\nmousewheel = -129\nsmtp_port = 12abc\n"
+                 "speed_steps = abc\nvk40_nid = -7\ncv_min =\n");
   Settings_Load();
   EXPECT_EQ(Loco_State.address, 2147483647);
   EXPECT_EQ(Settings.main_placement.left, -2147483647 - 1);
@@ -264,6 +268,12 @@ TEST_F(SettingsFile, ANumberBeyondItsKeysRangeIsHeld) {
   EXPECT_EQ(Settings.mousewheelspeed, 127);
   EXPECT_EQ(Settings.mousewheel, -128);
   EXPECT_EQ(Settings.smtp_port, 12);
+  // The same reader for every number key: no digits read as 0, a sign is kept, and a
+  // key that is not there keeps its default.
+  EXPECT_EQ(Settings.speed_steps, 0);
+  EXPECT_EQ(Settings.vk40_nid, -7);
+  EXPECT_EQ(Settings.cv_min, 0);
+  EXPECT_EQ(Settings.vk40_port_send, SettingsRecord{}.vk40_port_send);
   Loco_State.address = 3;
 }
 

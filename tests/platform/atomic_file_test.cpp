@@ -250,3 +250,30 @@ TEST(AtomicFile, ASaveOverASymbolicLinkWritesTheLinkedFileAndKeepsTheLink) {
   EXPECT_FALSE(WriteFileAtomic(folder + "/loop1", "x", &error, 0666, InPlace::Never, &number));
   EXPECT_EQ(number, ELOOP) << error;
 }
+
+// What a write would meet is found before it, and the look leaves nothing behind: each case
+// gives the error number WriteFileAtomic then gives.
+TEST(AtomicFile, AWriteProblemIsFoundBeforeTheWrite) {
+  const std::string folder = Test_MakeTempFolder();
+  ASSERT_EQ(::mkdir((folder + "/dir").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0644), 0);
+  ASSERT_TRUE(WriteFileAtomic(folder + "/kept", "old", nullptr));
+  ASSERT_TRUE(WriteFileAtomic(folder + "/protected", "old", nullptr));
+  ::chmod((folder + "/protected").c_str(), 0444);
+  const struct {
+    const char* name;
+    int problem;
+  } cases[] = {{"kept", 0}, {"new", 0}, {"dir", EISDIR}, {"fifo", kErrorNotRegularFile},
+               {"protected", EACCES}, {"missing/new", ENOENT}};
+  for (const auto& c : cases) {
+    const std::string path = folder + "/" + c.name;
+    EXPECT_EQ(FileWriteProblem(path, InPlace::WhenFolderRefuses), c.problem) << c.name;
+    int written = 0;
+    WriteFileAtomic(path, "new", nullptr, 0666, InPlace::WhenFolderRefuses, &written);
+    EXPECT_EQ(written, c.problem) << c.name;
+  }
+  std::string old;
+  ASSERT_TRUE(ReadFileWhole(folder + "/protected", old));
+  EXPECT_EQ(old, "old");
+  EXPECT_EQ(Test_ListFolder(folder), "dir fifo kept new protected");   // no trial file left
+}

@@ -76,6 +76,8 @@ void Weichen_Load() {
   if (!Weichen_LoadFile(path)) {
     Weichen_Defaults();
     Weichen_Save();
+  } else if (!App_State.viewer) {
+    Settings_ReportIfNotKept(path);   // read, but perhaps not to be written at the exit
   }
 }
 
