@@ -1,6 +1,4 @@
 // The state machine's table: which step serves each phase for each update type.
-#include <algorithm>
-
 #include "base/lang.h"
 #include "base/tools.h"
 #include "station/core/system.h"
@@ -27,6 +25,7 @@ namespace {
 
 constexpr int kTextCancelled = 1953;
 constexpr int kTextSoftwareIncomplete = 1954;
+constexpr int kTextSoftwareMaybeUnchanged = 1466;
 constexpr int kTextSoundIncomplete = 1961;
 // The sound is whole, the CV set the project's only up to a CV (1963 and the CV) or not yet
 // written (1965); what to do (1964) follows on a line of its own.
@@ -34,14 +33,17 @@ constexpr int kTextCvSetUpTo = 1963, kTextCvSetWhatToDo = 1964, kTextCvSetNotWri
 constexpr int kTextDeviceGone = 1981;  // after "DIDAZ " + port
 constexpr int kTextFailed = 1102;
 
-// What the job has written into the decoder when it stops in `phase`: once its start command,
-// erase or first upload byte has gone out, the start step (phase 3) and the transfer (phase 4)
-// leave it incomplete; the sound is complete while its CV set is written (phase 5).
+// What the job has written into the decoder when it stops in `phase`: once its start command
+// or erase has gone out or the decoder answered the upload's first byte, the start step
+// (phase 3) and the transfer (phase 4) leave it incomplete; the sound is complete while its
+// CV set is written (phase 5).
 UpdateLeft LeftInDecoder(int phase) {
   const bool software = Update_State.type == 0 || Update_State.type == 1;
   if (phase == kUpdateWriteCVs) return software ? kLeftNothingIncomplete : kLeftSoundComplete;
-  if ((phase == kUpdateStart || phase == kUpdateTransfer) && Update_State.changed)
-    return software ? kLeftSoftwareIncomplete : kLeftSoundIncomplete;
+  if (phase != kUpdateStart && phase != kUpdateTransfer) return kLeftNothingIncomplete;
+  if (Update_State.changed) return software ? kLeftSoftwareIncomplete : kLeftSoundIncomplete;
+  // A first byte went out that the decoder never answered: whether its loader started is unknown.
+  if (Update_State.unanswered) return kLeftSoftwareMaybeUnchanged;
   return kLeftNothingIncomplete;
 }
 
@@ -65,6 +67,7 @@ void SayEnded() {
   const std::string why = EndingText(Update_State.ending);
   std::string left;
   if (Update_State.left == kLeftSoftwareIncomplete) left = Lang(kTextSoftwareIncomplete);
+  if (Update_State.left == kLeftSoftwareMaybeUnchanged) left = Lang(kTextSoftwareMaybeUnchanged);
   if (Update_State.left == kLeftSoundIncomplete) left = Lang(kTextSoundIncomplete);
   const bool cvSet = Update_State.left == kLeftSoundComplete;
   if (cvSet) left = CvSetLeftText();
@@ -90,9 +93,6 @@ void NoteEnding(UpdateEnding why) {
   if (Update_State.ending == kEndedOwnWay && Update_Phase != kUpdateFinish) {
     Update_State.ending = why;
     Update_State.left = LeftInDecoder(Update_Phase);
-    // The CV being written when the job stopped may or may not have arrived: the ones
-    // before it did.
-    if (Update_State.left == kLeftSoundComplete) Update_State.cvsWritten = std::max(0, Update_State.cv - 1);
   } else if (why == kEndedPortLost && Update_State.ending != kEndedByCancel) {
     // The job had ended its own way or at a failure it said; that the device is gone is news.
     Update_State.ending = why;

@@ -44,9 +44,10 @@ void Pull() {
   }
 }
 
-// Waits until `done` holds or the time is up, polling Cancel every 10 ms.
+// Waits until `done` holds or the time is up, polling Cancel every 10 ms (unless the wait
+// must run to its end: Cancel is then taken by the next step).
 template <typename Done>
-int WaitFor(int timeoutMs, Done done) {
+int WaitFor(int timeoutMs, Done done, bool cancellable = true) {
   const int64_t start = Station_NowMs();
   int64_t lastPoll = start;
   for (;;) {
@@ -57,7 +58,7 @@ int WaitFor(int timeoutMs, Done done) {
     if (now - start > timeoutMs) return 0;
     if (now - lastPoll >= 10) {
       lastPoll = now;
-      if (Update_PollCancel()) return 0;
+      if (cancellable && Update_PollCancel()) return 0;
     }
     Station_SleepMs(1);
   }
@@ -155,6 +156,17 @@ int VKRB_ReadBytes(int timeoutMs, int n, std::string& bytes) {
 int VKRB_ReadByte(int timeoutMs) {
   std::string b;
   return VKRB_ReadBytes(timeoutMs, 1, b) ? uint8_t(b[0]) : -1;
+}
+
+int VKRB_ReadAnswer(int timeoutMs) {
+  int byte = -1;
+  WaitFor(timeoutMs, [&] {
+    if (g_rx.empty()) return false;
+    byte = uint8_t(g_rx[0]);
+    g_rx.erase(0, 1);
+    return true;
+  }, false);
+  return byte;
 }
 
 int Update_Wait(int ms) {

@@ -37,6 +37,10 @@ int VKRB_ReadLine(int timeoutMs, std::string& line);
 int VKRB_ReadBytes(int timeoutMs, int n, std::string& bytes);
 // One answer byte (-1 when none came).
 int VKRB_ReadByte(int timeoutMs);
+// The same for the answer to a write that went out: waited for its whole time, also when
+// Cancel is pressed meanwhile, so that what the decoder took is known (the next step takes
+// the Cancel).
+int VKRB_ReadAnswer(int timeoutMs);
 // Waits, polling Cancel; 1 when Cancel is pressed.
 int Update_Wait(int ms);
 

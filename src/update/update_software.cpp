@@ -183,15 +183,18 @@ void VKRB_UploadBlocks() {
     }
     if (!StartUpload(*item, bs, prefix)) return;
     Update_State.started = 0;   // set again once the preamble is answered
-    Update_State.changed = 1;   // the preamble starts the decoder's loader
     Update_State.firstByte = at(item->offset);
     for (int b : {(Update_State.firstByte + 255) & 0xFF, 0x55, 0xAA}) {
       if (Update_PollCancel()) return;
       VKRB_Send(std::string(1, char(b)));
+      if (!Update_State.changed) Update_State.unanswered = 1;
       if (VKRB_ReadByte(25) < 0) {
         if (!Update_State.abort) Fail(Lang(1120) + " - " + Lang(1102) + " (no ack)");
         return;
       }
+      // An answered byte of the preamble has started the decoder's loader.
+      Update_State.changed = 1;
+      Update_State.unanswered = 0;
     }
     Update_State.startMs = Station_NowMs();
     Update_State.started = 1;

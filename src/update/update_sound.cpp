@@ -277,7 +277,7 @@ int VKRB_WriteCV(int cv0, int value) {
   int got = 0;
   for (int i = 0; i < 2; ++i) {
     VKRB_Send(VKRB_WriteFrame(Update_State.frameVariant, cv0, value));
-    got = VKRB_ReadByte(100) >= 0;
+    got = VKRB_ReadAnswer(100) >= 0;
   }
   return got;
 }
@@ -297,7 +297,7 @@ int VKRB_SusiWriteCV(int cv0, int value) {
   if (Update_PollCancel()) return 0;
   VKRB_FlushInput();
   VKRB_Send(VKRB_SusiWriteFrame(cv0, value));
-  return VKRB_ReadByte(500) == 0x06 ? 1 : 0;
+  return VKRB_ReadAnswer(500) == 0x06 ? 1 : 0;
 }
 
 int Update_ReadCV(int tries, int cv, int& value) {
@@ -422,6 +422,7 @@ void Update_WriteCVSet() {
     FailReplace(where + " " + Lang(1102));
     return;
   }
+  s.cvsWritten = n;   // acknowledged by the decoder, or the decoder's own
   if (++s.cv > kCvMax) {
     Host().LogReplace(prefix + "ok !", 1);
     Host().LogAdd(Lang(1115), 1);

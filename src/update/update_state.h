@@ -35,6 +35,7 @@ enum UpdateLeft : int {
   kLeftSoftwareIncomplete,     // an incomplete software image
   kLeftSoundIncomplete,        // an incomplete sound
   kLeftSoundComplete,          // the sound is complete; its CV set was being written (cvsWritten)
+  kLeftSoftwareMaybeUnchanged, // only the upload's first byte went out, unanswered
 };
 
 struct UpdateStateRecord {
@@ -45,7 +46,8 @@ struct UpdateStateRecord {
   UpdateEnding ending = kEndedOwnWay;
   UpdateLeft left = kLeftNothingIncomplete;
   // With kLeftSoundComplete: the project's CVs 1..cvsWritten had been written (those the
-  // set writes; the others stay the decoder's own), the ones above not.
+  // set writes, each acknowledged by the decoder; the others stay the decoder's own), the
+  // ones above not.
   int cvsWritten = 0;
   // What the steps found out about the decoder.
   int manufacturer = 0, typeCode = 0, memoryClass = 0, loaderVariant = 0, version = 0;
@@ -58,7 +60,8 @@ struct UpdateStateRecord {
   int item = -1, firstByte = 0, failures = 0, rememberedBlock = 0;
   int misses = 0;  // block answers missing in a row
   int started = 0;
-  int changed = 0;  // the job has begun to change the decoder (start command, erase, first upload byte)
+  int changed = 0;  // the job has begun to change the decoder (start command, erase, an answered upload byte)
+  int unanswered = 0;  // the upload's first byte went out and the decoder has not answered it
   int64_t startMs = 0, lastLineMs = 0;
 };
 extern UpdateStateRecord Update_State;

@@ -184,6 +184,21 @@ TEST_F(SoftwareUpload, MissingPreambleAnswer) {
   EXPECT_EQ(host.LastLines(2), (std::vector<std::string>{"T1120 - T1102 (no ack)", "T1954"}));
 }
 
+// The upload's first byte went out and the decoder never answered it: the job cannot say the
+// software is incomplete, only that it may be unchanged.
+TEST_F(SoftwareUpload, UnansweredFirstByteMayLeaveTheSoftwareUnchanged) {
+  sim.software = 1;
+  UseCollection({{3, "VK", 1, 0, 2, ItemData(1, 3, 64)}});
+  device.update_mode = [&](const std::string& bytes) {
+    auto out = sim.Feed(bytes);
+    if (!sim.preamble.empty()) out.clear();   // no preamble byte is answered
+    return out;
+  };
+  Run(0);
+  EXPECT_EQ(host.LastLines(2), (std::vector<std::string>{"T1120 - T1102 (no ack)", "T1466"}));
+  EXPECT_EQ(sim.preamble.size(), 1u);
+}
+
 // The other decoders: GLT commands and the packet upload.
 
 TEST_F(SoftwareUpload, GltRunSendsThePayloadInPackets) {

@@ -273,7 +273,10 @@ TEST_F(SoundLoad, CancelInEveryPhaseLeavesUpdateMode) {
       // sent anything, an incomplete software or sound from then on, the whole sound while
       // its CVs are written, none of which had gone out when Cancel came at the first (on
       // lines of their own, with what to do).
-      const std::string left = phase == 3 || phase == 4 ? (type <= 1 ? " T1954" : " T1961") : "";
+      // (The VK software's transfer begins with its first byte: a Cancel before it leaves
+      // the decoder as it was.)
+      const bool sent = phase == 3 || (phase == 4 && type != 0);
+      const std::string left = sent ? (type <= 1 ? " T1954" : " T1961") : "";
       if (phase == kUpdateWriteCVs) {
         ASSERT_GE(host.log.size(), 3u);
         EXPECT_EQ(host.log[host.log.size() - 3].first, "T1953");
@@ -315,5 +318,42 @@ TEST_F(SoundLoad, CancelDuringTheCvSetSaysUpToWhichCvItIsTheProjects) {
     EXPECT_TRUE(LeftUpdateMode(type));
   }
 }
+
+// A Cancel while the decoder is about to answer a CV's write: the write's answer is still
+// taken, so the CV named is the last one the decoder acknowledged, not the one before it.
+TEST_F(SoundLoad, CancelDuringACvWriteNamesTheLastAcknowledgedCv) {
+  for (int type : {2, 4}) {
+    SCOPED_TRACE(type);
+    sim.cvs = {{8, 13}, {7, 42}, {250, 3}};
+    port->answer_delay_ms = 0;
+    host.cancelAtPhase = -1;
+    LoadSound(256);
+    CV_Values.assign(1025, "5");
+    host.log.clear();
+    Update_StartJob(type);
+    while (Update_Phase != kUpdateIdle && !(Update_Phase == kUpdateWriteCVs && Update_State.cv == 309))
+      Update_Step();
+    ASSERT_EQ(Update_Phase, kUpdateWriteCVs);
+    // The answers now take a moment, and Cancel is pressed once CV309's write went out,
+    // while its answer is awaited.
+    port->answer_delay_ms = 15;
+    struct CancelAfterWrite : RecordingHost {
+      const DidazUpdateSim* sim = nullptr;
+      int CancelClicked() override { return !sim->writes.empty() && sim->writes.back().first >= 309; }
+    } cancelling;
+    cancelling.sim = &sim;
+    Update_Host = &cancelling;
+    while (Update_Phase != kUpdateIdle) Update_Step();
+    Update_Host = &host;
+    const auto& log = cancelling.log;
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3].first, "T1953");
+    EXPECT_EQ(log[log.size() - 2].first, "T1963 CV309.");
+    EXPECT_EQ(log.back().first, "T1964");
+    EXPECT_EQ(sim.writes.back().first, 309) << "nothing is written after the Cancel";
+    EXPECT_TRUE(LeftUpdateMode(type));
+  }
+}
+
 
 }  // namespace
