@@ -6,6 +6,7 @@
 #include "config/binding/binding_hooks.h"
 #include "config/model/sound_slots.h"
 #include "config/pages/vehicle_info_data.h"
+#include "documents/doc_text.h"
 #include "documents/doc_texts.h"
 #include "frame/messages.h"
 
@@ -51,14 +52,23 @@ std::vector<Place> Places(const std::u32string& typed, const std::u32string& hel
   return places;
 }
 
+// A cut at `at` moved out of a "<NL>" it would fall inside: back to the token's start, or
+// (forward) past its end.
+size_t OutsideToken(const std::u32string& text, size_t at, bool forward) {
+  static const std::u32string kToken = U"<NL>";
+  for (size_t start = at > 3 ? at - 3 : 0; start < at; ++start)
+    if (text.compare(start, kToken.size(), kToken) == 0) return forward ? start + kToken.size() : start;
+  return at;
+}
+
 // One side of the changes: each place with its context, "\u2026" where text is left out.
 std::string Excerpts(const std::u32string& text, const std::vector<Place>& places, bool typedSide) {
   std::u32string out;
   size_t shownTo = 0;
   for (size_t k = 0; k < places.size() && k < kPlaces; ++k) {
     const size_t to = typedSide ? places[k].typedTo : places[k].heldTo;
-    const size_t from = places[k].from > kContext ? places[k].from - kContext : 0;
-    const size_t end = std::min(text.size(), to + kContext);
+    const size_t from = OutsideToken(text, places[k].from > kContext ? places[k].from - kContext : 0, false);
+    const size_t end = OutsideToken(text, std::min(text.size(), to + kContext), true);
     if (from > shownTo) out += U'\u2026';
     out += text.substr(std::max(from, shownTo), end - std::max(from, shownTo));
     shownTo = end;
@@ -67,9 +77,11 @@ std::string Excerpts(const std::u32string& text, const std::vector<Place>& place
   return Utf8_Encode(out);
 }
 
-// "typed" -> "held", each side only where they differ, with some context.
+// "typed" -> "held", each side only where they differ, with some context; a description as
+// the user typed it.
 std::string ChangeLine(const DocText& t) {
-  const std::u32string typed = Utf8_Decode(Text_Composed(t.typed)), held = Utf8_Decode(t.held);
+  const auto shown = [&t](const std::string& text) { return Utf8_Decode(t.stored ? Doc_StoredAsTyped(text) : text); };
+  const std::u32string typed = shown(Text_Composed(t.typed)), held = shown(t.held);
   const std::vector<Place> places = Places(typed, held);
   return "\"" + Excerpts(typed, places, true) + "\" \u2192 \"" + Excerpts(held, places, false) + "\"";
 }
@@ -112,7 +124,7 @@ std::vector<DocText> Doc_KeyNameTexts() {
   return texts;
 }
 
-DocText Doc_DescriptionText() { return {Lang(kTextDescription), VehicleInfo_Description(1), ""}; }
+DocText Doc_DescriptionText() { return {Lang(kTextDescription), VehicleInfo_Description(1), "", true}; }
 
 bool Doc_AnyTextNotHeld() {
   std::vector<DocText> texts = Doc_OutputNameTexts();

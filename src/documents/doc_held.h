@@ -11,6 +11,7 @@ struct DocText {
   std::string what;    // how the user knows the text ("Ausgang LV")
   std::string typed;   // the text as the document holds it
   std::string held;    // what the file holds of it (filled by Doc_HoldTexts)
+  bool stored = false; // typed and held are in the description editor's stored form
 };
 
 // Fills every text's `held` form (a character the code page lacks becomes

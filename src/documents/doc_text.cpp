@@ -8,6 +8,7 @@
 #include "base/tools.h"
 #include "frame/messages.h"
 #include "documents/doc_texts.h"
+#include "editor/canvasedit.h"
 #include "platform/atomic_file.h"
 
 std::vector<std::string> Doc_SplitLines(const std::string& text) {
@@ -22,6 +23,13 @@ std::vector<std::string> Doc_SplitLines(const std::string& text) {
     start = end + 1;
   }
   return lines;
+}
+
+std::string Doc_StoredAsTyped(const std::string& stored) {
+  const std::vector<std::string> lines = CanvasEdit_StoredLines(stored);
+  std::string out = lines.front();
+  for (size_t i = 1; i < lines.size(); ++i) out += "<NL>" + lines[i];
+  return out;
 }
 
 std::string Doc_OneLine(const std::string& text, const std::string& replacement) {

@@ -14,6 +14,11 @@ std::vector<std::string> Doc_SplitLines(const std::string& text);
 // The text on one line: every CR LF, CR or LF becomes `replacement`.
 std::string Doc_OneLine(const std::string& text, const std::string& replacement);
 
+// A text in the stored form of the description editor as the user typed it, on one line:
+// each line break is the token "<NL>", and a "<NL>" typed as text is shown as typed (the
+// stored form's "<\NL>" is for the editor only).
+std::string Doc_StoredAsTyped(const std::string& stored);
+
 // Text on a line of a document whose reader searches lines for words (section
 // tags, separators): the text must not hold one of them, and must read back as
 // it was typed. Each place where a word stands, or the word with backslashes

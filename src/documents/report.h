@@ -46,6 +46,8 @@ void Report_Write(ReportForm& form);
 class ReportCsvForm : public ReportForm {
  public:
   void Line(const std::string& label, const std::string& value) override;
+  // The description on its line as typed, its line breaks as "<NL>".
+  void StoredLine(const std::string& label, const std::string& stored) override;
   void CVTable(int first, int last, int secondBank) override;
   // The ending: an empty line and the export line with date and time.
   void Finish();

@@ -5,6 +5,7 @@
 
 #include "documents/doc_text.h"
 #include "documents/report.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -50,11 +51,16 @@ std::string CsvField(const std::string& text) {
 
 std::string Report_CsvLine(const std::string& label, const std::string& value) {
   const std::string line = value.empty() ? CsvField(label) : CsvField(label) + ";" + CsvField(value);
-  return SpellUmlauts(line) + "\r\n";
+  // Composed first: a letter typed with a combining mark is the letter it shows.
+  return SpellUmlauts(Text_Composed(line)) + "\r\n";
 }
 
 void ReportCsvForm::Line(const std::string& label, const std::string& value) {
   text_ += Report_CsvLine(label, value);
+}
+
+void ReportCsvForm::StoredLine(const std::string& label, const std::string& stored) {
+  Line(label, Doc_StoredAsTyped(stored));
 }
 
 void ReportCsvForm::CVTable(int first, int last, int secondBank) {

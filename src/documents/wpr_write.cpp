@@ -477,7 +477,7 @@ int WPR_WriteFileUpTo(const std::string& path, size_t maxBytes) {
   const bool withDescription = WPR_Project.info.versionFlag == 1;
   std::vector<DocText> held = Doc_OutputNameTexts();
   for (size_t i = 0; i < held.size() && i < texts.outputNames.size(); ++i) held[i].typed = texts.outputNames[i];
-  if (withDescription) held.push_back({Doc_DescriptionText().what, texts.description, ""});
+  if (withDescription) held.push_back({Doc_DescriptionText().what, texts.description, "", true});
   if (!Doc_HoldTexts(CodePage::Windows1252, held)) return 0;
   for (size_t i = 0; i < held.size() && i < texts.outputNames.size(); ++i) texts.outputNames[i] = held[i].held;
   if (withDescription) texts.description = held.back().held;

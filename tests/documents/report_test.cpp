@@ -131,6 +131,8 @@ TEST_F(ReportTest, CsvLinesSpellUmlautsQuoteSeparatorsAndDropTheSeparatorOfAnEmp
       {"a;b", "", "\"a;b\"\r\n"},
       {"Zoll 5\"", "x;<NL>y", "\"Zoll 5\"\"\";\"x;<NL>y\"\r\n"},
       {"Komma, Punkt.", "1,5", "Komma, Punkt.;1,5\r\n"},
+      // A letter typed with its combining mark is the letter it shows, spelt out as well.
+      {"La\u0308nge", "Gru\u0308n, O\u0308l", "Laenge;Gruen, Oel\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Report_CsvLine(c.label, c.value), c.line) << c.label;
 }
@@ -146,6 +148,19 @@ TEST_F(ReportTest, CsvReportQuotesATypedNameThatHoldsTheSeparator) {
   const std::string text = Test_ReadFile(path);
   EXPECT_NE(text.find(";\"Pfiff; lang \"\"laut\"\"\"\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find(";\"a;b<NL>c\"\r\n"), std::string::npos) << text;
+}
+
+// The description stands in the CSV as the user typed it: a "<NL>" typed as text is "<NL>"
+// as its line breaks are (the editor's "<\NL>" is its own), and an umlaut typed as a letter
+// with a combining mark is spelt out as the precomposed one is.
+TEST_F(ReportTest, CsvShowsTheDescriptionAsTyped) {
+  Configure(1);
+  WPR_SetDescription("Ga\u0308rtner <\\NL> Lo\u0308k<NL>zwei", 0);
+  Refresh();
+  const std::string path = Path("typed.csv");
+  ASSERT_EQ(PDF_Export_Data(0, path), 1);
+  const std::string text = Test_ReadFile(path);
+  EXPECT_NE(text.find(";Gaertner <NL> Loek<NL>zwei\r\n"), std::string::npos) << text;
 }
 
 // ---------------------------------------------------------------- PDF layout

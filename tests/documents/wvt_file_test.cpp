@@ -736,4 +736,17 @@ TEST_F(WvtTest, TextsTheFileCannotHoldAreNamedBeforeTheSave) {
   }
 }
 
+// The save question shows the description as typed ("<NL>" typed as text is "<NL>"), and the
+// context it shows around a change never ends inside a "<NL>".
+TEST_F(WvtTest, TheSaveQuestionShowsTheDescriptionAsTyped) {
+  WPR_SetDescription("ab<NL>cde<\\NL>jk\u0141mnopqrstuvw<NL>xyz", 1);
+  std::string message;
+  Test_WhenShown(kMessageWindow, kMessageText, [&] { message = gui::GetGadgetText(kMessageText); });
+  Test_ClickWhenShown(kMessageWindow, kMessageButton2);
+  EXPECT_EQ(WPR_WriteFile_WVT(Path("asked.wvt")), 0);
+  EXPECT_EQ(message, Lang(1583) + "\r\r" + Lang(1588) +
+                         ": \"\u2026<NL>cde<NL>jk\u0141mnopqrstuvw<NL>\u2026\" \u2192 "
+                         "\"\u2026<NL>cde<NL>jk?mnopqrstuvw<NL>\u2026\"\r\r" + Lang(1584));
+}
+
 }  // namespace
