@@ -29,6 +29,7 @@ constexpr int kTextPortRange = 1992, kTextNidRange = 1643;
 constexpr int kTextMailFrame = 1993, kTextServer = 1994, kTextPort = 1995, kTextUser = 1996, kTextPassword = 1997;
 constexpr int kTextStationSends = 1988, kTextStationReceives = 1989;
 constexpr int kTextWholeAddress = 1955;
+constexpr int kTextSpeedSteps = 1183;
 constexpr int kTextNotTaken = 1966, kTextMailPort = 1967, kTextNotTakenMany = 1969;
 const char* const kVk40IpLabel = "VK40 IP:";
 const char* const kVk40SendLabel = "VK40 -> PC Port:";
@@ -39,7 +40,6 @@ const char* const kSupportedHardwarePage = "2_UntersttzteHardware.htm";
 
 const int kPageTexts[7] = {22, 172, 46, 11, 47, 48, 616};
 
-int Number(int gadget) { return Field_Int(gadget); }
 void SetNumber(int gadget, int value) { gui::SetGadgetText(gadget, std::to_string(value)); }
 
 int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
@@ -99,7 +99,7 @@ void BuildLeftColumn() {
   gui::FrameGadget(11181, 10, 280, 450, 50, Lang(124));
   gui::CheckBoxGadget(kSetWheelSpeed, 20, 300, 200, 20, Lang(123));
   gui::SetGadgetState(kSetWheelSpeed, Settings.mousewheelspeed);
-  Label(11993, 230, 300, 165, Lang(1183) + " [1..10]:");
+  Label(11993, 230, 300, 165, Lang(kTextSpeedSteps) + " [1..10]:");
   gui::StringGadget(kSetSpeedSteps, 400, 300, 40, 20, std::to_string(Settings.speed_steps),
                     gui::StringNumeric | gui::StringCenter);
 
@@ -220,6 +220,9 @@ int TypedPort(int gadget) { return TypedInRange(gadget, 1, 65535); }
 // The node id typed for the program; 0 when it lies outside 1..254 or the field is empty.
 int TypedNid() { return TypedInRange(kSetNid, 1, 254); }
 
+// The steps per notch of the mouse wheel; 0 when they lie outside 1..10 or the field is empty.
+int TypedSpeedSteps() { return TypedInRange(kSetSpeedSteps, 1, 10); }
+
 // A refused field: the message names it by its label.
 bool Refuse(const std::string& label, int text) {
   Gui_MessageRequester("", label + " " + Lang(text), 0);
@@ -274,6 +277,8 @@ void ReportNotTaken() {
   }
   if (Settings.z21_use != 1) address(kSetZ21Ip, kZ21IpLabel);
   if (!MailInUse()) port(kSetMailPort, Lang(kTextMailPort));
+  // The steps per notch are always in use: an empty field is no number of steps either.
+  note(true, TypedSpeedSteps() != 0, Lang(kTextSpeedSteps));
   if (named.empty()) return;
   std::string text = Lang(named.size() == 1 ? kTextNotTaken : kTextNotTakenMany);
   for (const std::string& label : named) text += "\r" + label;
@@ -310,7 +315,7 @@ int TakeValues(DialogState& st) {
   Settings.use_small_font = gui::GetGadgetState(kSetSmallFont);
   Settings.win_restore = int8_t(gui::GetGadgetState(kSetRestore));
   Settings.mousewheelspeed = int8_t(gui::GetGadgetState(kSetWheelSpeed));
-  Settings.speed_steps = Clamp(Number(kSetSpeedSteps), 1, 10);
+  if (const int steps = TypedSpeedSteps()) Settings.speed_steps = steps;
   Settings.vk40_lpic_wexa = gui::GetGadgetState(kSetCatalogue);
   Settings.vk40_use = gui::GetGadgetState(kSetVk40Use);
   KeepAddress(Settings.vk40_lan, kSetVk40Ip);

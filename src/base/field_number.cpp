@@ -1,20 +1,22 @@
 #include "base/field_number.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 
 #include "gui/gui.h"
+#include "platform/number_text.h"
 
 long Text_Number(const std::string& text, bool* found) {
-  const char* s = text.c_str();
-  char* end = nullptr;
-  const int saved = errno;
-  const long v = std::strtol(s, &end, 10);   // strtol holds an overflow at LONG_MIN/LONG_MAX
-  errno = saved;
-  if (found) *found = end != s;
-  return end == s ? 0 : v;
+  if (found) {
+    // Digits of the number's base must follow the blanks, the sign and the base's mark.
+    size_t i = text.find_first_not_of(" \t");
+    if (i != std::string::npos && (text[i] == '-' || text[i] == '+')) ++i;
+    const char mark = i < text.size() ? text[i] : 0;
+    const std::string digits = mark == '$' ? "0123456789abcdefABCDEF" : mark == '%' ? "01" : "0123456789";
+    if (mark == '$' || mark == '%') ++i;
+    *found = i < text.size() && digits.find(text[i]) != std::string::npos;
+  }
+  return long(Text_Val(text));
 }
 
 long Field_Number(int gadget) { return gui::IsGadget(gadget) ? Text_Number(gui::GetGadgetText(gadget)) : 0; }

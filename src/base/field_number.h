@@ -1,9 +1,10 @@
 #pragma once
 // The one reader of the number a user typed into a field, and of the decimal
-// texts the CV set holds: decimal digits after optional blanks and a sign, up to
-// the first character that does not belong to them; no digits read as 0 ("",
-// "abc" and "-" give 0, "12abc" 12). A number too long for a long is held at
-// the long's end. The locale never takes part.
+// texts the CV set holds: the number rules of every file and peer (Text_Val):
+// optional blanks and a sign, then decimal digits, "$" and hexadecimal digits or
+// "%" and binary digits, up to the first character that does not belong to them;
+// no digits read as 0 ("", "abc" and "-" give 0, "12abc" 12, "$1F" 31). A number
+// too long is held, never wrapped. The locale never takes part.
 
 #include <string>
 

@@ -52,6 +52,32 @@ QValidator* Digits() {
   return shared;
 }
 
+// A number as the program reads one: decimal digits, or "$" and hexadecimal digits, or "%"
+// and binary digits. A lone "$" or "%" is a number still being typed.
+class NumberValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    if (input.isEmpty()) return Acceptable;
+    const QChar lead = input[0];
+    const bool hex = lead == u'$', binary = lead == u'%';
+    for (qsizetype i = hex || binary ? 1 : 0; i < input.size(); ++i) {
+      const QChar c = input[i];
+      const bool digit = binary ? (c == u'0' || c == u'1')
+                                : (c >= u'0' && c <= u'9') ||
+                                      (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+      if (!digit) return Invalid;
+    }
+    return (hex || binary) && input.size() == 1 ? Intermediate : Acceptable;
+  }
+};
+
+QValidator* Numbers() {
+  static QPointer<QValidator> shared;
+  if (!shared) shared = new NumberValidator(QCoreApplication::instance());
+  return shared;
+}
+
 struct StringG : Gadget {
   QLineEdit* e = nullptr;
   void SetText(const std::string& t) override { SetFieldText(e, Q(t)); }
@@ -115,6 +141,8 @@ int StringGadget(int gadget, int x, int y, int w, int h, const std::string& text
   if (flags & StringBorderless) g->e->setFrame(false);
   if (flags & StringNumeric)
     g->e->setValidator(Digits());
+  else if (flags & StringNumber)
+    g->e->setValidator(Numbers());
   int n = Register(gadget, g, x, y, w, h);
   if (n >= 0) WireEdit(g->e, n);
   return n;

@@ -395,10 +395,12 @@ constexpr int AttrButtonImage = 1, AttrButtonPressedImage = 2;
 constexpr int TextCenter = 0x1, TextRight = 0x2, TextBorder = 0x4;
 int TextGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags = 0);
 
-// String field. Numeric accepts digits only. Events: TypeChange on user edits, TypeFocus,
-// TypeLostFocus (one per leave), TypeReturn.
+// String field. Numeric accepts digits only; Number a number in any form the program reads
+// (decimal digits, "$" and hexadecimal digits, "%" and binary digits). Events: TypeChange on
+// user edits, TypeFocus, TypeLostFocus (one per leave), TypeReturn.
 constexpr int StringCenter = 0x1, StringRight = 0x2, StringPassword = 0x20,
-              StringReadOnly = 0x800, StringNumeric = 0x2000, StringBorderless = 0x4000;
+              StringReadOnly = 0x800, StringNumeric = 0x2000, StringBorderless = 0x4000,
+              StringNumber = 0x10000;
 int StringGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags = 0);
 
 // Spin field: a digit field with up/down arrows. The text may lie outside min..max; the

@@ -67,6 +67,14 @@ TEST_F(CVListPageTest, KeysInAFieldReadWriteAndOpenTheBitEditor) {
   EXPECT_EQ(Writes()[0].value, 6);
   EXPECT_EQ(gui::GetGadgetText(Field(29)), "6");
 
+  // A number in hexadecimal holds letters, but the shortcuts' letters still act, not type.
+  TypeInto(29, "$1");
+  gui::test::ClickWhenShown(11731);   // the bit editor opens (and is left)
+  Key(29, 'B');
+  EXPECT_EQ(gui::test::PendingSteps(), 0);
+  EXPECT_EQ(gui::GetGadgetText(Field(29)), "$1");
+  TypeInto(29, "6");
+
   fake.cv[29] = 34;
   Key(29, 'R');
   EXPECT_EQ(gui::GetGadgetText(Field(29)), "34");
@@ -88,10 +96,25 @@ TEST_F(CVListPageTest, WSendsWhatTheSetHoldsAndTheFieldShowsIt) {
     int cv;
     const char* typed;
     int held;
-  } cases[] = {{3, "300", 255}, {4, "", 0}, {5, "007", 7}};
+  } cases[] = {{3, "300", -1}, {4, "", 0}, {5, "007", 7}, {6, "$1F", 31}};
   for (const Case& c : cases) {
     SCOPED_TRACE("CV" + std::to_string(c.cv) + " \"" + c.typed + "\"");
     TypeInto(c.cv, c.typed);
+    if (c.held < 0) {
+      // No byte: refused with the field's message, nothing sent, the field as typed.
+      const size_t before = Writes().size();
+      std::string message;
+      gui::test::StepWhenShown(kMessageWindow, [&] {
+        message = gui::GetGadgetText(kMessageText);
+        return true;
+      });
+      gui::test::ClickWhenShown(kMessageButton1);
+      Key(c.cv, 'W');
+      EXPECT_EQ(message, "T1937");
+      EXPECT_EQ(Writes().size(), before);
+      EXPECT_EQ(gui::GetGadgetText(Field(c.cv)), c.typed);
+      continue;
+    }
     Key(c.cv, 'W');
     ASSERT_FALSE(Writes().empty());
     EXPECT_EQ(Writes().back().cv, c.cv);

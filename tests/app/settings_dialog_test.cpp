@@ -43,12 +43,8 @@ TEST_F(SettingsDialog, EditsAndTheirStoredValues) {
        [] { Type(W, kSetNid, "077"); }, [] { return Settings.vk40_nid == 77; }, 0},
       {"a node id chosen automatically keeps the record's", [] { Settings.vk40_nid = 9; }, [] {},
        [] { return Settings.vk40_nid == 9; }, 0},
-      {"speed 25 stored as 10", [] {}, [] { Type(W, kSetSpeedSteps, "25"); },
+      {"speed 10 stored", [] {}, [] { Type(W, kSetSpeedSteps, "10"); },
        [] { return Settings.speed_steps == 10; }, 0},
-      {"speed 0 stored as 1", [] {}, [] { Type(W, kSetSpeedSteps, "0"); },
-       [] { return Settings.speed_steps == 1; }, 0},
-      {"empty speed stored as 1", [] {}, [] { Type(W, kSetSpeedSteps, ""); },
-       [] { return Settings.speed_steps == 1; }, 0},
       {"one trailing backslash dropped", [] {}, [] { Type(W, kSetFolder, "C:\\Tools\\WSP\\"); },
        [] { return Settings.wpath == "C:\\Tools\\WSP"; }, 0},
       {"third byte 200 accepted with the VK40 off", [] { Settings.vk40_use = 0; },
@@ -100,6 +96,21 @@ TEST_F(SettingsDialog, EditsAndTheirStoredValues) {
     EXPECT_TRUE(c.stored()) << c.what;
     EXPECT_TRUE(Test_PathExists(folder + "/wvt.ini")) << c.what << ": OK saves the file";
     EXPECT_FALSE(gui::IsWindow(W)) << c.what;
+  }
+}
+
+// Steps per notch outside 1..10, or none: the previous value stays and the message names
+// the field, as it names any value that is not taken; a usable one is taken silently.
+TEST_F(SettingsDialog, StepsPerNotchNotTakenAreNamed) {
+  const struct {
+    const char* typed;
+    int stored;
+    const char* message;
+  } cases[] = {{"300", 5, "T1966\rT1183"}, {"0", 5, "T1966\rT1183"}, {"", 5, "T1966\rT1183"}, {"7", 7, ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(OkAfter([&] { Type(W, kSetSpeedSteps, c.typed); }), 0) << c.typed;
+    EXPECT_EQ(Settings.speed_steps, c.stored) << c.typed;
+    EXPECT_EQ(Test_LastMessage, c.message) << c.typed;
   }
 }
 

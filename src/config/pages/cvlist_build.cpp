@@ -28,7 +28,7 @@ void Hint(int tab) { gui::TextGadget(kCVListHint[tab], 5, 587, 990, 15, Lang(561
 void Entry(int label, int field, const CVListPlace& p, const string& text, const string& tip,
            const string& value) {
   gui::TextGadget(label, p.x, p.y, 25, 15, text, gui::TextRight);
-  gui::StringGadget(field, p.x + 30, p.y - 1, 24, 15, value, gui::StringNumeric | gui::StringRight);
+  gui::StringGadget(field, p.x + 30, p.y - 1, 24, 15, value, gui::StringNumber | gui::StringRight);
   if (Settings.use_small_font == 1) gui::SetGadgetFont(field, Font_Small);
   gui::GadgetToolTip(field, tip);
   gui::SetGadgetRightClickEvent(field, kCVListContextEvent);

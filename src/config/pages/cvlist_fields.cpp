@@ -30,6 +30,7 @@ using std::to_string;
 
 constexpr int kBlack = 0x000000;
 constexpr int kTextEmptyCV8 = 1524;
+constexpr int kTextByteRange = 1937;
 
 // The colours the fields and labels show, so a refresh touches only what changed.
 // A new field is drawn black on white, a new label black. Index: CV for the first
@@ -206,23 +207,29 @@ void CVList_Write_CV() {
   const int cv = CVList_CurrentCV, bank = CVList_CurrentBank;
   const int field = CVList_FieldOf(bank, cv);
   if (field < 0) return;
+  // Any value in CV8 may reset the decoder: an empty field sends nothing, not 0. A value
+  // that is no byte is refused as typed, never sent as another one; the field keeps it.
+  const string typed = gui::GetGadgetText(field);
+  bool given = false;
+  const long value = Text_Number(typed, &given);
+  if (bank == 0 && cv == 8 && !given) {
+    Gui_MessageRequester("", Lang(kTextEmptyCV8), 0);
+    return;
+  }
+  if ((given || !typed.empty()) && (!given || value < 0 || value > 255)) {
+    Gui_MessageRequester("", Lang(kTextByteRange), 0);
+    return;
+  }
   const SystemTransfer transfer("CV list write");
   if (transfer.Refused()) {
     CVList_WriteRefused(field);
     return;
   }
-  // Any value in CV8 may reset the decoder: an empty field sends nothing, not 0.
-  bool given = false;
-  Text_Number(gui::GetGadgetText(field), &given);
-  if (bank == 0 && cv == 8 && !given) {
-    Gui_MessageRequester("", Lang(kTextEmptyCV8), 0);
-    return;
-  }
   StoreField(bank, cv);
   const string sent = gui::GetGadgetText(field);
-  const long value = bank == 1 ? CV_Bank2_Values[size_t(cv - kBank2First)] : CV_Value(cv);
+  const long stored = bank == 1 ? CV_Bank2_Values[size_t(cv - kBank2First)] : CV_Value(cv);
   int address = Loco_State.address;
-  if (System_WriteCVPaged(address, cv, int(value), bank) == 1 && bank == 0 &&
+  if (System_WriteCVPaged(address, cv, int(stored), bank) == 1 && bank == 0 &&
       (cv == 1 || cv == 17 || cv == 18 || cv == 29))
     Loco_FollowDecoder(CV_GetLocoAddress());
   // The write stores the value, also where an empty field over an empty CV sent 0. What the

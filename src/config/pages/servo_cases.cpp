@@ -149,10 +149,10 @@ void RegisterModes() {
         if (!Page_StoreField(cv, gadget)) w.write = 0;
         Servo_Show_ModeRow(cv);
       } else {
-        // Without a chosen entry nothing is stored: an empty CV stays empty,
-        // sends nothing and its row goes on showing no option.
+        // An option or the box clicked on the row of an empty CV edits the row, as a click
+        // on any other empty row does: it stores what it says, with no key (entry 0).
+        if (gui::GetGadgetState(cv * 10) < 0) gui::SetGadgetState(cv * 10, 0);
         Page_Get_ModeRow(cv);
-        if (CV_Values[size_t(cv)].empty()) w.write = 0;
         Servo_Show_ModeRow(cv);
       }
       Write(w, cv, 0);

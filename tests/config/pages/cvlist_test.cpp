@@ -124,14 +124,53 @@ TEST_F(CVListTest, WriteSendsTheFocusedFieldAndTheAddressCVsMoveTheCab) {
   EXPECT_EQ(gui::GetGadgetColor(Field(29), gui::ColorBack), 0x42D9F4);
 
   fake.failWrite.insert(30);
-  TypeInto(Field(30), "400");
+  TypeInto(Field(30), "40");
   CVList_Write_CV();
-  EXPECT_EQ(fake.Writes().back().value, 255) << "limited to a byte";
+  EXPECT_EQ(fake.Writes().back().value, 40);
   EXPECT_EQ(gui::GetGadgetColor(Field(30), gui::ColorBack), 0xFFB2B2);
 
   App_State.page_shown = 5;
   CVList_Write_CV();
   EXPECT_EQ(fake.Writes().size(), 2u) << "only while the list is shown";
+}
+
+// A value is read as every number is ("$" hexadecimal, "%" binary); one that is no byte is
+// refused with the field's message and nothing is sent: the field keeps what was typed.
+TEST_F(CVListTest, WriteSendsTheTypedNumberOrRefusesIt) {
+  FakeStation& fake = Online();
+  const struct {
+    int cv;
+    const char* typed;
+    int sent;   // -1: refused
+  } cases[] = {{8, "$1F", 31}, {3, "%101", 5}, {4, "255", 255}, {5, "300", -1},
+               {6, "99999999999", -1}, {8, "$", -1}, {9, "$100", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CV_Values[size_t(c.cv)] = "7";
+    CVList_Refresh();
+    const size_t before = fake.Writes().size();
+    TypeInto(Field(c.cv), c.typed);
+    EXPECT_EQ(gui::GetGadgetText(Field(c.cv)), c.typed) << "typed as it stands";
+    std::string message;
+    if (c.sent < 0) {
+      Test_WhenShown(kMessageWindow, kMessageText, [&] { message = gui::GetGadgetText(kMessageText); });
+      Test_ClickWhenShown(kMessageWindow, kMessageButton1);
+    }
+    CVList_Write_CV();
+    gui::test::ClearSteps();
+    if (c.sent < 0) {
+      EXPECT_EQ(fake.Writes().size(), before);
+      EXPECT_EQ(message, c.cv == 8 && std::string(c.typed) == "$" ? "T1524" : "T1937");
+      EXPECT_EQ(gui::GetGadgetText(Field(c.cv)), c.typed);
+      EXPECT_EQ(CV_Values[size_t(c.cv)], "7");
+    } else {
+      ASSERT_EQ(fake.Writes().size(), before + 1);
+      EXPECT_EQ(fake.Writes().back().cv, c.cv);
+      EXPECT_EQ(fake.Writes().back().value, c.sent);
+      EXPECT_EQ(CV_Values[size_t(c.cv)], std::to_string(c.sent));
+      EXPECT_EQ(gui::GetGadgetText(Field(c.cv)), std::to_string(c.sent));
+    }
+  }
 }
 
 // ------------------------------------------------------------ bit editor

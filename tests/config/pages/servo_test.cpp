@@ -141,6 +141,22 @@ TEST_F(ServoTest, ModeRows) {
   EXPECT_EQ(gui::GetGadgetState(1870), 8);
   EXPECT_EQ(Page_ChosenOption(1872, 1875), 2);
   EXPECT_EQ(gui::GetGadgetState(1876), 1);
+
+  // A row whose CV holds no value stores what its clicked option or box says (no key
+  // chosen: key 0), sent as any other row's click is.
+  Online();
+  const struct {
+    int cv, clicked;
+    const char* stored;
+  } emptyRows[] = {{188, 1884, "64"}, {189, 1893, "32"}, {189, 1896, "128"}};
+  for (const auto& c : emptyRows) {
+    Show(c.cv, "");
+    Click(c.clicked);
+    EXPECT_EQ(CV_Values[size_t(c.cv)], c.stored) << c.clicked;
+    EXPECT_EQ(gui::GetGadgetText(c.cv * 10 + 8), c.stored) << c.clicked;
+    ASSERT_FALSE(Writes().empty());
+    EXPECT_EQ(Writes().back(), std::make_pair(c.cv, std::stoi(c.stored))) << c.clicked;
+  }
 }
 
 TEST_F(ServoTest, CV161OptionsFormThreePairsAndKeepTheHighBits) {
