@@ -1,6 +1,7 @@
 // Loading the symbol and loco-image catalogues at start-up.
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string_view>
 
 #include "base/app_state.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int kTextUserCatalogueInPart = 1825;   // the user catalogue could not be read whole (then the file)
 constexpr int kTextUserCatalogueKept = 1826;     // ... what could be read is shown, the file stays
 constexpr int kTextLine = 1827;                  // "line" of a file, before its number
+constexpr int kTextCatalogueNotRead = 1467;      // a maker or symbol catalogue (then the file)
 
 int32_t Number(const std::string* text) { return text ? Text_LongValue(*text) : 0; }
 
@@ -257,6 +259,7 @@ void VK40_ReadSymbols(const XmlElement& root, VK40_CatalogueInfo& info) {
 void VK40_BuildSymbolIndexes() {
   BuildIndex(VK40_TachoIcons, VK40_TachoIndex, 64, 64);
   BuildIndex(VK40_FxIcons, VK40_FxIndex, 50, 30);
+  VK40_SymbolsRead = true;
 }
 
 std::vector<XmlElement> VK40_ReadableLocoImages(const std::string& bytes) {
@@ -284,6 +287,23 @@ namespace {
 // read whole only when the catalogue changed since.
 size_t UserCatalogueNow() { return std::hash<std::string>{}(VK40_UserLocoImagesDocument("")); }
 
+// Why a catalogue file that stands could not be read: its line and what is wrong there, or
+// the file's own problem.
+std::string NotReadReason(const std::string& path, int read, const XmlError& error) {
+  if (read == -1) return Lang(kTextLine) + " " + std::to_string(error.line) + ": " + error.message;
+  return File_ReasonText(FileReadProblem(path));
+}
+
+// A maker or symbol catalogue that stands but could not be read is named to the user once per
+// run (which file, and why): its pictures or symbols are missing from the windows and the cab.
+void TellNotRead(const char* file, int read, const XmlError& error) {
+  const std::string path = VK40_CatalogueFilePath(file);
+  if (read == 1 || (read == 0 && !PathExists(path))) return;
+  static std::set<std::string> told;
+  if (!told.insert(path).second || !Base_Hooks.tell_user) return;
+  Base_Hooks.tell_user(Lang(kTextCatalogueNotRead) + "\r" + path + "\r" + NotReadReason(path, read, error));
+}
+
 // The user is told once, when the catalogue is loaded, that its file was not read whole.
 void TellReadInPart(const std::string& path, const std::string& reason) {
   if (Base_Hooks.tell_user)
@@ -303,7 +323,10 @@ void VK40_LoadLocoImages(int which, VK40_CatalogueInfo& info) {
   XmlError error;
   const int read = ReadCatalogue(file, root, bytes, error);
   if (read == 1) VK40_ReadLocoImages(root, which == 1 ? 0 : 1, info);
-  if (which == 1) return;
+  if (which == 1) {
+    TellNotRead(file, read, error);
+    return;
+  }
   // A file that is there but could not be read whole is kept from being overwritten at exit
   // unless the user changes the catalogue; one damaged entry costs only that entry.
   if (read == 1 || (read == 0 && !PathExists(path))) {
@@ -311,16 +334,12 @@ void VK40_LoadLocoImages(int which, VK40_CatalogueInfo& info) {
     return;
   }
   VK40_UserFile = VK40_UserFileState::Failed;
-  std::string reason;
   if (read == -1) {
     XmlElement readable;
     readable.children = VK40_ReadableLocoImages(bytes);
     VK40_ReadLocoImages(readable, 1, info);
-    reason = Lang(kTextLine) + " " + std::to_string(error.line) + ": " + error.message;
-  } else {
-    reason = File_ReasonText(FileReadProblem(path));
   }
-  TellReadInPart(path, reason);
+  TellReadInPart(path, NotReadReason(path, read, error));
 }
 
 bool VK40_UserCatalogueChanged() { return UserCatalogueNow() != g_userCatalogueAsRead; }
@@ -341,6 +360,7 @@ void VK40_LoadXML() {
   std::string bytes;
   XmlError error;
   const int read = ReadCatalogue(kVK40SymbolFile, root, bytes, error);
+  TellNotRead(kVK40SymbolFile, read, error);
   if (read == 1) {
     VK40_ReadSymbols(root, VK40_SymbolsInfo);
     const VK40_CatalogueInfo& s = VK40_SymbolsInfo;

@@ -11,6 +11,7 @@ std::vector<VK40_TachoIcon> VK40_TachoIcons;
 std::vector<VK40_FxIcon> VK40_FxIcons;
 std::vector<VK40_SymbolIndexEntry> VK40_TachoIndex;
 std::vector<VK40_SymbolIndexEntry> VK40_FxIndex;
+bool VK40_SymbolsRead = false;
 std::string VK40_CatalogueText;
 std::vector<CountryEntry> Countries;
 int CountryCount = 1;
@@ -92,6 +93,7 @@ void VK40_Catalogues_ResetImages() {
 
   VK40_TachoIndex.assign(1, PlaceholderSymbol(64, 64));
   VK40_FxIndex.assign(1, PlaceholderSymbol(50, 30));
+  VK40_SymbolsRead = false;
   VK40_CatalogueText.clear();
 }
 

@@ -120,6 +120,9 @@ struct VK40_SymbolIndexEntry {
 
 extern std::vector<VK40_SymbolIndexEntry> VK40_TachoIndex;
 extern std::vector<VK40_SymbolIndexEntry> VK40_FxIndex;
+// Whether the indexes hold the symbol catalogue's symbols; false while they hold only
+// their placeholder (no catalogue read, or a damaged one): nothing can be chosen then.
+extern bool VK40_SymbolsRead;
 
 // Names, dates and versions of the maker's loco images and of the symbols, one line.
 extern std::string VK40_CatalogueText;

@@ -182,7 +182,7 @@ int VK40_LocoImage_Window(int mode, VK40_LocoObject& object) {
       case kLocoImageDelete: {
         const int index = VK40_LocoImage_CurrentIndex();
         if (index < 1 || VK40_LocoImages[size_t(index)].user != 1) break;
-        if (gui::MessageRequester("", Lang(989), gui::RequesterYesNo | gui::RequesterInfo) != gui::ResultYes) break;
+        if (Gui_MessageRequester("", Lang(989), 4) != 6) break;
         const int row = CurrentRow();
         VK40_LocoImage_Delete(index);
         FillGrid();

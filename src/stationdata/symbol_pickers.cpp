@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/lang.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "stationdata/catalogues.h"
 #include "stationdata/loco_objects.h"
@@ -16,11 +17,17 @@ struct PickerLook {
   int columnText, imageWidth, numWidth, rowHeight;
   int okX, cancelX;
 };
+constexpr int kTextNoSymbols = 1469;
 constexpr PickerLook kFx{954, 660, 640, 961, 58, 30, 30, 220, 350};
 constexpr PickerLook kTacho{947, 720, 700, 2000, 64, 30, 64, 250, 380};
 
 // The number chosen from the index, or -1 when the user cancelled.
 int RunPicker(const PickerLook& look, const std::vector<VK40_SymbolIndexEntry>& index, int current) {
+  // Without the symbol catalogue there is nothing to choose: the placeholder is no symbol.
+  if (!VK40_SymbolsRead) {
+    Gui_MessageRequester("", Lang(kTextNoSymbols), 0);
+    return -1;
+  }
   LocoWindowOwner owner;
   if (LocoWin_Open(kSymbolPickerWindow, look.width, 500, false, "VK40 " + Lang(look.titleText), owner) < 0) return -1;
   LocoImages images;

@@ -17,6 +17,8 @@
 #include "station/cab/cab.h"
 #include "station/cab/cab_internal.h"
 #include "platform/base64.h"
+#include "sim/vk40_fixture.h"
+#include "stationdata/loco_objects.h"
 #include "stationdata/catalogue_files.h"
 #include "stationdata/catalogues.h"
 #include "support/debug_log.h"
@@ -43,8 +45,12 @@ struct Folder {
     Settings.vk40_use = 1;
     Settings.vk40_lpic_wexa = 1;
     VK40_Catalogues_Reset();
+    Test_AnswerMessages(true);   // a damaged catalogue is named in a message
   }
-  ~Folder() { VK40_Catalogues_Reset(); }
+  ~Folder() {
+    Test_AnswerMessages(false);
+    VK40_Catalogues_Reset();
+  }
   void Put(const std::string& name, const std::string& text) { Test_WriteFile(root + "xml/" + name, text); }
   std::string Get(const std::string& name) { return Test_ReadFile(root + "xml/" + name); }
 };
@@ -90,6 +96,39 @@ TEST(CatalogueFiles, MissingOrBrokenSymbolFilesLogTheirLineAndKeepThePlaceholder
   EXPECT_EQ(VK40_FxIndex.size(), 1u);
   EXPECT_EQ(VK40_FxIcons.size(), 1u);
   EXPECT_EQ(VK40_FxIndex[0].frame_image[0].get().argb[0] & 0xFFFFFF, kVK40PlaceholderGrey);
+}
+
+// A damaged symbol or maker catalogue is named to the user once (which file, and why); the
+// symbol pickers then say that nothing can be chosen, and leave the loco's symbols as they were.
+TEST(CatalogueFiles, ADamagedCatalogueIsNamedOnceAndThePickersOfferNothing) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/"));
+  for (const std::string file : {"WexaSymbole.wsx", "WxaLocoImg.wsx"}) {
+    SCOPED_TRACE(file);
+    Folder f;
+    f.Put(file, "<S><Icon Num=\"1\">\n</S>");
+    std::vector<std::string> told;
+    for (int start = 0; start < 2; ++start) {
+      Test_LastMessage.clear();
+      VK40_LoadXML();
+      if (!Test_LastMessage.empty()) told.push_back(Test_LastMessage);
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("T1467\r" + f.root + "xml/" + file + "\rT1827 2: ", 0), 0u) << told[0];
+    VK40_LocoObject loco;
+    loco.fzta = 7;
+    loco.fxid[0] = 9;
+    Test_LastMessage.clear();
+    const bool symbols = file == "WexaSymbole.wsx";
+    if (symbols) {
+      EXPECT_EQ(VK40_Tacho_Choose(loco), 0);
+      EXPECT_EQ(Test_LastMessage, "T1469");
+      Test_LastMessage.clear();
+      EXPECT_EQ(VK40_Fx_Choose(loco, 0), 0);
+      EXPECT_EQ(Test_LastMessage, "T1469");
+      EXPECT_EQ(loco.fzta, 7);
+      EXPECT_EQ(loco.fxid[0], 9);
+    }
+  }
 }
 
 // Pictures are decoded when first shown. A frame whose text holds no picture is left

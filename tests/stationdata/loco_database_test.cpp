@@ -31,6 +31,7 @@
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/wexacan/wexacan.h"
+#include "stationdata/catalogue_files.h"
 #include "stationdata/catalogues.h"
 #include "stationdata/locoimage_window.h"
 #include "stationdata/loco_objects.h"
@@ -310,6 +311,10 @@ TEST(LocoDatabase, EditorModeZeroChecksAndWritesBeforeHandingBack) {
 
 TEST(LocoDatabase, EditorModeOneReadsTheCabLocoAndRefusesBadNumbers) {
   Station s;
+  // The shipped symbol catalogue, for the pickers to offer its symbols.
+  App_State.program_folder = std::string(WVT_BUILD_DIR) + "/";
+  Settings.vk40_use = 1;
+  VK40_LoadXML();
   Loco_State.address = 3;
   size_t before = 0;
   const int w = kLocoEditorWindow, g = kEdRead;
@@ -361,6 +366,7 @@ TEST(LocoDatabase, EditorModeOneReadsTheCabLocoAndRefusesBadNumbers) {
   Steps(w, g, {[] { ASSERT_TRUE(gui::test::CloseBox(kLocoEditorWindow)); }});
   VK40_LocoObject unused;
   EXPECT_EQ(VK40_LocoObject_Dialog(1, unused), 0);
+  VK40_Catalogues_Reset();
 }
 
 // Vmax forward, Vmax backward and the rank travel as 16 bits: a number beyond

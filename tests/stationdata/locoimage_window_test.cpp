@@ -85,6 +85,32 @@ TEST(LocoImageWindow, SortedRowsStillFindTheirEntries) {
   EXPECT_EQ(seen[4], "50");  // numbers descending on the second click
 }
 
+// Deleting the user's own entry asks first, in the program's own message box (its title is
+// the program's, as every other box's), and Yes deletes it.
+TEST(LocoImageWindow, DeleteAsksInTheProgramsOwnBox) {
+  Shipped s;
+  VK40_LocoImage mine;
+  mine.Num = 50;
+  mine.Name = "AAA eigene";
+  mine.user = 1;
+  VK40_LocoImage_Append(mine);
+  const size_t before = VK40_LocoImages.size();
+  Test_LastMessage.clear();
+  Step(kLocoImageWindow, [&] {
+    if (!gui::IsGadget(kLocoImageDelete)) return false;
+    return gui::test::ClickGridHeader(kLocoImageGrid, 1);   // by name: "AAA eigene" after the blank entry
+  });
+  Step(kLocoImageWindow, [&] { return gui::test::ClickListLine(kLocoImageGrid, 1); });
+  Step(kLocoImageWindow, [&] { return gui::test::Click(kLocoImageDelete); });
+  Step(kLocoImageWindow, [&] {
+    if (gui::IsWindow(kMessageWindow)) return false;   // until the question is answered
+    return gui::test::Click(kLocoImageOk);
+  });
+  VK40_LocoImage_Manager();
+  EXPECT_EQ(Test_LastMessage, "T989");
+  EXPECT_EQ(VK40_LocoImages.size(), before - 1);
+}
+
 TEST(LocoImageWindow, ChooseModeGivesTheObjectTheEntry) {
   Shipped s;
   VK40_LocoObject o;
