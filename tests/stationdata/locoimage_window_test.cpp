@@ -47,8 +47,8 @@ struct Shipped {
 
 void Step(int window, std::function<bool()> f) { gui::test::StepWhenShown(window, f); }
 
-TEST(LocoImageWindow, SortedRowsStillFindTheirEntries) {
-  Shipped s;
+// A user's own entry that sorts first by name.
+void AppendMine() {
   VK40_LocoImage mine;
   mine.Num = 50;
   mine.Name = "AAA eigene";
@@ -56,6 +56,11 @@ TEST(LocoImageWindow, SortedRowsStillFindTheirEntries) {
   mine.image_large = Image_Filled(279, 92, 0x808000);
   mine.image_small = Image_Filled(150, 50, 0x808000);
   VK40_LocoImage_Append(mine);
+}
+
+TEST(LocoImageWindow, SortedRowsStillFindTheirEntries) {
+  Shipped s;
+  AppendMine();
   std::vector<std::string> seen;
   Step(kLocoImageWindow, [&] {
     if (!gui::IsGadget(kLocoImageDelete)) return false;
@@ -89,11 +94,7 @@ TEST(LocoImageWindow, SortedRowsStillFindTheirEntries) {
 // the program's, as every other box's), and Yes deletes it.
 TEST(LocoImageWindow, DeleteAsksInTheProgramsOwnBox) {
   Shipped s;
-  VK40_LocoImage mine;
-  mine.Num = 50;
-  mine.Name = "AAA eigene";
-  mine.user = 1;
-  VK40_LocoImage_Append(mine);
+  AppendMine();
   const size_t before = VK40_LocoImages.size();
   Test_LastMessage.clear();
   Step(kLocoImageWindow, [&] {
