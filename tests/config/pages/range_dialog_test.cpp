@@ -264,3 +264,23 @@ TEST(RangeDialogLinkLost, StartSaysTheStationIsOffline) {
 }
 
 }  // namespace
+
+// The preset buttons are captions of their own and begin with a capital letter in both
+// languages, as every other button does.
+TEST_F(RangeDialog, PresetCaptionsBeginWithACapital) {
+  for (int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(Tools_LoadLanguage(language, WVT_BUILD_DIR + "/"));
+    std::vector<std::string> captions;
+    gui::test::InputWhenShown(kCancel, [&] {
+      for (int gadget = 11725; gadget <= 11729; gadget++) captions.push_back(gui::GetGadgetText(gadget));
+      gui::test::CloseBox(kRangeWindow);
+    });
+    CV_RangeDialog(0);
+    ASSERT_EQ(captions.size(), 5u);
+    for (const std::string& caption : captions) {
+      ASSERT_FALSE(caption.empty());
+      EXPECT_FALSE(std::islower(static_cast<unsigned char>(caption[0]))) << caption;
+    }
+  }
+}
