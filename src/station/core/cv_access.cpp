@@ -93,7 +93,8 @@ int SelectBank(int& address, int bank) {
     Station_SleepMs(kBankPauseMs);
     return 1;
   }
-  if (System_UserAbort == 0) System_PageNotTaken();
+  // Offline or aborted, the decoder was not asked.
+  if (CS_Interface.online == 1 && System_UserAbort == 0) System_PageNotTaken();
   return 0;
 }
 
