@@ -8,16 +8,24 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app_fixture.h"
 #include "app_stations.h"
+#include "base/lang.h"
+#include "base/settings.h"
 #include "config/model/cv_set.h"
 #include "config/pages/cvlist.h"
+#include "config/pages/identify_gui.h"
+#include "frame/messages.h"
 #include "gui/testdriver/testdriver.h"
+#include "sim/didaz_sim.h"
 #include "sim/vk40_fixture.h"
 #include "station/cab/cab.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
+#include "station/transport/net.h"
+#include "station/wexabin/wexabin.h"
 
 namespace {
 
@@ -220,10 +228,138 @@ TEST_F(ForeignDecoderTest, IsReadWithoutPageSelectionAfterEveryEvent) {
   station_->sim.page_registers = 0;
   WriteInList(8, "8");
   from = Mark();
+  gui::test::ClickWhenShown(kMessageButton1);  // the page was not taken
   ReadInList(268, 0);
+  gui::test::ClearSteps();
   EXPECT_EQ(Wire(from), "W31=0");
   EXPECT_EQ(CV_State[268], kCvStateFailed);
   EXPECT_EQ(gui::GetGadgetColor(field, gui::ColorBack), kCVListStateColour[kCvStateFailed]);
+}
+
+}  // namespace
+
+namespace {
+
+// A sound-family set is open and the decoder on the track takes no write of CV31/CV32:
+// another maker's decoder.
+class NoPageRegistersUnderASoundSetTest : public DecoderMemoryTest {
+ protected:
+  int Family() const override { return 1; }
+  void Decoder(Vk40Sim& sim) override {
+    sim.page_registers = 0;
+    sim.cvs[1] = 4;
+    sim.cvs[3] = 9;
+    sim.cvs[8] = 97;
+  }
+};
+
+// Read decoder finds out the family: its reads select no page whatever family the open set
+// has, so any maker's decoder is identified.
+TEST_F(NoPageRegistersUnderASoundSetTest, AnotherMakersDecoderIsIdentified) {
+  gui::test::ClickWhenShown(kDontSaveButton);
+  const size_t from = Mark();
+  Click(kCabReadDecoder);
+  gui::test::ClearSteps();
+  EXPECT_EQ(Wire(from), "R1 R17 R18 R29 R7 R8");
+  EXPECT_EQ(Decoder_Typ, 3) << "identified as another maker's decoder";
+  EXPECT_NE(Decoder_IdMaker.find("(ID=97)"), std::string::npos) << Decoder_IdMaker;
+  EXPECT_EQ(Loco_State.address, 4);
+}
+
+// The maker's sound decoder that refuses the page registers: identified as one, after which
+// every access of the sound family needs its page; the refused selection is said once.
+class SoundDecoderWithoutPageRegistersTest : public NoPageRegistersUnderASoundSetTest {
+ protected:
+  void Decoder(Vk40Sim& sim) override {
+    NoPageRegistersUnderASoundSetTest::Decoder(sim);
+    sim.cvs[8] = 13;
+    sim.cvs[250] = 1;
+  }
+};
+
+TEST_F(SoundDecoderWithoutPageRegistersTest, IsIdentifiedAndARefusedPageIsSaid) {
+  gui::test::ClickWhenShown(kDontSaveButton);
+  size_t from = Mark();
+  Click(kCabReadDecoder);
+  gui::test::ClearSteps();
+  EXPECT_EQ(Wire(from), "R1 R17 R18 R29 R7 R8 R65 R250 R251 R252 R253 R12");
+  EXPECT_EQ(Decoder_Typ, 1);
+  std::vector<std::string> said;
+  gui::test::StepWhenShown(kMessageWindow, [&] {
+    said.push_back(gui::GetGadgetText(kMessageText));
+    return gui::test::Click(kMessageButton1);
+  });
+  from = Mark();
+  const int field = ReadInList(3, 0);
+  gui::test::ClearSteps();
+  EXPECT_EQ(Wire(from), "W31=0");
+  EXPECT_EQ(CV_State[3], kCvStateFailed);
+  EXPECT_EQ(gui::GetGadgetColor(field, gui::ColorBack), kCVListStateColour[kCvStateFailed]);
+  EXPECT_EQ(said, std::vector<std::string>{Lang(1577)});
+}
+
+}  // namespace
+
+namespace {
+
+const std::vector<std::string> kDidazDevices = {"/dev/ttyFAKE0"};
+
+// The same on the DIDAZ: a sound-family set open, another maker's decoder without page
+// registers on the track.
+class DidazNoPageRegistersTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    const std::string file = folder + "/start.wvt";
+    Test_WriteFile(file, App_WvtText({{1, "3"}}, 1));
+    ASSERT_TRUE(Start({file}));
+    Turns(20);
+    FakeClock::Install();
+    port_ = std::make_unique<DidazFakeSerial>(sim);
+    saved_ = WEXABIN_Transport;
+    WEXABIN_Transport = port_.get();
+    ComPort_TestDevices = &kDidazDevices;
+    Settings.com = "1";
+    Gui_WarningOff = 1;
+    sim.page_registers = 0;
+    sim.cvs = {{1, 4}, {8, 97}};
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    WEXABIN_Transport = saved_;
+    ComPort_TestDevices = nullptr;
+    FakeClock::Remove();
+  }
+  // The CVs the device was asked to read or write, "R8" or "W31=0", in order.
+  std::string CvRequests() {
+    std::string wire;
+    for (const std::vector<uint8_t>& r : sim.requests) {
+      if (r.size() < 6 || r[1] != 0x13) continue;
+      const int cv = r[4] << 8 | r[5];
+      wire += (wire.empty() ? "" : " ") + (r.size() >= 7 ? "W" + std::to_string(cv) + "=" + std::to_string(r[6])
+                                                         : "R" + std::to_string(cv));
+    }
+    return wire;
+  }
+
+  DidazSim sim;
+
+ private:
+  std::unique_ptr<DidazFakeSerial> port_;
+  SerialTransport* saved_ = nullptr;
+};
+
+TEST_F(DidazNoPageRegistersTest, AnotherMakersDecoderIsIdentified) {
+  ASSERT_TRUE(gui::test::Click(11761));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.online, 1);
+  gui::test::ClickWhenShown(kDontSaveButton);
+  ASSERT_TRUE(gui::test::Click(kCabReadDecoder));
+  Turns(40);
+  gui::test::ClearSteps();
+  EXPECT_EQ(CvRequests(), "R1 R17 R18 R29 R7 R8");
+  EXPECT_EQ(Decoder_Typ, 3) << "identified as another maker's decoder";
+  EXPECT_NE(Decoder_IdMaker.find("(ID=97)"), std::string::npos) << Decoder_IdMaker;
 }
 
 }  // namespace

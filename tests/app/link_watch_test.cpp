@@ -17,6 +17,7 @@
 #include "app_stations.h"
 #include "base/lang.h"
 #include "base/settings.h"
+#include "frame/messages.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/cs2_sim.h"
 #include "sim/vk40_fixture.h"
@@ -128,6 +129,36 @@ TEST_F(LinkWatchTest, AStationFrozenDuringARangeReadEndsTheRead) {
     EXPECT_FALSE(gui::IsWindow(kRangeWindow));
     vk40.silent = cs2.silent = 0;
     vk40.silent_at_cv = cs2.silent_at_cv = 0;
+  }
+}
+
+// A failed connect leaves nothing behind it: a later loss of the link stays a loss until
+// the user connects again, however often it happens.
+TEST_F(LinkWatchTest, ALostLinkStaysLostAfterAFailedConnect) {
+  vk40.silent = 1;
+  gui::test::ClickWhenShown(kMessageButton1);  // "not connected"
+  ASSERT_TRUE(gui::test::Click(kVk40Button));
+  Turns(40);
+  gui::test::ClearSteps();
+  ASSERT_EQ(CS_Interface.online, 0);
+  vk40.silent = 0;
+  for (int loss = 1; loss <= 2; loss++) {
+    SCOPED_TRACE(loss);
+    ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
+    vk40.silent = 1;
+    TurnUntilOffline(30000, [] {});
+    ASSERT_EQ(CS_Interface.online, 0);
+    vk40.silent = 0;
+    const int opens = vk40.Count(0x1A, 0x06), pings = vk40.Count(0x0A, 0x00);
+    for (int turn = 0; turn < 50; turn++) {  // 5 s of the user doing nothing
+      FakeClock::now_ms += 100;
+      App_LoopTurn();
+    }
+    EXPECT_EQ(CS_Interface.online, 0);
+    EXPECT_EQ(vk40.Count(0x1A, 0x06), opens) << "no connect of its own";
+    EXPECT_EQ(vk40.Count(0x0A, 0x00), pings);
+    EXPECT_EQ(gui::GetGadgetState(kVk40Button), 0);
+    EXPECT_TRUE(EndsWith(CommLogText(1, 0), " link lost (no answer) !")) << CommLogText(1, 0);
   }
 }
 

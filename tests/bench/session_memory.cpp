@@ -5,10 +5,11 @@
 // growing "in use"; a heap that merely touches new pages shows as a growing "rss" with a
 // flat "in use".
 //
-//   bench_session_memory [repeats [read|save|wait|keys]]   (default 12 per action, each action)
+//   bench_session_memory [repeats [read|save|wait|keys|reported]]   (default 12 per action, each action)
 //
 // "keys" clicks the cab's F1..F12 in turn, 300 toggles a repeat (each repeat flips every
-// key 25 times), as an evening of driving does.
+// key 25 times), as an evening of driving does. "reported" does the same with a station that
+// reports every switched function and the loco's speed to its clients, the cab included.
 
 #include "bench/bench_start.h"
 #include "support/test_paths.h"
@@ -166,6 +167,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     Repeat("F1..F12 toggled in the cab, 300 times", repeats, ToggleFunctionKeys);
+  }
+  if (only.empty() || only == "reported") {
+    sim.function_report_ms = 5;
+    sim.drive_report_ms = 5;
+    Repeat("F1..F12 toggled in the cab, 300 times, each switch reported by the station", repeats,
+           ToggleFunctionKeys);
+    sim.function_report_ms = sim.drive_report_ms = -1;
   }
 
   gui::test::Click(kVk40Button);

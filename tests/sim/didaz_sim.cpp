@@ -175,12 +175,14 @@ std::vector<std::string> DidazSim::Answer(const std::vector<uint8_t>& req) {
       const bool write = req.size() >= 7;
       std::string ack = Out({0x10, 0x13, 0x00});
       if (mute_result.count(cmd)) return {ack};
-      if (write && cv_error == 0) cvs[cv] = at(6);
+      // A decoder without page registers does not acknowledge their write.
+      const int error = !page_registers && write && (cv == 31 || cv == 32) ? kNoDecoderAck : cv_error;
+      if (write && error == 0) cvs[cv] = at(6);
       const uint8_t value = uint8_t(cvs.count(cv) ? cvs[cv] : 0);
       std::vector<uint8_t> result =
-          cv_error && cv_error_short
-              ? std::vector<uint8_t>{0x20, 0x13, at(2), at(3), at(4), uint8_t(cv_error)}
-              : std::vector<uint8_t>{0x20, 0x13, at(2), at(3), at(4), at(5), 0x00, value, uint8_t(cv_error)};
+          error && cv_error_short
+              ? std::vector<uint8_t>{0x20, 0x13, at(2), at(3), at(4), uint8_t(error)}
+              : std::vector<uint8_t>{0x20, 0x13, at(2), at(3), at(4), at(5), 0x00, value, uint8_t(error)};
       std::string res = Out(cut(result));
       if (cv_one_write) return {ack + res};
       return {ack, res};

@@ -42,6 +42,10 @@ struct DidazSim {
   int cv_error = 0;        // error code of the CV result (0 ok)
   int cv_error_short = 0;  // report the error in the short six-byte result
   int cv_one_write = 0;    // acknowledgement and result in one write
+  // A decoder without page registers (another maker's): with page_registers 0 it keeps no
+  // write of CV31 or CV32, and the device reports the missing acknowledgement.
+  int page_registers = 1;
+  static constexpr int kNoDecoderAck = 3;
   // Faults.
   int silent = 0;                   // answers nothing
   std::set<int> mute;               // commands left unanswered

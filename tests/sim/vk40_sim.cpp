@@ -459,10 +459,19 @@ void Vk40Sim::AddLoco(int id, const std::string& name, int picture, uint16_t sta
 
 // Fake transport -----------------------------------------------------------------
 
+bool SimLoss::Drops() {
+  if (percent <= 0) return false;
+  seed = seed * 1103515245u + 12345u;
+  const bool drop = int((seed >> 16) % 100) < percent;
+  lost += drop ? 1 : 0;
+  return drop;
+}
+
 int Vk40FakeUdp::Send(const uint8_t* data, int count) {
   if (!open_) return 0;
   const std::string datagram(reinterpret_cast<const char*>(data), size_t(count));
-  for (const SimReply& r : sim_.Handle(datagram)) Push(r.datagram, r.delay_ms, r.from);
+  for (const SimReply& r : sim_.Handle(datagram))
+    if (!loss.Drops()) Push(r.datagram, r.delay_ms, r.from);
   if (while_waiting) {
     // Taken out while it runs: what the user does may send again.
     auto act = std::move(while_waiting);

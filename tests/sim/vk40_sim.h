@@ -20,6 +20,15 @@
 std::string Hex(const std::string& bytes);  // "0A 00 ..." upper case, blank separated
 std::string Unhex(const std::string& text);
 
+// A link that loses a share of the station's answers: percent of them, the same ones
+// again for the same seed (a small generator of its own, so a run repeats exactly).
+struct SimLoss {
+  int percent = 0;
+  uint32_t seed = 1;
+  int lost = 0;  // answers lost so far
+  bool Drops();  // true when the next answer is lost
+};
+
 struct SimReply {
   int delay_ms = 0;
   std::string datagram;
@@ -157,6 +166,8 @@ class Vk40FakeUdp : public UdpTransport {
   // The program's work on each datagram it takes, in microseconds of the fake
   // clock (a flood costs time as it does on a real machine).
   int receive_cost_us = 0;
+  // Answers the link loses on their way to the program.
+  SimLoss loss;
   // Runs after each datagram the program sent was answered, on the program's thread: a
   // user acting while the program waits for the station (a click, a key, a close box).
   std::function<void(const std::string& datagram)> while_waiting;

@@ -156,7 +156,7 @@ int Z21Sim::Count(int header, int xheader) {
 int Z21FakeUdp::Send(const uint8_t* data, int count) {
   if (!open_) return 0;
   for (const SimReply& r : sim_.Handle(std::string(reinterpret_cast<const char*>(data), size_t(count))))
-    Push(r.datagram, r.delay_ms);
+    if (!loss.Drops()) Push(r.datagram, r.delay_ms);
   return 1;
 }
 

@@ -70,6 +70,8 @@ class Z21FakeUdp : public UdpTransport {
   void Push(const std::string& datagram, int delayMs = 0, const std::string& from = "", int port = 21105);
   int Pending() const { return int(queue_.size()); }
   int open_ = 0;
+  // Answers the link loses on their way to the program.
+  SimLoss loss;
 
  private:
   struct Item {

@@ -51,7 +51,7 @@ void Decoder_Identify(int mode) {
   int complete = 0;
   for (int i = 0; i <= last; ++i) {
     int value = 0;
-    if (System_ReadCVPaged(Loco_State.address, cvs[i], value, 0, 0) != 1) break;
+    if (System_ReadIdentityCV(Loco_State.address, cvs[i], value) != 1) break;
     values[i] = value;
     if (!identify && i == kIdxCV29) {
       last = i;

@@ -66,7 +66,7 @@ void SoftCab_AddressEntered(int fromShortcut);
 void SoftCab_TakeAddress(int gadgetOrItem);
 void SoftCab_AddressToCVs();
 void SoftCab_SelectLoco(int select, int address);
-// Draws the function buttons again for the loco's symbols.
+// Shows the function buttons for the loco's symbols and states (a changed symbol drawn anew).
 void SoftCab_UpdateFunctionButtons();
 void SoftCab_SpeedStep(int faster, int step);
 void SoftCab_SetDirection(int direction);

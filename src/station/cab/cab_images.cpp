@@ -18,8 +18,10 @@ constexpr int kReleasedColour = 0xE0E0E0, kPressedColour = 0x00FF00;
 constexpr int kUnknownColour = 0xF4F4F4, kUnknownText = 0x909090;
 constexpr int kForwardImage = 11936, kBackwardImage = 11937;
 
+// A function's three pictures, drawn for the symbol they show (-1: none drawn).
 struct FnIcon {
   int released = -1, pressed = -1, unknown = -1;
+  int symbol = -1;
 };
 std::array<FnIcon, 32> SoftCab_FnIcons;
 
@@ -68,6 +70,30 @@ int CatalogueImage(const PixelImage* picture) {
   return image;
 }
 int g_shownPicture = -1;
+// What the shown picture was made from: the loco's picture number and the catalogue's
+// picture (nullptr: none made yet, or to be made anew).
+int g_shownNumber = -1;
+const PixelImage* g_shownSource = nullptr;
+
+void FreeIcon(FnIcon& icon) {
+  for (int image : {icon.released, icon.pressed, icon.unknown})
+    if (image >= 0) gui::FreeImage(image);
+  icon = {};
+}
+
+// The pictures of function n drawn for the loco's symbol, unless they show it already:
+// a report of the station about the loco changes no picture, and a toolkit image made
+// anew would leave its button a new icon each time.
+void DrawFunction(int n) {
+  FnIcon& icon = SoftCab_FnIcons[size_t(n)];
+  const int symbol = Loco_State.fn_symbol[n];
+  if (icon.symbol == symbol) return;
+  FreeIcon(icon);
+  icon.released = DrawIcon(n, kReleasedColour, 0);
+  icon.pressed = DrawIcon(n, kPressedColour, 1);
+  icon.unknown = DrawIcon(n, kUnknownColour, 0, true);
+  icon.symbol = symbol;
+}
 }  // namespace
 
 // A symbol missing from the catalogue gives the catalogue's first symbol.
@@ -78,32 +104,28 @@ int SoftCab_SymbolImage(int symbol, int frame) {
 
 void SoftCab_ShowPicture(int num) {
   const PixelImage* picture = Station_Hooks.loco_picture ? Station_Hooks.loco_picture(num) : nullptr;
-  // The picture is made anew for every loco: the catalogue may have changed meanwhile.
+  // The picture is made anew for every loco (the catalogue may have changed meanwhile,
+  // SoftCab_Free_Icons forgets it), not for every report about the same one.
+  if (num == g_shownNumber && picture == g_shownSource && g_shownSource) return;
   const int image = picture && picture->Valid() ? gui::ImageFromPixels(gui::Any, picture->width, picture->height, picture->argb) : -1;
   gui::SetGadgetState(kCabPicture, image);
   if (g_shownPicture >= 0 && gui::IsImage(g_shownPicture)) gui::FreeImage(g_shownPicture);
   g_shownPicture = image;
+  g_shownNumber = num;
+  g_shownSource = picture;
 }
 
 void SoftCab_Free_Icons() {
   for (auto& [picture, image] : g_catalogueImages)
     if (gui::IsImage(image)) gui::FreeImage(image);
   g_catalogueImages.clear();
-  for (FnIcon& icon : SoftCab_FnIcons) {
-    if (icon.released >= 0) gui::FreeImage(icon.released);
-    if (icon.pressed >= 0) gui::FreeImage(icon.pressed);
-    if (icon.unknown >= 0) gui::FreeImage(icon.unknown);
-    icon = {};
-  }
+  for (FnIcon& icon : SoftCab_FnIcons) FreeIcon(icon);
+  g_shownSource = nullptr;
 }
 
 void SoftCab_BuildFunctionImages() {
   SoftCab_Free_Icons();
-  for (int n = 0; n < 32; n++) {
-    SoftCab_FnIcons[size_t(n)].released = DrawIcon(n, kReleasedColour, 0);
-    SoftCab_FnIcons[size_t(n)].pressed = DrawIcon(n, kPressedColour, 1);
-    SoftCab_FnIcons[size_t(n)].unknown = DrawIcon(n, kUnknownColour, 0, true);
-  }
+  for (int n = 0; n < 32; n++) DrawFunction(n);
 }
 
 void Cab_ShowFunction(int n) {
@@ -116,8 +138,10 @@ void Cab_ShowFunction(int n) {
 }
 
 void SoftCab_UpdateFunctionButtons() {
-  SoftCab_BuildFunctionImages();
-  for (int n = 0; n < 32; n++) Cab_ShowFunction(n);
+  for (int n = 0; n < 32; n++) {
+    DrawFunction(n);
+    Cab_ShowFunction(n);
+  }
 }
 
 int SoftCab_DirectionArrow(int kind, int width) {

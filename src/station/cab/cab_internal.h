@@ -18,15 +18,18 @@ bool Weichen_Offered();
 
 // Arial in that point size (1..31), loaded once.
 int Cab_Arial(int size);
-// Function-button images F0..F31 (released, pressed), drawn for the current loco.
+// Function-button images F0..F31 (released, pressed, unknown), all drawn anew for the
+// current loco (and its picture made anew at the next show).
 void SoftCab_BuildFunctionImages();
+// The buttons shown for the loco's symbols and states: only a function whose symbol
+// changed is drawn anew.
 void SoftCab_UpdateFunctionButtons();
 void SoftCab_Free_Icons();
 // Shows function n's state on its button.
 void Cab_ShowFunction(int n);
 // Image of catalogue symbol `symbol` in frame 0 or 1; -1 when there is none.
 int SoftCab_SymbolImage(int symbol, int frame);
-// Shows the small picture of a loco-image number in 11920.
+// Shows the small picture of a loco-image number in 11920 (made once for the same number).
 void SoftCab_ShowPicture(int num);
 // The direction button's images: kind 1 forward (released look), 0 backward.
 int SoftCab_DirectionArrow(int kind, int width);

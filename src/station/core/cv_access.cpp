@@ -67,25 +67,35 @@ int InBank(int cv, int bank) {
 // selected, and selecting one first would overwrite the register to be read or written.
 int IsPageRegister(int cv, int bank) { return bank == 0 && (cv == 31 || cv == 32); }
 
+// Whether the decoder's family is known: the VS family's rule holds for a decoder the
+// open document stands for, not for one whose family an identification is reading.
+enum class Family { Known, Unknown };
+
 // Whether what an access reaches depends on the decoder's page: CV257..512 of either
 // bank (the window the page registers move), and for the VS family every CV. A decoder
 // of another family answers CV1..256 and CV513..1024 on whatever page it stands, also
-// one that has no page registers at all.
-int NeedsPage(int cv, int bank) {
+// one that has no page registers at all; so does any decoder while its family is unknown.
+int NeedsPage(int cv, int bank, Family family) {
   if (IsPageRegister(cv, bank)) return 0;
-  return Decoder_Typ == 1 || (cv >= kBank2First && cv < kBank2First + kBank2Count);
+  return (family == Family::Known && Decoder_Typ == 1) || (cv >= kBank2First && cv < kBank2First + kBank2Count);
 }
 
 // CV31/CV32 for the bank unless the decoder is known to stand on it. Only what the
 // decoder acknowledged counts (System_WriteCV keeps it), so a failed write leaves the
-// page unknown and the next access that needs it selects it again.
+// page unknown and the next access that needs it selects it again. A decoder that does
+// not take the page registers is told of (System_PageNotTaken).
 int SelectBank(int& address, int bank) {
   if (System_DecoderBank() == bank) return 1;
-  if (!System_WriteCV(address, 31, bank == 1 ? Wexa_ManufacturerID : 0)) return 0;
-  Station_SleepMs(kBankPauseMs);
-  if (!System_WriteCV(address, 32, bank == 1 ? 0 : 1)) return 0;
-  Station_SleepMs(kBankPauseMs);
-  return 1;
+  int ok = System_WriteCV(address, 31, bank == 1 ? Wexa_ManufacturerID : 0);
+  if (ok) Station_SleepMs(kBankPauseMs);
+  ok = ok && System_WriteCV(address, 32, bank == 1 ? 0 : 1);
+  if (ok) {
+    Station_SleepMs(kBankPauseMs);
+    return 1;
+  }
+  // Offline or aborted, the decoder was not asked.
+  if (CS_Interface.online == 1 && System_UserAbort == 0) System_PageNotTaken();
+  return 0;
 }
 
 int& StateOf(int cv, int bank) {
@@ -94,9 +104,9 @@ int& StateOf(int cv, int bank) {
 
 // The transfer may go out and the decoder's page is the one the CV needs. A page that
 // could not be selected fails the CV's transfer (its value stays as it was).
-int PrepareAccess(int& address, int cv, int bank) {
+int PrepareAccess(int& address, int cv, int bank, Family family = Family::Known) {
   if (!InBank(cv, bank) || System_CVAccessBlocked()) return 0;
-  if (!NeedsPage(cv, bank) || SelectBank(address, bank)) return 1;
+  if (!NeedsPage(cv, bank, family) || SelectBank(address, bank)) return 1;
   StateOf(cv, bank) = kCvStateFailed;
   return 0;
 }
@@ -151,23 +161,29 @@ int System_WriteCV(int& address, int cv, int value) {
   CommLog_Line(2, 2,
                "Write CV=" + Str_Format("%3l", {cv}) + Suffix(address) + " V=" + Str_Format("%3l", {value}) + " ... ");
   int r = WriteBySystem(address, cv, value);
+  // Whether the decoder took the value: the station's acknowledgement says so, except the
+  // Z21's on the main, which comes without the decoder's word.
+  int acknowledged = r;
+  if (CS_Interface.system == 3) {
+    // When asked to, the value is read back and must match: then the decoder has taken it.
+    Station_SleepMs(kZ21WritePauseMs);
+    if (r == 1 && CS_PoM == 1) {
+      acknowledged = 0;
+      if (Settings.z21_pom_write_verify == 1) {
+        int back = 0;
+        r = ReadBySystem(address, cv, back);
+        if (r == 1 && back != value) r = 0;
+        acknowledged = r;
+      }
+    }
+  }
   // CV31/CV32 select the decoder's page: what the decoder took of them is its page,
   // after a write it did not acknowledge the register is unknown.
-  if (cv == 31) System_Decoder.page31 = r == 1 ? value : -1;
-  if (cv == 32) System_Decoder.page32 = r == 1 ? value : -1;
+  if (cv == 31) System_Decoder.page31 = acknowledged == 1 ? value : -1;
+  if (cv == 32) System_Decoder.page32 = acknowledged == 1 ? value : -1;
   // CV8 resets the decoder (or a part of it), whatever value: nothing it held is
   // known afterwards, CV8 itself included (it reads back as the maker's id).
   if (cv == 8) System_DecoderMayHaveChanged();
-  if (CS_Interface.system == 3) {
-    // The Z21 acknowledges a write on the main without the decoder's word;
-    // when asked to, the value is read back and must match.
-    Station_SleepMs(kZ21WritePauseMs);
-    if (r == 1 && CS_PoM == 1 && Settings.z21_pom_write_verify == 1) {
-      int back = 0;
-      r = ReadBySystem(address, cv, back);
-      if (r == 1 && back != value) r = 0;
-    }
-  }
   CommLog_Append(2, 2, " (" + std::to_string(Station_NowMs() - t0) + "ms) ");
   CommLog_Result(r, System_UserAbort);
   return r;
@@ -185,8 +201,10 @@ int System_WriteCVPaged(int& address, int cv, int value, int bank) {
   return r;
 }
 
-int System_ReadCVPaged(int& address, int cv, int& value, int bank, int store) {
-  if (!PrepareAccess(address, cv, bank)) return 0;
+namespace {
+
+int ReadPaged(int& address, int cv, int& value, int bank, int store, Family family) {
+  if (!PrepareAccess(address, cv, bank, family)) return 0;
   value = 0;
   int r = System_ReadCV(address, cv, value);
   if (r == 1 && store == 1) {
@@ -198,6 +216,16 @@ int System_ReadCVPaged(int& address, int cv, int& value, int bank, int store) {
   StateOf(cv, bank) = r == 1 ? kCvStateRead : kCvStateFailed;
   NoteKnown(cv, bank, r, value);
   return r;
+}
+
+}  // namespace
+
+int System_ReadCVPaged(int& address, int cv, int& value, int bank, int store) {
+  return ReadPaged(address, cv, value, bank, store, Family::Known);
+}
+
+int System_ReadIdentityCV(int& address, int cv, int& value) {
+  return ReadPaged(address, cv, value, 0, 0, Family::Unknown);
 }
 
 int System_CVAccessBlocked() {

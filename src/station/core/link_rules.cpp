@@ -136,7 +136,7 @@ int System_KeepAliveDue(int periodMs, int64_t lastSendTick) {
   const CSInterfaceRecord& c = CS_Interface;
   const int64_t now = Station_NowMs();
   if (now - lastSendTick > periodMs) return 1;
-  return now - c.heard_tick > periodMs && now - c.keepalive_sent_tick > periodMs ? 1 : 0;
+  return now - c.heard_tick > periodMs && now - c.keepalive_sent_tick > periodMs / kProbesPerSilentPeriod ? 1 : 0;
 }
 
 int System_LinkHeardWithin(int ms) { return Station_NowMs() - CS_Interface.heard_tick <= ms ? 1 : 0; }

@@ -12,9 +12,12 @@
 //   station reported an error for the CV try in progress: that try has failed.
 // - The link watch counts from the last time the station was heard, whatever the
 //   program sends itself: its own requests never put the keep-alive off, and a
-//   request the station leaves unanswered shows nothing about it. A station not
-//   heard for three keep-alive periods, while a keep-alive has waited a whole
-//   period for its answer, is gone: every wait for an answer ends at once, and
+//   request the station leaves unanswered shows nothing about it. Once the station
+//   was not heard for a period, the keep-alive goes out kProbesPerSilentPeriod times
+//   a period, so that a few lost datagrams are not taken for a lost station and the
+//   first keep-alives have had a whole period for their answers when it is decided.
+//   A station not heard for three keep-alive periods, while a keep-alive has waited a
+//   whole period for its answer, is gone: every wait for an answer ends at once, and
 //   System_Poll reports the link lost (communication log, red) and releases the
 //   connection as the interface button does.
 
@@ -26,6 +29,7 @@ inline constexpr int kReceiveMaxDatagrams = 32;  // per receive call
 inline constexpr int kReceiveMaxMs = 5;          // station clock per receive call
 inline constexpr int kDropLinesPerSecond = 5;    // single drop lines before the summary
 inline constexpr int kLinkLostPeriods = 3;       // unanswered keep-alive periods until the link is lost
+inline constexpr int kProbesPerSilentPeriod = 4; // keep-alives a period while the station is not heard
 
 class ReceiveBudget {
  public:
@@ -77,8 +81,9 @@ void System_LinkHeard();       // a message of the station arrived
 void System_KeepAliveSent();   // the protocol sent its keep-alive
 // 1 when the protocol's keep-alive is due: nothing at all was sent for a period
 // since lastSendTick (the station keeps a member that talks), or the station was
-// not heard for a period and no keep-alive went out in it (the program's own
-// requests, answered or not, never put this probe off).
+// not heard for a period and no keep-alive went out in the last part of it
+// (kProbesPerSilentPeriod a period; the program's own requests, answered or not,
+// never put this probe off).
 int System_KeepAliveDue(int periodMs, int64_t lastSendTick);
 // 1 while the watch holds the station for gone: online, watched, not heard for
 // kLinkLostPeriods periods, and a keep-alive has waited a whole period unanswered

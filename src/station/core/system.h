@@ -123,8 +123,16 @@ std::string System_StatusText(int word);
 int System_ReadCV(int& address, int cv, int& value);
 int System_WriteCV(int& address, int cv, int value);
 int System_ReadCVPaged(int& address, int cv, int& value, int bank, int store);
+// A CV of the first bank read for the decoder's identity, not stored: whatever family the
+// open document has, the decoder's family is not known yet, so CV1..256 go out without
+// a page selection and a decoder of any maker answers them.
+int System_ReadIdentityCV(int& address, int cv, int& value);
 int System_WriteCVPaged(int& address, int cv, int value, int bank);
 int System_CVAccessBlocked();
+// The decoder did not take the CV31/CV32 write an access needed: a line in the log, and
+// during a transfer the user started a message once it has ended, one for the whole
+// transfer.
+void System_PageNotTaken();
 // The decoder addressed may have changed: a write of CV8 (a reset), an identification,
 // the other track, another loco of the cab on the main, a software update or sound
 // loading, a connection. What the program remembers of the decoder is forgotten: every

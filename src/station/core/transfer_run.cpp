@@ -3,6 +3,7 @@
 
 #include "base/lang.h"
 #include "base/log.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "station/core/commlog.h"
 #include "station/core/station_hooks.h"
@@ -10,7 +11,24 @@
 
 namespace {
 int g_depth = 0;   // transfers running now (one inside another counts once)
+int g_pageNotTaken = 0;   // the decoder did not take a page selection the transfer needed
+
+constexpr int kTextPageNotTaken = 1577;
+
+// Once for the transfer, however many of its CVs failed that way.
+void TellPageNotTaken() {
+  if (!g_pageNotTaken) return;
+  g_pageNotTaken = 0;
+  Gui_MessageRequester("", Lang(kTextPageNotTaken), 0);
+}
 }  // namespace
+
+void System_PageNotTaken() {
+  CommLog_Line(2, 2, Lang(kTextPageNotTaken));
+  CommLog_Led(2, 0);
+  // Said in a message to the user whose transfer it was, once it has ended.
+  if (g_depth > 0) g_pageNotTaken = 1;
+}
 
 bool System_TransferHolds() { return g_depth > 0; }
 
@@ -36,4 +54,5 @@ SystemTransfer::~SystemTransfer() {
   // holds: a click that reached a held gadget of the cab stays a click on a disabled one.
   if (g_depth == 1) gui::MarkQueuedWhileBusy();
   if (--g_depth == 0 && Station_Hooks.transfer_holds) Station_Hooks.transfer_holds(false);
+  if (g_depth == 0) TellPageNotTaken();
 }

@@ -181,7 +181,9 @@ void WEXABIN_Poll() {
     }
     return;
   }
-  if (Station_NowMs() - WEXABIN_LastQuery > kWexabinQueryMs) {
+  // The track query is the link's keep-alive: after a period, and more often while the
+  // device is not heard.
+  if (System_KeepAliveDue(kWexabinQueryMs, WEXABIN_LastQuery)) {
     int abort = 0;
     WEXABIN_TrackPwrQuery(abort);
     WEXABIN_LastQuery = Station_NowMs();

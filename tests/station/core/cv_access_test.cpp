@@ -179,6 +179,37 @@ TEST_F(CvAccess, Z21WriteOnTheMainIsReadBackWhenAsked) {
   CS_Interface.system = saved;
 }
 
+// A page write on the main makes the bank known only when the decoder's word says the
+// write was taken: the Z21 acknowledges a main-track write without it, unless the value is
+// read back.
+TEST_F(CvAccess, OnlyAnAcknowledgedPageWriteOnTheMainMakesTheBankKnown) {
+  const struct {
+    const char* what;
+    int system, verify;
+    const char* wire;
+  } rows[] = {
+      {"Z21, no read-back", 3, 0, "W31=0 W32=1 W31=0 W32=1 R262"},
+      {"Z21, read back", 3, 1, "W31=0 R31 W32=1 R32 R262"},
+      {"VK40", 2, 0, "W31=0 W32=1 R262"},
+  };
+  const int saved = CS_Interface.system;
+  Test_SetPoM(1);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs = &FakeStation::Install();
+    CS_Interface.system = row.system;
+    Settings.z21_pom_write_verify = row.verify;
+    int adr = 3, v = 0;
+    ASSERT_EQ(System_WriteCVPaged(adr, 31, 0, 0), 1);
+    ASSERT_EQ(System_WriteCVPaged(adr, 32, 1, 0), 1);
+    EXPECT_EQ(System_ReadCVPaged(adr, 262, v, 0, 1), 1);
+    EXPECT_EQ(Wire(), row.wire);
+  }
+  Settings.z21_pom_write_verify = 0;
+  Test_SetPoM(0);
+  CS_Interface.system = saved;
+}
+
 TEST_F(CvAccess, LiveWriteSendsChangesOnly) {
   CV_LiveWrite(0, 3, 10, 0);
   CV_LiveWrite(0, 3, 10, 0);
