@@ -215,7 +215,7 @@ void CVList_Write_CV() {
   bool given = false;
   Text_Number(gui::GetGadgetText(field), &given);
   if (bank == 0 && cv == 8 && !given) {
-    Gui_MessageRequester("", Lang(kTextEmptyCV8), 0);
+    System_TellAfterTransfer("", Lang(kTextEmptyCV8));
     return;
   }
   StoreField(bank, cv);
