@@ -36,6 +36,7 @@ struct PendingLine {
   std::string text;
   long at = -1;     // where it starts in the file (-1: not there)
   long bytes = 0;   // its length there, line end included
+  int row = -1;     // its row in the view (0: the newest; -1: none shown)
 };
 PendingLine g_pendingLines[2];
 
@@ -105,7 +106,10 @@ void CommLog_Create(int gadget1, int gadget2, int x, int y, int width, int heigh
   CommLog_On = 1;
 }
 
-void CommLog_Line(int view, int level, const std::string& text) {
+namespace {
+
+// A new newest line of the view; `pending`: the one its result words go to from now on.
+void NewLine(int view, int level, const std::string& text, bool pending) {
   if (level > CommLog_Level || !CommLog_On) return;
   std::string t = Str_Format("%8.3d", {double(Station_NowMs() - g_start) / 1000.0});
   auto& rows = CommLog_Rows[ViewIndex(view)];
@@ -113,28 +117,41 @@ void CommLog_Line(int view, int level, const std::string& text) {
   int g = ViewGadget(view);
   if (gui::IsGadget(g)) gui::AddGadgetItem(g, 0, t + "\n" + text);
   PendingLine& p = g_pendingLines[ViewIndex(view)];
-  p.text = t + "\t" + text;
-  p.at = FileLine(p.text);
-  p.bytes = long(FileBytes(p.text).size());
+  if (pending) {
+    p.text = t + "\t" + text;
+    p.at = FileLine(p.text);
+    p.bytes = long(FileBytes(p.text).size());
+    p.row = 0;
+  } else {
+    FileLine(t + "\t" + text);
+    if (p.row >= 0) p.row++;
+  }
   while (rows.size() > size_t(kCommLogMaxRows)) {
     rows.pop_back();
     if (gui::IsGadget(g)) gui::RemoveGadgetItem(g, kCommLogMaxRows);
   }
+  if (p.row >= int(rows.size())) p.row = -1;
   if (gui::IsGadget(g)) ShowRowColours(view, 0);
   CommLog_Refresh();
 }
 
+}  // namespace
+
+void CommLog_Line(int view, int level, const std::string& text) { NewLine(view, level, text, true); }
+void CommLog_Note(int view, int level, const std::string& text) { NewLine(view, level, text, false); }
+
 void CommLog_Append(int view, int level, const std::string& text) {
   if (level > CommLog_Level || !CommLog_On) return;
   auto& rows = CommLog_Rows[ViewIndex(view)];
-  if (!rows.empty()) {
-    rows.front().text += text;
-    int g = ViewGadget(view);
-    if (gui::IsGadget(g)) gui::SetGadgetItemText(g, 0, rows.front().text, 1);
-  }
-  CommLog_Refresh();
   PendingLine& p = g_pendingLines[ViewIndex(view)];
   PendingLine& other = g_pendingLines[1 - ViewIndex(view)];
+  if (p.row >= 0 && p.row < int(rows.size())) {
+    CommLogRow& row = rows[size_t(p.row)];
+    row.text += text;
+    int g = ViewGadget(view);
+    if (gui::IsGadget(g)) gui::SetGadgetItemText(g, p.row, row.text, 1);
+  }
+  CommLog_Refresh();
   p.text += text;
   const long bytes = long(FileBytes(p.text).size());
   const long at = FileLine(p.text, false, p.at, p.bytes);
@@ -146,10 +163,10 @@ void CommLog_Append(int view, int level, const std::string& text) {
 
 void CommLog_Led(int view, int ok) {
   if (!CommLog_On) return;
-  auto& rows = CommLog_Rows[ViewIndex(view)];
-  if (rows.empty()) return;
-  rows.front().led = ok == 1 ? 1 : 0;
-  ShowRowColours(view, 0);
+  const int row = g_pendingLines[ViewIndex(view)].row;
+  if (row < 0 || row >= int(CommLog_Rows[ViewIndex(view)].size())) return;
+  CommLog_Rows[ViewIndex(view)][size_t(row)].led = ok == 1 ? 1 : 0;
+  ShowRowColours(view, row);
   CommLog_Refresh();
 }
 

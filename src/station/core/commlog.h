@@ -26,6 +26,9 @@ extern std::string CommLog_Path;
 void CommLog_Create(int gadget1, int gadget2, int x, int y, int width, int height, int split,
                     const std::string& fileName, const std::string& folder, const std::string& title);
 void CommLog_Line(int view, int level, const std::string& text);
+// A line that takes no result words (a refused input's): what CommLog_Append, CommLog_Led
+// and CommLog_Result give next goes on to the view's line before it, on screen and in the file.
+void CommLog_Note(int view, int level, const std::string& text);
 void CommLog_Append(int view, int level, const std::string& text);
 void CommLog_Led(int view, int ok);
 void CommLog_Result(int ok, int aborted);

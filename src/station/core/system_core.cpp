@@ -317,7 +317,7 @@ void System_RefuseCommand(const gui::Event& e) {
                      e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext;
   if (!shown) return;
   const std::string name = CommandName(e);
-  CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
+  CommLog_Note(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
   if (Station_Hooks.command_dropped) Station_Hooks.command_dropped(e);
 }
 

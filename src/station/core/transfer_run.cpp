@@ -86,7 +86,7 @@ void System_TellAfterTransfer(const std::string& title, const std::string& text)
 SystemTransfer::SystemTransfer(const char* command, bool refusable) {
   if (refusable && System_TransferRuns()) {
     Log_Line(std::string(command) + " refused: a transfer runs or ran since the command was given");
-    CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + ": " + command);
+    CommLog_Note(1, 1, Lang(kTextNotCarriedOut) + ": " + command);
     refused_ = true;
     return;
   }

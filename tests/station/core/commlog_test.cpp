@@ -98,14 +98,17 @@ TEST_F(CommLog, EveryLineIsInTheFileAtOnce) {
 }
 
 // A line of one view opened while the other view's line waits for its result (a refused
-// key during a CV read) keeps its own words: the file reads line by line as the views do,
-// whichever view writes or appends next.
+// key during a CV read) keeps its own words, and so does a refused input's line within the
+// view whose line waits: the file reads line by line as the views do, whichever view writes or
+// appends next.
 TEST_F(CommLog, EachViewsWordsStayOnItsOwnFileLine) {
   CommLog_Line(2, 2, "Read  CV= 18 ... ");
-  CommLog_Line(1, 1, "Not carried out, a transfer is running");
+  CommLog_Note(1, 1, "Not carried out, a transfer is running");
   CommLog_Line(1, 2, "Loco Adr=3 s=2 -> go");
   CommLog_Append(2, 2, "V=  3 (1201ms) ");
+  CommLog_Note(1, 1, "Not carried out: F2");   // the drive's result still goes to the drive
   CommLog_Append(1, 2, " failed !");
+  CommLog_Led(1, 0);
   CommLog_Result(1, 0);
   CommLog_Line(2, 2, "Read  CV= 19 ... ");
   CommLog_Append(1, 2, " again");
@@ -117,10 +120,14 @@ TEST_F(CommLog, EachViewsWordsStayOnItsOwnFileLine) {
   for (size_t p = 0, e; (e = file.find("\r\n", p)) != std::string::npos; p = e + 2)
     if (file.compare(p + 8, 1, "\t") == 0) lines.push_back(file.substr(p + 9, e - p - 9));
   EXPECT_EQ(lines, (std::vector<std::string>{"Read  CV= 18 ... V=  3 (1201ms) ok", "Not carried out, a transfer is running",
-                                             "Loco Adr=3 s=2 -> go failed ! again", "Read  CV= 19 ...  error !"}));
+                                             "Loco Adr=3 s=2 -> go failed ! again", "Not carried out: F2",
+                                             "Read  CV= 19 ...  error !"}));
   EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
   EXPECT_EQ(gui::GetGadgetItemText(11098, 1, 1), "Read  CV= 18 ... V=  3 (1201ms) ok");
-  EXPECT_EQ(gui::GetGadgetItemText(11097, 0, 1), "Loco Adr=3 s=2 -> go failed ! again");
+  EXPECT_EQ(gui::GetGadgetItemText(11097, 1, 1), "Loco Adr=3 s=2 -> go failed ! again");
+  EXPECT_EQ(gui::GetGadgetItemText(11097, 0, 1), "Not carried out: F2");
+  EXPECT_EQ(CommLogLed(1, 1), 0);
+  EXPECT_EQ(CommLogLed(1, 0), -1);
 }
 
 TEST_F(CommLog, ViewerInstanceLeavesTheFileAlone) {
