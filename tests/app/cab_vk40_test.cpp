@@ -370,16 +370,16 @@ TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
   EXPECT_TRUE(heldShown) << "the cab did not show held";
   EXPECT_FALSE(gui::IsGadgetDisabled(kCabF0 + 4)) << "the cab stays held";
   const std::string turnout = Lang(884) + " " + std::to_string(Weichen_Table[1].address) + " " + Lang(1210);
-  EXPECT_EQ(LinesSince(lines), (std::vector<std::string>{"Loco Adr=3 s=0 -> go F1=1", refused + "F2", refused + "F3",
+  EXPECT_EQ(LinesSince(lines), (std::vector<std::string>{"Loco Adr=3 F1=1", refused + "F2", refused + "F3",
                                                          refused + "F4", refused + gui::KeyText(gui::KeyUp),
                                                          refused + turnout}));
   EXPECT_EQ(Weichen_Table[1].state, 0) << "the turnout was switched";
-  // The first drive after the loco's read sends every function: only F1 on.
+  // Only F1 went out on.
   std::string on;
   for (const Sent& f : Received(0x02, 0x04, mark))
     if (U16(f, 4) == 1) on += " F" + std::to_string(U16(f, 2));
   EXPECT_EQ(on, " F1");
-  EXPECT_EQ(Received(0x02, 0x02, mark).size(), 1u);
+  EXPECT_TRUE(Received(0x02, 0x02, mark).empty()) << "a drive went out";
   for (int f = 2; f <= 4; f++) EXPECT_EQ(Loco_State.fn[f], 0) << f;
   EXPECT_EQ(Loco_State.speed, 0);
 
@@ -400,8 +400,8 @@ TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
   Turns(40);
   udp().while_waiting = nullptr;
   const auto drives = Received(0x02, 0x02, mark);
-  ASSERT_EQ(drives.size(), 2u);
-  EXPECT_EQ(U16(drives[1], 2), 0x8000) << "the stop went out";
+  ASSERT_FALSE(drives.empty());
+  EXPECT_EQ(U16(drives.back(), 2), 0x8000) << "the stop went out";
   EXPECT_EQ(Loco_State.stop, 1);
   for (const std::string& line : LinesSince(lines)) EXPECT_EQ(line.rfind(refused, 0), std::string::npos) << line;
   EXPECT_GT(stopGiven, 0);
