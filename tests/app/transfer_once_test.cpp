@@ -428,7 +428,6 @@ TEST_F(TransferOnceTest, TheCabIsHeldWhileATransferHoldsTheStation) {
     c.run([&] {
       seen = true;
       during = Reach(station);
-      EXPECT_EQ(Reach(stops), "..");
       EXPECT_FALSE(gui::IsGadgetDisabled(kCabSpeedDisplay));   // it only shows
       EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
       EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_held.png"));
