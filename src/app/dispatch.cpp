@@ -152,6 +152,11 @@ void Dispatch_Custom(const Event& e) {
 }  // namespace
 
 void Dispatch_Gadget(const Event& event) {
+  // A click on a button held while the station was: not carried out, and the log says so.
+  if (event.type == gui::TypeHeldClick) {
+    System_RefuseCommand(event);
+    return;
+  }
   for (const GadgetRoute& route : kGadgetRoutes) {
     if (event.gadget >= route.first && event.gadget <= route.last) {
       route.handle(event);

@@ -29,7 +29,7 @@ std::function<bool(const Event&)> g_isStop;
 // event, and what was queued before that was given before the work (see DropCommandsGiven).
 uint64_t g_queuedCount = 0;
 uint64_t g_workBegan = 0;
-bool g_userWork = false;   // the last event taken was a command of the user's
+bool g_userWork = false;   // the last event taken was the user's input (a timer's is not)
 std::map<int, EventHandler> g_gadgetHandlers;
 std::map<std::pair<int, int>, EventHandler> g_kindHandlers;   // (kind, window)
 
@@ -57,7 +57,8 @@ Event Take(std::deque<Event>::iterator at, bool begins = true) {
   g_queue.erase(at);
   if (begins) {
     g_workBegan = g_queuedCount;
-    g_userWork = IsCommand(g_last);
+    // A field left or a choice made starts work as a click does (a live write).
+    g_userWork = g_last.input && g_last.kind != EventKind::Timer;
   }
   RunHandlers(g_last);
   return g_last;
@@ -141,7 +142,11 @@ void Enqueue(const Event& e) {
 void PostInputEvent(int number, int window, int gadget, int type, int64_t data) {
   Enqueue(CustomEvent(number, window, gadget, type, data));
 }
-void PostInputMenuEvent(int window, int item) { Enqueue(MenuEvent(window, item)); }
+void PostInputMenuEvent(int window, int item, int key) {
+  Event e = MenuEvent(window, item);
+  e.data = key;
+  Enqueue(e);
+}
 
 UserWait::UserWait() {
   ++g_userWaits;

@@ -75,6 +75,9 @@ class Filter : public QObject {
         }
         return false;
       case QEvent::MouseButtonPress:
+        HeldClick(obj, static_cast<QMouseEvent*>(ev));
+        Mouse(obj, static_cast<QMouseEvent*>(ev));
+        return false;
       case QEvent::MouseButtonRelease:
         Mouse(obj, static_cast<QMouseEvent*>(ev));
         return false;
@@ -107,11 +110,10 @@ class Filter : public QObject {
   }
 
   bool Wheel(QObject* obj, QWheelEvent* w) {
-    // The window's event: once per wheel turn, where it enters (the window, or the widget
-    // for a wheel sent to it directly).
-    WindowRec* win = WindowOfQWindow(obj);
-    if (!win && obj->isWidgetType() && !w->spontaneous()) win = WindowOfWidget(static_cast<QWidget*>(obj));
-    if (win) {
+    // The window's event: once per wheel turn, where it enters the window. The toolkit then
+    // hands the turn to the widget under the pointer and copies of it to each parent that
+    // leaves it (and a scroll area to its scroll bar): none of those is another turn.
+    if (WindowRec* win = WindowOfQWindow(obj)) {
       QPoint p = w->position().toPoint();
       PostWindow(EventKind::MouseWheel, win->number, p.x(), p.y(), 0, w->angleDelta().y(),
                  FromQtModifiers(w->modifiers()));
@@ -147,6 +149,14 @@ class Filter : public QObject {
     if (!g || g->kind != KindSpin || g->FocusWidget() != obj) return false;
     EnqueueGadget(g->number, k->key() == Qt::Key_Up ? TypeUp : TypeDown);
     return true;
+  }
+
+  // A held gadget shows unavailable and takes no click; the click is reported all the same, so
+  // that the program can say it was not carried out.
+  static void HeldClick(QObject* obj, QMouseEvent* m) {
+    if (m->button() != Qt::LeftButton || !obj->isWidgetType()) return;
+    Gadget* g = GadgetOfWidget(obj);
+    if (g && g->held && !g->widget->isEnabled()) EnqueueGadget(g->number, TypeHeldClick);
   }
 
   static void Mouse(QObject* obj, QMouseEvent* m) {

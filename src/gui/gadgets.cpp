@@ -1,5 +1,6 @@
 // The gadget table, gadget lists and the calls every gadget kind shares.
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QPalette>
 #include <QWidget>
 
@@ -282,8 +283,27 @@ void DisableGadget(int gadget, bool disable) {
 }
 void HoldGadget(int gadget, bool hold) {
   if (Gadget* g = FindGadget(gadget)) {
+    // A held field gives the focus up to no other gadget: it comes back to it afterwards.
+    if (hold && !g->held && (g->focusBeforeHold = g->FocusWidget()->hasFocus())) g->FocusWidget()->clearFocus();
     g->held = hold;
     g->widget->setEnabled(!g->ownDisabled && !g->held);
+    // The field the user worked in gets the focus back, unless it went elsewhere meanwhile.
+    if (!hold && g->focusBeforeHold) {
+      g->focusBeforeHold = false;
+      const QWidget* now = QApplication::focusWidget();
+      if (g->widget->isEnabled() && (!now || now->window() == g->widget->window()))
+        g->FocusWidget()->setFocus(Qt::OtherFocusReason);
+    }
+    // A picture button drawn disabled turns only a little lighter: held, it is faded until
+    // it plainly cannot be used.
+    if (g->kind == KindButtonImage) {
+      QGraphicsOpacityEffect* faded = nullptr;
+      if (hold) {
+        faded = new QGraphicsOpacityEffect(g->widget);
+        faded->setOpacity(0.3);
+      }
+      g->widget->setGraphicsEffect(faded);
+    }
   }
 }
 bool IsGadgetDisabled(int gadget) { Gadget* g = FindGadget(gadget); return g && !g->widget->isEnabled(); }

@@ -58,6 +58,7 @@ constexpr int TypeFocus = 14000;
 constexpr int TypeLostFocus = 14001;   // exactly one per leave
 constexpr int TypeReturn = 272143;     // Return pressed in a string or spin field
 constexpr int TypeContext = 0x40001;   // right click on a registered gadget (SetRightClickEvent)
+constexpr int TypeHeldClick = 0x40002; // left click on a held gadget (HoldGadget): it does nothing
 // Canvas gadget event types (mouse x/y of the event are in Event::x/y, canvas coordinates).
 constexpr int TypeMouseEnter = 65537;
 constexpr int TypeMouseLeave = 65538;
@@ -123,7 +124,7 @@ void TakeInInput();
 // Whether the program's own wait work (SetWaitWork) runs now.
 bool WaitWorkRuns();
 // Drops every command queued since the program took its last event (the one whose
-// work waits now), when that was a command of the user's, that is no stop input; returns them,
+// work waits now), when that was the user's input (not a timer's), that is no stop input; returns them,
 // oldest first. What was queued before
 // was given before the work began and keeps its turn (the click that left a field whose
 // change starts the work). A dropped click on a check box or a toggle button is undone, so
@@ -307,6 +308,8 @@ bool IsGadgetDisabled(int gadget);   // as shown: by DisableGadget, a hold or it
 // shows disabled and takes no input whatever DisableGadget says, and DisableGadget meanwhile
 // sets only the state that the end of the hold (false) shows again. Nothing is queued by
 // either, except that a held field which had the focus loses it as any disabled one does.
+// A left click on a held gadget queues a TypeHeldClick event of it (the user's input). A field
+// that had the focus gets it back when the hold ends, unless another window's gadget took it.
 void HoldGadget(int gadget, bool hold);
 void SetActiveGadget(int gadget);
 int GetActiveGadget();               // gadget with the keyboard focus, -1 when none
@@ -639,10 +642,13 @@ std::string GetMenuItemText(int menu, int item);
 // chosen item arrives as a Menu event (window = `window`) later.
 void DisplayPopupMenu(int menu, int window, int x = -1, int y = -1);
 
-// Keyboard shortcuts: key = Key* | Mod* bits; a press queues a Menu event with item.
+// Keyboard shortcuts: key = Key* | Mod* bits; a press queues a Menu event with item, and the
+// key in Event::data.
 void AddKeyboardShortcut(int window, int key, int item);
 void RemoveKeyboardShortcut(int window, int key);   // key -1: all of the window
 bool HasKeyboardShortcut(int window, int key);
+// A key as the user reads it in the toolkit's language ("Space", "Shift+F1").
+std::string KeyText(int key);
 
 // ---------------------------------------------------------------- requesters (modal)
 constexpr int RequesterOk = 0, RequesterYesNo = 1, RequesterYesNoCancel = 2,

@@ -50,7 +50,7 @@ int FreeNumber(const Map& taken) {
 // own posts go through the public Post* functions.
 void Enqueue(const Event& e);
 void PostInputEvent(int number, int window, int gadget, int type, int64_t data = 0);
-void PostInputMenuEvent(int window, int item);
+void PostInputMenuEvent(int window, int item, int key = 0);   // key: a shortcut's (Event::data)
 void DropEventsOf(int window);   // the queued events of a window that closed
 void EnqueueGadget(int gadget, int type, int64_t data = 0);   // window taken from the gadget
 // Replaces the newest queued event when it is the same kind of event of the same gadget
@@ -113,6 +113,7 @@ struct Gadget {
   bool postsFocus = false;        // sends TypeFocus / TypeLostFocus
   bool ownDisabled = false;       // DisableGadget's state, kept while the gadget is held
   bool held = false;              // HoldGadget: shown disabled whatever DisableGadget says
+  bool focusBeforeHold = false;   // it had the keyboard focus when the hold began
   std::string toolTip;
   int toolTipWidth = 0;           // the tip width the tool-tip was wrapped for
 

@@ -77,4 +77,5 @@ QKeySequence ToSequence(int keyAndMods) {
 
 namespace gui {
 int KeyModifiersNow() { return detail::FromQtModifiers(QGuiApplication::queryKeyboardModifiers()); }
+std::string KeyText(int key) { return detail::ToSequence(key).toString(QKeySequence::NativeText).toStdString(); }
 }  // namespace gui

@@ -230,7 +230,7 @@ void AddKeyboardShortcut(int window, int key, int item) {
   // A key taken by a shortcut never reaches the window: report its key-down here.
   auto fire = [window, item, key] {
     PostKeyDown(window, key & 0x0FFFFFFF, key & (ModShift | ModControl | ModAlt), false);
-    PostInputMenuEvent(window, item);
+    PostInputMenuEvent(window, item, key);
   };
   QObject::connect(s, &QShortcut::activated, fire);
   QObject::connect(s, &QShortcut::activatedAmbiguously, fire);

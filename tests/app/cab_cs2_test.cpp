@@ -201,6 +201,40 @@ TEST_F(CabCs2Test, AFailedDriveShowsWhatTheStationHolds) {
   EXPECT_EQ(image(), unknown) << "F2 shown on";
 }
 
+// A drive the station leaves unanswered (1 s): the keys and clicks given meanwhile are refused
+// with their lines once it has waited a moment, and none goes out later; the cab was held.
+TEST_F(CabCs2Test, InputDuringADriveTheStationLeavesUnansweredIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  Settings.speed_steps = 5;
+  sim.drop_next[kMcsVelocity] = 1;
+  bool held = false, given = false;
+  stations_->tcp().while_waiting = [&held, &given](const std::string&) {
+    if (given) return;
+    given = true;
+    EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyF1 + 1));
+    EXPECT_TRUE(gui::test::Click(kCabF0 + 3));
+    // The program's wait goes on from here; once the cab shows held it is noted.
+    gui::test::StepWhenShown(kCabWindow, [&held] {
+      if (!gui::IsGadgetDisabled(kCabF0 + 3)) return false;
+      held = true;
+      return true;
+    });
+  };
+  const int functions = sim.Count(kMcsFunction);
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  Turns(40);
+  stations_->tcp().while_waiting = nullptr;
+  gui::test::ClearSteps();
+  const std::string refused = Lang(kTextNotCarriedOut) + ": ";
+  EXPECT_EQ(CommLogText(1, 0), refused + "F3");
+  EXPECT_EQ(CommLogText(1, 1), refused + "F2");
+  EXPECT_EQ(CommLogText(1, 2), "Loco Adr=3 s=5 -> go failed !");
+  EXPECT_EQ(sim.Count(kMcsFunction), functions) << "a function went out";
+  EXPECT_EQ(Loco_State.fn[2] + Loco_State.fn[3], 0);
+  EXPECT_TRUE(held) << "the cab was not shown held";
+  EXPECT_FALSE(gui::IsGadgetDisabled(kCabF0 + 3));
+}
+
 // The station stops answering while its connection stays open: a function pressed then
 // does not reach it and is neither shown on nor logged as done, and the link watch takes
 // the station offline as it does the other stations.

@@ -185,4 +185,34 @@ TEST_F(CabDidazTest, AnUpperFunctionKeySendsNoStateTheUserDoesNotSee) {
   }
 }
 
+// One wheel notch over the active cab is one speed step, wherever the pointer stands: over
+// the speed, a function key, the loco's name, the stop button or the track bar.
+TEST_F(CabDidazTest, OneWheelNotchOverTheCabIsOneSpeedStep) {
+  ASSERT_TRUE(gui::test::Click(11761));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.online, 1);
+  Settings.mousewheelspeed = 1;
+  Settings.speed_steps = 5;
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));   // the cab active, the loco at step 5
+  Turns(40);
+  ASSERT_EQ(Loco_State.speed / 8, 5);
+  auto drives = [&] {
+    size_t n = 0;
+    for (const std::string& r : sim.RequestHex()) n += r.substr(0, 5) == "10 03";
+    return n;
+  };
+  int step = 5;
+  for (int gadget : {kCabSpeedDisplay, kCabF0 + 1, kCabName, kCabStop, kCabSlider}) {
+    const size_t before = drives();
+    ASSERT_TRUE(gui::test::Wheel(kCabWindow, gadget, 1));
+    Turns(40);
+    step += 5;
+    EXPECT_EQ(Loco_State.speed / 8, step) << "over gadget " << gadget;
+    EXPECT_EQ(drives() - before, 1u) << "over gadget " << gadget;
+  }
+  ASSERT_TRUE(gui::test::Wheel(kCabWindow, kCabSpeedDisplay, -1));
+  Turns(40);
+  EXPECT_EQ(Loco_State.speed / 8, step - 5);
+}
+
 }  // namespace

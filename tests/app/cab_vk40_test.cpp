@@ -328,6 +328,85 @@ TEST_F(CabVk40Test, EachKeyGoesOutAsPressedWhileTheLastOnesReportArrivesInTheWai
 // An address typed and taken with Return leaves the focus in the field: the cab's keys
 // still drive the loco from there (a loco started from the keyboard stops with Space),
 // while digits and Backspace still edit the field.
+// The log's lines of the connection view since `from` rows were there, oldest first.
+std::vector<std::string> LinesSince(size_t from) {
+  std::vector<std::string> out;
+  const auto& rows = CommLog_Rows[0];
+  for (size_t i = rows.size() - from; i-- > 0;) out.push_back(rows[i].text);
+  return out;
+}
+
+// A cab command the station leaves unanswered (it does not answer the request to leave the
+// programming track, 2 x 3 s): what the user gives in its first moment is not sent late, and
+// once it waits longer the cab shows held; every key and click given meanwhile, a click on a
+// held function key or turnout button too, is refused with a line naming it. The command itself goes out, and
+// nothing else does. A STOP given while it waits stops the wait and then goes out.
+TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  Turns(40);
+  sim.answer_prog_track = 0;
+  const std::string refused = Lang(kTextNotCarriedOut) + ": ";
+  bool heldShown = false;
+  int asked = 0;
+  udp().while_waiting = [&](const std::string& d) {
+    if (d.size() < 8 || uint8_t(d[4]) != 0x16 || (uint8_t(d[5]) >> 2) != 0) return;
+    ++asked;
+    if (asked == 1) {   // the first request: nothing holds yet
+      EXPECT_FALSE(gui::IsGadgetDisabled(kCabF0 + 3));
+      EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyF1 + 1));
+      EXPECT_TRUE(gui::test::Click(kCabF0 + 3));
+    } else if (asked == 2) {   // 3 s later: held
+      heldShown = gui::IsGadgetDisabled(kCabF0 + 4) && gui::IsGadgetDisabled(kCabSlider);
+      EXPECT_TRUE(gui::test::ClickUnavailable(kCabF0 + 4));
+      EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+      EXPECT_TRUE(gui::test::ClickUnavailable(kTurnoutDiverging + 1));
+    }
+  };
+  size_t lines = CommLog_Rows[0].size();
+  size_t mark = Mark();
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyF1));
+  Turns(40);
+  udp().while_waiting = nullptr;
+  EXPECT_TRUE(heldShown) << "the cab did not show held";
+  EXPECT_FALSE(gui::IsGadgetDisabled(kCabF0 + 4)) << "the cab stays held";
+  const std::string turnout = Lang(884) + " " + std::to_string(Weichen_Table[1].address) + " " + Lang(1210);
+  EXPECT_EQ(LinesSince(lines), (std::vector<std::string>{"Loco Adr=3 F1=1", refused + "F2", refused + "F3",
+                                                         refused + "F4", refused + gui::KeyText(gui::KeyUp),
+                                                         refused + turnout}));
+  EXPECT_EQ(Weichen_Table[1].state, 0) << "the turnout was switched";
+  // Only F1 went out on.
+  std::string on;
+  for (const Sent& f : Received(0x02, 0x04, mark))
+    if (U16(f, 4) == 1) on += " F" + std::to_string(U16(f, 2));
+  EXPECT_EQ(on, " F1");
+  EXPECT_TRUE(Received(0x02, 0x02, mark).empty()) << "a drive went out";
+  for (int f = 2; f <= 4; f++) EXPECT_EQ(Loco_State.fn[f], 0) << f;
+  EXPECT_EQ(Loco_State.speed, 0);
+
+  // STOP while the next command waits held: the wait ends, and the stop goes out at once.
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  Turns(40);
+  ASSERT_EQ(Loco_State.speed, 40);
+  asked = 0;
+  int64_t stopGiven = 0;
+  udp().while_waiting = [&](const std::string& d) {
+    if (d.size() < 8 || uint8_t(d[4]) != 0x16 || (uint8_t(d[5]) >> 2) != 0 || ++asked != 2) return;
+    stopGiven = FakeClock::now_ms;
+    EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeySpace));
+  };
+  lines = CommLog_Rows[0].size();
+  mark = Mark();
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyF1 + 4));
+  Turns(40);
+  udp().while_waiting = nullptr;
+  const auto drives = Received(0x02, 0x02, mark);
+  ASSERT_FALSE(drives.empty());
+  EXPECT_EQ(U16(drives.back(), 2), 0x8000) << "the stop went out";
+  EXPECT_EQ(Loco_State.stop, 1);
+  for (const std::string& line : LinesSince(lines)) EXPECT_EQ(line.rfind(refused, 0), std::string::npos) << line;
+  EXPECT_GT(stopGiven, 0);
+}
+
 TEST_F(CabVk40Test, CabKeysActWhileTheAddressFieldHasTheFocus) {
   ASSERT_NO_FATAL_FAILURE(Connect());
   Settings.speed_steps = 5;

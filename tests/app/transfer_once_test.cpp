@@ -358,9 +358,10 @@ std::string Reach(const std::vector<int>& gadgets) {
 }
 
 // While a CV transfer holds the station the cab and the panel show every gadget that reaches
-// the station unavailable (a click fails), its keys are dropped with a line in the log (or, where
-// the transfer pumps no input, refused with one when they come), and what only shows stays as it is; afterwards each gadget is as before, a track option blocked by the
-// open range dialog for its own reason still blocked until the dialog closes.
+// the station unavailable (a click fails) but STOP and the track power, its keys are dropped
+// with a line in the log, and what only shows stays as it is; afterwards each gadget is as
+// before, a track option blocked by the open range dialog for its own reason still blocked
+// until the dialog closes.
 TEST_F(TransferOnceTest, TheCabIsHeldWhileATransferHoldsTheStation) {
   constexpr int kProgTrack = 11872, kMainTrack = 11873, kMainPower = 11932;
   ASSERT_TRUE(gui::IsWindow(kTurnoutWindow));
@@ -405,7 +406,6 @@ TEST_F(TransferOnceTest, TheCabIsHeldWhileATransferHoldsTheStation) {
              false);
          EXPECT_TRUE(checked);
        }},
-      // The live write pumps no input: the Up waits in the queue and is refused when it comes.
       {"the live write of an edit (the driving page's CV3)",
        [this](std::function<void()> whileHeld) {
          constexpr int kCV3Field = 32;
@@ -446,6 +446,52 @@ TEST_F(TransferOnceTest, TheCabIsHeldWhileATransferHoldsTheStation) {
   ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
   Settle();
   EXPECT_EQ(Loco_State.fn[1], 1);
+}
+
+// A transfer that ends with a message shows it once the station is released: while it waits for
+// OK, the cab can drive and stop a loco. A double click on the interface button, whose second
+// click logs off, says so in the log.
+TEST_F(TransferOnceTest, ATransfersClosingMessageComesAfterTheStationIsReleased) {
+  ShowPage(kGeneralPage);
+  ASSERT_TRUE(gui::test::ChooseTab(kKonfigPanel, 0));
+  WhileCvRequest(1, [] { EXPECT_TRUE(gui::test::PressKey(0, gui::KeyEscape)); });
+  bool shown = false;
+  gui::test::StepWhenShown(kMessageWindow, [&shown] {
+    shown = true;
+    EXPECT_FALSE(System_TransferHolds());
+    EXPECT_FALSE(gui::IsGadgetDisabled(kCabF0 + 1));
+    EXPECT_TRUE(gui::test::Click(kMessageButton1));
+    return true;
+  });
+  ASSERT_TRUE(gui::test::Click(kAddressWrite));
+  Settle();
+  udp().while_waiting = nullptr;
+  EXPECT_TRUE(shown) << "no message";
+  EXPECT_FALSE(gui::IsWindow(kMessageWindow));
+}
+
+TEST_F(TransferOnceTest, ADoubleClickOnTheInterfaceButtonSaysItLoggedOff) {
+  ASSERT_TRUE(gui::test::Click(kVk40Button));   // off
+  Settle();
+  ASSERT_EQ(CS_Interface.online, 0);
+  // The second click while the connect waits for the station: refused with its line.
+  bool again = false;
+  udp().while_waiting = [&again](const std::string&) {
+    if (again) return;
+    again = true;
+    EXPECT_TRUE(gui::test::Click(kVk40Button));
+  };
+  ASSERT_TRUE(gui::test::Click(kVk40Button));
+  Settle();
+  udp().while_waiting = nullptr;
+  ASSERT_TRUE(again);
+  EXPECT_EQ(CS_Interface.online, 1);
+  EXPECT_EQ(CommLogText(1, 0), Lang(kTextNotCarriedOut) + ": Connect");
+  // The second click once the connection stands: it logs off, and the log says so.
+  ASSERT_TRUE(gui::test::Click(kVk40Button));
+  Settle();
+  EXPECT_EQ(CS_Interface.online, 0);
+  EXPECT_EQ(CommLogText(1, 0), Lang(1533));
 }
 
 }  // namespace

@@ -117,4 +117,75 @@ TEST_F(DesktopInput, ClicksRepeatedDuringADoorsWaitRunOnce) {
   EXPECT_TRUE(Running());
 }
 
+// A screen wide enough for the main window, the cab and the turnout panel side by side: the
+// cab's gadgets lie open to the pointer.
+class DesktopInputWide : public DesktopInput {
+ protected:
+  static void SetUpTestSuite() { StartDesktop("1680x1050x24"); }
+};
+
+// One wheel notch as the window system delivers it over the active cab is one speed step,
+// wherever the pointer stands: over the speed, a function key, the loco's name and STOP.
+TEST_F(DesktopInputWide, OneWheelNotchOverTheCabIsOneDrive) {
+  Connect();
+  const std::string cab = WindowTitled(Text(kCabTitle));
+  ASSERT_FALSE(cab.empty());
+  Click(cab, 60, 127);   // the loco's name: the cab is the active window
+  const struct {
+    const char* over;
+    int x, y;
+  } places[] = {{"the speed", 183, 30}, {"F1", 22, 216}, {"the loco's name", 60, 127}, {"STOP", 227, 440}};
+  for (const auto& place : places) {
+    const int before = sim.Count(0x02, 0x02);
+    X("xdotool mousemove --window " + cab + " " + std::to_string(place.x) + " " + std::to_string(place.y) +
+      " click 4");
+    WaitFor([&] { return sim.Count(0x02, 0x02) > before; }, 5s);
+    std::this_thread::sleep_for(500ms);   // time for a second drive to show
+    EXPECT_EQ(sim.Count(0x02, 0x02) - before, 1) << "one notch over " << place.over;
+  }
+  Screenshot("desktop_input_wheel.png");
+}
+
+// A live write (a box of the page clicked while online) waits for the station as a transfer
+// does: the cab is drawn held meanwhile, a click on its function key is refused with a line
+// naming it, and nothing goes out when the write ends.
+TEST_F(DesktopInputWide, ALiveWriteHoldsTheCabAndRefusesItsClicks) {
+  Connect();
+  const std::string cab = WindowTitled(Text(kCabTitle));
+  ASSERT_FALSE(cab.empty());
+  const int fx = 22, fy = 216;   // F1
+  // How many pixels of F1's button differ between two pictures of the cab.
+  const auto differing = [&](const Picture& a, const Picture& b) {
+    int n = 0;
+    for (int y = fy - 15; y <= fy + 15; ++y)
+      for (int x = fx - 18; x <= fx + 18; ++x) n += a.At(x, y) != b.At(x, y);
+    return n;
+  };
+  const Picture free = WindowPicture(cab);
+  Click(main, 58, 24 + 36);   // page 0
+  {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    sim.cv_answer_delay_ms = 2500;
+  }
+  const size_t writes = Writes().size();
+  const int functions = FunctionsSent();
+  Click(main, 138, 162);   // the box of CV29 bit 0: its write goes out
+  ASSERT_TRUE(WaitFor([&] { return Writes().size() > writes; }, 5s)) << "no live write";
+  EXPECT_TRUE(WaitFor([&] { return differing(WindowPicture(cab), free) > 200; }, 2s)) << "the cab is not drawn held";
+  Screenshot("desktop_input_live_write_held.png");
+  X("xdotool mousemove --window " + cab + " " + std::to_string(fx) + " " + std::to_string(fy) + " click 1");
+  std::this_thread::sleep_for(300ms);
+  {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    sim.cv_answer_delay_ms = 0;
+  }
+  // The write has ended once the cab is given back.
+  EXPECT_TRUE(WaitFor([&] { return differing(WindowPicture(cab), free) < 50; }, 15s)) << "the cab stays held";
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(FunctionsSent(), functions) << "the click ran after the write";
+  const std::string log = Test_ReadFile(folder + "/wvt.log");
+  EXPECT_NE(log.find("Nicht ausgef"), std::string::npos) << log;
+  EXPECT_NE(log.find(": F1\r\n"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -167,6 +167,7 @@ TEST_F(Desktop, HelpFromTheMainWindowLeavesItsBarsAndButtonsFree) {
 
 TEST_F(Desktop, RangeDialogFromTheMenuReadsAndWritesThroughTheSimulator) {
   Connect();
+  const int objectReads = sim.Count(0x17, 0x27);
   sim.cv_answer_delay_ms = 60;
   std::string dialog = OpenRangeDialog(1, "CVs lesen");
   ASSERT_FALSE(dialog.empty()) << "the range dialog did not open";
@@ -180,6 +181,11 @@ TEST_F(Desktop, RangeDialogFromTheMenuReadsAndWritesThroughTheSimulator) {
   ASSERT_TRUE(ButtonShown(dialog, 370, 272)) << "the run did not end";
   Click(dialog, 415, 272);   // Close
   ASSERT_TRUE(Gone(dialog));
+  // The cab then takes the loco of the address read (CV1) and asks the station for it, which
+  // leaves its requests about that loco unanswered (the last waits 2 s): the cab and the panel
+  // show held meanwhile, and the user waits until they are given back.
+  EXPECT_TRUE(WaitFor([&] { return sim.Count(0x17, 0x27) > objectReads; }, 10s)) << "the cab did not ask for the loco";
+  std::this_thread::sleep_for(2500ms);
 
   dialog = OpenRangeDialog(2, "CVs schreiben");
   ASSERT_FALSE(dialog.empty()) << "the write dialog did not open";

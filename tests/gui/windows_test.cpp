@@ -127,6 +127,32 @@ TEST_F(GuiTest, WheelOverGadgetReachesTheWindowAndIsKeptFromGadgetsOnRequest) {
   EXPECT_NE(gui::GetGadgetState(1), 50);
 }
 
+// One notch is one window event wherever the pointer stands: over a gadget that leaves the
+// turn to its parents, one that takes it itself, one inside a container, a list that hands it
+// to its scroll bar, with the gadgets taking the wheel or not.
+TEST_F(GuiTest, OneWheelNotchIsOneWindowEventOverEveryGadget) {
+  gui::ButtonGadget(1, 10, 10, 100, 24, "Button");
+  gui::TextGadget(2, 10, 40, 100, 24, "Text");
+  gui::TrackBarGadget(3, 10, 70, 200, 30, 0, 100);
+  gui::ContainerGadget(4, 10, 110, 200, 60);
+  gui::StringGadget(5, 5, 5, 100, 24, "in a container");
+  gui::CloseGadgetList();
+  gui::ListIconGadget(6, 220, 10, 150, 100, "Column", 100);
+  for (int i = 0; i < 40; i++) gui::AddGadgetItem(6, -1, "row " + std::to_string(i));
+  gui::SpinGadget(7, 220, 120, 80, 24, 0, 100);
+  gui::test::Pump();
+  for (bool gadgetsTakeIt : {false, true}) {
+    gui::SetGadgetWheel(gadgetsTakeIt);
+    for (int gadget : {1, 2, 3, 5, 6, 7}) {
+      Drain();
+      gui::test::Wheel(0, gadget, -1);
+      int wheels = 0;
+      for (const gui::Event& e : Drain()) wheels += e.kind == gui::EventKind::MouseWheel;
+      EXPECT_EQ(wheels, 1) << "gadget " << gadget << (gadgetsTakeIt ? ", gadgets take the wheel" : "");
+    }
+  }
+}
+
 TEST_F(GuiTest, RequestersTakeQueuedAnswersInOrderAndNeverBlock) {
   gui::test::QueueRequesterAnswer(gui::ResultNo);
   gui::test::QueueRequesterAnswer(0, "/tmp/x.csv");

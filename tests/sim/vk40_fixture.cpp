@@ -37,7 +37,6 @@ void Station_TestReset() {
   CommLog_Level = 2;
   CommLog_Rows[0].clear();
   CommLog_Rows[1].clear();
-  CommLog_Pending.clear();
   WEXACAN_StationNID = 0;
   WEXACAN_SysUID = 0;
   WEXACAN_AppCode = 0;

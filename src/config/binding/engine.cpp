@@ -55,13 +55,11 @@ void Page_GadgetEvent(int force, int gadget, int type) {
   if (!change) return;
   BindingWrite w;
   (*change)(gadget, type, w);
-  if (CS_Interface.online != 1 || dragging) return;
-  CS_PumpEvents = 0;
-  if (w.write == 1) {
-    CV_LiveWrite(force, w.cv, CV_Byte(w.value), w.bank);
-    if (w.second == 1) CV_LiveWrite(force, w.cv2, CV_Byte(w.value2), w.bank);
-  }
-  CS_PumpEvents = 1;
+  if (CS_Interface.online != 1 || dragging || w.write != 1) return;
+  // A wait like every other: the window draws, the cab shows held, and what the user gives
+  // meanwhile is refused with its line or, a stop, taken.
+  CV_LiveWrite(force, w.cv, CV_Byte(w.value), w.bank);
+  if (w.second == 1) CV_LiveWrite(force, w.cv2, CV_Byte(w.value2), w.bank);
 }
 
 // Showing a CV never changes it: a row shows what it can of the value.

@@ -96,7 +96,7 @@ int WriteChosen() {
   int address = Loco_State.address;
   // The write itself makes all the program knew of the decoder unknown.
   const int ok = System_WriteCVPaged(address, 8, value, 0);
-  if (ok != 1) Gui_MessageRequester("", Lang(kTextWriteFailed), 0);
+  if (ok != 1) System_TellAfterTransfer("", Lang(kTextWriteFailed));
   return ok == 1 ? 1 : 0;
 }
 

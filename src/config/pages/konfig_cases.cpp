@@ -99,10 +99,8 @@ void Change29(int gadget, int type, BindingWrite& w) {
   w.write = 0;
   if (CS_Interface.online != 1) return;
   const int force = type == gui::TypeContext ? 1 : 0;
-  CS_PumpEvents = 0;
   CV_LiveWrite(force, 29, int(sent), 0);
   if (w.second) CV_LiveWrite(force, 28, w.value2, 0);
-  CS_PumpEvents = 1;
   CV_SetValue(29, table);
 }
 

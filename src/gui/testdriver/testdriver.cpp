@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <QSpontaneKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -227,6 +228,18 @@ bool Click(int gadget) {
   if (!g) return false;
   bool indicator = g->kind == KindCheckBox || g->kind == KindOption;
   ClickWidget(g->widget, indicator ? Indicator(g->widget) : Centre(g->widget));
+  return true;
+}
+
+bool ClickUnavailable(int gadget) {
+  Gadget* g = FindGadget(gadget);
+  if (g) WaitExposed(FindWindow(g->window));
+  const std::string why = WhyUnreachable(gadget, g, g ? g->widget->rect().center() : QPoint());
+  if (!g || why != Name(gadget) + " is disabled") {
+    ADD_FAILURE() << "test driver: cannot click an unavailable gadget: " << (why.empty() ? Name(gadget) + " is available" : why);
+    return false;
+  }
+  ClickWidget(g->widget, Centre(g->widget));
   return true;
 }
 
@@ -526,10 +539,16 @@ bool Wheel(int window, int gadget, int notches) {
   }
   if (!target) return false;
   if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
-  QPointF p = target->rect().center();
-  QWheelEvent ev(p, target->mapToGlobal(p), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                 Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(target, &ev);
+  // As the window system delivers a turn: to the window, at the point under the pointer; the
+  // toolkit finds the widget there and passes the turn up to the parents that leave it.
+  QWidget* top = target->window();
+  QWindow* win = top->windowHandle();
+  if (!win || !top->isVisible()) return false;
+  const QPointF p = target->mapTo(top, target->rect().center());
+  QWheelEvent ev(p, top->mapToGlobal(p), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                 Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&ev);
+  QApplication::sendEvent(win, &ev);
   QApplication::processEvents();
   return true;
 }

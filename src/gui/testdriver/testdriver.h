@@ -18,6 +18,9 @@ namespace gui::test {
 
 // Mouse clicks on the middle of a gadget (button, toggle, check box, option, image button).
 bool Click(int gadget);
+// A click on the middle of a gadget shown unavailable (disabled or held), as a user may give
+// it: it fails the test when the gadget is available or cannot be reached.
+bool ClickUnavailable(int gadget);
 // A left click at (x, y) in the gadget's coordinates (track bars: click-to-position).
 bool ClickAt(int gadget, int x, int y);
 bool DoubleClickAt(int gadget, int x, int y);

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gui/gui.h"
+
 inline constexpr int kCabWindow = 2;
 inline constexpr int kTurnoutWindow = 16;
 inline constexpr int kCabAddressMenu = 11090;
@@ -91,6 +93,9 @@ void SoftCab_BlockTrackChoice(int block);
 // what it showed for its own reasons (Station_Hooks.transfer_holds). A window opened
 // meanwhile opens so.
 void SoftCab_TransferHolds(bool holds);
+// The name of a picture button of the cab or the panel an event clicked (a function key, the
+// direction, a turnout's position) for the log's line of a refused click; "" for others.
+std::string SoftCab_CommandName(const gui::Event& e);
 
 // The next speed step (0..126) from step s for one key press or wheel notch.
 int SoftCab_NextSpeedStep(int s, int up, int step);

@@ -81,12 +81,10 @@ bool StatesSentAlongKnown(int pressed, bool driveSet) {
   return false;
 }
 
-// An input that waited for a CV transfer (a key or a wheel turn given while the cab was held)
-// does not drive late: it is refused with a line, and the controls show the record again. A
-// stop of the loco is never refused: it stopped the transfer and goes out now.
+// An input that waited while the station was held (a key or a wheel turn given while the cab
+// was) does not drive late: it is refused with a line, and the controls show the record again.
 bool RefusedLate() {
-  if (!System_TransferRuns() || System_IsLocoStop(gui::LastEvent())) return false;
-  CommLog_Line(1, 1, Lang(kTextNotCarriedOut));
+  if (!System_RefusedLate()) return false;
   ShowDrive();
   return true;
 }
@@ -96,6 +94,7 @@ bool RefusedLate() {
 void SoftCab_Control(int kind, int gadget) {
   if (CS_Interface.online == 0 || !SoftCab_IsOpen) return;
   if (RefusedLate()) return;
+  const SystemCabCommand waiting;
   int changed = -1;
   if (kind == 1) {
     if (!StatesSentAlongKnown(-1, true)) return;
@@ -140,6 +139,7 @@ void SoftCab_Update_ManRg(int gadget) {
   Log_Line("SoftCab_Update_ManRg gad=" + std::to_string(gadget) + " man=" + std::to_string(Loco_State.man) +
            " rg=" + std::to_string(Loco_State.rg));
   if (CS_Interface.online == 0 || !SoftCab_IsOpen || RefusedLate()) return;
+  const SystemCabCommand waiting;
   SoftCab_Control(1, gadget);
   if (CS_Interface.online == 1 && CS_Interface.system == 2) WEXACAN_ManRg(Loco_State, gadget == kCabMan ? 1 : 0);
 }

@@ -252,3 +252,15 @@ void SoftCab_TransferHolds(bool holds) {
     if (gui::IsGadget(g) && gui::GadgetWindow(g) == kCabWindow) gui::HoldGadget(g, holds);
   Weichen_HoldSwitches(holds);
 }
+
+std::string SoftCab_CommandName(const gui::Event& e) {
+  if (e.kind != gui::EventKind::Gadget) return "";
+  const int g = e.gadget;
+  if (g >= kCabF0 && g < kCabF0 + 32) return "F" + std::to_string(g - kCabF0);
+  if (g == kCabDirection) return Lang(205);
+  for (int i = 1; i <= kTurnoutCount; i++)
+    if (g == kTurnoutStraight + i || g == kTurnoutDiverging + i)
+      return Lang(884) + " " + std::to_string(Weichen_Table[i].address) + " " +
+             Lang(g == kTurnoutStraight + i ? 1209 : 1210);
+  return "";
+}

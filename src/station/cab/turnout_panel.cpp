@@ -141,7 +141,8 @@ void Weichen_Switch(int i, int position) {
   if (i < 1 || i > kTurnoutCount) return;
   const int address = Weichen_Table[i].address;
   // Addresses reach the table only through the check; one from elsewhere is not sent.
-  if (!Weichen_ValidAddress(address)) return;
+  if (!Weichen_ValidAddress(address) || System_RefusedLate()) return;
+  const SystemCabCommand waiting;
   Weichen_ButtonState(i, position);
   CommLog_Line(1, 2, "Switch adr=" + std::to_string(address) + (position == 1 ? " |" : " /"));
   CommLog_Led(1, 1);

@@ -16,7 +16,6 @@ int CommLog_List1 = 11097, CommLog_List2 = 11098;
 int CommLog_On = 0;
 int CommLog_Level = 1;
 std::string CommLog_Path;
-std::string CommLog_Pending;
 
 namespace {
 
@@ -28,15 +27,26 @@ constexpr int kBack = 0xCCCCCC, kFront = 0x333333, kGreen = 0x00FF00, kRed = 0xF
 int ViewIndex(int view) { return view == 1 ? 0 : 1; }
 int ViewGadget(int view) { return view == 1 ? CommLog_List1 : CommLog_List2; }
 
-// The newest line is on disk from the moment it is opened: it starts at this
-// offset, and text appended to it writes it again there, so that its result
-// words stand on the same file line and no line waits for the next one.
-long g_newestAt = -1;
+// Every line is on disk from the moment it is opened. Each view's newest line can still
+// take its result words: it remembers where it starts in the file and how long it is
+// there, and text appended to it writes it again in its place, the lines written after it
+// (the other view's) kept behind it. So the words stand on their own line, and no line
+// waits for the next one.
+struct PendingLine {
+  std::string text;
+  long at = -1;     // where it starts in the file (-1: not there)
+  long bytes = 0;   // its length there, line end included
+  int row = -1;     // its row in the view (0: the newest; -1: none shown)
+};
+PendingLine g_pendingLines[2];
 
-// Writes a line over the newest one (at >= 0) or at the file's end; create makes
-// the file anew first. The file is closed again at once. Returns where the line
-// starts, -1 when the file could not be written.
-long FileLine(const std::string& text, bool create = false, long at = -1) {
+std::string FileBytes(const std::string& text) { return CodePage_FromUtf8(CodePage::Windows1252, text) + "\r\n"; }
+
+// Writes a line at the file's end, or (at >= 0) in place of the line of oldBytes bytes that
+// starts there, what follows it moved behind the new text; create makes the file anew first.
+// The file is closed again at once. Returns where the line starts, -1 when the file could
+// not be written.
+long FileLine(const std::string& text, bool create = false, long at = -1, long oldBytes = 0) {
   if (!g_fileOk) return -1;
   FILE* f = create ? nullptr : std::fopen(CommLog_Path.c_str(), "r+b");
   if (!f) f = std::fopen(CommLog_Path.c_str(), "w+b");
@@ -44,9 +54,16 @@ long FileLine(const std::string& text, bool create = false, long at = -1) {
   std::fseek(f, 0, SEEK_END);
   const long end = std::ftell(f);
   // A file shortened behind the log's back gets the line at its end.
-  const long start = at >= 0 && at <= end ? at : end;
+  const bool inPlace = at >= 0 && at + oldBytes <= end;
+  const long start = inPlace ? at : end;
+  std::string bytes = FileBytes(text);
+  if (inPlace) {
+    std::string rest(size_t(end - at - oldBytes), '\0');
+    std::fseek(f, at + oldBytes, SEEK_SET);
+    if (std::fread(rest.data(), 1, rest.size(), f) != rest.size()) rest.clear();
+    bytes += rest;
+  }
   std::fseek(f, start, SEEK_SET);
-  const std::string bytes = CodePage_FromUtf8(CodePage::Windows1252, text) + "\r\n";
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok ? start : -1;
 }
@@ -85,47 +102,71 @@ void CommLog_Create(int gadget1, int gadget2, int x, int y, int width, int heigh
   // A viewer instance leaves the first instance's log alone.
   g_fileOk = App_State.viewer ? 0 : 1;
   FileLine(title + CommLog_DateStamp(), true);
-  CommLog_Pending.clear();
-  g_newestAt = -1;
+  for (PendingLine& p : g_pendingLines) p = PendingLine{};
   CommLog_On = 1;
 }
 
-void CommLog_Line(int view, int level, const std::string& text) {
+namespace {
+
+// A new newest line of the view; `pending`: the one its result words go to from now on.
+void NewLine(int view, int level, const std::string& text, bool pending) {
   if (level > CommLog_Level || !CommLog_On) return;
   std::string t = Str_Format("%8.3d", {double(Station_NowMs() - g_start) / 1000.0});
   auto& rows = CommLog_Rows[ViewIndex(view)];
   rows.push_front(CommLogRow{t, text, -1});
   int g = ViewGadget(view);
   if (gui::IsGadget(g)) gui::AddGadgetItem(g, 0, t + "\n" + text);
-  CommLog_Pending = t + "\t" + text;
-  g_newestAt = FileLine(CommLog_Pending);
+  PendingLine& p = g_pendingLines[ViewIndex(view)];
+  if (pending) {
+    p.text = t + "\t" + text;
+    p.at = FileLine(p.text);
+    p.bytes = long(FileBytes(p.text).size());
+    p.row = 0;
+  } else {
+    FileLine(t + "\t" + text);
+    if (p.row >= 0) p.row++;
+  }
   while (rows.size() > size_t(kCommLogMaxRows)) {
     rows.pop_back();
     if (gui::IsGadget(g)) gui::RemoveGadgetItem(g, kCommLogMaxRows);
   }
+  if (p.row >= int(rows.size())) p.row = -1;
   if (gui::IsGadget(g)) ShowRowColours(view, 0);
   CommLog_Refresh();
 }
 
+}  // namespace
+
+void CommLog_Line(int view, int level, const std::string& text) { NewLine(view, level, text, true); }
+void CommLog_Note(int view, int level, const std::string& text) { NewLine(view, level, text, false); }
+
 void CommLog_Append(int view, int level, const std::string& text) {
   if (level > CommLog_Level || !CommLog_On) return;
   auto& rows = CommLog_Rows[ViewIndex(view)];
-  if (!rows.empty()) {
-    rows.front().text += text;
+  PendingLine& p = g_pendingLines[ViewIndex(view)];
+  PendingLine& other = g_pendingLines[1 - ViewIndex(view)];
+  if (p.row >= 0 && p.row < int(rows.size())) {
+    CommLogRow& row = rows[size_t(p.row)];
+    row.text += text;
     int g = ViewGadget(view);
-    if (gui::IsGadget(g)) gui::SetGadgetItemText(g, 0, rows.front().text, 1);
+    if (gui::IsGadget(g)) gui::SetGadgetItemText(g, p.row, row.text, 1);
   }
   CommLog_Refresh();
-  CommLog_Pending += text;
-  g_newestAt = FileLine(CommLog_Pending, false, g_newestAt);
+  p.text += text;
+  const long bytes = long(FileBytes(p.text).size());
+  const long at = FileLine(p.text, false, p.at, p.bytes);
+  // The other view's line, when it stands behind this one, has moved with it.
+  if (at >= 0 && at == p.at && other.at > at) other.at += bytes - p.bytes;
+  p.at = at;
+  p.bytes = bytes;
 }
 
 void CommLog_Led(int view, int ok) {
   if (!CommLog_On) return;
-  auto& rows = CommLog_Rows[ViewIndex(view)];
-  if (rows.empty()) return;
-  rows.front().led = ok == 1 ? 1 : 0;
-  ShowRowColours(view, 0);
+  const int row = g_pendingLines[ViewIndex(view)].row;
+  if (row < 0 || row >= int(CommLog_Rows[ViewIndex(view)].size())) return;
+  CommLog_Rows[ViewIndex(view)][size_t(row)].led = ok == 1 ? 1 : 0;
+  ShowRowColours(view, row);
   CommLog_Refresh();
 }
 
@@ -156,7 +197,7 @@ std::string CommLog_DateStamp() {
 
 void CommLog_Close() {
   if (!CommLog_On) return;
-  CommLog_Pending.clear();
   FileLine("End " + CommLog_DateStamp());
+  for (PendingLine& p : g_pendingLines) p = PendingLine{};
   CommLog_On = 0;
 }

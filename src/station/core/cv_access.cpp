@@ -273,7 +273,7 @@ int System_WriteAddressCVs() {
   Station_Hooks.page_get_cvs();
   long a = CV_GetLocoAddress();
   if (a == 0) {
-    Gui_MessageRequester("", Lang(1158), 0);
+    System_TellAfterTransfer("", Lang(1158));
     return 0;
   }
   for (int cv : {1, 17, 18, 29}) Station_Hooks.cvlist_refresh_cv(cv);
@@ -290,7 +290,7 @@ int System_WriteAddressCVs() {
   for (int g : {11160, 11161})
     if (gui::IsGadget(g)) gui::DisableGadget(g, false);
   if (!ok) {
-    Gui_MessageRequester("", Lang(641), 0);
+    System_TellAfterTransfer("", Lang(641));
     return 0;
   }
   System_ProgTrackOff();

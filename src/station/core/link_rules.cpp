@@ -85,10 +85,15 @@ int System_SendAndWait(const std::function<void()>& send, int timeoutMs, const s
   // However the wait ends, also in its first step (a station that answers at once), the
   // user's commands given during its last step are dropped as every step's abort check
   // drops them: none runs after the transfer.
+  // A cab command's wait counts from here: one that lasts longer than a moment holds the cab.
+  const int64_t start = Station_NowMs();
   struct DropOnEnd {
-    ~DropOnEnd() { System_DropCommandsGiven(); }
-  } dropOnEnd;
-  int64_t start = Station_NowMs();
+    int64_t outer;
+    ~DropOnEnd() {
+      System_DropCommandsGiven();
+      System_StationWaitSince(outer);
+    }
+  } dropOnEnd{System_StationWaitSince(start)};
   bool first = true;
   while (true) {
     Station_StepMs(1, [&] {

@@ -55,6 +55,9 @@ struct StationHooksRecord {
   // A command the user gave while a transfer waited, dropped with its line in the log: what it
   // would have acted on shows again what the program holds (Dispatch_Dropped).
   std::function<void(const gui::Event& e)> command_dropped;
+  // The name of a button without a caption the event clicked (the cab's function keys, the
+  // turnout buttons); "" for others.
+  std::function<std::string(const gui::Event& e)> command_name;
   // The command station's catalogues: the small picture of a loco-image number, and
   // frame `frame` of a function symbol (nullptr when the catalogues are not there).
   std::function<const PixelImage*(int num)> loco_picture;

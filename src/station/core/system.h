@@ -84,7 +84,7 @@ bool System_TransferHolds();
 // every wait once more as it ends (System_SendAndWait), also one answered in its first step.
 void System_DropCommandsGiven();
 // One command the user gave that cannot run now (a transfer holds the station): its line in
-// the log, naming its button or menu item, and what it would have acted on shows again what the
+// the log, naming its button, menu item or key, and what it would have acted on shows again what the
 // program holds (Station_Hooks.command_dropped).
 void System_RefuseCommand(const gui::Event& e);
 // The input a wait on the station acts on (gui::SetStopInput): Cancel, Esc and the close box
@@ -159,6 +159,19 @@ void CVList_FocusedCVNumber();  // CV-list page (config/pages)
 // write of an edit is made with refusable false: the edit is the user's and is sent, it only
 // counts as a running transfer.
 int System_TransferRuns();
+// A command that waited in the queue while the station was held (System_TransferRuns) is
+// refused: its line in the log, true. The cab's stop of the loco never is.
+bool System_RefusedLate();
+// A message of how a transfer ended: shown once the station is released, so that the held cab
+// can stop a loco while it waits for OK; at once when nothing holds the station.
+void System_TellAfterTransfer(const std::string& title, const std::string& text);
+// The cab and the panel show held once what runs is due to hold: a transfer at once, a cab
+// command once a wait for the station's answer lasts longer than its moment (every wait step
+// asks, through System_DropCommandsGiven).
+void System_HoldWhenDue();
+// The wait for an answer that runs now began at `since` (-1: none runs); returns the value
+// before, for the wait to give back when it ends (System_SendAndWait).
+int64_t System_StationWaitSince(int64_t since);
 class SystemTransfer {
  public:
   explicit SystemTransfer(const char* command, bool refusable = true);
@@ -169,6 +182,22 @@ class SystemTransfer {
 
  private:
   bool refused_ = false;
+};
+
+// A command of the cab's own that waits for the station: a drive, a function, the loco's
+// choice, its speed steps, the track power, an emergency stop, a turnout. While the station
+// answers each request in its time the user's next presses keep their turn and go out after it
+// in order (fast F-keys, a held Up); once one request has waited longer than
+// kCabCommandPatienceMs the cab and the panel show held as during a transfer until the command
+// ends, and what the user gave since it began is refused with its line (a stop of the loco
+// excepted): nothing goes out late.
+inline constexpr int kCabCommandPatienceMs = 300;
+class SystemCabCommand {
+ public:
+  SystemCabCommand();
+  ~SystemCabCommand();
+  SystemCabCommand(const SystemCabCommand&) = delete;
+  SystemCabCommand& operator=(const SystemCabCommand&) = delete;
 };
 
 // What the program knows of the decoder it transfers to beyond its CVs' values

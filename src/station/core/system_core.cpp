@@ -32,6 +32,7 @@ constexpr int kCabStopButton = 11929;
 constexpr int kCabStopKey = 11107;        // Space in the cab
 constexpr int kEStopButton[2] = {11931, 11934};
 constexpr int kPowerButton[2] = {11932, 11935};
+constexpr int kTextClosedByUser = 1533;
 
 int UseKey(int type) {
   switch (type) {
@@ -245,6 +246,8 @@ void System_SelectInterface(int gadget) {
     }
   }
   if (gui::GetGadgetState(gadget) == 0) {
+    // Said, so that a release nobody meant (the second click of a double click) is seen.
+    if (CS_Interface.online == 1) CommLog_Line(1, 1, Lang(kTextClosedByUser));
     ReleaseConnection(false);
   }
   Station_Hooks.cvlist_update_hints();
@@ -279,11 +282,14 @@ bool IsStopAfterwards(const gui::Event& e) {
   return mainClose || exit || interface || System_IsLocoStop(e);
 }
 
-// What the user sees of a command the wait dropped: the caption of its button or menu item.
+// What the user sees of a command that is not carried out: the caption of its button or menu
+// item, the name the cab gives its picture buttons, or the key of a shortcut.
 std::string CommandName(const gui::Event& e) {
   std::string name;
   if (e.kind == gui::EventKind::Gadget && gui::IsGadget(e.gadget)) name = gui::GetGadgetText(e.gadget);
   if (e.kind == gui::EventKind::Menu) name = gui::GetMenuItemText(kMainMenuBar, e.gadget);
+  if (name.empty() && Station_Hooks.command_name) name = Station_Hooks.command_name(e);
+  if (name.empty() && e.kind == gui::EventKind::Menu && e.data != 0) name = gui::KeyText(int(e.data));
   std::erase(name, '&');
   return name;
 }
@@ -311,11 +317,12 @@ void System_RefuseCommand(const gui::Event& e) {
                      e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext;
   if (!shown) return;
   const std::string name = CommandName(e);
-  CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
+  CommLog_Note(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
   if (Station_Hooks.command_dropped) Station_Hooks.command_dropped(e);
 }
 
 void System_DropCommandsGiven() {
+  System_HoldWhenDue();
   // A wait that does not look at the window events (CS_PumpEvents 0) leaves them queued.
   if (CS_PumpEvents == 0) return;
   // The one look at the window system of a wait's step.
@@ -376,6 +383,7 @@ int System_Poll(int window, int abortable) {
 }
 
 void System_GetLoco() {
+  const SystemCabCommand waiting;
   int32_t address = Loco_State.address, protocol = Loco_State.protocol, uid = Loco_State.cs_uid;
   // Another loco on the main is another decoder for the CV transfers there.
   DecoderMemory& known = System_Decoder;
@@ -403,6 +411,7 @@ void System_GetLoco() {
 }
 
 void System_SetLoco() {
+  const SystemCabCommand waiting;
   Station_Hooks.cab_store_steps(11923);
   switch (CS_Interface.system) {
     case 1: System_WexabinOps.set_loco(Loco_State); break;
@@ -464,7 +473,8 @@ void OutputNotTaken() {
 // where the station answers only with its output reports, by those reports); a change it did
 // not take is logged failed and the button shows the state as it was.
 void System_TrackPwr(int track) {
-  if (CS_Interface.online == 0) return;
+  if (CS_Interface.online == 0 || System_RefusedLate()) return;
+  const SystemCabCommand waiting;
   const int t = track == 0 ? 0 : 1;
   const int on = CS_Interface.output_on[t] == 1 ? 0 : 1;
   OutputLine("Power", t, on);
@@ -486,6 +496,8 @@ void System_TrackPwr(int track) {
 }
 
 void System_EStop(int track) {
+  if (System_RefusedLate()) return;
+  const SystemCabCommand waiting;
   const int t = track == 0 ? 0 : 1;
   const int before = CS_Interface.estop[t];
   // The stations build the request from the flag; it stays only where the station took it.

@@ -1,5 +1,10 @@
-// The one rule for CV transfers the user starts: one at a time, and only for a command
-// given while none ran.
+// The one rule for the station's waits the user starts: a CV transfer holds the cab and the
+// panel from its start, a command of the cab's own once one of its requests waits longer
+// than a moment; a transfer runs one at a time, and only for a command given while none ran.
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/lang.h"
 #include "base/log.h"
@@ -8,18 +13,43 @@
 #include "station/core/commlog.h"
 #include "station/core/station_hooks.h"
 #include "station/core/system.h"
+#include "station/transport/station_clock.h"
 
 namespace {
-int g_depth = 0;   // transfers running now (one inside another counts once)
-int g_pageNotTaken = 0;   // the decoder did not take a page selection the transfer needed
+int g_depth = 0;           // transfers and cab commands running now (one inside another counts once)
+int g_transfers = 0;       // of them transfers
+bool g_holding = false;    // the cab and the panel show held
+int64_t g_waitSince = -1;  // the wait for the station's answer in progress began then (-1: none)
+int g_pageNotTaken = 0;    // the decoder did not take a page selection a transfer needed
+// What the ones running tell the user when they end: title and text.
+std::vector<std::pair<std::string, std::string>> g_toldAfter;
 
 constexpr int kTextPageNotTaken = 1577;
 
-// Once for the transfer, however many of its CVs failed that way.
-void TellPageNotTaken() {
-  if (!g_pageNotTaken) return;
-  g_pageNotTaken = 0;
-  Gui_MessageRequester("", Lang(kTextPageNotTaken), 0);
+void Begin() {
+  ++g_depth;
+  System_HoldWhenDue();
+}
+
+void End() {
+  // What the user gave meanwhile is marked once the outermost one ends, while it still
+  // holds: a click that reached a held gadget of the cab stays a click on a disabled one.
+  // A cab command answered in its time leaves the user's input its turn.
+  if (g_depth == 1 && g_holding) gui::MarkQueuedWhileBusy();
+  if (--g_depth > 0) return;
+  if (g_holding) {
+    g_holding = false;
+    if (Station_Hooks.transfer_holds) Station_Hooks.transfer_holds(false);
+  }
+  // The station is released: a message of how it ended no longer keeps the cab held.
+  const auto told = std::move(g_toldAfter);
+  g_toldAfter.clear();
+  for (const auto& [title, text] : told) Gui_MessageRequester(title, text, 0);
+  // Once for the transfer, however many of its CVs failed that way.
+  if (g_pageNotTaken) {
+    g_pageNotTaken = 0;
+    Gui_MessageRequester("", Lang(kTextPageNotTaken), 0);
+  }
 }
 }  // namespace
 
@@ -27,32 +57,63 @@ void System_PageNotTaken() {
   CommLog_Line(2, 2, Lang(kTextPageNotTaken));
   CommLog_Led(2, 0);
   // Said in a message to the user whose transfer it was, once it has ended.
-  if (g_depth > 0) g_pageNotTaken = 1;
+  if (g_transfers > 0) g_pageNotTaken = 1;
 }
 
-bool System_TransferHolds() { return g_depth > 0; }
+bool System_TransferHolds() { return g_holding; }
+
+int64_t System_StationWaitSince(int64_t since) {
+  const int64_t outer = g_waitSince;
+  g_waitSince = since;
+  return outer;
+}
+
+void System_HoldWhenDue() {
+  if (g_holding || g_depth == 0) return;
+  const bool overdue = g_waitSince >= 0 && Station_NowMs() - g_waitSince > kCabCommandPatienceMs;
+  if (g_transfers == 0 && !overdue) return;
+  g_holding = true;
+  if (Station_Hooks.transfer_holds) Station_Hooks.transfer_holds(true);
+}
 
 int System_TransferRuns() {
   // A click that waited in the queue while a transfer ran (a second click on the same
-  // button, the next command while the first still worked) does not run afterwards.
-  return g_depth > 0 || gui::LastEvent().queuedWhileBusy ? 1 : 0;
+  // button, the next command while the first still worked) does not run afterwards; a stop
+  // of the loco always does.
+  const gui::Event& e = gui::LastEvent();
+  return g_transfers > 0 || g_holding || (e.queuedWhileBusy && !System_IsLocoStop(e)) ? 1 : 0;
+}
+
+bool System_RefusedLate() {
+  if (!System_TransferRuns()) return false;
+  System_RefuseCommand(gui::LastEvent());
+  return true;
+}
+
+void System_TellAfterTransfer(const std::string& title, const std::string& text) {
+  if (g_depth == 0) {
+    Gui_MessageRequester(title, text, 0);
+    return;
+  }
+  g_toldAfter.emplace_back(title, text);
 }
 
 SystemTransfer::SystemTransfer(const char* command, bool refusable) {
   if (refusable && System_TransferRuns()) {
     Log_Line(std::string(command) + " refused: a transfer runs or ran since the command was given");
-    CommLog_Line(1, 1, Lang(kTextNotCarriedOut) + ": " + command);
+    CommLog_Note(1, 1, Lang(kTextNotCarriedOut) + ": " + command);
     refused_ = true;
     return;
   }
-  if (g_depth++ == 0 && Station_Hooks.transfer_holds) Station_Hooks.transfer_holds(true);
+  ++g_transfers;
+  Begin();
 }
 
 SystemTransfer::~SystemTransfer() {
   if (refused_) return;
-  // What the user gave meanwhile is marked once the outermost transfer ends, while it still
-  // holds: a click that reached a held gadget of the cab stays a click on a disabled one.
-  if (g_depth == 1) gui::MarkQueuedWhileBusy();
-  if (--g_depth == 0 && Station_Hooks.transfer_holds) Station_Hooks.transfer_holds(false);
-  if (g_depth == 0) TellPageNotTaken();
+  --g_transfers;
+  End();
 }
+
+SystemCabCommand::SystemCabCommand() { Begin(); }
+SystemCabCommand::~SystemCabCommand() { End(); }

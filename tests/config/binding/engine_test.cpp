@@ -76,7 +76,7 @@ TEST_F(EngineTest, DragWritesOnlyOnRelease) {
 }
 
 TEST_F(EngineTest, FieldLimitEqualValuesAndForcedWrite) {
-  // While a write waits for the decoder, the waits take no window events.
+  // While a write waits for the decoder, the waits take the window events as every wait does.
   int pumping = 0;
   fake_->latencyMs = 5;
   fake_->during = [&pumping](const FakeTransfer&) { pumping += CS_PumpEvents; };
@@ -96,7 +96,7 @@ TEST_F(EngineTest, FieldLimitEqualValuesAndForcedWrite) {
 
   Page_GadgetEvent(1, 30, gui::TypeContext);   // the pop-up's write item
   EXPECT_EQ(Writes(), (Pairs{{3, 255}, {3, 255}}));
-  EXPECT_EQ(pumping, 0);
+  EXPECT_EQ(pumping, 2);
   EXPECT_EQ(CS_PumpEvents, 1);
 }
 

@@ -43,7 +43,7 @@ TEST_F(CommLog, ResultWordsGoToTheLineTheyBelongToAndToTheFile) {
   CommLog_Append(2, 2, "V=  3 (12ms) ");
   CommLog_Result(1, 0);
   CommLog_Line(1, 2, "VK40 ping ... ");
-  CommLog_Result(0, 0);  // appended to view 2's line on screen, to the newest file line
+  CommLog_Result(0, 0);  // view 2's result: to view 2's line, on screen and in the file
   CommLog_Line(2, 2, "Write CV= 29 ... ");
   CommLog_Result(0, 1);
   CommLog_Line(1, 1, "headline");
@@ -60,8 +60,8 @@ TEST_F(CommLog, ResultWordsGoToTheLineTheyBelongToAndToTheFile) {
   for (size_t p = 0, e; (e = file.find("\r\n", p)) != std::string::npos; p = e + 2) lines.push_back(file.substr(p, e - p));
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].substr(0, 10), "WVT test [");
-  EXPECT_EQ(lines[1], "   0.000\tRead  CV=  1 ... V=  3 (12ms) ok");
-  EXPECT_EQ(lines[2], "   1.500\tVK40 ping ...  error !");
+  EXPECT_EQ(lines[1], "   0.000\tRead  CV=  1 ... V=  3 (12ms) ok error !");
+  EXPECT_EQ(lines[2], "   1.500\tVK40 ping ... ");
   EXPECT_EQ(lines[3], "   1.500\tWrite CV= 29 ... user abort !");
   EXPECT_EQ(lines[4], "   1.500\theadline");
   EXPECT_EQ(lines[5].substr(0, 6), "End  [");
@@ -95,6 +95,39 @@ TEST_F(CommLog, EveryLineIsInTheFileAtOnce) {
     EXPECT_LE(lines, before + 1) << s.lastLine;
   }
   EXPECT_EQ(lines, 4u);
+}
+
+// A line of one view opened while the other view's line waits for its result (a refused
+// key during a CV read) keeps its own words, and so does a refused input's line within the
+// view whose line waits: the file reads line by line as the views do, whichever view writes or
+// appends next.
+TEST_F(CommLog, EachViewsWordsStayOnItsOwnFileLine) {
+  CommLog_Line(2, 2, "Read  CV= 18 ... ");
+  CommLog_Note(1, 1, "Not carried out, a transfer is running");
+  CommLog_Line(1, 2, "Loco Adr=3 s=2 -> go");
+  CommLog_Append(2, 2, "V=  3 (1201ms) ");
+  CommLog_Note(1, 1, "Not carried out: F2");   // the drive's result still goes to the drive
+  CommLog_Append(1, 2, " failed !");
+  CommLog_Led(1, 0);
+  CommLog_Result(1, 0);
+  CommLog_Line(2, 2, "Read  CV= 19 ... ");
+  CommLog_Append(1, 2, " again");
+  CommLog_Result(0, 0);
+  CommLog_Close();
+  const std::string file = Test_ReadFile(folder + "wvt.log");
+  std::vector<std::string> lines;
+  // The lines between the title and the end, without their times.
+  for (size_t p = 0, e; (e = file.find("\r\n", p)) != std::string::npos; p = e + 2)
+    if (file.compare(p + 8, 1, "\t") == 0) lines.push_back(file.substr(p + 9, e - p - 9));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Read  CV= 18 ... V=  3 (1201ms) ok", "Not carried out, a transfer is running",
+                                             "Loco Adr=3 s=2 -> go failed ! again", "Not carried out: F2",
+                                             "Read  CV= 19 ...  error !"}));
+  EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
+  EXPECT_EQ(gui::GetGadgetItemText(11098, 1, 1), "Read  CV= 18 ... V=  3 (1201ms) ok");
+  EXPECT_EQ(gui::GetGadgetItemText(11097, 1, 1), "Loco Adr=3 s=2 -> go failed ! again");
+  EXPECT_EQ(gui::GetGadgetItemText(11097, 0, 1), "Not carried out: F2");
+  EXPECT_EQ(CommLogLed(1, 1), 0);
+  EXPECT_EQ(CommLogLed(1, 0), -1);
 }
 
 TEST_F(CommLog, ViewerInstanceLeavesTheFileAlone) {
