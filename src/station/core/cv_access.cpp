@@ -84,8 +84,11 @@ int NeedsPage(int cv, int bank, Family family) {
 // decoder acknowledged counts (System_WriteCV keeps it), so a failed write leaves the
 // page unknown and the next access that needs it selects it again. A decoder that does
 // not take the page registers is told of (System_PageNotTaken).
+int NoMainAddress(int address);
+
 int SelectBank(int& address, int bank) {
   if (System_DecoderBank() == bank) return 1;
+  if (NoMainAddress(address)) return 0;   // the decoder is not asked
   int ok = System_WriteCV(address, 31, bank == 1 ? Wexa_ManufacturerID : 0);
   if (ok) Station_SleepMs(kBankPauseMs);
   ok = ok && System_WriteCV(address, 32, bank == 1 ? 0 : 1);
