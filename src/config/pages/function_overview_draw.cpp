@@ -49,10 +49,23 @@ void LineUnder(int y, int h, int gap) { gui::LineXY(5, y + h + gap, kWidth, y + 
 
 using ItemOf = FunctionOverviewItem (*)(int, int);
 
-// One row: the label at labelX, n's items from itemsX, the user's name and the row line.
+// One row: the label at labelX, n's items from itemsX, the user's name and the row line. The
+// items keep left of the name's column (in a row without a name, of the image's edge); where they
+// do not all fit, an ellipsis after the last one that does says so (the report lists them all).
 void Row(int y, int labelX, const string& label, int itemsX, int count, ItemOf item, int n, const string& name) {
+  static const string kMore = "\u2026";
   gui::DrawText(labelX, y, label, kBlack);
-  for (int i = 0, x = itemsX; i < count; ++i) x = FunctionOverview_DrawItem(x, y, item(n, i));
+  const int end = (name.empty() ? kWidth : kNameX) - 6, moreWidth = gui::TextWidth(kMore) + 4;
+  for (int i = 0, x = itemsX; i < count; ++i) {
+    const FunctionOverviewItem it = item(n, i);
+    // The item's box ends a pixel right of its text; all but the last leave room for the ellipsis.
+    const int boxEnd = x + gui::TextWidth(it.text) + 1;
+    if (boxEnd > (i + 1 < count ? end - moreWidth : end)) {
+      gui::DrawText(x, y, kMore, kBlack);
+      break;
+    }
+    x = FunctionOverview_DrawItem(x, y, it);
+  }
   if (!name.empty()) gui::DrawText(kNameX, y, name, kBlack);
   LineUnder(y, gui::TextHeight(label), 3);
 }

@@ -449,3 +449,31 @@ TEST_F(OverviewTest, ScreenshotsOfBothTabsWithEveryKind) {
 }
 
 }  // namespace
+
+// A row with more items than its area holds ends before the user's name of its output, which
+// stays readable: no item box reaches into the name's column.
+TEST_F(OverviewTest, ALongRowEndsBeforeTheOutputsName) {
+  ASSERT_TRUE(Tools_LoadLanguage(0, std::string(WVT_BUILD_DIR) + "/"));
+  VehicleInfo_Init();
+  for (int cv = 33; cv <= 46; ++cv) Show(cv, "255");   // every output on F0..F12
+  for (int n = 1; n <= 17; ++n) {                      // and the first in every mapping block
+    Show(Mapping_BlockBaseCV(n), "29");
+    Show(Mapping_BlockBaseCV(n) + 2, "14");
+  }
+  gui::SetGadgetText(kVehicleOutputField + 0, "Licht vorne");
+  Rebuild();
+  ShowPage(0, 5);
+  const std::string path = std::string(WVT_BUILD_DIR) + "/page0_tab5_overview_long_row.png";
+  EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
+  // Right of x 820 only the name's grey and black and the background: no coloured item box.
+  const Shown outputs(kOverviewOutputImage);
+  for (int row = 0; row < kOverviewOutputs; ++row) {
+    int boxes = 0;
+    for (int y = RowTop(row); y < RowTop(row) + 16; ++y)
+      for (int x = 820; x < 1025; ++x) {
+        const int p = outputs(x, y), r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        boxes += std::max({r, g, b}) - std::min({r, g, b}) > 24;
+      }
+    EXPECT_EQ(boxes, 0) << "row " << row;
+  }
+}
