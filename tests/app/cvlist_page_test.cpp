@@ -180,21 +180,24 @@ TEST_F(CVListPageTest, LeavingWithANewAddressAsksAboutTheCab) {
 
   ShowPage(6);
   TypeInto(1, "300");
+  std::string refusal;
+  Test_WhenShown(kMessageWindow, kMessageText, [&] { refusal = gui::GetGadgetText(kMessageText); });
   Test_ClickWhenShown(kMessageWindow, kMessageButton1);
   ShowPage(0);
-  EXPECT_EQ(CV_Values[1], "255");
-  EXPECT_EQ(Loco_State.address, 255);
+  EXPECT_EQ(refusal, "T1937") << "no byte: refused, not asked about as address 255";
+  EXPECT_EQ(CV_Values[1], "5");
+  EXPECT_EQ(Loco_State.address, before);
   EXPECT_TRUE(Writes().empty()) << "leaving writes nothing";
 }
 
 TEST_F(CVListPageTest, SavingOrExportingWhileTheListIsShownTakesTypedValues) {
   ShowPage(6);
-  TypeInto(5, "300");
+  TypeInto(5, "$C8");
   gui::test::QueueRequesterAnswer(gui::ResultOk, folder + "/cvs");
   gui::PostMenuEvent(0, 11025);
   Settle();
-  EXPECT_EQ(CV_Values[5], "255");
-  EXPECT_NE(Test_ReadFile(folder + "/cvs.csv").find("5;255"), std::string::npos);
+  EXPECT_EQ(CV_Values[5], "200");
+  EXPECT_NE(Test_ReadFile(folder + "/cvs.csv").find("5;200"), std::string::npos);
 }
 
 TEST_F(CVListPageTest, SusiItemShowsTheHighCVsAtOnce) {
@@ -233,6 +236,19 @@ class CVListVk40Test : public CVListPageTest {
     CVListPageTest::TearDown();
     station_.reset();
   }
+  // Decoder > Write CVs from one CV to the same, through the range dialog; true when
+  // the menu item could be chosen.
+  bool WriteRange(int cv) {
+    constexpr int kRangeFrom = 11721, kRangeTo = 11722, kRangeStart = 11718, kRangeClose = 11720;
+    const std::string text = std::to_string(cv);
+    gui::test::InputWhenShown(kRangeFrom, [text] { gui::test::ReplaceText(kRangeFrom, text); });
+    gui::test::InputWhenShown(kRangeTo, [text] { gui::test::ReplaceText(kRangeTo, text); });
+    gui::test::ClickWhenShown(kRangeStart);
+    gui::test::ClickWhenShown(kRangeClose);
+    if (!gui::test::ChooseMenuItem(0, 11832)) return false;
+    for (int i = 0; i < 400 && gui::test::PendingSteps() > 0; ++i) Turns(1);
+    return true;
+  }
   std::unique_ptr<AppVk40> station_;
 };
 
@@ -250,10 +266,59 @@ TEST_F(CVListVk40Test, WInTheCV29FieldWritesItAndTurnsItBlue) {
   EXPECT_EQ(gui::GetGadgetColor(Field(29), gui::ColorBack), 0x42D9F4);
 }
 
+// A typed value that is no byte is never cut to one: however the list's fields are
+// collected (leaving the field and then the page, a save, a range write), the field's
+// message says so, the CV keeps its value, the field shows it, and that is what is
+// saved and what the station receives.
+TEST_F(CVListVk40Test, ATypedValueThatIsNoByteIsRefusedWhereverTheFieldsAreCollected) {
+  ASSERT_TRUE(gui::test::Click(11762));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.online, 1);
+  enum Path { kLeave, kSave, kRangeWrite };
+  const char* const typedTexts[] = {"300", "99999999999", "$1FF"};
+  for (Path path : {kLeave, kSave, kRangeWrite}) {
+    for (const char* const& typed : typedTexts) {
+      SCOPED_TRACE(std::to_string(int(path)) + " \"" + typed + "\"");
+      ShowPage(6);
+      TypeInto(5, "7");
+      ShowPage(0);
+      ShowPage(6);
+      ASSERT_EQ(CV_Values[5], "7");
+      TypeInto(5, typed);
+      std::string message;
+      Test_WhenShown(kMessageWindow, kMessageText, [&] { message = gui::GetGadgetText(kMessageText); });
+      Test_ClickWhenShown(kMessageWindow, kMessageButton1);
+      const size_t from = station_->sim.writes.size();
+      if (path == kLeave) {
+        ASSERT_TRUE(gui::test::Leave(Field(5)));
+        Settle();
+        EXPECT_EQ(CV_Values[5], "7");
+        ShowPage(0);
+        ShowPage(6);
+      } else if (path == kSave) {
+        const std::string name = "saved" + std::to_string(&typed - &typedTexts[0]) + ".wvt";
+        EXPECT_TRUE(App_HasLineWith(SaveCVSetAs(name), "CV=5:7"));
+      } else {
+        ASSERT_TRUE(WriteRange(5));
+        ASSERT_EQ(station_->sim.writes.size(), from + 1);
+        EXPECT_EQ(station_->sim.writes.back(), std::make_pair(5, 7));
+      }
+      Settle();
+      const int untaken = gui::test::PendingSteps();
+      gui::test::ClearSteps();
+      ASSERT_EQ(untaken, 0) << "the field's message was not shown";
+      EXPECT_EQ(message, "T1937");
+      EXPECT_EQ(CV_Values[5], "7");
+      EXPECT_EQ(gui::GetGadgetText(Field(5)), "7");
+      if (path != kRangeWrite) EXPECT_EQ(station_->sim.writes.size(), from) << "nothing is sent";
+      ShowPage(0);
+    }
+  }
+}
+
 // Write CVs takes what the user typed on the page shown: a driving-page edit made
 // after the list was last shown goes to the decoder, not the list's older field.
 TEST_F(CVListVk40Test, WriteCVsSendsTheEditOfThePageShownNotTheListsOldField) {
-  constexpr int kRangeFrom = 11721, kRangeTo = 11722, kRangeStart = 11718, kRangeClose = 11720;
   constexpr int kCV3Field = 32;
   ASSERT_TRUE(gui::test::Click(11762));
   Turns(40);
@@ -269,12 +334,7 @@ TEST_F(CVListVk40Test, WriteCVsSendsTheEditOfThePageShownNotTheListsOldField) {
   ASSERT_TRUE(gui::test::Leave(kCV3Field));
   Settle();
   const size_t from = station_->sim.writes.size();
-  gui::test::InputWhenShown(kRangeFrom, [] { gui::test::ReplaceText(kRangeFrom, "3"); });
-  gui::test::InputWhenShown(kRangeTo, [] { gui::test::ReplaceText(kRangeTo, "3"); });
-  gui::test::ClickWhenShown(kRangeStart);
-  gui::test::ClickWhenShown(kRangeClose);
-  ASSERT_TRUE(gui::test::ChooseMenuItem(0, 11832));
-  for (int i = 0; i < 400 && gui::test::PendingSteps() > 0; ++i) Turns(1);
+  ASSERT_TRUE(WriteRange(3));
   ASSERT_EQ(station_->sim.writes.size(), from + 1);
   EXPECT_EQ(station_->sim.writes.back(), std::make_pair(3, 9));
   EXPECT_EQ(CV_Values[3], "9");

@@ -45,7 +45,8 @@ std::string CV_NormalizeText(int n);
 
 // The field of bank/CV (-1 when the page has none for it).
 int CVList_FieldOf(int bank, int cv);
-// The text of a field taken as a byte: no number 0, above 255 255.
+// The text of a field taken as a byte (an empty one 0); -1 for a text that is no
+// byte, which is never cut to one.
 int CVList_FieldValue(int field);
 // Forgets the colours given so far (the page is being built anew).
 void CVList_ForgetColours();

@@ -11,12 +11,14 @@
 #include "config/pages/pages.h"
 #include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
+#include "frame/messages.h"
 #include "gui/gui.h"
 #include "station/core/system.h"
 
 namespace {
 
 constexpr int kBitWindow = 35;
+constexpr int kTextByteRange = 1937;
 enum {
   kOk = 11730, kCancel = 11731, kBitBox = 11732, kBitLabel = 11741, kValueLabel = 11750, kValue = 11751,
 };
@@ -56,6 +58,11 @@ void CVList_BitEditor() {
   const int field = CVList_FieldOf(bank, cv);
   if (field < 0) return;
   const int start = CVList_FieldValue(field);
+  if (start < 0) {
+    // As W does: the editor would start from another value than the one typed.
+    Gui_MessageRequester("", Lang(kTextByteRange), 0);
+    return;
+  }
   int value = start;
   Build(cv, bank, field, value);
   if (gui::IsWindow(kMainWindow)) gui::DisableWindow(kMainWindow, true);

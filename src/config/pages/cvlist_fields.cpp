@@ -82,19 +82,40 @@ int CVList_FieldOf(int bank, int cv) {
   return gui::IsGadget(field) ? field : -1;
 }
 
-int CVList_FieldValue(int field) { return int(Page_FieldHeld(field)); }
+namespace {
+
+// Whether a field's text is a value a CV can take as typed: empty (stored as 0
+// where the CV holds a value) or a byte.
+bool TakesTyped(const string& typed) {
+  bool given = false;
+  const long value = Text_Number(typed, &given);
+  return given ? value >= 0 && value <= 255 : typed.empty();
+}
+
+}  // namespace
+
+int CVList_FieldValue(int field) {
+  return TakesTyped(gui::GetGadgetText(field)) ? int(Page_FieldHeld(field)) : -1;
+}
 
 namespace {
 
 // The CV of a field takes its number through the one store of the value fields;
-// the field then shows what the CV holds.
-void StoreField(int bank, int cv) {
+// the field then shows what the CV holds. A text that is no byte is never cut to
+// one: the CV keeps its value, the field shows it again, and false tells the
+// caller to say so.
+bool StoreField(int bank, int cv) {
   const int field = CVList_FieldOf(bank, cv);
-  if (field < 0) return;
+  if (field < 0) return true;
+  if (!TakesTyped(gui::GetGadgetText(field))) {
+    ShowText(field, HeldText(bank, cv));
+    return false;
+  }
   if (bank == 1)
     Page_StoreBank2Field(cv, field);
   else
     Page_StoreField(cv, field);
+  return true;
 }
 
 }  // namespace
@@ -193,13 +214,18 @@ void CVList_Get_Values() {
   if (!PageBuilt()) return;
   // Only a field whose text differs from what the list shows of the CV was
   // typed into: the others leave their CV as it is (an empty one stays empty).
+  // Fields that hold no byte are told once for the lot; while a transfer runs the
+  // message waits for its end, so the station is not held under it.
+  bool refused = false;
   for (int n = 1; n <= kCvMax; ++n)
-    if (gui::GetGadgetText(kCVListField + n) != CV_NormalizeText(n)) StoreField(0, n);
+    if (gui::GetGadgetText(kCVListField + n) != CV_NormalizeText(n)) refused |= !StoreField(0, n);
   for (int k = 0; k < kBank2Count; ++k) {
     const int field = CVList_FieldOf(1, kBank2First + k);
     if (CV_Bank2_Present[size_t(k)] != 1 || field < 0) continue;
-    if (gui::GetGadgetText(field) != to_string(CV_Bank2_Values[size_t(k)])) StoreField(1, kBank2First + k);
+    if (gui::GetGadgetText(field) != to_string(CV_Bank2_Values[size_t(k)]))
+      refused |= !StoreField(1, kBank2First + k);
   }
+  if (refused) System_TellAfterTransfer("", Lang(kTextByteRange));
 }
 
 void CVList_Write_CV() {
@@ -211,12 +237,12 @@ void CVList_Write_CV() {
   // that is no byte is refused as typed, never sent as another one; the field keeps it.
   const string typed = gui::GetGadgetText(field);
   bool given = false;
-  const long value = Text_Number(typed, &given);
+  Text_Number(typed, &given);
   if (bank == 0 && cv == 8 && !given) {
     Gui_MessageRequester("", Lang(kTextEmptyCV8), 0);
     return;
   }
-  if ((given || !typed.empty()) && (!given || value < 0 || value > 255)) {
+  if (!TakesTyped(typed)) {
     Gui_MessageRequester("", Lang(kTextByteRange), 0);
     return;
   }

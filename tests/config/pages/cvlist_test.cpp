@@ -53,15 +53,29 @@ TEST_F(CVListTest, SusiCVsShowOnlyWithTheirSettingAndTabTwoOnlyForSoundDecoders)
 
 // ------------------------------------------------------------ values
 
+// A field that holds no byte is refused once for all such fields: its CV keeps
+// its value and the field shows it again.
 TEST_F(CVListTest, TypedValuesWaitInTheFieldsUntilTheyAreTaken) {
+  CV_Values[5] = "9";
+  CV_Values[6] = "4";
+  CV_Bank2_Values[262 - kBank2First] = 5;
+  CVList_Refresh();
   TypeInto(Field(5), "300");
+  TypeInto(Field(6), "$1F");
   TypeInto(Field(8), "");
   TypeInto(Bank2Field(262), "999");
-  EXPECT_NE(CV_Values[5], "255") << "typing alone changes nothing";
+  EXPECT_EQ(CV_Values[5], "9") << "typing alone changes nothing";
+  std::vector<std::string> told;
+  Test_WhenShown(kMessageWindow, kMessageText, [&] { told.push_back(gui::GetGadgetText(kMessageText)); });
+  Test_ClickWhenShown(kMessageWindow, kMessageButton1);
   CVList_Get_Values();
-  EXPECT_EQ(CV_Values[5], "255");
+  EXPECT_EQ(told, std::vector<std::string>{Lang(1937)});
+  EXPECT_EQ(CV_Values[5], "9");
+  EXPECT_EQ(gui::GetGadgetText(Field(5)), "9");
+  EXPECT_EQ(CV_Values[6], "31");
   EXPECT_EQ(CV_Values[8], "0") << "an emptied field is 0";
-  EXPECT_EQ(CV_Bank2_Values[262 - kBank2First], 255);
+  EXPECT_EQ(CV_Bank2_Values[262 - kBank2First], 5);
+  EXPECT_EQ(gui::GetGadgetText(Bank2Field(262)), "5");
 }
 
 // A CV without a value shows an empty field and keeps holding none until its
@@ -205,6 +219,30 @@ TEST_F(CVListTest, BitEditorChangesTheSetAndTheFieldButWritesNothing) {
   Test_ClickWhenShown(35, 11731);
   CVList_BitEditor();
   EXPECT_EQ(CV_Values[29], "38");
+}
+
+// A field that holds no byte opens no editor: the editor would start from a value
+// that was not typed, and OK would store it.
+TEST_F(CVListTest, BitEditorRefusesAFieldThatHoldsNoByte) {
+  Online();
+  CV_Values[29] = "6";
+  CVList_Refresh();
+  for (const char* typed : {"300", "99999999999", "$1FF"}) {
+    SCOPED_TRACE(typed);
+    TypeInto(Field(29), typed);
+    FocusField(Field(29));
+    std::string told;
+    Test_WhenShown(kMessageWindow, kMessageText, [&] { told = gui::GetGadgetText(kMessageText); });
+    Test_ClickWhenShown(kMessageWindow, kMessageButton1);
+    Test_ClickWhenShown(35, 11730);
+    CVList_BitEditor();
+    const int untaken = gui::test::PendingSteps();
+    gui::test::ClearSteps();
+    EXPECT_EQ(untaken, 1) << "the editor's OK is never reached";
+    EXPECT_EQ(told, Lang(1937));
+    EXPECT_EQ(CV_Values[29], "6");
+    EXPECT_EQ(gui::GetGadgetText(Field(29)), typed);
+  }
 }
 
 TEST_F(CVListTest, BitEditorOnTheSecondBankMarksTheLabelAndKeepsTheStateColour) {
