@@ -121,6 +121,9 @@ TEST_F(DesktopInput, ClicksRepeatedDuringADoorsWaitRunOnce) {
 // cab's gadgets lie open to the pointer.
 class DesktopInputWide : public DesktopInput {
  protected:
+  // Two retries of a CV write: a write whose answer comes late waits for up to three
+  // of its time-outs, long enough for a click however loaded the machine is.
+  DesktopInputWide() { extraIni = "vk40_cv_prog_write_retry = 2\r\n"; }
   static void SetUpTestSuite() { StartDesktop("1680x1050x24"); }
 };
 
@@ -165,7 +168,7 @@ TEST_F(DesktopInputWide, ALiveWriteHoldsTheCabAndRefusesItsClicks) {
   Click(main, 58, 24 + 36);   // page 0
   {
     std::lock_guard<std::mutex> lock(sim.mu);
-    sim.cv_answer_delay_ms = 2500;
+    sim.cv_answer_delay_ms = 5900;   // the third try takes the first one's answer
   }
   const size_t writes = Writes().size();
   const int functions = FunctionsSent();
