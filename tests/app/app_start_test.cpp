@@ -210,7 +210,7 @@ TEST_F(AppTest, FilesThatCannotBeKeptAreToldOnceTheMainWindowStands) {
     ::unlink((folder + "/weichen.ini").c_str());
     ::chmod((folder + "/wvt.ini").c_str(), 0644);
     Test_WriteFile(folder + "/wvt.ini", kQuietIni);
-    if (c.turnoutsFolder) ASSERT_EQ(::mkdir((folder + "/weichen.ini").c_str(), 0755), 0);
+    if (c.turnoutsFolder) { ASSERT_EQ(::mkdir((folder + "/weichen.ini").c_str(), 0755), 0); }
     if (c.settingsProtected) ::chmod((folder + "/wvt.ini").c_str(), 0444);
     std::vector<std::string> shown;
     std::vector<bool> pagesStood;

@@ -310,7 +310,7 @@ TEST_F(CVListVk40Test, ATypedValueThatIsNoByteIsRefusedWhereverTheFieldsAreColle
       EXPECT_EQ(message, "T1937");
       EXPECT_EQ(CV_Values[5], "7");
       EXPECT_EQ(gui::GetGadgetText(Field(5)), "7");
-      if (path != kRangeWrite) EXPECT_EQ(station_->sim.writes.size(), from) << "nothing is sent";
+      if (path != kRangeWrite) { EXPECT_EQ(station_->sim.writes.size(), from) << "nothing is sent"; }
       ShowPage(0);
     }
   }

@@ -202,8 +202,8 @@ TEST_F(DialogBesideTest, AStopDuringAMainTrackReadStopsItAndGoesOut) {
   for (const Stop& s : stops) {
     SCOPED_TRACE(s.name);
     // The loco runs on a powered track, nothing stopped.
-    if (CS_Interface.output_on[0] != 1) ASSERT_TRUE(gui::test::Click(kPowerMain));
-    if (CS_Interface.estop[0] == 1) ASSERT_TRUE(gui::test::Click(kEStopMain));
+    if (CS_Interface.output_on[0] != 1) { ASSERT_TRUE(gui::test::Click(kPowerMain)); }
+    if (CS_Interface.estop[0] == 1) { ASSERT_TRUE(gui::test::Click(kEStopMain)); }
     Settle();
     ASSERT_TRUE(gui::test::DragTrackBar(kCabSlider, 80));
     Settle();

@@ -418,7 +418,7 @@ TEST(DeviceParamsUdp, AWalkCutShortSaysSoInTheWindowAndTheDump) {
     gui::test::ClearSteps();
     gui::TakeMatchingEvent([](const gui::Event& e) { return e.kind == gui::EventKind::CloseWindow; });
     // Where the window stays open after the main window's close box, it says what the stop left.
-    if (c.stop != kMainCloseBox || !title.empty()) EXPECT_EQ(title, "T888 (" + std::string(c.word) + ") | " + c.word);
+    if (c.stop != kMainCloseBox || !title.empty()) { EXPECT_EQ(title, "T888 (" + std::string(c.word) + ") | " + c.word); }
     const std::string dump = Test_ReadFile(s.folder + "VK40_para_0x0000.txt");
     EXPECT_TRUE(dump.ends_with("\r\n" + std::string(c.word) + "\r\n")) << dump;
     EXPECT_LT(VK40_Params.size(), 4u);

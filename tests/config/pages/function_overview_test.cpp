@@ -448,7 +448,6 @@ TEST_F(OverviewTest, ScreenshotsOfBothTabsWithEveryKind) {
   }
 }
 
-}  // namespace
 
 // A row with more items than its area holds ends before the user's name of its output, which
 // stays readable: no item box reaches into the name's column.
@@ -477,3 +476,5 @@ TEST_F(OverviewTest, ALongRowEndsBeforeTheOutputsName) {
     EXPECT_EQ(boxes, 0) << "row " << row;
   }
 }
+
+}  // namespace

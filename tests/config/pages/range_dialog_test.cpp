@@ -263,7 +263,6 @@ TEST(RangeDialogLinkLost, StartSaysTheStationIsOffline) {
   gui::test::Reset();
 }
 
-}  // namespace
 
 // The preset buttons are captions of their own and begin with a capital letter in both
 // languages, as every other button does.
@@ -284,3 +283,5 @@ TEST_F(RangeDialog, PresetCaptionsBeginWithACapital) {
     }
   }
 }
+
+}  // namespace
