@@ -233,6 +233,18 @@ TEST_P(StationCaptionFitTest, Vk40LocoDatabaseWindows) {
   ExpectNoOffenders();
 }
 
+// The turnout panel as the connection opens it, every field holding the highest address it takes.
+TEST_P(StationCaptionFitTest, TurnoutPanel) {
+  ConnectVk40();
+  for (int i = 1; i <= kTurnoutCount; ++i) Weichen_Table[i].address = kTurnoutAddressMax;
+  Weichen_Create();
+  Turn();
+  ASSERT_TRUE(gui::IsWindow(kTurnoutWindow));
+  Look(kTurnoutWindow, "turnout_panel");
+  Weichen_Defaults();
+  ExpectNoOffenders();
+}
+
 TEST_P(StationCaptionFitTest, Cs2Windows) {
   ConnectCs2();
   VisitCs2Windows();

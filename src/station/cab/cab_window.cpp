@@ -169,7 +169,7 @@ void SoftCab_Create(int, int, int, int) {
   const DockPlaces place = Cab_DockPlacesNow(true);
   const int flags = gui::WindowTitleBar | gui::WindowSystemMenu | gui::WindowMinimizeGadget | gui::WindowNoClose |
                     gui::WindowTool;
-  if (gui::OpenWindow(kCabWindow, place.cab_x, place.cab_y, 245, 717, Lang(628), flags) < 0) return;
+  if (gui::OpenWindow(kCabWindow, place.cab_x, place.cab_y, kCabWidth, kDockedHeight, Lang(628), flags) < 0) return;
   // The outer frame goes to the docked place, as every later move puts it.
   Cab_MoveWindow(kCabWindow, place.cab_x, place.cab_y);
   SoftCab_Free_Icons();
