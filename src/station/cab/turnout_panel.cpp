@@ -64,7 +64,7 @@ bool TakeField(int i) {
 // The columns stand 7 pixels apart, which keeps the panel narrow enough to stand beside the
 // main window and the cab on a screen 1600 pixels wide.
 constexpr int kColumnLeft = 7, kColumnStep = 37;
-static_assert(kColumnLeft + 4 * kColumnStep + 30 < kTurnoutPanelWidth, "five columns fill the panel");
+static_assert(kColumnLeft + 4 * kColumnStep + 30 < kTurnoutPanelWidth, "the five columns fit in the panel");
 
 void CreateTurnout(int i, int row, int column) {
   const int x0 = kColumnLeft + (column - 1) * kColumnStep, y0 = (row - 1) * 60;

@@ -97,7 +97,8 @@ TEST(CabDock, ADockedWindowOffTheScreenMovesOntoItOnItsSide) {
 }
 
 TEST(CabDock, DockingMovesTheMainWindowAsideAsFarAsTheScreenLets) {
-  // The main window's frame 1160 wide, the cab 247 and the panel 207 wide with their frames.
+  // The main window's frame 1160 wide, the cab 247 and a panel 207 wide with their frames (wider
+  // than the program's, so that a screen 1600 wide lacks 14 pixels for all three).
   struct Case {
     int screen, main_left, cab_mode, weichen_mode;
     bool make_room;
