@@ -121,11 +121,12 @@ TEST_F(DesktopCabEnglish, PanelTitleIsShownWhole) { ExpectPanelTitleWhole("deskt
 
 // At the first start the main window stands at its kept place (100, 10). When the connection
 // docks the cab and the turnout panel on its right, the main window moves left as far as they
-// need: on a screen wide enough for all three side by side nothing of it is covered; on a
-// narrower one they cover only what the screen lacks.
+// need: from a screen 1600 pixels wide on, all three stand side by side, none over another, so
+// whichever is in front the others show whole (the cab's left edge once lay under the main
+// window there), and all stand on the screen.
 class DesktopCabPlacement : public DesktopCab {
  protected:
-  void ExpectSideBySide(int screenWidth) {
+  void ExpectSideBySide(int screenWidth, int screenHeight) {
     Connect();
     const std::string cab = WindowTitled(Text(kCabTitle)), panel = WindowTitled(Text(kPanelTitle));
     std::vector<int> m, c, p;
@@ -138,24 +139,27 @@ class DesktopCabPlacement : public DesktopCab {
     ASSERT_EQ(m.size(), 5u);
     ASSERT_EQ(c.size(), 5u);
     ASSERT_EQ(p.size(), 5u);
-    const int lacking = std::max(0, (m[2] - m[0]) + (c[2] - c[0]) + (p[2] - p[0]) - screenWidth);
-    EXPECT_EQ(m[2] - c[0], lacking) << "main " << m[0] << ".." << m[2] << ", cab " << c[0] << ".." << c[2];
-    EXPECT_EQ(c[2], p[0]);
+    EXPECT_EQ(c[0], m[2]) << "main " << m[0] << ".." << m[2] << ", cab " << c[0] << ".." << c[2];
+    EXPECT_EQ(p[0], c[2]) << "cab " << c[0] << ".." << c[2] << ", panel " << p[0] << ".." << p[2];
     EXPECT_EQ(p[2], screenWidth);
     EXPECT_GE(m[0], 0);
+    for (const auto* w : {&m, &c, &p}) {
+      EXPECT_GE((*w)[1], 0);
+      EXPECT_LE((*w)[3], screenHeight);
+    }
   }
 };
 
 class DesktopCab1600 : public DesktopCabPlacement {
  protected:
-  static void SetUpTestSuite() { StartDesktop("1600x1000x24"); }
+  static void SetUpTestSuite() { StartDesktop("1600x900x24"); }
 };
 class DesktopCab1680 : public DesktopCabPlacement {
  protected:
   static void SetUpTestSuite() { StartDesktop("1680x1050x24"); }
 };
 
-TEST_F(DesktopCab1600, DockedWindowsCoverOnlyWhatTheScreenLacks) { ExpectSideBySide(1600); }
-TEST_F(DesktopCab1680, DockedWindowsCoverNothingWhereAllThreeFit) { ExpectSideBySide(1680); }
+TEST_F(DesktopCab1600, MainWindowCabAndPanelStandSideBySide) { ExpectSideBySide(1600, 900); }
+TEST_F(DesktopCab1680, DockedWindowsCoverNothingWhereAllThreeFit) { ExpectSideBySide(1680, 1050); }
 
 }  // namespace

@@ -36,8 +36,9 @@ inline const std::map<int, const char*> kCaptionExceptions = {
 };
 
 // Gadgets that show the station's own data (names from its catalogues, loco list and
-// device parameters), not the program's texts: they stay in the language they came in.
-inline const std::set<int> kStationDataGadgets = {12102, 12364, 12365, 12558};
+// device parameters, the cab's loco name), not the program's texts: they stay in the language
+// they came in.
+inline const std::set<int> kStationDataGadgets = {11921, 12102, 12364, 12365, 12558};
 
 // Words the German texts use that are English as well.
 inline const std::set<std::string> kWordsOfBothLanguages = {"Volt"};

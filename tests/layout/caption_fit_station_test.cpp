@@ -233,6 +233,22 @@ TEST_P(StationCaptionFitTest, Vk40LocoDatabaseWindows) {
   ExpectNoOffenders();
 }
 
+// The cab and the turnout panel as the connection opens them, every field of the panel holding
+// the highest address it takes.
+TEST_P(StationCaptionFitTest, CabAndTurnoutPanel) {
+  ConnectVk40();
+  for (int i = 1; i <= kTurnoutCount; ++i) Weichen_Table[i].address = kTurnoutAddressMax;
+  SoftCab_Create(0, 0, 0, 0);
+  Weichen_Create();
+  Turn();
+  ASSERT_TRUE(gui::IsWindow(kCabWindow));
+  ASSERT_TRUE(gui::IsWindow(kTurnoutWindow));
+  Look(kCabWindow, "cab");
+  Look(kTurnoutWindow, "turnout_panel");
+  Weichen_Defaults();
+  ExpectNoOffenders();
+}
+
 TEST_P(StationCaptionFitTest, Cs2Windows) {
   ConnectCs2();
   VisitCs2Windows();

@@ -21,6 +21,9 @@
 
 inline constexpr int kCabWindow = 2;
 inline constexpr int kTurnoutWindow = 16;
+// The inner sizes of the cab and the panel. Beside the main window as it opens they fill a
+// screen 1600 pixels wide, so none of the three need lie over another there.
+inline constexpr int kCabWidth = 245, kTurnoutPanelWidth = 191, kDockedHeight = 717;
 inline constexpr int kCabAddressMenu = 11090;
 
 // Gadgets of the cab that other parts set or read.
@@ -105,7 +108,7 @@ int SoftCab_NextSpeedStep(int s, int up, int step);
 // included), the panel against the cab when both dock on one side.
 struct DockInput {
   int main_left = 0, main_top = 0, main_right = 0;  // the main window's outer frame
-  int cab_width = 245, turnout_width = 205;         // outer widths of cab and panel
+  int cab_width = kCabWidth, turnout_width = kTurnoutPanelWidth;  // outer widths of cab and panel
   int cab_mode = 2, weichen_mode = 2;
   int cab_left = 0, cab_top = 0;          // the cab's saved normal rectangle
   int turnout_left = 0, turnout_top = 0;  // the panel's saved normal rectangle

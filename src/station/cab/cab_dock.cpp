@@ -111,8 +111,8 @@ DockPlaces Cab_DockPlacesNow(bool makeRoom) {
   in.main_left = m.left;
   in.main_top = m.top;
   in.main_right = m.right;
-  in.cab_width = 245 + frame;
-  in.turnout_width = 205 + frame;
+  in.cab_width = kCabWidth + frame;
+  in.turnout_width = kTurnoutPanelWidth + frame;
   in.cab_mode = Settings.cab_mode;
   // A panel that does not open with this connection takes no room.
   in.weichen_mode = Weichen_Offered() ? Settings.weichen_mode : 3;
@@ -122,8 +122,8 @@ DockPlaces Cab_DockPlacesNow(bool makeRoom) {
   in.turnout_top = Settings.turnout_placement.top;
   // Their heights as they are, or before they open their inner height and a frame as wide as the
   // main window's side borders.
-  in.cab_height = OuterHeight(kCabWindow, 717 + frame);
-  in.turnout_height = OuterHeight(kTurnoutWindow, 717 + frame);
+  in.cab_height = OuterHeight(kCabWindow, kDockedHeight + frame);
+  in.turnout_height = OuterHeight(kTurnoutWindow, kDockedHeight + frame);
   in.screen_width = gui::DesktopWidth();
   in.screen_height = gui::DesktopHeight();
   in.make_room = makeRoom;

@@ -79,17 +79,17 @@ void BuildTop() {
   // The field keeps the focus after Return: the cab's keys (Space, arrows, L) still drive.
   gui::SetGadgetShortcutsFirst(kCabAddressField, true);
   gui::FrameGadget(11869, 124, 0, 119, 50, Lang(630));
-  gui::TextGadget(kCabSpeedDisplay, 130, 13, 107, 34, "0", gui::TextCenter);
+  gui::TextGadget(kCabSpeedDisplay, 130, 12, 107, 36, "0", gui::TextCenter);
   gui::SetGadgetFont(kCabSpeedDisplay, Cab_Arial(24));
 
   gui::ImageGadget(kCabPicture, 1, 52, 242, 51, -1);
   gui::HideGadget(kCabPicture, CS_Interface.system != 2);
 
-  gui::FrameGadget(11922, 2, 104, 148, 36, Lang(935));
+  gui::FrameGadget(11922, 2, 104, 145, 36, Lang(935));
   gui::TextGadget(kCabName, 8, 119, 136, 16, "");
-  gui::FrameGadget(11925, 153, 104, 90, 36, "");
-  gui::TextGadget(11924, 157, 121, 40, 16, Lang(936) + ":");
-  gui::ComboBoxGadget(kCabStepsCombo, 197, 116, 44, 20);
+  gui::FrameGadget(11925, 150, 104, 93, 36, "");
+  gui::TextGadget(11924, 154, 121, 35, 16, Lang(936) + ":");
+  gui::ComboBoxGadget(kCabStepsCombo, 191, 116, 50, 20);
   for (const char* steps : {"14", "27", "28", "128"}) gui::AddGadgetItem(kCabStepsCombo, -1, steps);
   gui::SetGadgetState(kCabStepsCombo, Loco_State.steps_code);
   const bool z21 = CS_Interface.system == 3;
@@ -169,7 +169,7 @@ void SoftCab_Create(int, int, int, int) {
   const DockPlaces place = Cab_DockPlacesNow(true);
   const int flags = gui::WindowTitleBar | gui::WindowSystemMenu | gui::WindowMinimizeGadget | gui::WindowNoClose |
                     gui::WindowTool;
-  if (gui::OpenWindow(kCabWindow, place.cab_x, place.cab_y, 245, 717, Lang(628), flags) < 0) return;
+  if (gui::OpenWindow(kCabWindow, place.cab_x, place.cab_y, kCabWidth, kDockedHeight, Lang(628), flags) < 0) return;
   // The outer frame goes to the docked place, as every later move puts it.
   Cab_MoveWindow(kCabWindow, place.cab_x, place.cab_y);
   SoftCab_Free_Icons();

@@ -60,13 +60,19 @@ bool TakeField(int i) {
   return true;
 }
 
+// Each turnout is a column 30 pixels wide: its two buttons side by side over its address field.
+// The columns stand 7 pixels apart, which keeps the panel narrow enough to stand beside the
+// main window and the cab on a screen 1600 pixels wide.
+constexpr int kColumnLeft = 7, kColumnStep = 37;
+static_assert(kColumnLeft + 4 * kColumnStep + 30 < kTurnoutPanelWidth, "the five columns fit in the panel");
+
 void CreateTurnout(int i, int row, int column) {
-  const int x0 = (column - 1) * 40, y0 = (row - 1) * 60;
-  gui::ButtonImageGadget(kTurnoutStraight + i, x0 + 8, y0 + 15, 15, 30, Picture(kStraightImage));
+  const int x0 = kColumnLeft + (column - 1) * kColumnStep, y0 = (row - 1) * 60;
+  gui::ButtonImageGadget(kTurnoutStraight + i, x0, y0 + 15, 15, 30, Picture(kStraightImage));
   Gui_SetToolTip(kTurnoutStraight + i, Lang(1209));
-  gui::ButtonImageGadget(kTurnoutDiverging + i, x0 + 23, y0 + 15, 15, 30, Picture(kDivergingImage));
+  gui::ButtonImageGadget(kTurnoutDiverging + i, x0 + 15, y0 + 15, 15, 30, Picture(kDivergingImage));
   Gui_SetToolTip(kTurnoutDiverging + i, Lang(1210));
-  gui::StringGadget(kTurnoutField + i, x0 + 8, row * 60 - 10, 30, 15, "", gui::StringNumeric);
+  gui::StringGadget(kTurnoutField + i, x0, row * 60 - 10, 30, 15, "", gui::StringNumeric);
   ShowAddress(i);
 }
 
@@ -89,13 +95,15 @@ void Weichen_Create() {
   const DockPlaces p = Cab_DockPlacesNow(true);
   const int flags = gui::WindowTitleBar | gui::WindowSystemMenu | gui::WindowMinimizeGadget | gui::WindowNoClose |
                     gui::WindowTool;
-  if (gui::OpenWindow(kTurnoutWindow, p.turnout_x, p.turnout_y, 205, 717, Lang(884), flags) < 0) return;
+  const int opened =
+      gui::OpenWindow(kTurnoutWindow, p.turnout_x, p.turnout_y, kTurnoutPanelWidth, kDockedHeight, Lang(884), flags);
+  if (opened < 0) return;
   Cab_MoveWindow(kTurnoutWindow, p.turnout_x, p.turnout_y);
   Weichen_PanelOpen = 1;
   gui::AddKeyboardShortcut(kTurnoutWindow, gui::KeyReturn, kReturnShortcut);
   for (int row = 1; row <= 10; row++)
     for (int column = 1; column <= 5; column++) CreateTurnout((row - 1) * 5 + column, row, column);
-  gui::ButtonGadget(kTurnoutReset, 52, 701, 100, 14, "Reset");
+  gui::ButtonGadget(kTurnoutReset, (kTurnoutPanelWidth - 100) / 2, 699, 100, 16, "Reset");
   for (int i = 1; i <= kTurnoutCount; i++)
     if (Weichen_Table[i].state != 0) Weichen_ButtonState(i, Weichen_Table[i].state == 1 ? 1 : 0);
   gui::UseGadgetList(kMainWindow);

@@ -1,6 +1,9 @@
 // Rules of the cab and the turnout panel that need no window: dock places,
 // speed steps, the wheel, tooltip and power texts, and the file weichen.ini.
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "base/settings.h"
@@ -94,7 +97,8 @@ TEST(CabDock, ADockedWindowOffTheScreenMovesOntoItOnItsSide) {
 }
 
 TEST(CabDock, DockingMovesTheMainWindowAsideAsFarAsTheScreenLets) {
-  // The main window's frame 1160 wide, the cab 247 and the panel 207 wide with their frames.
+  // The main window's frame 1160 wide, the cab 247 and a panel 207 wide with their frames (wider
+  // than the program's, so that a screen 1600 wide lacks 14 pixels for all three).
   struct Case {
     int screen, main_left, cab_mode, weichen_mode;
     bool make_room;
@@ -132,6 +136,41 @@ TEST(CabDock, DockingMovesTheMainWindowAsideAsFarAsTheScreenLets) {
     EXPECT_EQ(p.main_x, c.main_x) << what;
     EXPECT_EQ(p.cab_x, c.cab_x) << what;
     EXPECT_EQ(p.turnout_x, c.turnout_x) << what;
+  }
+}
+
+// The main window as it opens (1158 wide) and the cab and the panel as they open, each in a
+// frame 1 pixel wide, docked on one side of a screen 1600 pixels wide: the main window moves
+// aside and all three stand side by side on the screen, none over another.
+TEST(CabDock, OnAScreen1600WideTheMainWindowCabAndPanelStandSideBySide) {
+  for (int side : {1, 2}) {
+    DockInput in;
+    in.main_left = 100;
+    in.main_top = 10;
+    in.main_right = in.main_left + 1158 + 2;
+    in.cab_width = kCabWidth + 2;
+    in.turnout_width = kTurnoutPanelWidth + 2;
+    in.cab_height = in.turnout_height = kDockedHeight + 25;
+    in.screen_width = 1600;
+    in.screen_height = 900;
+    in.make_room = true;
+    SetModesAndFreePlaces(in, side, side);
+    const DockPlaces p = SoftCab_DockPositions(in);
+    const int mainRight = p.main_x + in.main_right - in.main_left;
+    // From left to right: each window's name, left and right.
+    struct Window {
+      const char* name;
+      int left, right;
+    };
+    std::vector<Window> row = {{"main window", p.main_x, mainRight},
+                               {"cab", p.cab_x, p.cab_x + in.cab_width},
+                               {"panel", p.turnout_x, p.turnout_x + in.turnout_width}};
+    if (side == 1) std::reverse(row.begin(), row.end());
+    EXPECT_GE(row.front().left, 0) << "side " << side;
+    EXPECT_LE(row.back().right, in.screen_width) << "side " << side;
+    for (size_t i = 1; i < row.size(); ++i)
+      EXPECT_LE(row[i - 1].right, row[i].left) << "side " << side << ": the " << row[i - 1].name << " and the "
+                                               << row[i].name << " overlap";
   }
 }
 
