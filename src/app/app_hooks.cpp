@@ -50,11 +50,11 @@ void App_SetHooks() {
   Model_Hooks.wpp_abl_nr_to_cv = Sound_WPP_Abl_Nr2CV;
   Model_Hooks.reference_taken = CVList_Refresh;
 
-  Frame_Hooks.poll_station = [] { System_Poll(0, 0); };
+  Frame_Hooks.poll_station = System_ServeLink;
   // The link is served while any loop waits for the user: the main loop's, a dialog's or
   // a requester's (file dialogs and the boxes they open themselves included).
   // What the user gives while the station is waited for runs at once or never.
-  gui::SetWaitWork([] { System_Poll(0, 0); });
+  gui::SetWaitWork(System_ServeLink);
   gui::SetStopInput(System_IsStopInput);
   // Every dialog's loop handles the cab and the turnout panel as the main loop does; a stop of
   // the locos runs there at once unless the station is held.

@@ -53,15 +53,12 @@ PublishedVersion ReadVersionFile(const std::string& path) {
   return Update_ParseVersionFile(text);
 }
 
-// The station's link is served while a download runs, as under every wait.
-void ServeLink() { System_Poll(0, 0); }
-
 // Both version files into the current folder; false (reason in App_UpdateCheckError) when one fails.
 bool FetchVersionFiles(const std::string& folder) {
   for (const char* name : {"relm.txt", "relb.txt"}) {
     std::string error;
     if (!Http_Download(App_UpdateFolder() + name, folder + name, kUpdateFileTimeoutMs, kVersionFileMax, &error,
-                       ServeLink)) {
+                       System_ServeLink)) {
       App_UpdateCheckError = std::string(name) + ": " + error;
       return false;
     }
@@ -170,7 +167,7 @@ int App_NewVersionDialog(const std::string& versionText, const std::string& file
     std::string error;
     Gui_BusyCursor(1);
     result = Http_Download(App_UpdateFolder() + fileName, savedPath, Update_InstallerTimeoutMs, kInstallerMaxBytes,
-                           &error, ServeLink);
+                           &error, System_ServeLink);
     Gui_BusyCursor(0);
     if (!result) Log_Line("App_NewVersionDialog download failed: " + error);
   }

@@ -86,6 +86,47 @@ int RequestFailed(std::string* error, const std::string& why) {
   return 0;
 }
 
+// Runs the prepared request in 1 ms steps until it ends or timeoutMs has passed (then it is
+// aborted), running eachStep in every step. The transfer's result; a reason in why when it
+// did not end well ("" when it did).
+CURLcode RunTransfer(CURL* easy, int timeoutMs, const std::function<void()>& eachStep, std::string& why) {
+  CURLM* multi = curl_multi_init();
+  if (!multi) {
+    why = "cannot start the transfer";
+    return CURLE_FAILED_INIT;
+  }
+  curl_multi_add_handle(multi, easy);
+  CURLcode result = CURLE_OK;
+  bool finished = false;
+  const int64_t start = Clock_MsInt();
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      why = "transfer failed";
+      break;
+    }
+    int left = 0;
+    CURLMsg* msg = nullptr;
+    while ((msg = curl_multi_info_read(multi, &left)) != nullptr) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      finished = true;
+      result = msg->data.result;
+      if (result != CURLE_OK) why = curl_easy_strerror(result);
+    }
+    if (finished || running == 0) break;
+    if (Clock_MsInt() - start > timeoutMs) {
+      why = "no answer within " + std::to_string(timeoutMs) + " ms";
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, 1, nullptr);
+    if (eachStep) eachStep();
+  }
+  if (!finished && why.empty()) why = "transfer ended early";
+  curl_multi_remove_handle(multi, easy);
+  curl_multi_cleanup(multi);
+  return result;
+}
+
 }  // namespace
 
 int Net_IsLoopbackHost(const std::string& host) {
@@ -114,12 +155,10 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
   if (sink.fd < 0) return RequestFailed(error, "cannot create '" + temp + "': " + std::strerror(errno));
 
   CURL* easy = curl_easy_init();
-  CURLM* multi = curl_multi_init();
   curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
   std::string why;
   long status = 0;
-  bool finished = false;
-  if (!easy || !multi || !headers) {
+  if (!easy || !headers) {
     why = "cannot start the transfer";
   } else {
     SetRequest(easy, url);
@@ -128,41 +167,15 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
     // An announced size beyond the limit is refused before the body comes.
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
-    curl_multi_add_handle(multi, easy);
-    const int64_t start = Clock_MsInt();
-    for (;;) {
-      int running = 0;
-      if (curl_multi_perform(multi, &running) != CURLM_OK) {
-        why = "transfer failed";
-        break;
-      }
-      int left = 0;
-      CURLMsg* msg = nullptr;
-      while ((msg = curl_multi_info_read(multi, &left)) != nullptr) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        finished = true;
-        if (msg->data.result != CURLE_OK) why = curl_easy_strerror(msg->data.result);
-        if (msg->data.result == CURLE_FILESIZE_EXCEEDED) sink.tooLarge = true;
-      }
-      if (finished || running == 0) break;
-      if (Clock_MsInt() - start > timeoutMs) {
-        why = "no answer within " + std::to_string(timeoutMs) + " ms";
-        break;
-      }
-      curl_multi_poll(multi, nullptr, 0, 1, nullptr);
-      if (eachStep) eachStep();
-    }
-    if (finished && why.empty()) {
+    const CURLcode result = RunTransfer(easy, timeoutMs, eachStep, why);
+    if (result == CURLE_FILESIZE_EXCEEDED) sink.tooLarge = true;
+    if (why.empty()) {
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       if (status < 200 || status > 299) why = "server answered " + std::to_string(status);
-    } else if (why.empty()) {
-      why = "transfer ended early";
     }
-    curl_multi_remove_handle(multi, easy);
   }
   if (headers) curl_slist_free_all(headers);
   if (easy) curl_easy_cleanup(easy);
-  if (multi) curl_multi_cleanup(multi);
 
   if (sink.tooLarge) why = "larger than " + std::to_string(maxBytes) + " bytes";
   if (sink.failed && why.empty()) why = "cannot write '" + temp + "'";
@@ -177,7 +190,8 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
   return 1;
 }
 
-int64_t Http_ContentLength(const std::string& url, const std::vector<std::string>& headers, int timeoutMs) {
+int64_t Http_ContentLength(const std::string& url, const std::vector<std::string>& headers, int timeoutMs,
+                           const std::function<void()>& eachStep) {
   GlobalInit();
   if (!Http_IsAllowedUrl(url)) return 0;
   CURL* easy = curl_easy_init();
@@ -186,12 +200,13 @@ int64_t Http_ContentLength(const std::string& url, const std::vector<std::string
   for (const std::string& h : headers) list = curl_slist_append(list, h.c_str());
   SetRequest(easy, url);
   curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(timeoutMs));
   if (list) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
   int64_t size = 0;
   long status = 0;
   curl_off_t length = -1;
-  if (curl_easy_perform(easy) == CURLE_OK && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
+  std::string why;
+  if (RunTransfer(easy, timeoutMs, eachStep, why) == CURLE_OK && why.empty() &&
+      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
       status >= 200 && status <= 299 &&
       curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
     size = int64_t(length);

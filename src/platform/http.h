@@ -27,8 +27,10 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
                   const std::function<void()>& eachStep = {});
 
 // The size the server announces for the address (a HEAD request with the given
-// extra header lines); 0 when the request fails or names no size.
-int64_t Http_ContentLength(const std::string& url, const std::vector<std::string>& headers, int timeoutMs);
+// extra header lines); 0 when the request fails or names no size. Polled in 1 ms steps
+// with `eachStep` as the download is.
+int64_t Http_ContentLength(const std::string& url, const std::vector<std::string>& headers, int timeoutMs,
+                           const std::function<void()>& eachStep = {});
 // The host part of an address ("" when it is none).
 std::string Http_UrlHost(const std::string& url);
 

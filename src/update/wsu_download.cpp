@@ -12,6 +12,7 @@
 #include "base/tools.h"
 #include "platform/atomic_file.h"
 #include "platform/http.h"
+#include "station/core/system.h"
 #include "update/update_files.h"
 #include "update/web_addresses.h"
 #include "update/wsu_file.h"
@@ -41,14 +42,16 @@ std::string Update_WsuDir() {
 }
 
 int64_t Update_HttpContentLength(const std::string& url) {
-  return Http_ContentLength(url, {"Content-Type: plaintext", "UserAgent: Firefox 54.0"}, kWsuVersionTimeoutMs);
+  return Http_ContentLength(url, {"Content-Type: plaintext", "UserAgent: Firefox 54.0"}, kWsuVersionTimeoutMs,
+                            System_ServeLink);
 }
 
 void Update_GetVersionFile() {
   Update_VersionFile = UpdateVersionFile{};
   const std::string local = Update_WsuDir() + kWsuVersionFileName;
   std::string error;
-  if (!Http_Download(Update_WsuFolder() + kWsuVersionFileName, local, kWsuVersionTimeoutMs, kVersionFileMaxBytes, &error)) {
+  if (!Http_Download(Update_WsuFolder() + kWsuVersionFileName, local, kWsuVersionTimeoutMs, kVersionFileMaxBytes, &error,
+                     System_ServeLink)) {
     Log_Line("Update_GetVersionFile failed: " + error);
     return;
   }
@@ -80,7 +83,8 @@ int Update_DownloadWSU() {
   ::unlink(temp.c_str());
   const int64_t expected = Update_HttpContentLength(url);
   std::string error;
-  if (!Http_Download(url, temp, kWsuDownloadTimeoutMs, kWsuMaxBytes, &error)) {
+  // The station's link is served while the collection comes, as under every wait.
+  if (!Http_Download(url, temp, kWsuDownloadTimeoutMs, kWsuMaxBytes, &error, System_ServeLink)) {
     Log_Line("Update_DownloadWSU " + url + " failed: " + error);
     Update_VersionFile.status = 2;
     return 0;

@@ -5,10 +5,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "base/settings.h"
 #include "platform/atomic_file.h"
 #include "sim/http_sim.h"
+#include "station/core/link_rules.h"
+#include "station/core/system.h"
 #include "support/temp_folder.h"
 #include "update/update_files.h"
 #include "update_fixture.h"
@@ -214,6 +217,26 @@ TEST_F(CollectionDownload, SuccessReplacesTheFileAndNamesIt) {
   const auto requests = server.Requests();
   ASSERT_GE(requests.size(), 3u);
   EXPECT_EQ(requests[requests.size() - 2].line.substr(0, 5), "HEAD ");
+}
+
+// A collection that takes longer than the station's keep-alive period to come (its size and
+// its bytes each answered after 1.8 s), with the VK40 connected on loopback: the link is
+// served meanwhile, so the keep-alive goes out and its answer is heard during the download,
+// and the station stays online.
+TEST_F(CollectionDownload, TheStationsLinkIsServedWhileACollectionComes) {
+  Publish("VK_new.wsu", server.Url("/files/"));
+  server.Set("/files/VK_new.wsu", {200, newBytes, 1800});
+  Update_GetVersionFile();
+  const std::string chosen = Settings.wsu_vk;
+  auto station = std::make_unique<UdpVk40>();  // sets the settings of the station tests
+  ASSERT_EQ(station->Connect(), 1);
+  Settings.wsu_vk = chosen;
+  const int pings = station->sim.Count(0x0A, 0x00);
+  ASSERT_EQ(Update_DownloadWSU(), 1);
+  EXPECT_GT(station->sim.Count(0x0A, 0x00), pings) << "no keep-alive went out during the download";
+  EXPECT_EQ(System_LinkHeardWithin(2000), 1) << "the station was not heard during the download";
+  EXPECT_EQ(CS_Interface.online, 1);
+  EXPECT_TRUE(Read("VK_new.wsu") == newBytes);
 }
 
 TEST_F(CollectionDownload, FailuresKeepTheOldFileAndLeaveNoTemporaryFile) {

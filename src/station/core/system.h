@@ -75,6 +75,10 @@ void System_RenewMainTitle();
 // One poll step of the active system (with wait 1, the pause after a transfer). 0 when
 // the connection is offline or went offline during the step, or the user aborted.
 int System_Poll(int wait, int allowAbort);
+// The station's link served for one step of work of the program's own that is no wait on the
+// station (a download, the wait work of the window system): the keep-alive, the station's
+// reports and the link watch go on as under every wait (System_Poll(0, 0)).
+void System_ServeLink();
 int System_CheckAbort();
 // A CV transfer holds the station now (the user's commands given meanwhile are dropped).
 bool System_TransferHolds();

@@ -382,6 +382,8 @@ int System_Poll(int window, int abortable) {
   return 1;
 }
 
+void System_ServeLink() { System_Poll(0, 0); }
+
 void System_GetLoco() {
   const SystemCabCommand waiting;
   int32_t address = Loco_State.address, protocol = Loco_State.protocol, uid = Loco_State.cs_uid;
