@@ -407,6 +407,77 @@ TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
   EXPECT_GT(stopGiven, 0);
 }
 
+// A stop of the locos given while a cab command waits for the station's answer to leaving the
+// programming track (the station leaves it unanswered: up to 2 x 3 s): the wait ends at once and
+// the stop goes out within a moment, without waiting for that answer once more itself. Each
+// datagram sent after the stop is listed with the milliseconds since it was given.
+TEST_F(CabVk40Test, AStopGivenWhileACommandWaitsToLeaveTheProgrammingTrackGoesOutAtOnce) {
+  std::vector<uint8_t> status(14, 0);   // the station reports both outputs on
+  status[4] = 0x98, status[5] = 0x3A, status[10] = 0xE0, status[11] = 0x2E;
+  {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    sim.also_send = {sim.Datagram(0x18, 0x00, 0, sim.nid, status)};
+  }
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    sim.also_send.clear();
+  }
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));   // the loco goes
+  Turns(40);
+  ASSERT_EQ(Loco_State.stop, 0);
+  ASSERT_EQ(CS_Interface.output_on[0], 1);
+  ASSERT_EQ(CS_Interface.estop[0], 0);
+  sim.answer_prog_track = 0;
+  const int kEStop = 11931, kPower = 11932;
+  const struct {
+    const char* what;
+    std::function<bool()> give;
+    int group, cmd;
+    std::function<bool(const std::string&)> isStop;   // the stop's datagram
+  } rows[] = {
+      {"cab STOP", [] { return gui::test::PressKey(kCabWindow, gui::KeySpace); }, 0x02, 0x02,
+       [](const std::string& d) { return d.size() >= 12 && (uint8_t(d[11]) & 0x80) != 0; }},
+      {"track power off", [] { return gui::test::Click(kPower); }, 0x00, 0x00,
+       [](const std::string& d) { return d.size() >= 12 && uint8_t(d[10]) == 1 && uint8_t(d[11]) == 4; }},
+      {"emergency stop", [] { return gui::test::Click(kEStop); }, 0x00, 0x00,
+       [](const std::string& d) { return d.size() >= 12 && uint8_t(d[10]) == 1 && uint8_t(d[11]) == 3; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    int64_t given = -1;
+    std::vector<std::pair<std::string, int64_t>> after;   // datagram, ms since the stop was given
+    udp().while_waiting = [&](const std::string& d) {
+      if (given >= 0) {
+        after.push_back({d, FakeClock::now_ms - given});
+      } else if (d.size() >= 8 && uint8_t(d[4]) == 0x16 && (uint8_t(d[5]) >> 2) == 0) {
+        given = FakeClock::now_ms;   // the first request to leave the programming track waits
+        EXPECT_TRUE(row.give());
+      }
+    };
+    ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyF1));
+    Turns(40);
+    udp().while_waiting = nullptr;
+    ASSERT_GE(given, 0) << "the command did not leave the programming track";
+    // Group and command byte of each, the stop named.
+    std::vector<std::string> heads;
+    std::string sent;
+    int64_t stopAt = -1;
+    for (const auto& [d, ms] : after) {
+      const bool stop = uint8_t(d[4]) == row.group && (uint8_t(d[5]) >> 2) == row.cmd && row.isStop(d);
+      heads.push_back(stop ? "stop" : Hex(d.substr(4, 2)));
+      sent += "\n" + heads.back() + " at " + std::to_string(ms) + " ms";
+      if (stop && stopAt < 0) stopAt = ms;
+    }
+    // The stop goes out last, right after its own requests to leave (get, set) unwaited.
+    ASSERT_GE(heads.size(), 3u) << sent;
+    EXPECT_EQ(std::vector<std::string>(heads.end() - 3, heads.end()),
+              (std::vector<std::string>{"16 00", "16 01", "stop"})) << sent;
+    EXPECT_GE(stopAt, 0) << "the stop did not go out:" << sent;
+    EXPECT_LT(stopAt, 100) << sent;
+  }
+}
+
 TEST_F(CabVk40Test, CabKeysActWhileTheAddressFieldHasTheFocus) {
   ASSERT_NO_FATAL_FAILURE(Connect());
   Settings.speed_steps = 5;

@@ -202,7 +202,15 @@ class SystemCabCommand {
   ~SystemCabCommand();
   SystemCabCommand(const SystemCabCommand&) = delete;
   SystemCabCommand& operator=(const SystemCabCommand&) = delete;
+
+ private:
+  bool outerStop_;
 };
+// The cab command running now is a stop of the locos (System_IsLocoStop of the input it runs
+// for, or of the command it runs inside). A stop waits for no answer before it goes out: what
+// a station asks to be waited for first (the VK40's leaving the programming track) goes out
+// unwaited, and the stop right after it.
+bool System_LocoStopRuns();
 
 // What the program knows of the decoder it transfers to beyond its CVs' values
 // (CV_LastWritten, CV_Bank2_LastWritten). A connection starts it afresh.

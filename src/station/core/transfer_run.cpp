@@ -20,6 +20,7 @@ int g_depth = 0;           // transfers and cab commands running now (one inside
 int g_transfers = 0;       // of them transfers
 bool g_holding = false;    // the cab and the panel show held
 int64_t g_waitSince = -1;  // the wait for the station's answer in progress began then (-1: none)
+bool g_stopRuns = false;   // the cab command running is a stop of the locos
 int g_pageNotTaken = 0;    // the decoder did not take a page selection a transfer needed
 // What the ones running tell the user when they end: title and text.
 std::vector<std::pair<std::string, std::string>> g_toldAfter;
@@ -115,5 +116,15 @@ SystemTransfer::~SystemTransfer() {
   End();
 }
 
-SystemCabCommand::SystemCabCommand() { Begin(); }
-SystemCabCommand::~SystemCabCommand() { End(); }
+// Decided as the command begins, before it changes the states System_IsLocoStop looks at.
+SystemCabCommand::SystemCabCommand() : outerStop_(g_stopRuns) {
+  g_stopRuns = g_stopRuns || System_IsLocoStop(gui::LastEvent());
+  Begin();
+}
+
+SystemCabCommand::~SystemCabCommand() {
+  End();
+  g_stopRuns = outerStop_;
+}
+
+bool System_LocoStopRuns() { return g_stopRuns; }

@@ -23,11 +23,14 @@ int WEXACAN_ProgTrack(int on) {
     return 1;
   }
   WEXACAN_Log("");
+  // A stop of the locos does not wait for the answers to leaving: the requests go out, and
+  // the stop right after them (an answer that is there at once is still taken).
+  const int answerMs = on == 0 && System_LocoStopRuns() ? 0 : 3000;
   WEXACAN_Message m, a;
   WEXACAN_InitFrame(m, 0x16, 0x00, 0, 3);
   WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
   m.data[2] = 1;
-  if (WEXACAN_Ask(m, 3000, a) && WEXACAN_HasData(a, 4))
+  if (WEXACAN_Ask(m, answerMs, a) && WEXACAN_HasData(a, 4))
     WEXACAN_Log("WEXACAN_ProgTrack TSE MODE get - ok port=" + to_string(a.data[2]) + " mode=" + to_string(a.data[3]));
   else
     WEXACAN_Log("WEXACAN_ProgTrack TSE MODE get - tout");
@@ -39,7 +42,7 @@ int WEXACAN_ProgTrack(int on) {
   m.data[2] = 1;
   m.data[3] = on == 1 ? 4 : 0;
   int confirmed = 0;
-  if (WEXACAN_Ask(m, 3000, a) && WEXACAN_HasData(a, 4)) {
+  if (WEXACAN_Ask(m, answerMs, a) && WEXACAN_HasData(a, 4)) {
     WEXACAN_Log("WEXACAN_ProgTrack TSE MODE set - ok port=" + to_string(a.data[2]) + " mode=" + to_string(a.data[3]));
     confirmed = a.data[3] == m.data[3];
   } else {
