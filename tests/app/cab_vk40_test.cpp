@@ -40,6 +40,18 @@ class CabVk40Test : public AppStationsTest {
   }
 
   void Connect() { AppStationsTest::Connect(11762); }
+  // Connected while the station reports both outputs on (15.0 V and 12.0 V, no error bits).
+  void ConnectWithOutputsOn() {
+    std::vector<uint8_t> status(14, 0);
+    status[4] = 0x98, status[5] = 0x3A, status[10] = 0xE0, status[11] = 0x2E;
+    {
+      std::lock_guard<std::mutex> lock(sim.mu);
+      sim.also_send = {sim.Datagram(0x18, 0x00, 0, sim.nid, status)};
+    }
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    std::lock_guard<std::mutex> lock(sim.mu);
+    sim.also_send.clear();
+  }
 
   // Datagrams of one group and command the station received from index `from` on.
   std::vector<Sent> Received(int group, int cmd, size_t from = 0) {
@@ -167,18 +179,7 @@ std::string ShownCaption(int gadget) {
 // Right after connecting, each power button names the state the station reported, and
 // keeps doing so as the user switches the main track off and on.
 TEST_F(CabVk40Test, PowerButtonsNameTheReportedStateFromTheStart) {
-  // The station reports both outputs on (no error bits) while the link opens.
-  std::vector<uint8_t> status(14, 0);
-  status[4] = 0x98, status[5] = 0x3A, status[10] = 0xE0, status[11] = 0x2E;   // 15.0 V and 12.0 V
-  {
-    std::lock_guard<std::mutex> lock(sim.mu);
-    sim.also_send = {sim.Datagram(0x18, 0x00, 0, sim.nid, status)};
-  }
-  ASSERT_NO_FATAL_FAILURE(Connect());
-  {
-    std::lock_guard<std::mutex> lock(sim.mu);
-    sim.also_send.clear();
-  }
+  ASSERT_NO_FATAL_FAILURE(ConnectWithOutputsOn());
   ASSERT_EQ(CS_Interface.output_on[0], 1);
   const int kMainPower = 11932, kProgPower = 11935;
   for (int step = 0; step < 3; step++) {
@@ -412,17 +413,7 @@ TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
 // the stop goes out within a moment, without waiting for that answer once more itself. Each
 // datagram sent after the stop is listed with the milliseconds since it was given.
 TEST_F(CabVk40Test, AStopGivenWhileACommandWaitsToLeaveTheProgrammingTrackGoesOutAtOnce) {
-  std::vector<uint8_t> status(14, 0);   // the station reports both outputs on
-  status[4] = 0x98, status[5] = 0x3A, status[10] = 0xE0, status[11] = 0x2E;
-  {
-    std::lock_guard<std::mutex> lock(sim.mu);
-    sim.also_send = {sim.Datagram(0x18, 0x00, 0, sim.nid, status)};
-  }
-  ASSERT_NO_FATAL_FAILURE(Connect());
-  {
-    std::lock_guard<std::mutex> lock(sim.mu);
-    sim.also_send.clear();
-  }
+  ASSERT_NO_FATAL_FAILURE(ConnectWithOutputsOn());
   ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));   // the loco goes
   Turns(40);
   ASSERT_EQ(Loco_State.stop, 0);
