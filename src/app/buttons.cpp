@@ -73,7 +73,10 @@ void InterfaceButtons() {
     const ButtonPlace& p = kInterfaceLayouts[n - 1][i];
     const int released = System_OnlineImage(p.w - 2, p.h - 2, systems[i], 0);
     const int pressed = System_OnlineImage(p.w - 2, p.h - 2, systems[i], 1);
-    gui::ButtonImageGadget(info.gadget, p.x, y0 + p.dy, p.w, p.h, released, gui::ButtonToggle);
+    // A connect or a release starts only from the user's own click or key on the button: the
+    // keyboard focus does not stay on it after a click, where a Return meant for the cab (gone
+    // with a lost link) would press it.
+    gui::ButtonImageGadget(info.gadget, p.x, y0 + p.dy, p.w, p.h, released, gui::ButtonToggle | gui::ButtonTabFocus);
     gui::SetGadgetAttribute(info.gadget, gui::AttrButtonPressedImage, pressed);
     Gui_SetToolTip(info.gadget, info.tooltip);
   }

@@ -63,7 +63,10 @@ const GadgetRoute kGadgetRoutes[] = {
     {11085, 11085, [](const Event&) { Decoder_Set_Family(1, 1, 0); }},
     // The mapping page's DEFAULT buttons: the CV set and the page only, no write.
     {11154, 11156, [](const Event& e) { Mapping_Default_Button(e.gadget); }},
-    {11761, 11764, [](const Event& e) { System_SelectInterface(e.gadget); }},
+    // Only the button's own click (by mouse or by a key on it) connects or releases.
+    {11761, 11764, [](const Event& e) {
+       if (e.type == gui::TypeLeftClick) System_SelectInterface(e.gadget);
+     }},
     {11877, 11877, [](const Event& e) { SoftCab_Update_ManRg(e.gadget); }},
     {11919, 11919, [](const Event& e) { SoftCab_Update_ManRg(e.gadget); }},
     {11918, 11918, [](const Event& e) { SoftCab_Control(1, e.gadget); }},

@@ -63,7 +63,7 @@ int MakeButton(int gadget, int kind, int x, int y, int w, int h, const std::stri
   g->widget = g->b;
   g->b->setText(Mnemonic(text));
   g->b->setCheckable(flags & ButtonToggle);
-  g->b->setFocusPolicy(Qt::StrongFocus);
+  g->b->setFocusPolicy((flags & ButtonTabFocus) ? Qt::TabFocus : Qt::StrongFocus);
   if (flags & ButtonLeft) g->b->setStyleSheet("text-align: left; padding-left: 4px;");
   if (flags & ButtonRight) g->b->setStyleSheet("text-align: right; padding-right: 4px;");
   if (flags & ButtonDefault) g->b->setDefault(true);

@@ -388,8 +388,10 @@ constexpr int KindButton = 1, KindButtonImage = 2, KindText = 3, KindString = 4,
               KindIPAddress = 22, KindHtml = 23, KindGrid = 24;
 
 // ---------------------------------------------------------------- gadget kinds
-// Button: flags ButtonToggle (state 1 = pressed), text alignment.
-constexpr int ButtonToggle = 0x1, ButtonLeft = 0x2, ButtonRight = 0x4, ButtonDefault = 0x8;
+// Button: flags ButtonToggle (state 1 = pressed), text alignment. ButtonTabFocus: the keyboard
+// focus comes to the button by Tab only; a click leaves it where it was, so a key meant for
+// something else (Return, Space) never presses a button the user merely clicked once.
+constexpr int ButtonToggle = 0x1, ButtonLeft = 0x2, ButtonRight = 0x4, ButtonDefault = 0x8, ButtonTabFocus = 0x10;
 int ButtonGadget(int gadget, int x, int y, int w, int h, const std::string& text, int flags = 0);
 // Picture button; with ButtonToggle it shows `pressedImage` while pressed (attribute too).
 int ButtonImageGadget(int gadget, int x, int y, int w, int h, int image, int flags = 0);

@@ -133,7 +133,9 @@ TEST_F(LinkWatchTest, AStationFrozenDuringARangeReadEndsTheRead) {
 }
 
 // A failed connect leaves nothing behind it: a later loss of the link stays a loss until
-// the user connects again, however often it happens.
+// the user connects again, however often it happens. The user keeps typing as into the cab,
+// which the loss closed: the Returns land in the main window, where the VK40 button was
+// clicked last, and press nothing.
 TEST_F(LinkWatchTest, ALostLinkStaysLostAfterAFailedConnect) {
   vk40.silent = 1;
   gui::test::ClickWhenShown(kMessageButton1);  // "not connected"
@@ -150,7 +152,8 @@ TEST_F(LinkWatchTest, ALostLinkStaysLostAfterAFailedConnect) {
     ASSERT_EQ(CS_Interface.online, 0);
     vk40.silent = 0;
     const int opens = vk40.Count(0x1A, 0x06), pings = vk40.Count(0x0A, 0x00);
-    for (int turn = 0; turn < 50; turn++) {  // 5 s of the user doing nothing
+    for (int turn = 0; turn < 50; turn++) {  // 5 s of the user pressing Return now and then
+      if (turn % 10 == 5) ASSERT_TRUE(gui::test::PressKey(kMainWindow, gui::KeyReturn));
       FakeClock::now_ms += 100;
       App_LoopTurn();
     }
