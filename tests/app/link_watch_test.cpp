@@ -22,6 +22,7 @@
 #include "sim/cs2_sim.h"
 #include "sim/vk40_fixture.h"
 #include "station/cab/cab.h"
+#include "station/core/commlog.h"
 #include "station/core/link_rules.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
@@ -163,6 +164,39 @@ TEST_F(LinkWatchTest, ALostLinkStaysLostAfterAFailedConnect) {
     EXPECT_EQ(gui::GetGadgetState(kVk40Button), 0);
     EXPECT_TRUE(EndsWith(CommLogText(1, 0), " link lost (no answer) !")) << CommLogText(1, 0);
   }
+}
+
+// A second click on the VK40 button while the connect detects the station and the button still
+// shows offline (the second click of a double click) asks for the connect once more while one
+// runs: it is refused with its line once the connect has ended, and starts nothing then,
+// neither another connect nor another read of the cab's loco. The link stays up and the button
+// shows it.
+TEST_F(LinkWatchTest, AClickGivenWhileConnectingStartsNothingAfterwards) {
+  // What one connect reads of the loco.
+  ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
+  const int oneConnect = vk40.Count(0x02, 0x01);
+  ASSERT_TRUE(gui::test::Click(kVk40Button));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.online, 0);
+  CommLog_Rows[0].clear();
+  bool clicked = false;
+  stations_->udp().while_waiting = [&](const std::string& d) {
+    if (clicked || d.size() < 8 || uint8_t(d[4]) != 0x08 || (uint8_t(d[5]) >> 2) != 0x08) return;
+    clicked = true;
+    EXPECT_TRUE(gui::test::Click(kVk40Button));
+  };
+  ASSERT_TRUE(gui::test::Click(kVk40Button));
+  Turns(40);
+  stations_->udp().while_waiting = nullptr;
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(CS_Interface.online, 1);
+  EXPECT_TRUE(gui::IsWindow(kCabWindow));
+  EXPECT_EQ(gui::GetGadgetState(kVk40Button), 1);
+  EXPECT_EQ(vk40.Count(0x02, 0x01), 2 * oneConnect);
+  std::vector<std::string> refusals;
+  for (const CommLogRow& row : CommLog_Rows[0])
+    if (row.text.starts_with(Lang(kTextNotCarriedOut))) refusals.push_back(row.text);
+  EXPECT_EQ(refusals, std::vector<std::string>{Lang(kTextNotCarriedOut) + ": Connect"});
 }
 
 // A new connection to a station that restarted knows none of the positions the last one

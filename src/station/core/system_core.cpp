@@ -225,6 +225,14 @@ void System_SelectInterface(int gadget) {
     if (kInterfaceButton[t] == gadget) type = t;
   if (type == 0) return;
   if (gui::GetGadgetState(gadget) == 1) {
+    // A click given while a connect ran (the second of a double click, while the button still
+    // showed offline) asks nothing and starts nothing once it has ended, neither a connect nor
+    // the cab's read: its line in the log, and the button shows the link as it is.
+    if (System_TransferRuns()) {
+      const SystemTransfer refused("Connect");
+      gui::SetGadgetState(gadget, CS_Interface.online == 1 && CS_Interface.system == type ? 1 : 0);
+      return;
+    }
     // The button shows "Online" only once the link is up, not during the warning or a failure.
     gui::SetGadgetState(gadget, 0);
     if (Gui_ConnectWarning() == 1) {
