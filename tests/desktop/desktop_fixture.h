@@ -328,7 +328,7 @@ class Desktop : public ::testing::Test {
     const std::string build = WVT_BUILD_DIR;
     Test_Shell("cp -r " + build + "/img " + build + "/help " + build + "/lang.de " + build + "/lang.en " + build + "/*.csv " + folder + "/");
     std::ofstream ini(folder + "/wvt.ini", std::ios::binary);
-    ini << "[wvt]\r\ninfo1 = " << (startNotice ? 0 : 1) << "\r\nwarning = 0\r\nlanguage = " << language << "\r\ncom_use = 0\r\nvk40_use = 1\r\nz21_use = 0\r\n"
+    ini << "[wvt]\r\ninfo1 = " << (startNotice ? 0 : 1) << "\r\nwarning = " << (connectWarning ? 0 : 1) << "\r\nlanguage = " << language << "\r\ncom_use = 0\r\nvk40_use = 1\r\nz21_use = 0\r\n"
         << "mcs_use = 0\r\nvk40_lan = 127.0.0.1\r\nvk40_nid_auto = 0\r\nvk40_port_recv = " << udp->port()
         << "\r\nvk40_port_send = " << FreeUdpPort() << "\r\n" << extraIni;
     ini.close();
@@ -521,6 +521,7 @@ class Desktop : public ::testing::Test {
 
   int language = 0;           // 0 German, 1 English
   bool startNotice = false;   // the notice at start is shown (a user who never turned it off)
+  bool connectWarning = true; // the warning before a connect is shown (a user who never turned it off)
   std::string extraIni;       // further lines of wvt.ini, each ending in CR LF
   std::string startFile;      // a file named on the command line (copied into the install folder)
   std::vector<std::string> foldersAtStart;   // folders made in the install folder under these names
