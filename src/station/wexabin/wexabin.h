@@ -55,6 +55,8 @@ int WEXABIN_WaitReply(int timeoutMs, WEXABIN_Answer& answer, int& abort, int abo
 void WEXABIN_DrainInput();
 
 // Operations.
+// The track's state (status word, volts, power on) from the device: 1 when it answered the
+// query (or no device is connected), 0 when it did not or answered something else.
 int WEXABIN_TrackPwrQuery(int& abort);
 int WEXABIN_TrackPwr(int on, int& abort);
 int WEXABIN_E_Stop(int& abort);

@@ -161,10 +161,12 @@ int WEXABIN_TrackPwrQuery(int& abort) {
     LogNoAnswer(abort, "timeout !");
     return 0;
   }
+  // An answer that is not one to this query tells nothing of the track: it counts as none,
+  // and what the program holds of the track stays what the device last told.
   const uint8_t* d = a.data;
   if (!a.Holds(7) || d[1] != 0x0B) {
     Log_Line("wrong answer !");
-    return 1;
+    return 0;
   }
   CS_Interface.status[0] = d[4] * 256 + d[5];
   CS_Interface.volts[0] = d[6] / 10.0;

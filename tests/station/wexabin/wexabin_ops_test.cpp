@@ -172,7 +172,7 @@ TEST(WexabinCv, ShortAnswersAreWrongAnswers) {
     if (r.cmd == 0x13) { EXPECT_EQ(WEXABIN_ReadCV(0, 8, value, abort), r.keep == 9 ? 1 : 0); }
     if (r.cmd == 0x08) { EXPECT_EQ(WEXABIN_GetLoco(Loco_State), 0); }  // not an answer
     if (r.cmd == 0x0B) {
-      EXPECT_EQ(WEXABIN_TrackPwrQuery(abort), 1);
+      EXPECT_EQ(WEXABIN_TrackPwrQuery(abort), 0);
       EXPECT_EQ(CS_Interface.status[0], 77);
     }
     EXPECT_NE(log.Text().find(r.line), std::string::npos) << r.cmd << " " << r.keep;

@@ -57,6 +57,58 @@ TEST(WexabinPty, ConnectsReadsAndWritesThroughATerminal) {
   gui::test::Reset();
 }
 
+// A device that answers the track query with something else (another command's answer, a
+// cut answer) has not answered it: the query counts as unanswered, and the track keeps what
+// the device told last (power on, its volts and status word); nothing is sent after it.
+TEST(WexabinPty, AWrongAnswerToTheTrackQueryIsNoAnswer) {
+  Station_TestReset();
+  Test_AnswerMessages(true);
+  DidazSim sim;
+  sim.status_word = 0x0102;
+  sim.volts10 = 155;
+  DidazPtySim pty(sim);
+  Settings.com = pty.slave_path();
+  open_com(1);
+  ASSERT_EQ(CS_Interface.online, 1);
+  int abort = 0;
+  ASSERT_EQ(WEXABIN_TrackPwrQuery(abort), 1);
+  ASSERT_EQ(CS_Interface.output_on[0], 1);
+  const struct {
+    const char* what;
+    std::string canned;  // the device's whole answer to the query
+    int cut;             // or the right answer cut to this many data bytes
+  } rows[] = {
+      {"the answer of a drive", DidazFrame(0, {0x10, 0x03, 0x00}), 0},
+      {"the answer of a power request", DidazFrame(0, {0x10, 0x02, 0x01}), 0},
+      {"cut short", "", 6},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    size_t sent = 0;
+    {
+      std::lock_guard<std::mutex> lock(sim.mu);
+      sim.canned.clear();
+      sim.short_answer.clear();
+      if (!r.canned.empty()) sim.canned[0x0B] = r.canned;
+      if (r.cut) sim.short_answer[0x0B] = r.cut;
+      sim.power = 1;  // the track is off now: a wrong answer must not say either way
+      sim.volts10 = 0;
+      sent = sim.requests.size();
+    }
+    EXPECT_EQ(WEXABIN_TrackPwrQuery(abort), 0);
+    pty.WaitIdle();
+    std::lock_guard<std::mutex> lock(sim.mu);
+    EXPECT_EQ(sim.requests.size(), sent + 1);
+    EXPECT_EQ(CS_Interface.output_on[0], 1);
+    EXPECT_EQ(CS_Interface.status[0], 0x0102);
+    EXPECT_DOUBLE_EQ(CS_Interface.volts[0], 15.5);
+    EXPECT_EQ(CS_Interface.online, 1);
+  }
+  System_Close();
+  Test_AnswerMessages(false);
+  gui::test::Reset();
+}
+
 TEST(WexabinPty, TheConnectionHoldsThePortExclusively) {
   Station_TestReset();
   Test_AnswerMessages(true);
