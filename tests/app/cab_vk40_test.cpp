@@ -237,6 +237,7 @@ TEST_F(CabVk40Test, DockModesMoveTheWindowsAndFreeOnesStay) {
 }
 
 TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
+  sim.loco_functions[3] = 0;  // the station drives loco 3: the cab reads its drive
   ASSERT_NO_FATAL_FAILURE(Connect());
   Settings.speed_steps = 5;
   ASSERT_EQ(Loco_State.steps_code, 3);  // 128 steps
@@ -279,6 +280,7 @@ TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
 // track), or 30 ms after it, when later keys have gone out. Each key goes out as pressed, its
 // log line says what went out, and the cab ends showing the last key's state.
 TEST_F(CabVk40Test, EachKeyGoesOutAsPressedWhileTheLastOnesReportArrivesInTheWait) {
+  sim.loco_functions[3] = 0;  // the station drives loco 3: the cab reads its drive
   ASSERT_NO_FATAL_FAILURE(Connect());
   Settings.speed_steps = 5;
   sim.late_ms[0x1600] = 2;
@@ -384,7 +386,9 @@ TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
   for (int f = 2; f <= 4; f++) EXPECT_EQ(Loco_State.fn[f], 0) << f;
   EXPECT_EQ(Loco_State.speed, 0);
 
-  // STOP while the next command waits held: the wait ends, and the stop goes out at once.
+  // STOP while the next command waits held: the wait ends, and the stop goes out at once. The
+  // station now tells the loco's drive, which the speed key asks for first.
+  sim.loco_functions[3] = 1u << 1;
   ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
   Turns(40);
   ASSERT_EQ(Loco_State.speed, 40);
@@ -470,6 +474,7 @@ TEST_F(CabVk40Test, AStopGivenWhileACommandWaitsToLeaveTheProgrammingTrackGoesOu
 }
 
 TEST_F(CabVk40Test, CabKeysActWhileTheAddressFieldHasTheFocus) {
+  sim.loco_functions[5] = 0;  // the station drives loco 5: the cab reads its drive
   ASSERT_NO_FATAL_FAILURE(Connect());
   Settings.speed_steps = 5;
   ASSERT_TRUE(gui::test::ReplaceText(kCabAddressField, "5"));
@@ -672,7 +677,9 @@ TEST_F(CabVk40Test, FunctionKeysWheelAndManRg) {
   // The station did not answer the loco read: F1 goes out alone, without a drive.
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 F1=1");
 
-  // One wheel notch away from the user over the active cab: one step up.
+  // One wheel notch away from the user over the active cab: one step up. The drive nobody
+  // knows is asked from the station first, which now tells it.
+  sim.loco_functions[3] = (1u << 1) | (1u << 13);
   Settings.speed_steps = 5;
   gui::SetActiveWindow(kCabWindow);
   ASSERT_TRUE(gui::test::Wheel(kCabWindow, -1, 1));

@@ -45,6 +45,10 @@ class DialogBesideTest : public AppDataStationsTest {
   void SetUp() override {
     AppDataStationsTest::SetUp();
     for (int cv = 1; cv <= 8; ++cv) vk40.cvs[cv] = cv;
+    // The station drives the cab's loco 3 and the decoder's (1, as its CV1 says, which the cab
+    // follows after a read): the cab reads their drive.
+    vk40.loco_functions[3] = 0;
+    vk40.loco_functions[1] = 0;
   }
   // The station's firmware as the dialog needs it (0: the simulator's own); the menus follow.
   void UseFirmware(uint32_t firmware) {

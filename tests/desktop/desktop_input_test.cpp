@@ -130,6 +130,10 @@ class DesktopInputWide : public DesktopInput {
 // One wheel notch as the window system delivers it over the active cab is one speed step,
 // wherever the pointer stands: over the speed, a function key, the loco's name and STOP.
 TEST_F(DesktopInputWide, OneWheelNotchOverTheCabIsOneDrive) {
+  {
+    std::lock_guard<std::mutex> lock(sim.mu);
+    sim.loco_functions[3] = 0;  // the station drives loco 3: the cab reads its drive
+  }
   Connect();
   const std::string cab = WindowTitled(Text(kCabTitle));
   ASSERT_FALSE(cab.empty());

@@ -38,16 +38,34 @@ int SendLoco(const LocoStateRecord& command) {
   return 1;
 }
 
-// The controls, as the user set them, into the command. Functions live in the cab's
-// record (their buttons only show it), which the command is copied from.
-void ReadCab(LocoStateRecord& command) {
-  command.speed = gui::GetGadgetState(kCabSlider);
-  gui::SetGadgetText(kCabSpeedDisplay, std::to_string(command.speed / 8));
-  command.stop = uint8_t(Cab_ButtonIsOn(kCabStop));
-  command.man = uint8_t(Cab_ButtonIsOn(kCabMan));
-  command.rg = uint8_t(Cab_ButtonIsOn(kCabRg));
-  command.direction = gui::GetGadgetState(kCabDirection) == 1 ? 1 : 0;
-  SoftCab_DirectionButton();
+// The drive part a control sets.
+int DrivePart(int gadget) {
+  switch (gadget) {
+    case kCabSlider:
+    case kCabStop: return kDriveSpeed;
+    case kCabDirection: return kDriveDirection;
+    case kCabMan: return kDriveMan;
+    case kCabRg: return kDriveRg;
+    default: return 0;
+  }
+}
+
+// The parts the user set, as the controls show them, into the command; the rest of the drive is
+// the cab's record (the station's or the last sent), which the command is copied from, as
+// are the functions (their buttons only show the record).
+void ReadCab(LocoStateRecord& command, int parts) {
+  if (parts & kDriveSpeed) {
+    command.speed = gui::GetGadgetState(kCabSlider);
+    gui::SetGadgetText(kCabSpeedDisplay, std::to_string(command.speed / 8));
+    command.stop = uint8_t(Cab_ButtonIsOn(kCabStop));
+  }
+  if (parts & kDriveDirection) {
+    command.direction = gui::GetGadgetState(kCabDirection) == 1 ? 1 : 0;
+    SoftCab_DirectionButton();
+  }
+  if (parts & kDriveMan) command.man = uint8_t(Cab_ButtonIsOn(kCabMan));
+  if (parts & kDriveRg) command.rg = uint8_t(Cab_ButtonIsOn(kCabRg));
+  command.drive_set = parts;
 }
 
 // The drive controls show the cab's record: what went out, or after a command the station
@@ -66,16 +84,24 @@ void ShowDrive() {
   SoftCab_DirectionButton();
 }
 
-// The DIDAZ's drive request carries the drive and F0..F12 with every press (and F13..F28
-// all together for a press on one of them), so a press sends states the user did not touch.
-// Those the cab does not know are asked from the device first; a press whose request would
-// still carry a state nobody knows is refused with a line, and nothing goes out.
-bool StatesSentAlongKnown(int pressed, bool driveSet) {
-  if (CS_Interface.system != 1 || WEXABIN_UnknownCarried(Loco_State, pressed, driveSet) == 0) return true;
-  const int left = WEXABIN_AskLoco(Loco_State, pressed, driveSet);
+// How many states nobody knows a command for a press of function `pressed` (-1 none) or of
+// a control that sets the drive parts `parts` (0 none) would carry. The DIDAZ's request carries the drive and F0..F12
+// with every press (and F13..F28 all together for a press on one of them). Elsewhere a
+// function goes out alone, and a drive part alone where the station takes it alone (or holds
+// it not at all); the others travel with the whole drive.
+int UnknownCarried(int pressed, int parts) {
+  if (CS_Interface.system == 1) return WEXABIN_UnknownCarried(Loco_State, pressed);
+  return !Loco_State.drive_known && (System_DrivePartsAlone() & parts) != parts ? 1 : 0;
+}
+
+// What a press would send along that the cab does not know is asked from the station first;
+// a press that would still carry a state nobody knows is refused with a line, nothing goes
+// out, and the controls show the record again.
+bool StatesSentAlongKnown(int pressed, int parts) {
+  if (UnknownCarried(pressed, parts) == 0) return true;
+  System_AskLoco(Loco_State);
   for (int f = 0; f < 32; f++) Cab_ShowFunction(f);
-  if (!driveSet) ShowDrive();
-  if (left == 0) return true;
+  if (UnknownCarried(pressed, parts) == 0) return true;
   CommLog_Line(1, 1, Lang(kTextStateNotKnown));
   ShowDrive();
   return false;
@@ -89,38 +115,39 @@ bool RefusedLate() {
   return true;
 }
 
-}  // namespace
-
-void SoftCab_Control(int kind, int gadget) {
+// One command: a press of the function key `gadget` (kind 0), or of the drive control `gadget`
+// (kind 1) that sets the drive parts `parts`.
+void Command(int kind, int gadget, int parts) {
   if (CS_Interface.online == 0 || !SoftCab_IsOpen) return;
   if (RefusedLate()) return;
   const SystemCabCommand waiting;
   int changed = -1;
   if (kind == 1) {
-    if (!StatesSentAlongKnown(-1, true)) return;
+    if (parts == 0) return;
+    // The control shows what the user set; a press refused below shows the record again. A
+    // speed given other than by STOP releases the stop.
     if (gadget == kCabMan || gadget == kCabRg || gadget == kCabStop) Cab_ButtonToggle(gadget);
+    if (gadget == kCabStop && Cab_ButtonIsOn(kCabStop)) gui::SetGadgetState(kCabSlider, 0);
+    if ((parts & kDriveSpeed) && gadget != kCabStop) Cab_ButtonSetState(kCabStop, 0);
+    if (!StatesSentAlongKnown(-1, parts)) return;
   } else {
     changed = gadget - kCabF0;
     if (changed < 0 || changed > 31) return;
-    if (!StatesSentAlongKnown(changed, false)) return;
+    if (!StatesSentAlongKnown(changed, 0)) return;
     Loco_State.fn[changed] = Loco_State.fn[changed] ? 0 : 1;
     Cab_ShowFunction(changed);
   }
-  if (gadget == kCabStop && Cab_ButtonIsOn(kCabStop)) gui::SetGadgetState(kCabSlider, 0);
-  if (gadget == kCabSlider) Cab_ButtonSetState(kCabStop, 0);
   // The command is taken here, once: whatever the station reports while the system waits
   // before sending (leaving the programming track, restoring the power) changes the cab's
-  // record, not what the user gave.
+  // record, not what the user gave. Of the drive it carries what the station told and the part
+  // the user set; a drive nobody knows goes out only in the part the user set.
   LocoStateRecord command = Loco_State;
   command.pressed = changed;
-  // A drive control sets the drive; a function press leaves it as known, and a drive nobody
-  // knows (a read the station did not answer) does not go out with it.
-  if (kind == 1) command.drive_known = 1;
-  if (command.drive_known) ReadCab(command);
+  ReadCab(command, parts);
   std::string line = "Loco Adr=" + std::to_string(command.address);
-  if (command.drive_known)
-    line += " s=" + std::to_string(command.speed / 8) + (command.direction == 0 ? " ->" : " <-") +
-            (command.stop == 1 ? " stop" : " go");
+  if (Loco_DriveGoesOut(command, kDriveSpeed)) line += " s=" + std::to_string(command.speed / 8);
+  if (Loco_DriveGoesOut(command, kDriveDirection)) line += command.direction == 0 ? " ->" : " <-";
+  if (Loco_DriveGoesOut(command, kDriveSpeed)) line += command.stop == 1 ? " stop" : " go";
   if (changed >= 0) line += " F" + std::to_string(changed) + "=" + std::to_string(command.fn[changed]);
   CommLog_Line(1, 2, line);
   CommLog_Led(1, 1);
@@ -134,6 +161,10 @@ void SoftCab_Control(int kind, int gadget) {
   ShowDrive();
   if (changed >= 0) Cab_ShowFunction(changed);
 }
+
+}  // namespace
+
+void SoftCab_Control(int kind, int gadget) { Command(kind, gadget, kind == 1 ? DrivePart(gadget) : 0); }
 
 void SoftCab_Update_ManRg(int gadget) {
   Log_Line("SoftCab_Update_ManRg gad=" + std::to_string(gadget) + " man=" + std::to_string(Loco_State.man) +
@@ -171,9 +202,10 @@ int SoftCab_WheelSteps(int wheelDelta) {
 }
 
 // The direction is the cab's control: the drive takes it from there.
+// A direction given by key drives on: a stop is released, the loco goes at the speed shown.
 void SoftCab_SetDirection(int direction) {
   if (gui::IsGadget(kCabDirection)) gui::SetGadgetState(kCabDirection, direction);
-  SoftCab_Control(1, kCabSlider);
+  Command(1, kCabDirection, kDriveDirection | (Cab_ButtonIsOn(kCabStop) ? kDriveSpeed : 0));
 }
 
 // From the direction the cab shows.

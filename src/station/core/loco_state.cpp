@@ -42,6 +42,7 @@ void Loco_InitState(LocoStateRecord& rec) {
   rec.rg = 0;
   rec.drive_known = 0;
   rec.pressed = -1;
+  rec.drive_set = 0;
   for (int f = 0; f < 32; f++) {
     rec.fn_sent[f] = kLocoFnUnknown;
     rec.fn[f] = 0;
@@ -95,6 +96,22 @@ void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command) {
   }
   cab.drive_echo[cab.drive_echo_count++] = DriveKey(command.speed, command.direction, command.stop);
   cab.drive_echo_ms = Station_NowMs();
+}
+
+bool Loco_DriveGoesOut(const LocoStateRecord& command, int part) {
+  return command.drive_known || (command.drive_set & part) != 0;
+}
+
+void Loco_DrivePartsSent(LocoStateRecord& cab, const LocoStateRecord& command, int parts) {
+  if (command.drive_known) return;
+  const int sent = command.drive_set & parts;
+  if (sent & kDriveSpeed) {
+    cab.speed = command.speed;
+    cab.stop = command.stop;
+  }
+  if (sent & kDriveDirection) cab.direction = command.direction;
+  if (sent & kDriveMan) cab.man = command.man;
+  if (sent & kDriveRg) cab.rg = command.rg;
 }
 
 bool Loco_DriveReported(LocoStateRecord& rec, int speed, int direction, int stop) {

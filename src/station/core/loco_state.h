@@ -6,6 +6,9 @@
 
 // A function state the cab does not know (fn_sent).
 inline constexpr uint8_t kLocoFnUnknown = 9;
+// The parts of the drive, each set by one of the cab's controls: the speed with the stop (the
+// slider, the STOP button), the direction, MAN, RG.
+inline constexpr int kDriveSpeed = 1, kDriveDirection = 2, kDriveMan = 4, kDriveRg = 8;
 
 struct LocoStateRecord {
   int32_t address = 3;        // 1..16383
@@ -22,6 +25,9 @@ struct LocoStateRecord {
   // In a command: the function the user pressed (-1 none); it goes out even where nobody
   // knew its state before.
   int32_t pressed = -1;
+  // In a command: the drive part the user set (kDrive*, 0 none); it goes out even where
+  // nobody knew the drive before, alone where the station takes it alone.
+  int32_t drive_set = 0;
   uint8_t fn_sent[32] = {};   // the state the station has as far as known; 9 = unknown
   uint8_t fn[32] = {};
   // Per function the states the cab sent that the station has not reported back yet,
@@ -98,6 +104,13 @@ void Loco_EndListLoco(LocoStateRecord& rec);
 // The drive state (speed, direction, stop, MAN, RG) of `command` went out; the station's
 // report of it will be its echo.
 void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command);
+// Drive part `part` goes out with `command`: the drive is known (the station told it, or it
+// went out whole), or the user set that part now. A part nobody knows and nobody chose never
+// goes out.
+bool Loco_DriveGoesOut(const LocoStateRecord& command, int part);
+// Of a drive nobody knows, the parts in `parts` that go out with `command` went out alone (or
+// are the cab's own, held by no station): the cab shows them, and the drive stays unknown.
+void Loco_DrivePartsSent(LocoStateRecord& cab, const LocoStateRecord& command, int parts);
 // The station reported the drive state of the cab's loco. The echo of a drive the cab sent
 // changes nothing (a key pressed since has gone out with its own state); any other report is
 // the loco's state. True when the record changed.

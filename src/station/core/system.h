@@ -8,6 +8,7 @@
 namespace gui {
 struct Event;
 }
+struct LocoStateRecord;
 
 struct CSInterfaceRecord {
   int system = 0;          // 0 none, 1 WEXABIN (DIDAZ), 2 WEXACAN (VK40), 3 Roco Z21, 4 Maerklin CS2/3
@@ -114,6 +115,11 @@ int System_InterfaceButton(int systemType, InterfaceButtonInfo& out);
 // Button image of width x height; returns the image number.
 int System_OnlineImage(int width, int height, int systemType, int online);
 void System_GetLoco();
+// Asks the station for the cab's loco and takes what the cab does not know of it: the drive,
+// and each function the answer tells. What the cab knows stays.
+void System_AskLoco(LocoStateRecord& cab);
+// The drive parts the connected station sends alone (SystemProtocolOps::drive_parts_alone).
+int System_DrivePartsAlone();
 void System_SetLoco();
 void System_EStop(int track);
 void System_TrackPwr(int track);

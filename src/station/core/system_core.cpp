@@ -420,6 +420,44 @@ void System_GetLoco() {
   CS_Interface.status_tick = Station_NowMs();
 }
 
+namespace {
+
+SystemProtocolOps* ConnectedOps() {
+  switch (CS_Interface.system) {
+    case 1: return &System_WexabinOps;
+    case 2: return &System_WexacanOps;
+    case 3: return &System_Z21Ops;
+    case 4: return &System_McsOps;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void System_AskLoco(LocoStateRecord& cab) {
+  const SystemProtocolOps* ops = ConnectedOps();
+  if (!ops || !ops->get_loco) return;
+  LocoStateRecord asked = cab;
+  asked.drive_known = 0;
+  for (int f = 0; f < 32; f++) asked.fn_sent[f] = kLocoFnUnknown;
+  ops->get_loco(asked);
+  if (asked.drive_known && !cab.drive_known) {
+    cab.speed = asked.speed;
+    cab.direction = asked.direction;
+    cab.stop = asked.stop;
+    cab.man = asked.man;
+    cab.rg = asked.rg;
+    cab.drive_known = 1;
+  }
+  for (int f = 0; f < 32; f++)
+    if (Loco_FunctionUnknown(cab, f) && !Loco_FunctionUnknown(asked, f)) Loco_FunctionKnown(cab, f, asked.fn[f]);
+}
+
+int System_DrivePartsAlone() {
+  const SystemProtocolOps* ops = ConnectedOps();
+  return ops ? ops->drive_parts_alone : 0;
+}
+
 void System_SetLoco() {
   const SystemCabCommand waiting;
   Station_Hooks.cab_store_steps(11923);

@@ -24,6 +24,9 @@ struct SystemProtocolOps {
   std::function<int(int track, int& abort)> e_stop;
   std::function<int(int address, int cv, int& value, int& abort)> read_cv;
   std::function<int(int address, int cv, int value, int& abort)> write_cv;
+  // The drive parts (kDrive*) set_loco sends alone, or that are the cab's own (no station
+  // holds them): of a drive nobody knows, these go out without the rest.
+  int drive_parts_alone = 0;
 };
 
 // WEXABIN (the DIDAZ over a serial port), system 1.

@@ -74,23 +74,27 @@ int MCS_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
   }
   // Each part the station answered reaches the cab's record; a part left unanswered ends
   // the command, and the record keeps what the station held before it. Speed and direction
-  // go out only where the user set them or the station told them.
+  // are frames of their own: each goes out where the station told the drive or the user set
+  // it now, so that a drive nobody knows goes out only in the part the user set.
   MCS_Frame r;
-  if (command.drive_known) {
+  // The station has no stop of its own (the cab's stop drives at speed 0), nor MAN and RG:
+  // those are the cab's own.
+  cab.man = command.man;
+  cab.rg = command.rg;
+  if (Loco_DriveGoesOut(command, kDriveSpeed)) {
     r = Request(kMcsVelocity, id, 6);
     MCS_PutU16(r, 4, uint32_t(command.speed));
     if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_VELOCITY TIMEOUT !");
     cab.speed = command.speed;
-    // The station has no stop of its own (the cab's stop drives at speed 0), nor MAN and RG.
     cab.stop = command.stop;
-    cab.man = command.man;
-    cab.rg = command.rg;
     MCS_LogLine("MCS_SetLoco speed=" + to_string(MCS_GetU16(a, 4)) + "/" + to_string(command.speed));
+  }
+  if (Loco_DriveGoesOut(command, kDriveDirection)) {
     r = Request(kMcsDirection, id, 5);
     r.data[4] = command.direction == 0 ? 1 : 2;
     if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_DIRECTION TIMEOUT !");
     cab.direction = command.direction;
-    cab.drive_known = 1;
+    if (command.drive_known) cab.drive_known = 1;
     MCS_LogLine("MCS_SetLoco dir=" + to_string(a.data[4]) + "/" + to_string(command.direction));
   }
   for (int n = 0; n <= CS_Interface.functions && n < 32; n++) {

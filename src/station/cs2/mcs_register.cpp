@@ -17,4 +17,6 @@ void MCS_RegisterOps() {
   ops.e_stop = MCS_E_Stop;
   ops.read_cv = MCS_ReadCV;
   ops.write_cv = MCS_WriteCV;
+  // Speed and direction are frames of their own; MAN and RG are the cab's own.
+  ops.drive_parts_alone = kDriveSpeed | kDriveDirection | kDriveMan | kDriveRg;
 }

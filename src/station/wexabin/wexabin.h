@@ -64,17 +64,15 @@ int WEXABIN_GetLoco(LocoStateRecord& loco);
 // The cab's drive: `command` is sent as taken; what the device acknowledged reaches `cab`
 // (1), else the cab keeps what the device held (0). The request carries the drive and
 // F0..F12, and F13..F28 too where the device takes them (functions not 12) and the command
-// knows them all; a request that would carry a state nobody knows is not sent (0).
+// knows them all; a request that would carry a state nobody knows is not sent (0). The cab
+// asks the device first (System_AskLoco).
 int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab);
 // The device's drive request carries F13..F28 only all together.
 inline constexpr int kWexabinFirstUpper = 13, kWexabinLastUpper = 28;
 // How many states nobody knows a drive request for a press of function `pressed` (-1: a
-// drive control) would carry: the drive unless the user sets it (driveSet), F0..F12, and
-// F13..F28 for a press on one of them. The function pressed is the user's choice.
-int WEXABIN_UnknownCarried(const LocoStateRecord& loco, int pressed, bool driveSet);
-// Asks the device for the loco and takes what the cab does not know of it (the drive, each
-// function the answer tells); what a request for that press would still carry unknown.
-int WEXABIN_AskLoco(LocoStateRecord& cab, int pressed, bool driveSet);
+// drive control) would carry: the drive (whole: a control sets only its part of it), F0..F12,
+// and F13..F28 for a press on one of them. The function pressed is the user's choice.
+int WEXABIN_UnknownCarried(const LocoStateRecord& loco, int pressed);
 int WEXABIN_ReadCV(int address, int cv, int& value, int& abort);
 int WEXABIN_WriteCV(int address, int cv, int value, int& abort);
 void WEXABIN_WaitPolling(int ms);

@@ -197,7 +197,7 @@ bool Carried(const LocoStateRecord& loco, int f) { return f == loco.pressed || !
 
 // The drive request carries F13..F28 only all together, and only where the cab knows them
 // all: the device would otherwise switch off what it has on and did not report. A press on
-// one of them asks the device first (WEXABIN_AskLoco) and is refused while one stays unknown.
+// one of them asks the device first (System_AskLoco) and is refused while one stays unknown.
 bool SendsUpperFunctions(const LocoStateRecord& loco) {
   for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++)
     if (!Carried(loco, f)) return false;
@@ -228,35 +228,19 @@ int WEXABIN_GetLoco(LocoStateRecord& loco) {
   return 1;
 }
 
-int WEXABIN_UnknownCarried(const LocoStateRecord& loco, int pressed, bool driveSet) {
-  int unknown = driveSet || loco.drive_known ? 0 : 1;
+int WEXABIN_UnknownCarried(const LocoStateRecord& loco, int pressed) {
+  int unknown = loco.drive_known ? 0 : 1;
   const bool upper = CS_Interface.functions != 12 && pressed >= kWexabinFirstUpper && pressed <= kWexabinLastUpper;
   for (int f = 0; f <= (upper ? kWexabinLastUpper : kWexabinFirstUpper - 1); f++)
     if (f != pressed && Loco_FunctionUnknown(loco, f)) unknown++;
   return unknown;
 }
 
-int WEXABIN_AskLoco(LocoStateRecord& cab, int pressed, bool driveSet) {
-  LocoStateRecord asked = cab;
-  asked.drive_known = 0;
-  for (int f = 0; f < 32; f++) asked.fn_sent[f] = kLocoFnUnknown;
-  if (WEXABIN_GetLoco(asked) && !cab.drive_known) {
-    cab.speed = asked.speed;
-    cab.direction = asked.direction;
-    cab.stop = asked.stop;
-    cab.man = asked.man;
-    cab.drive_known = asked.drive_known;
-  }
-  for (int f = 0; f < 32; f++)
-    if (Loco_FunctionUnknown(cab, f) && !Loco_FunctionUnknown(asked, f)) Loco_FunctionKnown(cab, f, asked.fn[f]);
-  return WEXABIN_UnknownCarried(cab, pressed, driveSet);
-}
-
 int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   CS_Interface.prog_track_active = 0;
   RestorePowerIfNeeded();
   if (PortGone()) return 0;
-  if (WEXABIN_UnknownCarried(command, command.pressed, false) > 0) {
+  if (WEXABIN_UnknownCarried(command, command.pressed) > 0) {
     Log_Line("WEXABIN_LocoControl: the loco's state is not known, nothing sent !");
     return 0;
   }

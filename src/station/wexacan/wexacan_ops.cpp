@@ -143,7 +143,9 @@ void WEXACAN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
     WEXACAN_SendFrame(m);
     Loco_DriveSent(cab, command);
   } else {
+    // MAN and RG go out alone (WEXACAN_ManRg, after this); the rest waits for a known drive.
     WEXACAN_Log(" drive not known: not sent");
+    Loco_DrivePartsSent(cab, command, kDriveMan | kDriveRg);
   }
   for (int f = 0; f <= CS_Interface.functions && f < 32; f++) {
     if (!Loco_FunctionGoesOut(command, f)) continue;

@@ -14,4 +14,6 @@ void WEXACAN_RegisterOps() {
   ops.e_stop = WEXACAN_E_Stop;
   ops.read_cv = WEXACAN_ReadCV;
   ops.write_cv = WEXACAN_WriteCV;
+  // MAN and RG go out alone (WEXACAN_ManRg); speed, direction and stop travel in one word.
+  ops.drive_parts_alone = kDriveMan | kDriveRg;
 }

@@ -108,12 +108,15 @@ void RocoZ21_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
   RocoZ21_DriveBusy = 1;
   RocoZ21_Packet p, a;
   int abort = 0;
-  // The drive goes out only where the user set it or the station told it.
+  // Speed and direction travel in one byte: the drive goes out only where the station told it
+  // or it went out whole before. MAN and RG are the cab's own: the station holds neither.
   if (command.drive_known) {
     RocoZ21_LocoDrive(command, p);
     RocoZ21_SendFrame(p);
     Loco_DriveSent(cab, command);
     RocoZ21_WaitReply(1000, kLocoInfo, a, abort);
+  } else {
+    Loco_DrivePartsSent(cab, command, kDriveMan | kDriveRg);
   }
   // A group goes out whole where each of its functions is known or chosen; of a group with a
   // state nobody knows, only what goes out travels, one function at a time.

@@ -17,4 +17,6 @@ void RocoZ21_RegisterOps() {
   ops.e_stop = RocoZ21_E_Stop;
   ops.read_cv = RocoZ21_ReadCV;
   ops.write_cv = RocoZ21_WriteCV;
+  // Speed and direction travel in one byte; MAN and RG are the cab's own.
+  ops.drive_parts_alone = kDriveMan | kDriveRg;
 }

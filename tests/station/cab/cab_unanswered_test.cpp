@@ -127,6 +127,126 @@ TEST(CabUnansweredRead, OnePressSendsOnlyWhatTheUserPressed) {
   }
 }
 
+// After a loco read the station did not answer, one drive control (the speed, the direction,
+// STOP, MAN) sends only what the user set: alone where the station takes it alone (the CS2/3's
+// speed and direction frames, the VK40's MAN), not at all where no station holds it (MAN on
+// the Z21 and the CS2/3); where the station's request must carry the rest of the drive (the
+// VK40's speed word, the Z21's drive, the DIDAZ's request), the station is asked first and,
+// as it does not answer, the control is refused with a line and nothing goes out.
+TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  const struct {
+    const char* name;
+    std::function<void()> set;
+  } controls[] = {
+      {"speed", [] { SoftCab_SpeedStep(1, 5); }},
+      {"direction", [] { SoftCab_ToggleDirection(); }},
+      {"STOP", [] { SoftCab_Stop(); }},
+      {"MAN", [] { SoftCab_Update_ManRg(kCabMan); }},
+  };
+  // Per control: the log's line ("" refused) and what the station holds and was sent after it.
+  struct Outcome {
+    const char* line;
+    const char* station;
+  };
+  std::unique_ptr<FakeVk40> vk40;
+  std::unique_ptr<FakeZ21> z21;
+  std::unique_ptr<FakeCs2> cs2;
+  std::unique_ptr<FakeDidaz> didaz;
+  const uint32_t kCs2Loco3 = 0xC003;
+  const struct {
+    const char* name;
+    std::function<int()> connect;  // with loco 3 running forward at step 20
+    std::function<void()> silenceLocoRead;
+    std::function<std::string()> station;
+    Outcome outcomes[4];
+  } stations[] = {
+      {"VK40",
+       [&] {
+         vk40 = std::make_unique<FakeVk40>();
+         vk40->sim.loco_functions[3] = 1u << 2;
+         return vk40->Connect();
+       },
+       [&] { vk40->sim.silence[0x1708] = 1; },
+       [&] {
+         return "speed words " + std::to_string(vk40->sim.Count(0x02, 0x02)) + ", MAN/RG " +
+                std::to_string(vk40->sim.Count(0x02, 0x05));
+       },
+       {{"", "speed words 0, MAN/RG 0"},
+        {"", "speed words 0, MAN/RG 0"},
+        {"", "speed words 0, MAN/RG 0"},
+        {"Loco Adr=3", "speed words 0, MAN/RG 1"}}},
+      {"Z21",
+       [&] {
+         z21 = std::make_unique<FakeZ21>();
+         z21->sim.locos[3].drive = 0x80 | 21;
+         return z21->Connect();
+       },
+       [&] { z21->sim.mute_x.insert(0xE3); },
+       [&] {
+         return "drive " + std::to_string(z21->sim.locos[3].drive) + ", sent " +
+                std::to_string(z21->sim.Count(0x40, 0xE4));
+       },
+       {{"", "drive 149, sent 0"},
+        {"", "drive 149, sent 0"},
+        {"", "drive 149, sent 0"},
+        {"Loco Adr=3", "drive 149, sent 0"}}},
+      {"CS2/3",
+       [&] {
+         cs2 = std::make_unique<FakeCs2>();
+         cs2->sim.drives[kCs2Loco3].speed = 20 * 8;
+         return cs2->Connect();
+       },
+       [&] { cs2->sim.drop_next[kMcsVelocity] = 1; },
+       [&] {
+         // Frames that set (a question has no value byte: its data length is one less).
+         const auto sets = [&](int command, const char* length) {
+           int n = 0;
+           for (const std::string& h : cs2->sim.Hex(command)) n += h.substr(12, 2) == length;
+           return std::to_string(n);
+         };
+         const Cs2SimDrive& d = cs2->sim.drives[kCs2Loco3];
+         return "speed " + std::to_string(d.speed) + " dir " + std::to_string(d.dir) + ", speeds set " +
+                sets(kMcsVelocity, "06") + ", directions set " + sets(kMcsDirection, "05");
+       },
+       {{"Loco Adr=3 s=5 go", "speed 40 dir 1, speeds set 1, directions set 0"},
+        {"Loco Adr=3 <-", "speed 160 dir 2, speeds set 0, directions set 1"},
+        {"Loco Adr=3 s=0 stop", "speed 0 dir 1, speeds set 1, directions set 0"},
+        {"Loco Adr=3", "speed 160 dir 1, speeds set 0, directions set 0"}}},
+      {"DIDAZ",
+       [&] {
+         didaz = std::make_unique<FakeDidaz>();
+         didaz->sim.loco_speed = 20;
+         return didaz->Connect();
+       },
+       [&] { didaz->sim.mute.insert(0x08); },
+       [&] { return "drives " + std::to_string(didaz->sim.Count(0x03)); },
+       {{"", "drives 0"}, {"", "drives 0"}, {"", "drives 0"}, {"", "drives 0"}}},
+  };
+  for (const auto& s : stations) {
+    for (int c = 0; c < 4; c++) {
+      SCOPED_TRACE(std::string(s.name) + ", " + controls[c].name);
+      ASSERT_EQ(s.connect(), 1);
+      ASSERT_NO_FATAL_FAILURE(OpenCab());
+      s.silenceLocoRead();
+      SoftCab_SelectLoco(1, 3);
+      ASSERT_EQ(Loco_State.drive_known, 0);
+      controls[c].set();
+      const Outcome& o = s.outcomes[c];
+      EXPECT_EQ(CommLogText(1, 0), *o.line ? std::string(o.line) : Lang(kTextStateNotKnown));
+      EXPECT_EQ(s.station(), o.station);
+      EXPECT_EQ(Loco_State.drive_known, 0);
+      System_Close();
+      SoftCab_Close();
+      vk40.reset();
+      z21.reset();
+      cs2.reset();
+      didaz.reset();
+      gui::test::Reset();
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
