@@ -351,4 +351,8 @@ void BindEvent(EventKind kind, int window, EventHandler handler) {
 }
 void UnbindEvent(EventKind kind, int window) { g_kindHandlers.erase({(int)kind, window}); }
 
+namespace test {
+void ForgetLastEvent() { g_last = Event(); }
+}  // namespace test
+
 }  // namespace gui

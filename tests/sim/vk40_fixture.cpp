@@ -43,6 +43,9 @@ void Station_TestReset() {
   System_DropLogReset();
   Test_LastMessage.clear();
   Test_LastMessageTitle.clear();
+  // A station test's commands start as the program's first: an event an earlier test took
+  // after its wait is not theirs.
+  gui::test::ForgetLastEvent();
 }
 
 std::string Test_LastMessage;

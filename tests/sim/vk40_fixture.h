@@ -10,7 +10,8 @@
 #include "sim/vk40_sim.h"
 #include "support/when_shown.h"
 
-// Settings, CV tables, language texts "T<n>", station record and comm log reset.
+// Settings, CV tables, language texts "T<n>", station record and comm log reset; the event the
+// toolkit handed out last is forgotten (gui::test::ForgetLastEvent).
 void Station_TestReset();
 // While on, every message window (window 15) is answered by a click on its first button
 // shortly after it opens (a window timer on window 0, which is opened if needed).

@@ -994,6 +994,7 @@ void Reset() {
   SetToolTipMaxWidth(1024);
   QApplication::processEvents();
   ClearEvents();
+  ForgetLastEvent();
 }
 
 }  // namespace gui::test

@@ -176,7 +176,12 @@ void Pump(int ms = 0);
 bool GrabWindow(int window, const std::string& path);
 // Why a user could not click the gadget now ("" when they could).
 std::string Unreachable(int gadget);
-// Frees every window, menu, image and font, drops the pending steps and empties the queue.
+// Frees every window, menu, image and font, drops the pending steps, empties the queue and
+// forgets the event taken last.
 void Reset();
+// The toolkit forgets the event it handed out last, as at the program's start. A command a
+// test calls directly looks at that event (LastEvent) to tell whether it was given while the
+// station was held: one a test before left there (taken after its wait) would refuse it.
+void ForgetLastEvent();
 
 }  // namespace gui::test

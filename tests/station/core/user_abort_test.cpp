@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "gui/testdriver/testdriver.h"
+#include "sim/vk40_fixture.h"
 #include "sim/vk40_sim.h"
 #include "station/core/link_rules.h"
 #include "station/core/system.h"
@@ -80,6 +82,31 @@ TEST_F(UserAbort, EscOfEitherWindowAbortsToo) {
   EXPECT_EQ(System_CheckAbort(), 1);
   EXPECT_EQ(gui::PendingEvents(), 1);
   CS_PumpEvents = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// A test that takes an event out after its wait (the main window's close box it gave during a
+// transfer) leaves it as the event handed out last, marked as given while the station was
+// held. The toolkit's reset at a test's end and a station test's start forget it: the next
+// test's first command, called directly, is not taken for one given during that wait.
+TEST(StationTestReset, AnEventAnEarlierTestTookAfterItsWaitIsForgotten) {
+  const struct {
+    const char* door;
+    std::function<void()> reset;
+  } doors[] = {{"the toolkit's reset", [] { gui::test::Reset(); }}, {"a station test's start", Station_TestReset}};
+  for (const auto& d : doors) {
+    SCOPED_TRACE(d.door);
+    gui::ClearEvents();
+    gui::PostCloseEvent(0);
+    gui::MarkQueuedWhileBusy();
+    ASSERT_TRUE(gui::WindowEvent().queuedWhileBusy);
+    ASSERT_EQ(System_TransferRuns(), 1);
+    d.reset();
+    EXPECT_EQ(System_TransferRuns(), 0);
+  }
 }
 
 }  // namespace
