@@ -82,13 +82,17 @@ void Loco_EndListLoco(LocoStateRecord& rec) {
   rec.cs_uid = 0;
 }
 
-void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command) {
-  cab.speed = command.speed;
-  cab.direction = command.direction;
-  cab.stop = command.stop;
-  cab.man = command.man;
-  cab.rg = command.rg;
+void Loco_TakeDrive(LocoStateRecord& cab, const LocoStateRecord& from) {
+  cab.speed = from.speed;
+  cab.direction = from.direction;
+  cab.stop = from.stop;
+  cab.man = from.man;
+  cab.rg = from.rg;
   cab.drive_known = 1;
+}
+
+void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command) {
+  Loco_TakeDrive(cab, command);
   constexpr uint8_t kKept = sizeof(cab.drive_echo) / sizeof(cab.drive_echo[0]);
   if (cab.drive_echo_count == kKept) {  // a station that echoes nothing: the oldest goes
     for (int i = 1; i < kKept; i++) cab.drive_echo[i - 1] = cab.drive_echo[i];

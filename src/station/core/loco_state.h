@@ -101,6 +101,9 @@ void Loco_EndListLoco(LocoStateRecord& rec);
 // of the cab's record with the controls read into it), before any wait; the station is sent
 // that record as taken, and what went out is brought into the cab's record as it goes out.
 // A report that arrives meanwhile changes the cab's record, never the command.
+// The whole drive (speed, direction, stop, MAN, RG) of `from` is what the station holds: the
+// cab takes it and knows its drive.
+void Loco_TakeDrive(LocoStateRecord& cab, const LocoStateRecord& from);
 // The drive state (speed, direction, stop, MAN, RG) of `command` went out; the station's
 // report of it will be its echo.
 void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command);

@@ -441,14 +441,7 @@ void System_AskLoco(LocoStateRecord& cab) {
   asked.drive_known = 0;
   for (int f = 0; f < 32; f++) asked.fn_sent[f] = kLocoFnUnknown;
   ops->get_loco(asked);
-  if (asked.drive_known && !cab.drive_known) {
-    cab.speed = asked.speed;
-    cab.direction = asked.direction;
-    cab.stop = asked.stop;
-    cab.man = asked.man;
-    cab.rg = asked.rg;
-    cab.drive_known = 1;
-  }
+  if (asked.drive_known && !cab.drive_known) Loco_TakeDrive(cab, asked);
   for (int f = 0; f < 32; f++)
     if (Loco_FunctionUnknown(cab, f) && !Loco_FunctionUnknown(asked, f)) Loco_FunctionKnown(cab, f, asked.fn[f]);
 }
