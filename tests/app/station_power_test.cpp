@@ -11,10 +11,7 @@
 #include "app/buttons.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
-#include "sim/cs2_sim.h"
-#include "sim/didaz_sim.h"
-#include "sim/vk40_fixture.h"
-#include "sim/z21_sim.h"
+#include "sim/station_cases.h"
 #include "station/cab/cab.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
@@ -34,10 +31,11 @@ bool EndsWith(const std::string& s, const std::string& end) {
 }
 
 TEST(StationPower, ButtonsShowWhatTheStationTook) {
-  std::unique_ptr<FakeVk40> vk40;
-  std::unique_ptr<FakeZ21> z21;
-  std::unique_ptr<FakeCs2> cs2;
-  std::unique_ptr<FakeDidaz> didaz;
+  StationCases cases;
+  auto& vk40 = cases.vk40;
+  auto& z21 = cases.z21;
+  auto& cs2 = cases.cs2;
+  auto& didaz = cases.didaz;
   const Station stations[] = {
       // The VK40 answers a power request only with its report of the output.
       {"VK40", [&] { return (vk40 = std::make_unique<FakeVk40>())->Connect(); },
@@ -55,8 +53,7 @@ TEST(StationPower, ButtonsShowWhatTheStationTook) {
         if (stop && !answered && !s.silenceStop) continue;
         SCOPED_TRACE(std::string(s.name) + (stop ? " stop" : " power") + (answered ? " answered" : " unanswered"));
         ASSERT_EQ(s.connect(), 1);
-        if (!SoftCab_IsOpen) SoftCab_Create(0, 0, 800, 600);
-        ASSERT_TRUE(SoftCab_IsOpen);
+        ASSERT_NO_FATAL_FAILURE(StationCases::OpenCab());
         System_Poll(0, 0);
         const int before = stop ? CS_Interface.estop[0] : CS_Interface.output_on[0];
         if (!answered) (stop ? s.silenceStop : s.silencePower)();
@@ -70,13 +67,7 @@ TEST(StationPower, ButtonsShowWhatTheStationTook) {
         EXPECT_EQ(ImageButton_IsOn(stop ? kStopButton : kPowerButton), now);
         // The VK40 gives no answer to miss: only its report tells.
         if (!vk40) { EXPECT_EQ(EndsWith(CommLogText(1, 0), " failed !"), !answered) << CommLogText(1, 0); }
-        System_Close();
-        SoftCab_Close();
-        vk40.reset();
-        z21.reset();
-        cs2.reset();
-        didaz.reset();
-        gui::test::Reset();
+        cases.End();
       }
     }
   }

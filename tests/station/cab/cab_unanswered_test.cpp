@@ -8,15 +8,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/lang.h"
 #include "support/test_paths.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
-#include "sim/cs2_sim.h"
-#include "sim/didaz_sim.h"
-#include "sim/vk40_fixture.h"
-#include "sim/z21_sim.h"
+#include "sim/station_cases.h"
 #include "station/cab/cab.h"
 #include "station/core/commlog.h"
 #include "station/core/loco_state.h"
@@ -26,104 +24,102 @@
 namespace {
 
 constexpr int kTextStateNotKnown = 1741;
+constexpr uint32_t kCs2Loco3 = 0xC003;
 
-// One station: connects with the cab's loco 3 running (step 20) with F2 on, then leaves the
-// cab's next read of the loco unanswered; `held` says whether the station still holds F2 on
-// and step 20 after the press, and what it holds of F1.
-struct Station {
+// The four stations, in the order of the tables below: each connects with the cab's loco 3
+// running forward at step 20 with F2 on, and leaves the cab's next read of the loco
+// unanswered.
+struct StationSetup {
   const char* name;
   std::function<int()> connect;
   std::function<void()> silenceLocoRead;
-  std::function<bool()> keptSpeedAndF2;
-  std::function<int()> f1;
-  bool refused;  // the request would carry states nobody knows: the press is refused
 };
 
-void OpenCab() {
-  if (!SoftCab_IsOpen) SoftCab_Create(0, 0, 800, 600);
-  ASSERT_TRUE(SoftCab_IsOpen);
+std::vector<StationSetup> Setups(StationCases& c) {
+  return {
+      {"VK40",
+       [&c] {
+         c.vk40 = std::make_unique<FakeVk40>();
+         c.vk40->sim.loco_functions[3] = 1u << 2;
+         return c.vk40->Connect();
+       },
+       [&c] { c.vk40->sim.silence[0x1708] = 1; }},
+      {"Z21",
+       [&c] {
+         c.z21 = std::make_unique<FakeZ21>();
+         c.z21->sim.locos[3].drive = 0x80 | 21;  // forward, step 20
+         c.z21->sim.locos[3].fn[0] = 0x02;       // F2
+         return c.z21->Connect();
+       },
+       [&c] { c.z21->sim.mute_x.insert(0xE3); }},
+      {"CS2/3",
+       [&c] {
+         c.cs2 = std::make_unique<FakeCs2>();
+         c.cs2->sim.drives[kCs2Loco3].speed = 20 * 8;
+         c.cs2->sim.drives[kCs2Loco3].fn[2] = 1;
+         return c.cs2->Connect();
+       },
+       [&c] { c.cs2->sim.drop_next[kMcsVelocity] = 1; }},
+      {"DIDAZ",
+       [&c] {
+         c.didaz = std::make_unique<FakeDidaz>();
+         c.didaz->sim.loco_speed = 20;
+         c.didaz->sim.loco_f1 = 0x02;  // F2
+         return c.didaz->Connect();
+       },
+       [&c] { c.didaz->sim.mute.insert(0x08); }},
+  };
+}
+
+// The station connected, the cab open, and the user's choice of loco 3 read without answer.
+void ConnectAndReadUnanswered(const StationSetup& s) {
+  ASSERT_EQ(s.connect(), 1);
+  ASSERT_NO_FATAL_FAILURE(StationCases::OpenCab());
+  s.silenceLocoRead();
+  SoftCab_SelectLoco(1, 3);
+  ASSERT_EQ(Loco_State.drive_known, 0);
 }
 
 TEST(CabUnansweredRead, OnePressSendsOnlyWhatTheUserPressed) {
   ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
-  std::unique_ptr<FakeVk40> vk40;
-  std::unique_ptr<FakeZ21> z21;
-  std::unique_ptr<FakeCs2> cs2;
-  std::unique_ptr<FakeDidaz> didaz;
-  const uint32_t kCs2Loco3 = 0xC003;
-  const Station stations[] = {
-      {"VK40",
-       [&] {
-         vk40 = std::make_unique<FakeVk40>();
-         vk40->sim.loco_functions[3] = 1u << 2;
-         return vk40->Connect();
-       },
-       [&] { vk40->sim.silence[0x1708] = 1; },
-       // The VK40 keeps no speed: no speed word went out.
-       [&] { return (vk40->sim.loco_functions[3] & 4u) != 0 && vk40->sim.Count(0x02, 0x02) == 0; },
-       [&] { return int((vk40->sim.loco_functions[3] >> 1) & 1); }, false},
-      {"Z21",
-       [&] {
-         z21 = std::make_unique<FakeZ21>();
-         z21->sim.locos[3].drive = 0x80 | 21;  // forward, step 20
-         z21->sim.locos[3].fn[0] = 0x02;       // F2
-         return z21->Connect();
-       },
-       [&] { z21->sim.mute_x.insert(0xE3); },
-       [&] { return z21->sim.locos[3].drive == (0x80 | 21) && (z21->sim.locos[3].fn[0] & 0x02) != 0; },
-       [&] { return int(z21->sim.locos[3].fn[0] & 1); }, false},
-      {"CS2/3",
-       [&] {
-         cs2 = std::make_unique<FakeCs2>();
-         cs2->sim.drives[kCs2Loco3].speed = 20 * 8;
-         cs2->sim.drives[kCs2Loco3].fn[2] = 1;
-         return cs2->Connect();
-       },
-       [&] { cs2->sim.drop_next[kMcsVelocity] = 1; },
-       [&] {
-         const Cs2SimDrive& d = cs2->sim.drives[kCs2Loco3];
+  StationCases cases;
+  // Per station: whether it still holds F2 on and step 20 after the press, what it holds of
+  // F1, and whether the press is refused (its request would carry states nobody knows).
+  const struct {
+    std::function<bool()> keptSpeedAndF2;
+    std::function<int()> f1;
+    bool refused;
+  } expected[] = {
+      // The VK40 keeps no speed: no speed word went out.
+      {[&] { return (cases.vk40->sim.loco_functions[3] & 4u) != 0 && cases.vk40->sim.Count(0x02, 0x02) == 0; },
+       [&] { return int((cases.vk40->sim.loco_functions[3] >> 1) & 1); }, false},
+      {[&] { return cases.z21->sim.locos[3].drive == (0x80 | 21) && (cases.z21->sim.locos[3].fn[0] & 0x02) != 0; },
+       [&] { return int(cases.z21->sim.locos[3].fn[0] & 1); }, false},
+      {[&] {
+         const Cs2SimDrive& d = cases.cs2->sim.drives[kCs2Loco3];
          return d.speed == 20 * 8 && d.dir == 1 && d.fn[2] == 1;
        },
-       [&] { return int(cs2->sim.drives[kCs2Loco3].fn[1]); }, false},
-      {"DIDAZ",
-       [&] {
-         didaz = std::make_unique<FakeDidaz>();
-         didaz->sim.loco_speed = 20;
-         didaz->sim.loco_f1 = 0x02;  // F2
-         return didaz->Connect();
-       },
-       [&] { didaz->sim.mute.insert(0x08); },
-       [&] { return didaz->sim.Count(0x03) == 0; },
-       [&] { return didaz->sim.Count(0x03) == 0 ? 0 : 1; }, true},
+       [&] { return int(cases.cs2->sim.drives[kCs2Loco3].fn[1]); }, false},
+      {[&] { return cases.didaz->sim.Count(0x03) == 0; }, [&] { return cases.didaz->sim.Count(0x03) == 0 ? 0 : 1; }, true},
   };
-  for (const Station& s : stations) {
-    SCOPED_TRACE(s.name);
-    ASSERT_EQ(s.connect(), 1);
-    ASSERT_NO_FATAL_FAILURE(OpenCab());
-    Loco_TakeAddress(Loco_State, 3);
-    s.silenceLocoRead();
-    System_GetLoco();
-    ASSERT_EQ(Loco_State.drive_known, 0);
+  const std::vector<StationSetup> setups = Setups(cases);
+  for (size_t i = 0; i < setups.size(); i++) {
+    SCOPED_TRACE(setups[i].name);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndReadUnanswered(setups[i]));
     ASSERT_TRUE(Loco_FunctionUnknown(Loco_State, 2));
     SoftCab_Control(0, kCabF0 + 1);
-    EXPECT_TRUE(s.keptSpeedAndF2());
-    if (s.refused) {
+    EXPECT_TRUE(expected[i].keptSpeedAndF2());
+    if (expected[i].refused) {
       EXPECT_EQ(CommLogText(1, 0), Lang(kTextStateNotKnown));
-      EXPECT_EQ(s.f1(), 0);
+      EXPECT_EQ(expected[i].f1(), 0);
       EXPECT_TRUE(Loco_FunctionUnknown(Loco_State, 1));
     } else {
       EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 F1=1");
-      EXPECT_EQ(s.f1(), 1);
+      EXPECT_EQ(expected[i].f1(), 1);
       EXPECT_EQ(Loco_State.fn_sent[1], 1);
       EXPECT_TRUE(Loco_FunctionUnknown(Loco_State, 2)) << "F2 shown as known";
     }
-    System_Close();
-    SoftCab_Close();
-    vk40.reset();
-    z21.reset();
-    cs2.reset();
-    didaz.reset();
-    gui::test::Reset();
+    cases.End();
   }
 }
 
@@ -144,68 +140,37 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
       {"STOP", [] { SoftCab_Stop(); }},
       {"MAN", [] { SoftCab_Update_ManRg(kCabMan); }},
   };
-  // Per control: the log's line ("" refused) and what the station holds and was sent after it.
+  // Per control: the log's line and what the station holds and was sent after it; refused:
+  // the refusal's line, and the station as before.
   struct Outcome {
     const char* line;
     const char* station;
   };
-  std::unique_ptr<FakeVk40> vk40;
-  std::unique_ptr<FakeZ21> z21;
-  std::unique_ptr<FakeCs2> cs2;
-  std::unique_ptr<FakeDidaz> didaz;
-  const uint32_t kCs2Loco3 = 0xC003;
+  constexpr Outcome kRefused = {nullptr, nullptr};
+  StationCases cases;
+  // Per station: what it holds and was sent, and the outcome of each control.
   const struct {
-    const char* name;
-    std::function<int()> connect;  // with loco 3 running forward at step 20
-    std::function<void()> silenceLocoRead;
     std::function<std::string()> station;
     Outcome outcomes[4];
-  } stations[] = {
-      {"VK40",
-       [&] {
-         vk40 = std::make_unique<FakeVk40>();
-         vk40->sim.loco_functions[3] = 1u << 2;
-         return vk40->Connect();
+  } expected[] = {
+      {[&] {
+         return "speed words " + std::to_string(cases.vk40->sim.Count(0x02, 0x02)) + ", MAN/RG " +
+                std::to_string(cases.vk40->sim.Count(0x02, 0x05));
        },
-       [&] { vk40->sim.silence[0x1708] = 1; },
-       [&] {
-         return "speed words " + std::to_string(vk40->sim.Count(0x02, 0x02)) + ", MAN/RG " +
-                std::to_string(vk40->sim.Count(0x02, 0x05));
+       {kRefused, kRefused, kRefused, {"Loco Adr=3", "speed words 0, MAN/RG 1"}}},
+      {[&] {
+         return "drive " + std::to_string(cases.z21->sim.locos[3].drive) + ", sent " +
+                std::to_string(cases.z21->sim.Count(0x40, 0xE4));
        },
-       {{"", "speed words 0, MAN/RG 0"},
-        {"", "speed words 0, MAN/RG 0"},
-        {"", "speed words 0, MAN/RG 0"},
-        {"Loco Adr=3", "speed words 0, MAN/RG 1"}}},
-      {"Z21",
-       [&] {
-         z21 = std::make_unique<FakeZ21>();
-         z21->sim.locos[3].drive = 0x80 | 21;
-         return z21->Connect();
-       },
-       [&] { z21->sim.mute_x.insert(0xE3); },
-       [&] {
-         return "drive " + std::to_string(z21->sim.locos[3].drive) + ", sent " +
-                std::to_string(z21->sim.Count(0x40, 0xE4));
-       },
-       {{"", "drive 149, sent 0"},
-        {"", "drive 149, sent 0"},
-        {"", "drive 149, sent 0"},
-        {"Loco Adr=3", "drive 149, sent 0"}}},
-      {"CS2/3",
-       [&] {
-         cs2 = std::make_unique<FakeCs2>();
-         cs2->sim.drives[kCs2Loco3].speed = 20 * 8;
-         return cs2->Connect();
-       },
-       [&] { cs2->sim.drop_next[kMcsVelocity] = 1; },
-       [&] {
+       {kRefused, kRefused, kRefused, {"Loco Adr=3", "drive 149, sent 0"}}},
+      {[&] {
          // Frames that set (a question has no value byte: its data length is one less).
          const auto sets = [&](int command, const char* length) {
            int n = 0;
-           for (const std::string& h : cs2->sim.Hex(command)) n += h.substr(12, 2) == length;
+           for (const std::string& h : cases.cs2->sim.Hex(command)) n += h.substr(12, 2) == length;
            return std::to_string(n);
          };
-         const Cs2SimDrive& d = cs2->sim.drives[kCs2Loco3];
+         const Cs2SimDrive& d = cases.cs2->sim.drives[kCs2Loco3];
          return "speed " + std::to_string(d.speed) + " dir " + std::to_string(d.dir) + ", speeds set " +
                 sets(kMcsVelocity, "06") + ", directions set " + sets(kMcsDirection, "05");
        },
@@ -213,36 +178,21 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
         {"Loco Adr=3 <-", "speed 160 dir 2, speeds set 0, directions set 1"},
         {"Loco Adr=3 s=0 stop", "speed 0 dir 1, speeds set 1, directions set 0"},
         {"Loco Adr=3", "speed 160 dir 1, speeds set 0, directions set 0"}}},
-      {"DIDAZ",
-       [&] {
-         didaz = std::make_unique<FakeDidaz>();
-         didaz->sim.loco_speed = 20;
-         return didaz->Connect();
-       },
-       [&] { didaz->sim.mute.insert(0x08); },
-       [&] { return "drives " + std::to_string(didaz->sim.Count(0x03)); },
-       {{"", "drives 0"}, {"", "drives 0"}, {"", "drives 0"}, {"", "drives 0"}}},
+      {[&] { return "drives " + std::to_string(cases.didaz->sim.Count(0x03)); },
+       {kRefused, kRefused, kRefused, kRefused}},
   };
-  for (const auto& s : stations) {
+  const std::vector<StationSetup> setups = Setups(cases);
+  for (size_t i = 0; i < setups.size(); i++) {
     for (int c = 0; c < 4; c++) {
-      SCOPED_TRACE(std::string(s.name) + ", " + controls[c].name);
-      ASSERT_EQ(s.connect(), 1);
-      ASSERT_NO_FATAL_FAILURE(OpenCab());
-      s.silenceLocoRead();
-      SoftCab_SelectLoco(1, 3);
-      ASSERT_EQ(Loco_State.drive_known, 0);
+      SCOPED_TRACE(std::string(setups[i].name) + ", " + controls[c].name);
+      ASSERT_NO_FATAL_FAILURE(ConnectAndReadUnanswered(setups[i]));
+      const std::string before = expected[i].station();
       controls[c].set();
-      const Outcome& o = s.outcomes[c];
-      EXPECT_EQ(CommLogText(1, 0), *o.line ? std::string(o.line) : Lang(kTextStateNotKnown));
-      EXPECT_EQ(s.station(), o.station);
+      const Outcome& o = expected[i].outcomes[c];
+      EXPECT_EQ(CommLogText(1, 0), o.line ? std::string(o.line) : Lang(kTextStateNotKnown));
+      EXPECT_EQ(expected[i].station(), o.station ? std::string(o.station) : before);
       EXPECT_EQ(Loco_State.drive_known, 0);
-      System_Close();
-      SoftCab_Close();
-      vk40.reset();
-      z21.reset();
-      cs2.reset();
-      didaz.reset();
-      gui::test::Reset();
+      cases.End();
     }
   }
 }
@@ -256,7 +206,7 @@ namespace {
 TEST(CabUnansweredRead, ADidazDriveTheDeviceDidNotTakeIsShownFailed) {
   FakeDidaz didaz;
   ASSERT_EQ(didaz.Connect(), 1);
-  ASSERT_NO_FATAL_FAILURE(OpenCab());
+  ASSERT_NO_FATAL_FAILURE(StationCases::OpenCab());
   Loco_TakeAddress(Loco_State, 3);
   System_GetLoco();
   ASSERT_EQ(Loco_State.drive_known, 1);

@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "gui/gui.h"
+#include "sim/link_watch_run.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/link_rules.h"
 #include "station/core/system.h"
@@ -234,39 +235,14 @@ TEST(WexacanFaults, FailedPingSendsNothingToStationIdZero) {
 // lost three periods after it was last heard, by the third unanswered keep-alive once that
 // has waited its whole period.
 TEST(WexacanFaults, ALossyLinkIsKeptAFrozenStationIsLost) {
-  const struct {
-    const char* what;
-    int percent, silent;
-  } rows[] = {{"30 % of the answers lost", 30, 0}, {"station frozen", 0, 1}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
+  Test_ForEachLinkFault([](int lossPercent, bool frozen) {
     FakeVk40 st;
     ASSERT_EQ(st.Connect(), 1);
-    st.udp->loss = {row.percent, 7};
-    st.sim.silent = row.silent;
-    const int64_t t0 = Now();
-    int64_t heard = CS_Interface.heard_tick;
-    std::vector<int64_t> pings;  // keep-alives sent since the station was last heard
-    while (CS_Interface.online == 1 && Now() - t0 < 30 * 60000) {
-      const int before = st.sim.Count(0x0A, 0x00);
-      FakeClock::now_ms += 10;
-      System_Poll(0, 0);
-      if (CS_Interface.online != 1) break;
-      if (CS_Interface.heard_tick != heard) pings.clear();
-      heard = CS_Interface.heard_tick;
-      if (st.sim.Count(0x0A, 0x00) != before) pings.push_back(Now());
-    }
-    if (!row.silent) {
-      EXPECT_EQ(CS_Interface.online, 1) << "lost after " << (Now() - t0) / 1000 << " s";
-      EXPECT_GT(st.udp->loss.lost, 100);
-      continue;
-    }
-    ASSERT_EQ(CS_Interface.online, 0);
-    EXPECT_GT(Now() - heard, kLinkLostPeriods * kWexacanKeepAliveMs);
-    EXPECT_LE(Now() - heard, kLinkLostPeriods * kWexacanKeepAliveMs + 100);
-    ASSERT_GE(pings.size(), size_t(kLinkLostPeriods));
-    EXPECT_GE(Now() - pings[kLinkLostPeriods - 1], kWexacanKeepAliveMs);
-  }
+    st.udp->loss = {lossPercent, 7};
+    st.sim.silent = frozen;
+    Test_RunLinkWatch(frozen, kWexacanKeepAliveMs, [&] { return st.sim.Count(0x0A, 0x00); });
+    if (!frozen) EXPECT_GT(st.udp->loss.lost, 100);
+  });
 }
 
 TEST(WexacanFaults, SilentStationIsReportedLostAndReleased) {

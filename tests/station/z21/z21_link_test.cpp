@@ -7,6 +7,7 @@
 
 #include "base/app_state.h"
 #include "base/settings.h"
+#include "sim/link_watch_run.h"
 #include "sim/vk40_fixture.h"
 #include "sim/z21_sim.h"
 #include "station/core/station_hooks.h"
@@ -263,40 +264,15 @@ TEST_F(Z21Online, KeepAliveAfterTwoSecondsOfSilence) {
 // periods after it was last heard, by the third unanswered keep-alive once that has waited
 // its whole period.
 TEST(Z21Link, ALossyLinkIsKeptAFrozenStationIsLost) {
-  const struct {
-    const char* what;
-    int percent, silent;
-  } rows[] = {{"30 % of the answers lost", 30, 0}, {"station frozen", 0, 1}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
+  Test_ForEachLinkFault([](int lossPercent, bool frozen) {
     FakeZ21 st;
     ASSERT_EQ(st.Connect(), 1);
     Loco_State.address = 3;
-    st.udp->loss = {row.percent, 7};
-    st.sim.silent = row.silent;
-    const int64_t t0 = FakeClock::now_ms;
-    int64_t heard = CS_Interface.heard_tick;
-    std::vector<int64_t> probes;  // keep-alives sent since the station was last heard
-    while (CS_Interface.online == 1 && FakeClock::now_ms - t0 < 30 * 60000) {
-      const int before = st.sim.Count(0x89);
-      FakeClock::now_ms += 10;
-      System_Poll(0, 0);
-      if (CS_Interface.online != 1) break;
-      if (CS_Interface.heard_tick != heard) probes.clear();
-      heard = CS_Interface.heard_tick;
-      if (st.sim.Count(0x89) != before) probes.push_back(FakeClock::now_ms);
-    }
-    if (!row.silent) {
-      EXPECT_EQ(CS_Interface.online, 1) << "lost after " << (FakeClock::now_ms - t0) / 1000 << " s";
-      EXPECT_GT(st.udp->loss.lost, 100);
-      continue;
-    }
-    ASSERT_EQ(CS_Interface.online, 0);
-    EXPECT_GT(FakeClock::now_ms - heard, kLinkLostPeriods * kZ21KeepAliveMs);
-    EXPECT_LE(FakeClock::now_ms - heard, kLinkLostPeriods * kZ21KeepAliveMs + 100);
-    ASSERT_GE(probes.size(), size_t(kLinkLostPeriods));
-    EXPECT_GE(FakeClock::now_ms - probes[kLinkLostPeriods - 1], kZ21KeepAliveMs);
-  }
+    st.udp->loss = {lossPercent, 7};
+    st.sim.silent = frozen;
+    Test_RunLinkWatch(frozen, kZ21KeepAliveMs, [&] { return st.sim.Count(0x89); });
+    if (!frozen) EXPECT_GT(st.udp->loss.lost, 100);
+  });
 }
 
 TEST_F(Z21Online, PowerAndStopAreConfirmed) {
