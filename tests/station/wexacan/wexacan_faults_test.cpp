@@ -241,7 +241,9 @@ TEST(WexacanFaults, ALossyLinkIsKeptAFrozenStationIsLost) {
     st.udp->loss = {lossPercent, 7};
     st.sim.silent = frozen;
     Test_RunLinkWatch(frozen, kWexacanKeepAliveMs, [&] { return st.sim.Count(0x0A, 0x00); });
-    if (!frozen) EXPECT_GT(st.udp->loss.lost, 100);
+    if (!frozen) {
+      EXPECT_GT(st.udp->loss.lost, 100);
+    }
   });
 }
 

@@ -271,7 +271,9 @@ TEST(Z21Link, ALossyLinkIsKeptAFrozenStationIsLost) {
     st.udp->loss = {lossPercent, 7};
     st.sim.silent = frozen;
     Test_RunLinkWatch(frozen, kZ21KeepAliveMs, [&] { return st.sim.Count(0x89); });
-    if (!frozen) EXPECT_GT(st.udp->loss.lost, 100);
+    if (!frozen) {
+      EXPECT_GT(st.udp->loss.lost, 100);
+    }
   });
 }
 
