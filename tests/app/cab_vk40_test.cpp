@@ -417,6 +417,7 @@ TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
 // the stop goes out within a moment, without waiting for that answer once more itself. Each
 // datagram sent after the stop is listed with the milliseconds since it was given.
 TEST_F(CabVk40Test, AStopGivenWhileACommandWaitsToLeaveTheProgrammingTrackGoesOutAtOnce) {
+  sim.loco_functions[3] = 0;  // the station drives loco 3: the cab reads its drive
   ASSERT_NO_FATAL_FAILURE(ConnectWithOutputsOn());
   ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));   // the loco goes
   Turns(40);
