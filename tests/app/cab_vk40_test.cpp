@@ -345,6 +345,7 @@ std::vector<std::string> LinesSince(size_t from) {
 // held function key or turnout button too, is refused with a line naming it. The command itself goes out, and
 // nothing else does. A STOP given while it waits stops the wait and then goes out.
 TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
+  sim.answer_every_loco = false;   // the loco's drive stays unknown until the station is asked again
   ASSERT_NO_FATAL_FAILURE(Connect());
   Turns(40);
   sim.answer_prog_track = 0;
@@ -654,6 +655,7 @@ TEST_F(CabVk40Test, TurnoutFileIsWrittenWithDefaultsAndKeepsAddressesAtExit) {
 namespace {
 
 TEST_F(CabVk40Test, FunctionKeysWheelAndManRg) {
+  sim.answer_every_loco = false;   // the loco's drive stays unknown until the station is asked again
   ASSERT_NO_FATAL_FAILURE(Connect());
   // 31 functions: Shift+F1..F12 reach F13..F24 in the cab and in the main window.
   EXPECT_TRUE(gui::HasKeyboardShortcut(kCabWindow, gui::ModShift | gui::KeyF1));

@@ -257,13 +257,13 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
       reply(0x17, 0x27, 0, a);
       break;
     }
-    case 0x1708: {  // the state of a loco the station drives
-      auto it = loco_functions.find(u16(2));
-      if (it == loco_functions.end()) break;
+    case 0x1708: {  // the state of a loco: one the station never drove stands, all off
+      const int address = u16(2);
+      if (!answer_every_loco && !loco_functions.count(address)) break;
       Put16(a, 0, nid);
-      Put16(a, 2, uint32_t(it->first));
+      Put16(a, 2, uint32_t(address));
       Put16(a, 36, 0);               // speed 0, forward
-      Put32(a, 38, it->second);      // F0..F31
+      Put32(a, 38, loco_functions.count(address) ? loco_functions[address] : 0);   // F0..F31
       Put32(a, 42, 0);               // no flags
       reply(0x17, 0x08, 0, a);
       break;

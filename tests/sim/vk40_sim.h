@@ -113,6 +113,9 @@ struct Vk40Sim {
   // Locos the station drives: address -> F0..F31 (bit n = Fn on), answered by the loco
   // data request; a function the program switches is kept here too.
   std::map<int, uint32_t> loco_functions;
+  // As a real station: a loco it never drove is answered standing, its functions off. Off: only
+  // the locos above are answered, so the loco data of any other goes unanswered.
+  bool answer_every_loco = true;
   // Reporting a switched function to its clients, the sender included, this many ms after
   // the switch (-1: no report).
   int function_report_ms = -1;
