@@ -22,12 +22,14 @@ class DesktopRequester : public Desktop {
   }
 
   // Answers the box `dialog` (`how`: a click at (x, y) of it, else the keys named) and types
-  // `name` and Return right away.
+  // `name` and Return as soon as the box is gone, while the requester is still being built.
   void AnswerAndType(const std::string& dialog, const std::string& how, int x, int y, const std::string& name) {
     const std::string answer = how == "click" ? "mousemove --window " + dialog + " " + std::to_string(x) + " " +
                                                     std::to_string(y) + " click 1"
                                               : "key " + how;
-    X("xdotool " + answer + " type '" + name + "'");
+    X("xdotool " + answer);
+    Gone(dialog);
+    X("xdotool type '" + name + "'");
     X("xdotool key Return");
   }
 
