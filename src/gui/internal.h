@@ -19,6 +19,7 @@
 
 #include "gui/gui.h"
 
+class QAbstractNativeEventFilter;
 class QMainWindow;
 class QDialog;
 class QMenuBar;
@@ -224,6 +225,18 @@ bool RealRequesters();             // the test driver lets requesters open as a 
 QDialog* OpenRequester();          // the requester open now (nullptr when none)
 // The name field of a file requester ("" typed there is what it opens or saves).
 QLineEdit* FileNameField(QWidget* dialog);
+// While one is alive, the keys typed as the requester opens go to it once it has the focus,
+// wherever the window system delivered them before (on X; elsewhere it does nothing).
+class KeysAhead {
+ public:
+  explicit KeysAhead(QWidget& requester);
+  ~KeysAhead();
+  KeysAhead(const KeysAhead&) = delete;
+  KeysAhead& operator=(const KeysAhead&) = delete;
+
+ private:
+  std::unique_ptr<QAbstractNativeEventFilter> filter_;
+};
 // The locale of the language LoadToolkitTranslations last took ("C" before).
 QLocale ToolkitLocale();
 

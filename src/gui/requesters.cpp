@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 
 #include "gui/internal.h"
 
@@ -77,13 +78,16 @@ int RunModal(QDialog& dialog) {
   // open one again once the inner one is done.
   QPointer<QDialog> outer = g_open;
   g_open = &dialog;
+  // A file requester takes the keys typed as it opens, also right after a box that just
+  // closed: its name field has the focus, and keys the window system gave another window of
+  // the program before the requester had the focus come to it.
+  auto* files = qobject_cast<QFileDialog*>(&dialog);
+  std::optional<KeysAhead> keysAhead;
+  if (files) keysAhead.emplace(dialog);
   dialog.show();
-  // The keys go to the requester at once, also when it follows a box that just closed (the
-  // window manager would give them back to the window below): a file requester's name field
-  // takes them as it opens.
   dialog.raise();
   dialog.activateWindow();
-  if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+  if (files)
     if (QLineEdit* field = NameFieldOf(*files)) field->setFocus(Qt::ActiveWindowFocusReason);
   while (!finished) loop.exec(QEventLoop::DialogExec);
   g_open = outer;
