@@ -23,7 +23,6 @@
 #include "platform/atomic_file.h"
 #include "platform/http.h"
 #include "platform/number_text.h"
-#include "station/core/system.h"
 
 int App_UpdateCheckFailed = 0;
 std::string App_UpdateCheckError;
@@ -53,12 +52,16 @@ PublishedVersion ReadVersionFile(const std::string& path) {
   return Update_ParseVersionFile(text);
 }
 
+// Each step of the check's downloads: the windows beside act meanwhile, and the main window's
+// close box or Exit ends the download as the window's Cancel does.
+bool DownloadStep() { return Dialog_DownloadStep(kNewVersionWindow); }
+
 // Both version files into the current folder; false (reason in App_UpdateCheckError) when one fails.
 bool FetchVersionFiles(const std::string& folder) {
   for (const char* name : {"relm.txt", "relb.txt"}) {
     std::string error;
     if (!Http_Download(App_UpdateFolder() + name, folder + name, kUpdateFileTimeoutMs, kVersionFileMax, &error,
-                       System_ServeLink)) {
+                       DownloadStep)) {
       App_UpdateCheckError = std::string(name) + ": " + error;
       return false;
     }
@@ -167,7 +170,7 @@ int App_NewVersionDialog(const std::string& versionText, const std::string& file
     std::string error;
     Gui_BusyCursor(1);
     result = Http_Download(App_UpdateFolder() + fileName, savedPath, Update_InstallerTimeoutMs, kInstallerMaxBytes,
-                           &error, System_ServeLink);
+                           &error, DownloadStep);
     Gui_BusyCursor(0);
     if (!result) Log_Line("App_NewVersionDialog download failed: " + error);
   }
@@ -191,7 +194,8 @@ int App_CheckUpdate(int mode) {
 
   if (!FetchVersionFiles(folder)) {
     App_UpdateCheckFailed = 1;
-    if (mode == 1) {
+    // Stopped by the main window's close box or Exit: the program ends without a word on it.
+    if (mode == 1 && !Dialog_StopQueued(kNewVersionWindow)) {
       Log_Line("App_CheckUpdate failed: " + App_UpdateCheckError);
       Gui_MessageRequester("", Lang(663), 0);
     }

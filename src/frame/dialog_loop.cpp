@@ -50,3 +50,9 @@ bool Dialog_StopQueued(int window) {
 gui::Event Dialog_WaitEvent(int window, int timeoutMs) { return Turn(window, timeoutMs, true); }
 
 gui::Event Dialog_WaitAnswer(int window, int timeoutMs) { return Turn(window, timeoutMs, false); }
+
+bool Dialog_DownloadStep(int window) {
+  if (Frame_Hooks.poll_station) Frame_Hooks.poll_station();
+  const gui::Event e = Dialog_WaitEvent(window, 0);
+  return !(e.kind == gui::EventKind::CloseWindow && e.window == window);
+}

@@ -23,6 +23,14 @@ gui::Event Dialog_WaitEvent(int window, int timeoutMs);
 // Exit stay queued for the loop below, which does what they say once the message is answered.
 gui::Event Dialog_WaitAnswer(int window, int timeoutMs);
 
+// One step of a download the dialog `window` waits for (a download holds neither the station
+// nor the dialog's work): the station's link is served and the dialog's loop turns once
+// without waiting, so the windows beside it act at once as beside the idle dialog. false when
+// the download is to end as by a Cancel: the dialog's close box, or the main window's close
+// box or Exit (which stay queued for the loop below). Its own window need not stand (the check
+// before it opens).
+bool Dialog_DownloadStep(int window);
+
 // Work of a dialog's own that runs across turns of its loop and must not be broken into by the
 // windows beside it (an update's job, an export's progress): while one stands, their commands
 // are refused with their line as while the station is held, and a stop of the locos stays

@@ -87,9 +87,9 @@ int RequestFailed(std::string* error, const std::string& why) {
 }
 
 // Runs the prepared request in 1 ms steps until it ends or timeoutMs has passed (then it is
-// aborted), running eachStep in every step. The transfer's result; a reason in why when it
+// aborted) or eachStep, run in every step, says to stop. The transfer's result; a reason in why when it
 // did not end well ("" when it did).
-CURLcode RunTransfer(CURL* easy, int timeoutMs, const std::function<void()>& eachStep, std::string& why) {
+CURLcode RunTransfer(CURL* easy, int timeoutMs, const std::function<bool()>& eachStep, std::string& why) {
   CURLM* multi = curl_multi_init();
   if (!multi) {
     why = "cannot start the transfer";
@@ -119,7 +119,10 @@ CURLcode RunTransfer(CURL* easy, int timeoutMs, const std::function<void()>& eac
       break;
     }
     curl_multi_poll(multi, nullptr, 0, 1, nullptr);
-    if (eachStep) eachStep();
+    if (eachStep && !eachStep()) {
+      why = "stopped";
+      break;
+    }
   }
   if (!finished && why.empty()) why = "transfer ended early";
   curl_multi_remove_handle(multi, easy);
@@ -143,7 +146,7 @@ int Http_IsAllowedUrl(const std::string& url) {
 }
 
 int Http_Download(const std::string& url, const std::string& path, int timeoutMs, size_t maxBytes, std::string* error,
-                  const std::function<void()>& eachStep) {
+                  const std::function<bool()>& eachStep) {
   GlobalInit();
   if (!Http_IsAllowedUrl(url)) return RequestFailed(error, "address not allowed: " + url);
 
@@ -191,7 +194,7 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
 }
 
 int64_t Http_ContentLength(const std::string& url, const std::vector<std::string>& headers, int timeoutMs,
-                           const std::function<void()>& eachStep) {
+                           const std::function<bool()>& eachStep) {
   GlobalInit();
   if (!Http_IsAllowedUrl(url)) return 0;
   CURL* easy = curl_easy_init();

@@ -22,15 +22,16 @@ int Http_IsAllowedUrl(const std::string& url);
 // caller can take) is refused when announced and stopped when it grows past it.
 // Returns 1 on success, else 0 with the reason in *error (when given).
 // `eachStep`, when given, runs once in every 1 ms step of the transfer (the
-// caller's work that must go on meanwhile).
+// caller's work that must go on meanwhile); when it returns false the transfer is
+// stopped there and ends as a failed one ("stopped"), its partial file removed.
 int Http_Download(const std::string& url, const std::string& path, int timeoutMs, size_t maxBytes, std::string* error,
-                  const std::function<void()>& eachStep = {});
+                  const std::function<bool()>& eachStep = {});
 
 // The size the server announces for the address (a HEAD request with the given
 // extra header lines); 0 when the request fails or names no size. Polled in 1 ms steps
-// with `eachStep` as the download is.
+// with `eachStep` as the download is (stopped by it: 0).
 int64_t Http_ContentLength(const std::string& url, const std::vector<std::string>& headers, int timeoutMs,
-                           const std::function<void()>& eachStep = {});
+                           const std::function<bool()>& eachStep = {});
 // The host part of an address ("" when it is none).
 std::string Http_UrlHost(const std::string& url);
 

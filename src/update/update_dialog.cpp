@@ -170,12 +170,16 @@ void Build(int use) {
   }
 }
 
+void LockChoices(bool locked) {
+  for (int g : kJobLocked)
+    if (gui::IsGadget(g)) gui::DisableGadget(g, locked);
+}
+
 void ShowJob(bool running) {
   gui::HideGadget(kStart, running);
   gui::HideGadget(kClose, running);
   gui::HideGadget(kCancel, !running);
-  for (int g : kJobLocked)
-    if (gui::IsGadget(g)) gui::DisableGadget(g, running);
+  LockChoices(running);
 }
 
 void Start() {
@@ -198,9 +202,15 @@ void StoreChoices(int use) {
 
 void Download(UpdateHost& host) {
   host.LogAdd(Lang(1129), 0);
+  // Nothing of the dialog's own begins while the collection comes (the windows beside it act,
+  // its close box and the main window's end the download): its choices stand unavailable.
+  LockChoices(true);
+  for (int g : {kStart, kClose}) gui::DisableGadget(g, true);
   Gui_BusyCursor(1);
   const int ok = Update_DownloadWSU();
   Gui_BusyCursor(0);
+  for (int g : {kStart, kClose}) gui::DisableGadget(g, false);
+  LockChoices(false);
   ReadWeb();
   ShowCollectionStatus();
   if (ok) {

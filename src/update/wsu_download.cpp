@@ -10,9 +10,10 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "base/tools.h"
+#include "frame/dialog_loop.h"
 #include "platform/atomic_file.h"
 #include "platform/http.h"
-#include "station/core/system.h"
+#include "update/update_dialog.h"
 #include "update/update_files.h"
 #include "update/web_addresses.h"
 #include "update/wsu_file.h"
@@ -20,6 +21,10 @@
 namespace {
 
 constexpr size_t kVersionFileMaxBytes = 64 * 1024;
+
+// Each step of the update dialog's downloads: the windows beside it act meanwhile, and its close
+// box or the main window's ends the download as a Cancel does.
+bool DownloadStep() { return Dialog_DownloadStep(update_dialog::kUpdateWindow); }
 
 int64_t FileSize(const std::string& path) {
   struct stat st {};
@@ -43,7 +48,7 @@ std::string Update_WsuDir() {
 
 int64_t Update_HttpContentLength(const std::string& url) {
   return Http_ContentLength(url, {"Content-Type: plaintext", "UserAgent: Firefox 54.0"}, kWsuVersionTimeoutMs,
-                            System_ServeLink);
+                            DownloadStep);
 }
 
 void Update_GetVersionFile() {
@@ -51,7 +56,7 @@ void Update_GetVersionFile() {
   const std::string local = Update_WsuDir() + kWsuVersionFileName;
   std::string error;
   if (!Http_Download(Update_WsuFolder() + kWsuVersionFileName, local, kWsuVersionTimeoutMs, kVersionFileMaxBytes, &error,
-                     System_ServeLink)) {
+                     DownloadStep)) {
     Log_Line("Update_GetVersionFile failed: " + error);
     return;
   }
@@ -83,8 +88,7 @@ int Update_DownloadWSU() {
   ::unlink(temp.c_str());
   const int64_t expected = Update_HttpContentLength(url);
   std::string error;
-  // The station's link is served while the collection comes, as under every wait.
-  if (!Http_Download(url, temp, kWsuDownloadTimeoutMs, kWsuMaxBytes, &error, System_ServeLink)) {
+  if (!Http_Download(url, temp, kWsuDownloadTimeoutMs, kWsuMaxBytes, &error, DownloadStep)) {
     Log_Line("Update_DownloadWSU " + url + " failed: " + error);
     Update_VersionFile.status = 2;
     return 0;

@@ -1,11 +1,15 @@
 // Beside every station dialog, against the simulated VK40 and CS2/3 (in-process, fake clock):
 // while the dialog stands idle, the cab's STOP and an F-key act at once as in the main loop;
 // the main window's close box, given while the dialog reads and once it stands idle, ends the
-// dialog as its Cancel does and asks about unsaved changes.
+// dialog as its Cancel does and asks about unsaved changes. The same beside the update check's
+// window while its installer comes from a slow server on this machine.
 
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +22,7 @@
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/cs2_sim.h"
+#include "sim/http_sim.h"
 #include "sim/vk40_fixture.h"
 #include "station/cab/cab.h"
 #include "station/core/loco_state.h"
@@ -240,6 +245,87 @@ TEST_F(DialogBesideTest, AStopDuringAMainTrackReadStopsItAndGoesOut) {
     EXPECT_EQ(*reads, 2) << "the read went on after the stop";
     EXPECT_TRUE(wentOutBesideTheDialog) << "the stop did not go out while the dialog stood";
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kNewVersionWindow = 23, kNewVersionDownload = 11758, kCheckForUpdateItem = 11018;
+
+class InstallerDownloadTest : public DialogBesideTest {
+ protected:
+  void SetUp() override {
+    DialogBesideTest::SetUp();
+    char cwd[4096];
+    downloads = std::string(::getcwd(cwd, sizeof cwd) ? cwd : ".") + "/download";
+    ::setenv("WVT_UPDATE_FOLDER", server.Url("/wvt/").c_str(), 1);
+    server.Set("/wvt/relm.txt", {200, "420\n12\nwvt_setup.bin\n"});
+    server.Set("/wvt/relb.txt", {200, "419\n6\nwvt_setup.bin\n"});
+    server.Set("/wvt/wvt_setup.bin", {200, "installer", 1500});
+  }
+  // The update check of the Help menu finds a newer version and the user clicks Download: the
+  // installer comes from a slow server on this machine (answered after 1.5 s). `act` is given
+  // once the server has the request; `done` is tried in every later step of the window.
+  // Whether it said so while the download still ran.
+  bool SeenDuringTheDownload(const std::function<void()>& act, const std::function<bool()>& done) {
+    bool acted = false, seen = false;
+    Test_AnswerMessages(true);
+    gui::test::ClickWhenShown(kNewVersionDownload);
+    gui::test::StepWhenShown(kNewVersionWindow, [&] {
+      if (server.Count("/wvt/wvt_setup.bin") == 0) return false;
+      act();
+      acted = true;
+      return true;
+    });
+    gui::test::StepWhenShown(kNewVersionWindow, [&] { return seen = done(); });
+    gui::SetActiveWindow(0);
+    EXPECT_TRUE(gui::test::ChooseMenuItem(0, kCheckForUpdateItem));
+    Settle();
+    gui::test::ClearSteps();
+    EXPECT_TRUE(acted) << "the download was over before the user acted";
+    return seen;
+  }
+  HttpSim server;
+  std::string downloads;
+};
+
+// The cab's STOP, clicked or pressed as Space while the installer comes, goes out to the
+// station at once, while the download still runs; the installer is saved afterwards.
+TEST_F(InstallerDownloadTest, TheCabsStopGoesOutWhileTheInstallerComes) {
+  const struct {
+    const char* name;
+    std::function<void()> stop;
+  } stops[] = {
+      {"a click on STOP", [] { EXPECT_TRUE(gui::test::Click(kCabStop)); }},
+      {"Space in the cab", [] { EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeySpace)); }},
+  };
+  ASSERT_NO_FATAL_FAILURE(ConnectTo(kVk40Interface));
+  for (const auto& s : stops) {
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(gui::test::DragTrackBar(kCabSlider, 80));
+    Settle();
+    ASSERT_EQ(Loco_State.stop, 0);
+    const int drives = vk40.Count(0x02, 0x02);
+    EXPECT_TRUE(SeenDuringTheDownload(s.stop, [&] { return vk40.Count(0x02, 0x02) > drives; }))
+        << "the stop did not go out while the installer came";
+    EXPECT_EQ(Loco_State.stop, 1);
+    EXPECT_FALSE(gui::IsWindow(kNewVersionWindow));
+    EXPECT_EQ(Test_ListFolder(downloads), "wvt_setup.bin");
+  }
+}
+
+// The main window's close box while the installer comes ends the download as a Cancel does
+// (nothing is left of it, no message comes), the window closes and the program ends as the
+// close box says.
+TEST_F(InstallerDownloadTest, TheMainCloseBoxEndsTheInstallersDownload) {
+  ASSERT_NO_FATAL_FAILURE(ConnectTo(kVk40Interface));
+  Test_LastMessage.clear();
+  SeenDuringTheDownload([] { EXPECT_TRUE(gui::test::CloseBox(0)); }, [] { return false; });
+  EXPECT_FALSE(gui::IsWindow(kNewVersionWindow));
+  EXPECT_EQ(Test_ListFolder(downloads), "");
+  EXPECT_EQ(Test_LastMessage, "") << "a message came instead of the end";
+  EXPECT_EQ(App_Quit, 1);
 }
 
 }  // namespace

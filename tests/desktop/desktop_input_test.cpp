@@ -1,6 +1,7 @@
 // Input as the window system delivers it while the program waits on the station (see
 // desktop_fixture.h): what the user clicks runs when it is given or never.
 #include "desktop_fixture.h"
+#include "sim/http_sim.h"
 #include "stationdata/device_params.h"
 
 namespace {
@@ -193,6 +194,69 @@ TEST_F(DesktopInputWide, ALiveWriteHoldsTheCabAndRefusesItsClicks) {
   const std::string log = Test_ReadFile(folder + "/wvt.log");
   EXPECT_NE(log.find("Nicht ausgef"), std::string::npos) << log;
   EXPECT_NE(log.find(": F1\r\n"), std::string::npos) << log;
+}
+
+// The update check of the Extras menu against a server on this machine that offers a newer
+// version, whose installer it answers only after 8 s.
+class DesktopDownload : public Desktop {
+ protected:
+  DesktopDownload() {
+    server.Set("/wvt/relm.txt", {200, "420\n12\nwvt_setup.bin\n"});
+    server.Set("/wvt/relb.txt", {200, "419\n6\nwvt_setup.bin\n"});
+    server.Set("/wvt/wvt_setup.bin", {200, "installer", 8000});
+    ::setenv("WVT_UPDATE_FOLDER", server.Url("/wvt/").c_str(), 1);
+  }
+  ~DesktopDownload() override { ::unsetenv("WVT_UPDATE_FOLDER"); }
+  // The cab stands beside the turnout panel, not under it.
+  static void SetUpTestSuite() { StartDesktop("1680x1050x24"); }
+  // Extras > Check for updates (while online), then Download in the window that offers the new version, until
+  // the server has the installer's request. The window's id.
+  std::string StartDownload() {
+    ExtrasItem(2);   // online, the settings item above it is not offered
+    const std::string offer = WaitDialog(Text(kNewVersionTitle));
+    if (offer.empty()) return "";
+    Click(offer, 60, 140);   // Download
+    WaitFor([this] { return server.Count("/wvt/wvt_setup.bin") > 0; }, 5s);
+    return offer;
+  }
+  static constexpr int kNewVersionTitle = 1171;
+  HttpSim server;
+};
+
+// The loco runs; the cab's STOP clicked while the installer comes goes out to the station at
+// once, while the download still runs.
+TEST_F(DesktopDownload, TheCabsStopGoesOutWhileTheInstallerComes) {
+  Connect();
+  const std::string cab = WindowTitled(Text(kCabTitle));
+  ASSERT_FALSE(cab.empty());
+  Click(cab, 60, 127);   // the loco's name: the cab is the active window
+  const int stopped = sim.Count(0x02, 0x02);
+  Keys("Up Up");
+  ASSERT_TRUE(WaitFor([&] { return sim.Count(0x02, 0x02) >= stopped + 2; }, 5s)) << "the loco does not run";
+  const std::string offer = StartDownload();
+  ASSERT_FALSE(offer.empty()) << "no new version offered";
+  ASSERT_EQ(server.Count("/wvt/wvt_setup.bin"), 1) << "the download did not start";
+  const int drives = sim.Count(0x02, 0x02);
+  const auto started = std::chrono::steady_clock::now();
+  X("xdotool mousemove --window " + cab + " 227 440 click 1");   // STOP
+  EXPECT_TRUE(WaitFor([&] { return sim.Count(0x02, 0x02) > drives; }, 5s)) << "the stop did not go out";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 6s) << "the stop waited for the download";
+  EXPECT_TRUE(Viewable(offer)) << "the download is over";
+  Screenshot("desktop_download_stop.png");
+}
+
+// The main window's close box while the installer comes ends the download (nothing is left of
+// it) and the program ends as usual, without waiting for the installer.
+TEST_F(DesktopDownload, TheMainCloseBoxEndsTheDownloadAndTheProgram) {
+  Connect();
+  ASSERT_FALSE(StartDownload().empty()) << "no new version offered";
+  ASSERT_EQ(server.Count("/wvt/wvt_setup.bin"), 1) << "the download did not start";
+  // The close box at the right end of the main window's title bar.
+  const std::vector<int> frame = FrameRect(main);
+  ASSERT_EQ(frame.size(), 5u);
+  X("xdotool mousemove " + std::to_string(frame[2] - 11) + " " + std::to_string(frame[1] + frame[4] / 2) + " click 1");
+  EXPECT_TRUE(Ended(5s)) << "the program did not end during the download";
+  EXPECT_EQ(Test_ListFolder(folder + "/download"), "");
 }
 
 }  // namespace

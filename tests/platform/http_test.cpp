@@ -113,6 +113,20 @@ TEST_F(HttpDownload, ALateAnswerEndsAtTheTimeOutWithoutAFile) {
   EXPECT_EQ(Test_ListFolder(folder), "");
 }
 
+// The caller's step says stop once the server has the request (long before it answers): the
+// transfer ends there, as a failed one, and leaves no file.
+TEST_F(HttpDownload, AStepThatSaysStopEndsTheTransferWithoutAFile) {
+  server.Set("/slow", {200, "late", 10000});
+  const auto untilAsked = [this] { return server.Count("/slow") == 0; };
+  const double start = Clock_Ms();
+  std::string error;
+  EXPECT_EQ(Http_Download(server.Url("/slow"), target, 20000, 1 << 20, &error, untilAsked), 0);
+  EXPECT_EQ(error, "stopped");
+  EXPECT_EQ(Test_ListFolder(folder), "");
+  EXPECT_EQ(Http_ContentLength(server.Url("/slow"), {}, 20000, [] { return false; }), 0);
+  EXPECT_LT(Clock_Ms() - start, 5000);
+}
+
 TEST_F(HttpDownload, AnAddressThatIsNotAllowedIsNeverAsked) {
   std::string error;
   EXPECT_EQ(Http_Download("http://192.0.2.1/x", target, 500, 1 << 20, &error), 0);

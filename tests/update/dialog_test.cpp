@@ -459,6 +459,31 @@ TEST_F(UpdateDialog, VersionStatusesAndTheDownload) {
   Update_Dialog(1);
 }
 
+// While a collection comes (answered after 1.5 s) nothing of the dialog's own can begin: its
+// buttons and choices stand unavailable. The main window's close box ends the download as a
+// Cancel does (nothing of the new collection is kept) and then the dialog.
+TEST_F(UpdateDialog, TheMainCloseBoxEndsACollectionsDownload) {
+  server.Set("/update/VEZ_Version.txt",
+             {200, "\"Datum\",\"02.06.2024\"\r\n\"Location\",\"" + server.Url("/files/") +
+                       "\"\r\n\"Datei\",\"VK_2025.wsu\"\r\n"});
+  server.Set("/files/VK_2025.wsu", {200, MakeWsu({{5, "VK 5", 4, 1, 2, ItemData(1, 5, 64)}}), 1500});
+  gui::test::ClickWhenShown(kDownload);
+  bool locked = false;
+  gui::test::StepWhenShown(kUpdateWindow, [&] {
+    if (server.Count("/files/VK_2025.wsu") == 0) return false;
+    locked = true;
+    for (int g : {kStart, kClose, kDownload, kChoose, kOptFile}) locked = locked && gui::IsGadgetDisabled(g);
+    EXPECT_TRUE(gui::test::CloseBox(0));
+    return true;
+  });
+  Update_Dialog(1);
+  gui::test::ClearSteps();
+  EXPECT_TRUE(locked) << "the dialog's own buttons stood available during the download";
+  EXPECT_FALSE(gui::IsWindow(kUpdateWindow));
+  EXPECT_EQ(Settings.wsu_vk, "VK_2024.wsu");
+  EXPECT_EQ(Test_ListFolder(install + "/wsu"), "VEZ_Version.txt VK_2024.wsu");
+}
+
 // The collections and the maker's version file lie in the install folder's "wsu", as
 // every file the program keeps, whatever folder the program was started from.
 TEST_F(UpdateDialog, TheCollectionsLieInTheInstallFolder) {
