@@ -154,7 +154,7 @@ TEST_F(LinkWatchTest, ALostLinkStaysLostAfterAFailedConnect) {
     vk40.silent = 0;
     const int opens = vk40.Count(0x1A, 0x06), pings = vk40.Count(0x0A, 0x00);
     for (int turn = 0; turn < 50; turn++) {  // 5 s of the user pressing Return now and then
-      if (turn % 10 == 5) ASSERT_TRUE(gui::test::PressKey(kMainWindow, gui::KeyReturn));
+      if (turn % 10 == 5) { ASSERT_TRUE(gui::test::PressKey(kMainWindow, gui::KeyReturn)); }
       FakeClock::now_ms += 100;
       App_LoopTurn();
     }
