@@ -41,8 +41,9 @@ compilers=()
 # Debug keeps the assertions; its own -g would undo the line tables above. clang's
 # precompiled headers name their headers by absolute paths, so a clone elsewhere takes
 # from the compiler cache only what uses none; a build without a cache (CI's) compiles
-# in less than half the time with them. The benchmarks are compiled (for clang's
-# warnings) but not linked: no suite runs them. A compiler warning fails the build.
+# in less than half the time with them. The benchmarks are left out: ./test.sh's build
+# compiles them with the same compiler and warnings, and no suite runs them. A compiler
+# warning fails the build.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compilers[@]}" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_DEBUG= -DCMAKE_CXX_FLAGS_DEBUG= \
   -DCMAKE_DISABLE_PRECOMPILE_HEADERS=OFF -DWVT_BENCHES=OFF -DWVT_WARNINGS_AS_ERRORS=ON \
