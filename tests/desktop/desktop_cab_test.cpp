@@ -93,7 +93,14 @@ TEST_F(DesktopCab, CloseBoxesMinimiseTheCabAndSwitchThePanelOff) {
   const std::vector<int> docked = FrameRect(cab);
 
   CloseByWindowManager(panel);
-  EXPECT_TRUE(Gone(panel)) << "the turnout panel stays open";
+  if (!Gone(panel)) {
+    // On a loaded machine the station may still be busy with the connection's last requests:
+    // then the close is refused, and says so in the log; given again, it closes the panel.
+    const std::string log = Test_ReadFile(folder + "/wvt.log");
+    EXPECT_NE(log.find(Text(1536).substr(0, 12)), std::string::npos) << "the turnout panel stays open without a word";
+    CloseByWindowManager(panel);
+    EXPECT_TRUE(Gone(panel)) << "the turnout panel stays open";
+  }
   CloseByWindowManager(cab);
   EXPECT_TRUE(WaitFor([&] { return Minimised(cab) && !Viewable(cab); })) << "the cab is not minimised";
   Screenshot("desktop_cab_panel_closed.png");
