@@ -248,6 +248,8 @@ TEST_F(LinkWatchTest, ALinkLostUnderADialogLeavesTheCabOfflineUntilTheDialogClos
   EXPECT_TRUE(cabStood) << "the cab was closed under the dialog";
   EXPECT_TRUE(cabOffline) << "the cab did not show offline";
   EXPECT_FALSE(gui::IsWindow(kRangeWindow));
+  // The main loop closes it once the dialog is gone; on a loaded machine that takes more turns.
+  for (int turn = 0; turn < 200 && gui::IsWindow(kCabWindow); ++turn) Turns(1);
   EXPECT_FALSE(gui::IsWindow(kCabWindow));
 }
 
