@@ -18,6 +18,7 @@
 #include "sim/z21_sim.h"
 #include "station/cab/cab.h"
 #include "station/core/loco_state.h"
+#include "station/core/station_hooks.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
 #include "station/transport/net.h"
@@ -208,23 +209,24 @@ TEST_F(CabCs2Test, InputDuringADriveTheStationLeavesUnansweredIsRefused) {
   Settings.speed_steps = 5;
   sim.drop_next[kMcsVelocity] = 1;
   bool held = false, given = false;
-  stations_->tcp().while_waiting = [&held, &given](const std::string&) {
+  stations_->tcp().while_waiting = [&given](const std::string&) {
     if (given) return;
     given = true;
     EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyF1 + 1));
     EXPECT_TRUE(gui::test::Click(kCabF0 + 3));
-    // The program's wait goes on from here; once the cab shows held it is noted.
-    gui::test::StepWhenShown(kCabWindow, [&held] {
-      if (!gui::IsGadgetDisabled(kCabF0 + 3)) return false;
-      held = true;
-      return true;
-    });
+  };
+  // What the cab looks like the moment the wait holds it: the wait runs on the fake clock and
+  // may pass the held stretch in less real time than a driver step's tick.
+  const auto holds = Station_Hooks.transfer_holds;
+  Station_Hooks.transfer_holds = [&held, holds](bool on) {
+    holds(on);
+    if (on) held = gui::IsGadgetDisabled(kCabF0 + 3);
   };
   const int functions = sim.Count(kMcsFunction);
   ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
   Turns(40);
   stations_->tcp().while_waiting = nullptr;
-  gui::test::ClearSteps();
+  Station_Hooks.transfer_holds = holds;
   const std::string refused = Lang(kTextNotCarriedOut) + ": ";
   EXPECT_EQ(CommLogText(1, 0), refused + "F3");
   EXPECT_EQ(CommLogText(1, 1), refused + "F2");
