@@ -107,7 +107,8 @@ std::vector<SimReply> Z21Sim::Handle(const std::string& datagram) {
           const uint8_t mask = uint8_t(1 << bit);
           if (f <= 31) l.fn[at] = uint8_t(how == 1 ? l.fn[at] | mask : how == 2 ? l.fn[at] ^ mask : l.fn[at] & ~mask);
         }
-        send(LocoInfo(address));
+        if (loco_info_other_first) send(LocoInfo(address + 1));
+        send(LocoInfo(address), loco_info_delay_ms);
       } else if ((xh == 0x23 && db0 == 0x11) || (xh == 0x24 && db0 == 0x12) ||
                  (xh == 0xE6 && db0 == 0x30 && (b(8) & 0xFC) == 0xE4)) {
         const int pom = xh == 0xE6;
@@ -117,6 +118,8 @@ std::vector<SimReply> Z21Sim::Handle(const std::string& datagram) {
           send(X({0x61, 0x02}));
         }
         if (xh == 0x24) cvs[cv] = b(8);
+        for (int stale : cv_stale_first)
+          send(X({0x64, 0x14, uint8_t((cv - 1) >> 8), uint8_t(cv - 1), uint8_t(stale)}), cv_delay_ms);
         if (cv_nack) {
           send(X({0x61, 0x13}), cv_delay_ms);
           continue;

@@ -3,7 +3,8 @@
 // link (port, detection, poll, send, receive, wait) and operations (track power,
 // emergency stop, track query, loco read and drive, CV read and write on the
 // programming track and on the main). Strictly request and answer: one request
-// outstanding, the port's input drained before each request.
+// outstanding, the port's input drained before each request, and a frame taken as the
+// answer only where it names the request (WEXABIN_Answers).
 //
 // The port is reached only through WEXABIN_Transport (a SerialTransport), which
 // tests replace. Waits run in 1 ms steps on the station clock through
@@ -51,7 +52,10 @@ int WEXABIN_DetectSys();
 void WEXABIN_Poll();
 void WEXABIN_SendFrame(const WEXABIN_Request& request);
 int WEXABIN_ReadFrame(WEXABIN_Answer& answer);
-int WEXABIN_WaitReply(int timeoutMs, WEXABIN_Answer& answer, int& abort, int abortAllowed);
+// Waits for the answer to `asked` (its `stage`, WEXABIN_Answers): any other frame is logged
+// as not the answer and the wait goes on. 1 with the answer.
+int WEXABIN_WaitReply(int timeoutMs, const WEXABIN_Request& asked, int stage, WEXABIN_Answer& answer, int& abort,
+                      int abortAllowed);
 void WEXABIN_DrainInput();
 
 // Operations.

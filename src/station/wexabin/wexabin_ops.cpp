@@ -45,9 +45,10 @@ int PowerRequest(const std::string& who, int s, int& abort) {
   abort = 0;
   for (int t = 0; t < kPowerTries && !PortGone(); t++) {
     Log_Add(who + " " + kWords[s]);
-    WEXABIN_SendFrame(WEXABIN_MakeRequest({0x10, 0x02, uint8_t(s)}));
+    const WEXABIN_Request request = WEXABIN_MakeRequest({0x10, 0x02, uint8_t(s)});
+    WEXABIN_SendFrame(request);
     WEXABIN_Answer a;
-    if (WEXABIN_WaitReply(400, a, abort, 1)) {
+    if (WEXABIN_WaitReply(400, request, kWexabinAck, a, abort, 1)) {
       Log_Line("ok");
       return 1;
     }
@@ -80,24 +81,16 @@ int CvTry(int write, int address, int cv, int& value, int& abort) {
   if (write) r.data[r.length++] = uint8_t(value & 0xFF);
   WEXABIN_SendFrame(r);
   WEXABIN_Answer a;
-  if (!WEXABIN_WaitReply(3000, a, abort, 1)) {
+  if (!WEXABIN_WaitReply(3000, r, kWexabinAck, a, abort, 1)) {
     LogNoAnswer(abort, write ? "timeout (1) ! " : "timeout (1) !");
     return abort ? -1 : 0;
   }
-  if (!a.Holds(2) || a.data[1] != 0x13) {
-    Log_Line("wrong answer (1) !");
-    return 0;
-  }
   Log_Add("! ... ");
-  if (!WEXABIN_WaitReply(6000, a, abort, 1)) {
+  if (!WEXABIN_WaitReply(6000, r, kWexabinResult, a, abort, 1)) {
     LogNoAnswer(abort, "timeout (2) !");
     return abort ? -1 : 0;
   }
   const uint8_t* d = a.data;
-  if (!a.Holds(2) || d[1] != 0x13 || d[0] != 0x20) {
-    Log_Line("wrong answer (2) !");
-    return 0;
-  }
   if (a.length == 10 && a.Holds(9)) {
     if (d[8] == 0) {
       if (write) Log_Line("ok");
@@ -154,17 +147,18 @@ int WEXABIN_TrackPwrQuery(int& abort) {
   if (CS_Interface.system == 0) return 1;
   if (PortGone()) return 0;
   Log_Add("WEXABIN_TrackPwrQuery ");
-  WEXABIN_SendFrame(WEXABIN_MakeRequest({0x10, 0x0B, 0x00}));
+  const WEXABIN_Request query = WEXABIN_MakeRequest({0x10, 0x0B, 0x00});
+  WEXABIN_SendFrame(query);
   System_KeepAliveSent();
   WEXABIN_Answer a;
-  if (!WEXABIN_WaitReply(1000, a, abort, 0)) {
+  if (!WEXABIN_WaitReply(1000, query, kWexabinAck, a, abort, 0)) {
     LogNoAnswer(abort, "timeout !");
     return 0;
   }
-  // An answer that is not one to this query tells nothing of the track: it counts as none,
-  // and what the program holds of the track stays what the device last told.
+  // An answer cut short tells nothing of the track: it counts as none, and what the program
+  // holds of the track stays what the device last told.
   const uint8_t* d = a.data;
-  if (!a.Holds(7) || d[1] != 0x0B) {
+  if (!a.Holds(7)) {
     Log_Line("wrong answer !");
     return 0;
   }
@@ -213,10 +207,12 @@ int WEXABIN_GetLoco(LocoStateRecord& loco) {
   RestorePowerIfNeeded();
   if (PortGone()) return 0;
   Log_Add("WEXABIN_GetLoco ");
-  WEXABIN_SendFrame(WEXABIN_MakeRequest({0x10, 0x08, AddressHigh(loco.address), AddressLow(loco.address)}));
+  const WEXABIN_Request request =
+      WEXABIN_MakeRequest({0x10, 0x08, AddressHigh(loco.address), AddressLow(loco.address)});
+  WEXABIN_SendFrame(request);
   WEXABIN_Answer a;
   int abort = 0;
-  if (!WEXABIN_WaitReply(400, a, abort, 1)) {
+  if (!WEXABIN_WaitReply(400, request, kWexabinAck, a, abort, 1)) {
     LogNoAnswer(abort, "timeout !");
     return 0;
   }
@@ -264,15 +260,13 @@ int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
     r.data[r.length++] = bits(13, 8);
     r.data[r.length++] = bits(21, 8);
   }
+  // The acknowledgement names no loco: the input drained before the request keeps an earlier
+  // drive's late acknowledgement out of its wait, unless it comes later still.
   WEXABIN_SendFrame(r);
   WEXABIN_Answer a;
   int abort = 0;
-  if (!WEXABIN_WaitReply(1000, a, abort, 1)) {
+  if (!WEXABIN_WaitReply(1000, r, kWexabinAck, a, abort, 1)) {
     LogNoAnswer(abort, "timeout !");
-    return 0;
-  }
-  if (!a.Holds(2) || a.data[1] != 0x03) {
-    Log_Line("wrong answer !");
     return 0;
   }
   Log_Line("ok");

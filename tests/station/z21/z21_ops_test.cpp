@@ -129,6 +129,41 @@ TEST_F(Z21Ops, ProgrammingTrackWrite) {
   EXPECT_NE(log.Text().find("-> ok (cv=1 v=3)"), std::string::npos);
 }
 
+// A result for the CV with another value (a late read of it, once or repeated) is not the
+// write's answer: the write counts only with its own result, and fails where the station
+// refuses it.
+TEST_F(Z21Ops, AProgrammingTrackWriteTakesOnlyItsOwnResult) {
+  const struct {
+    const char* what;
+    std::vector<int> stale;
+    int nack, expected;
+  } rows[] = {
+      {"a late read before the refusal", {200}, 1, 0},
+      {"a late read twice before the refusal", {200, 200}, 1, 0},
+      {"a late read before the write's own result", {200}, 0, 1},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    st.sim.cv_stale_first = r.stale;
+    st.sim.cv_nack = r.nack;
+    int adr = 0;
+    EXPECT_EQ(System_WriteCV(adr, 1, 3), r.expected);
+    RocoZ21_DrainInput();
+  }
+}
+
+// Another loco's report does not end the wait for the driven loco's: the functions follow the
+// drive once the station reported this loco.
+TEST_F(Z21Ops, ADriveWaitsForItsOwnLocosReport) {
+  Loco_State.drive_known = 1;
+  for (int f = 0; f < 32; f++) Loco_State.fn_sent[f] = 0;
+  st.sim.loco_info_other_first = 1;
+  st.sim.loco_info_delay_ms = 300;
+  const int64_t t0 = Station_NowMs();
+  RocoZ21_SetLoco(Loco_State, Loco_State);
+  EXPECT_GE(Station_NowMs() - t0, 600) << "the drive's and the functions' reports awaited";
+}
+
 TEST_F(Z21Ops, DriveKeepsTheStepInsideTheMode) {
   // As after a read the station answered: the drive and every function known.
   Loco_State.drive_known = 1;
