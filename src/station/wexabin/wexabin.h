@@ -77,6 +77,14 @@ inline constexpr int kWexabinFirstUpper = 13, kWexabinLastUpper = 28;
 // drive control) would carry: the drive (whole: a control sets only its part of it), F0..F12,
 // and F13..F28 for a press on one of them. The function pressed is the user's choice.
 int WEXABIN_UnknownCarried(const LocoStateRecord& loco, int pressed);
+// The poll step heard the device: after a drive it did not acknowledge, the cab's loco is read
+// again, so that the cab shows what a device that resumed carried out.
+void WEXABIN_DeviceHeard();
+// A press on one of F13..F28 of a loco whose answer the device gave without them (it never
+// tells them): those nobody knows (the one pressed too) are taken as off, as the keys then
+// show them, so that the user's next press sends them so. 1 when any was taken; 0 where the
+// device tells them, or where a state below F13 or the drive is unknown too.
+int WEXABIN_TakeUntoldUpper(LocoStateRecord& loco, int pressed);
 int WEXABIN_ReadCV(int address, int cv, int& value, int& abort);
 int WEXABIN_WriteCV(int address, int cv, int value, int& abort);
 void WEXABIN_WaitPolling(int ms);

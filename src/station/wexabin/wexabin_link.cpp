@@ -193,8 +193,9 @@ void WEXABIN_Poll() {
   // device is not heard.
   if (System_KeepAliveDue(kWexabinQueryMs, WEXABIN_LastQuery)) {
     int abort = 0;
-    WEXABIN_TrackPwrQuery(abort);
+    const int heard = WEXABIN_TrackPwrQuery(abort);
     WEXABIN_LastQuery = Station_NowMs();
+    if (heard) WEXABIN_DeviceHeard();
   }
 }
 

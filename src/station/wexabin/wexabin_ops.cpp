@@ -14,6 +14,10 @@ using std::to_string;
 namespace {
 
 constexpr int kPowerTries = 4;
+// A drive went unacknowledged: the cab's loco is asked for once the device answers again.
+int g_askWhenHeard = 0;
+// The loco whose last answer came without F13..F28 (0 none): the device does not tell them.
+int g_upperUntold = 0;
 constexpr int kPowerRetryPauseMs = 30;
 
 // A request is begun (and logged) only while the port is open: after the port
@@ -221,7 +225,24 @@ int WEXABIN_GetLoco(LocoStateRecord& loco) {
     return 0;
   }
   Log_Line("ok !");
+  g_askWhenHeard = 0;
+  g_upperUntold = a.Holds(14) ? 0 : loco.address;
   return 1;
+}
+
+int WEXABIN_TakeUntoldUpper(LocoStateRecord& loco, int pressed) {
+  if (g_upperUntold != loco.address || CS_Interface.functions == 12 || pressed < kWexabinFirstUpper ||
+      pressed > kWexabinLastUpper || !loco.drive_known)
+    return 0;
+  for (int f = 0; f < kWexabinFirstUpper; f++)
+    if (Loco_FunctionUnknown(loco, f)) return 0;
+  int taken = 0;
+  for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++) {
+    if (!Loco_FunctionUnknown(loco, f)) continue;
+    Loco_FunctionKnown(loco, f, 0);
+    taken = 1;
+  }
+  return taken;
 }
 
 int WEXABIN_UnknownCarried(const LocoStateRecord& loco, int pressed) {
@@ -265,15 +286,19 @@ int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   WEXABIN_SendFrame(r);
   WEXABIN_Answer a;
   int abort = 0;
+  const int lastFunction = longForm ? kWexabinLastUpper : kWexabinFirstUpper - 1;
   if (!WEXABIN_WaitReply(1000, r, kWexabinAck, a, abort, 1)) {
     LogNoAnswer(abort, "timeout !");
+    // The device may carry it out when it resumes: the cab asks it before the next press, and
+    // the poll step as soon as the device is heard again.
+    Loco_DriveUnanswered(cab, command, lastFunction);
+    g_askWhenHeard = 1;
     return 0;
   }
   Log_Line("ok");
   // Acknowledged: the device now holds the request as sent.
   Loco_DriveSent(cab, command);
-  for (int f = 0; f <= (longForm ? kWexabinLastUpper : kWexabinFirstUpper - 1); f++)
-    Loco_FunctionSent(cab, f, command.fn[f]);
+  for (int f = 0; f <= lastFunction; f++) Loco_FunctionSent(cab, f, command.fn[f]);
   return 1;
 }
 
@@ -288,4 +313,12 @@ void WEXABIN_WaitPolling(int ms) {
     WEXABIN_TrackPwrQuery(abort);
     if (!CS_Interface.link_open) return;
   } while (Station_NowMs() - start <= ms);
+}
+
+void WEXABIN_DeviceHeard() {
+  if (!g_askWhenHeard || PortGone()) return;
+  g_askWhenHeard = 0;
+  if (Loco_State.drive_known) return;
+  System_AskLoco(Loco_State);
+  Loco_State.display_dirty = 1;
 }
