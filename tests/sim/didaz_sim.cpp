@@ -113,6 +113,7 @@ std::vector<std::string> DidazSim::Feed(const std::string& bytes) {
     seqs.push_back(body[0]);
     std::vector<uint8_t> req(body.begin() + 1, body.end() - 1);
     requests.push_back(req);
+    if (on_request) on_request(req);
     std::vector<std::string> out;
     if (req.size() >= 2 && stray.count(req[1])) {
       for (const auto& data : stray[req[1]]) out.push_back(Out(data));

@@ -87,4 +87,6 @@ void WEXABIN_DeviceHeard();
 int WEXABIN_TakeUntoldUpper(LocoStateRecord& loco, int pressed);
 int WEXABIN_ReadCV(int address, int cv, int& value, int& abort);
 int WEXABIN_WriteCV(int address, int cv, int value, int& abort);
-void WEXABIN_WaitPolling(int ms);
+// The pause between CV tries: track queries one after another for `ms`. 1 when the user
+// aborted it (the access ends).
+int WEXABIN_WaitPolling(int ms);

@@ -125,9 +125,14 @@ int CvAccessRun(int write, int address, int cv, int& value, int& abort) {
   const int requestAddress = pom ? address : 0;
   const std::string prefix = pom ? "adr=" + to_string(address) + " " : "";
   for (int r = 1;; r++) {
-    if (r > 1) WEXABIN_WaitPolling(acc.pause);
-    if (PortGone()) return 0;
     std::string text = std::string(acc.who) + prefix + "cv=" + to_string(cv);
+    // An abort in the pause between tries ends the access: no further try goes out.
+    if (r > 1 && WEXABIN_WaitPolling(acc.pause)) {
+      abort = 1;
+      Log_Line(text + " user abort !");
+      return 0;
+    }
+    if (PortGone()) return 0;
     if (write) text += " v=" + to_string(value);
     Log_Add(text + " r=" + to_string(r - 1) + " ... ");
     int got = CvTry(write, requestAddress, cv, value, abort);
@@ -146,7 +151,10 @@ int CvAccessRun(int write, int address, int cv, int& value, int& abort) {
 
 }  // namespace
 
-int WEXABIN_TrackPwrQuery(int& abort) {
+namespace {
+
+// The track query; an abort ends its wait where `abortAllowed` (the pause between CV tries).
+int Query(int& abort, int abortAllowed) {
   abort = 0;
   if (CS_Interface.system == 0) return 1;
   if (PortGone()) return 0;
@@ -155,7 +163,7 @@ int WEXABIN_TrackPwrQuery(int& abort) {
   WEXABIN_SendFrame(query);
   System_KeepAliveSent();
   WEXABIN_Answer a;
-  if (!WEXABIN_WaitReply(1000, query, kWexabinAck, a, abort, 0)) {
+  if (!WEXABIN_WaitReply(1000, query, kWexabinAck, a, abort, abortAllowed)) {
     LogNoAnswer(abort, "timeout !");
     return 0;
   }
@@ -173,6 +181,10 @@ int WEXABIN_TrackPwrQuery(int& abort) {
   Log_Line(" " + Str_Format("%.2X", {d[4]}) + " " + Str_Format("%.2X", {d[5]}) + " " + Str_Format("%.2X", {d[6]}));
   return 1;
 }
+
+}  // namespace
+
+int WEXABIN_TrackPwrQuery(int& abort) { return Query(abort, 0); }
 
 int WEXABIN_TrackPwr(int on, int& abort) {
   abort = 0;
@@ -306,13 +318,16 @@ int WEXABIN_ReadCV(int address, int cv, int& value, int& abort) { return CvAcces
 
 int WEXABIN_WriteCV(int address, int cv, int value, int& abort) { return CvAccessRun(1, address, cv, value, abort); }
 
-void WEXABIN_WaitPolling(int ms) {
+int WEXABIN_WaitPolling(int ms) {
   const int64_t start = Station_NowMs();
   do {
     int abort = 0;
-    WEXABIN_TrackPwrQuery(abort);
-    if (!CS_Interface.link_open) return;
+    Query(abort, 1);
+    // A query answered at once checks no input: the abort is looked for after each.
+    if (abort || !System_CheckAbort()) return 1;
+    if (!CS_Interface.link_open) return 0;
   } while (Station_NowMs() - start <= ms);
+  return 0;
 }
 
 void WEXABIN_DeviceHeard() {

@@ -117,6 +117,26 @@ TEST(WexabinCv, EscEndsTheAccessAtOnce) {
   EXPECT_LT(Now() - t0, 100);
 }
 
+// Esc in the pause after a try that timed out ends the access there: no further try goes out.
+TEST(WexabinCv, EscInThePauseBetweenTriesEndsTheAccess) {
+  DebugLog log;
+  Online on;
+  on.st.sim.mute.insert(0x13);
+  Settings.vkrb_cv_prog_read_retry = 2;
+  Settings.vkrb_cv_prog_read_t = 2000;
+  int queries = 0;
+  on.st.sim.on_request = [&](const std::vector<uint8_t>& req) {
+    if (req[1] == 0x0B && ++queries == 1) gui::PostMenuEvent(0, kShortcutEscMain);
+  };
+  gui::ClearEvents();
+  int value = 0, abort = 0;
+  EXPECT_EQ(WEXABIN_ReadCV(0, 17, value, abort), 0);
+  EXPECT_EQ(abort, 1);
+  EXPECT_EQ(on.st.sim.Count(0x13), 1);
+  EXPECT_EQ(queries, 1);
+  EXPECT_NE(log.Text().find("WEXABIN_ReadCV cv=17 user abort !"), std::string::npos);
+}
+
 TEST(WexabinCv, OnTheMainAReadNeedsTheFirmware) {
   for (int firmware : {0x4050, 0x4051}) {
     FakeDidaz st;
