@@ -85,6 +85,8 @@ int CvTry(int write, int address, int cv, int& value, int& abort) {
   if (write) r.data[r.length++] = uint8_t(value & 0xFF);
   WEXABIN_SendFrame(r);
   WEXABIN_Answer a;
+  // Until its result came, the try is one the device left unanswered.
+  System_CvTimedOut = 1;
   if (!WEXABIN_WaitReply(3000, r, kWexabinAck, a, abort, 1)) {
     LogNoAnswer(abort, write ? "timeout (1) ! " : "timeout (1) !");
     return abort ? -1 : 0;
@@ -94,6 +96,7 @@ int CvTry(int write, int address, int cv, int& value, int& abort) {
     LogNoAnswer(abort, "timeout (2) !");
     return abort ? -1 : 0;
   }
+  System_CvTimedOut = 0;
   const uint8_t* d = a.data;
   if (a.length == 10 && a.Holds(9)) {
     if (d[8] == 0) {

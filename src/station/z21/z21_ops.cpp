@@ -170,6 +170,7 @@ int RocoZ21_ReadCV(int address, int cv, int& value, int& abort) {
     int64_t start = Station_NowMs();
     int got = 0;
     int ok = WaitCvResult(pom ? 2000 : Settings.z21_prog_read, cv, -1, got, abort);
+    System_CvTimedOut = !ok && c.cv_error != 1 ? 1 : 0;
     if (!ok) {
       if (c.cv_error == 1)
         RocoZ21_LogLine("-> error ! (t=" + Ms(start) + ")");
@@ -220,6 +221,7 @@ int RocoZ21_WriteCV(int address, int cv, int value, int& abort) {
   c.cv_error = 0;
   int got = 0;
   int ok = WaitCvResult(2000, cv, value, got, abort);
+  System_CvTimedOut = !ok && c.cv_error != 1 ? 1 : 0;
   if (ok && c.cv_error == 0) {
     RocoZ21_LogLine("-> ok (cv=" + to_string(cv) + " v=" + to_string(got) + ")");
     c.cv_wait = 0;

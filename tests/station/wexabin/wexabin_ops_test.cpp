@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/lang.h"
 #include "base/settings.h"
+#include "config/model/cv_set.h"
 #include "gui/gui.h"
 #include "sim/didaz_sim.h"
 #include "sim/vk40_fixture.h"
@@ -135,6 +137,34 @@ TEST(WexabinCv, EscInThePauseBetweenTriesEndsTheAccess) {
   EXPECT_EQ(on.st.sim.Count(0x13), 1);
   EXPECT_EQ(queries, 1);
   EXPECT_NE(log.Text().find("WEXABIN_ReadCV cv=17 user abort !"), std::string::npos);
+}
+
+// A page selection the device leaves unanswered says nothing of the decoder: the CVs that
+// need the page fail without the advice to choose another family. A decoder that refuses the
+// page registers gets that advice, once for the transfer however many CVs it tried.
+TEST(WexabinCv, OnlyARefusedPageSelectionAdvisesAnotherFamily) {
+  const struct {
+    const char* what;
+    int mute, pageRegisters, advised;
+  } rows[] = {{"unanswered", 1, 1, 0}, {"refused by the decoder", 0, 0, 1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Online on;
+    if (r.mute) on.st.sim.mute.insert(0x13);
+    on.st.sim.page_registers = r.pageRegisters;
+    Decoder_Typ = 1;  // every CV of the family depends on the page, which is not known
+    int advised = 0;
+    {
+      SystemTransfer transfer("read");
+      for (int cv : {12, 13}) {
+        int address = 3, value = 0;
+        EXPECT_EQ(System_ReadCVPaged(address, cv, value, 0, 1), 0);
+      }
+      for (int row = 0; !CommLogText(2, row).empty(); row++) advised += CommLogText(2, row) == Lang(1577) ? 1 : 0;
+    }
+    EXPECT_EQ(advised, r.advised);
+    Decoder_Typ = 0;
+  }
 }
 
 TEST(WexabinCv, OnTheMainAReadNeedsTheFirmware) {
