@@ -69,6 +69,8 @@ std::vector<SimReply> Z21Sim::Handle(const std::string& datagram) {
                            fw_low, fw_high, 0, 0}));
     } else if (header == 0x50 && p.size() >= 8) {
       flags = U32(p, 4);
+    } else if (header == 0x51) {
+      send(Packet(0x51, {uint8_t(flags), uint8_t(flags >> 8), uint8_t(flags >> 16), uint8_t(flags >> 24)}));
     } else if (header == 0x85) {
       // 1.2 A main, -5 mA programming track, 16.0 V, track on.
       send(Packet(0x84, {0xB0, 0x04, 0xFB, 0xFF, 0xB0, 0x04, 0x20, 0x01, 0x80, 0x3E, 0x80, 0x3E, 0x00, 0x00, 0, 0}));
@@ -144,6 +146,13 @@ std::vector<SimReply> Z21Sim::Handle(const std::string& datagram) {
     }
   }
   return out;
+}
+
+void Z21Sim::Restart() {
+  std::lock_guard<std::mutex> lock(mu);
+  flags = 0;
+  locos.clear();
+  prog_mode = 0;
 }
 
 int Z21Sim::Count(int header, int xheader) {

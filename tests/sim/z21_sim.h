@@ -52,6 +52,9 @@ struct Z21Sim {
   uint32_t flags = 0;
 
   std::vector<SimReply> Handle(const std::string& datagram);
+  // The station restarts: it forgets its clients' broadcast flags, every loco and the
+  // programming mode.
+  void Restart();
   // Packets received with this header (and for LAN_X this X-header, -1 any).
   int Count(int header, int xheader = -1);
   // Wire bytes of a packet; LAN_X data get their checksum appended.

@@ -71,6 +71,16 @@ void MarkProgUse() {
   RocoZ21_ProgUseTick = Station_NowMs();
 }
 
+// An access uses the programming track from its start to its end: the time to leave the mode
+// counts from its end, so that a read that waited its whole time-out is not followed by a
+// leave before the next try of the same CV.
+struct ProgUse {
+  ProgUse() { MarkProgUse(); }
+  ~ProgUse() { MarkProgUse(); }
+  ProgUse(const ProgUse&) = delete;
+  ProgUse& operator=(const ProgUse&) = delete;
+};
+
 }  // namespace
 
 int RocoZ21_ProgTrack(int on) {
@@ -158,7 +168,7 @@ int RocoZ21_ReadCV(int address, int cv, int& value, int& abort) {
   CSInterfaceRecord& c = CS_Interface;
   const int pom = CS_PoM == 1;
   const int attempts = pom ? 2 : 1;
-  MarkProgUse();
+  const ProgUse use;
   int previous = 0;
   abort = 0;
   for (int attempt = 0; attempt < attempts; attempt++) {
@@ -206,7 +216,7 @@ int RocoZ21_WriteCV(int address, int cv, int value, int& abort) {
   RocoZ21_DrainInput();
   CSInterfaceRecord& c = CS_Interface;
   const int pom = CS_PoM == 1;
-  MarkProgUse();
+  const ProgUse use;
   abort = 0;
   RocoZ21_LogAppend("RocoZ21_WriteCV [1] - ");
   RocoZ21_LogAppend(pom ? "POM " : "PrgTrk ");

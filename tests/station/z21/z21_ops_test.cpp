@@ -64,6 +64,39 @@ TEST_F(Z21Ops, ProgrammingTrackIsLeftFourSecondsAfterItsLastUse) {
   EXPECT_EQ(RocoZ21_ProgUse, 0);
 }
 
+// The time to leave the programming mode counts from the end of an access: a read that waited
+// its whole time-out stays in the mode for the next try of the same CV.
+TEST_F(Z21Ops, ATimedOutReadStaysInProgrammingModeForTheNextTry) {
+  st.sim.cv_answer = 0;
+  Settings.z21_prog_read = kZ21ProgLeaveMs;
+  int adr = 0, value = 0;
+  EXPECT_EQ(System_ReadCV(adr, 7, value), 0);
+  const size_t from = st.sim.received.size();
+  System_Poll(0, 0);
+  EXPECT_TRUE(SentX(from, 0x21).empty()) << "the mode was left";
+  EXPECT_EQ(CS_Interface.prog_track_active, 1);
+}
+
+// A station restarted within the keep-alive's period no longer holds the client's broadcasts
+// nor the cab's loco: the next keep-alive finds it out, the program logs on again, and the cab
+// reads its loco anew and shows what the fresh station holds.
+TEST_F(Z21Ops, ARestartedStationIsNoticedAndTheLocoReadAgain) {
+  st.sim.locos[3].drive = 0x90;  // forward, step 15
+  st.sim.locos[3].fn[0] = 0x10;  // F0 on
+  System_GetLoco();
+  ASSERT_EQ(Loco_State.speed, 15 * 8);
+  ASSERT_EQ(Loco_State.fn[0], 1);
+  st.sim.Restart();
+  for (int i = 0; i < 3; i++) {
+    FakeClock::now_ms += kZ21KeepAliveMs + 10;
+    System_Poll(0, 0);
+  }
+  EXPECT_EQ(st.sim.flags, kZ21BroadcastFlags) << "logged on again";
+  EXPECT_EQ(Loco_State.speed, 0);
+  EXPECT_EQ(Loco_State.fn[0], 0);
+  EXPECT_FALSE(Loco_FunctionUnknown(Loco_State, 0));
+}
+
 TEST_F(Z21Ops, NackFailsTheAccess) {
   Test_DebugLog log;
   st.sim.cv_nack = 1;
