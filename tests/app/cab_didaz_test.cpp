@@ -5,6 +5,7 @@
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -214,23 +215,22 @@ TEST_F(CabDidazTest, ADriveNotAcknowledgedLeavesTheDriveUnknown) {
   } rows[] = {{"a press at once", false}, {"a press after the poll step", true}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    sim.loco_speed = 5;  // the device holds step 5, the cab's loco stands at step 10
-    Loco_State.speed = 10 * 8;
-    Loco_State.display_dirty = 1;
-    Turns(10);
-    port_->answer_delay_ms = 1200;  // the device takes step 15 and acknowledges it too late
+    const int step = sim.loco_speed + 5;  // the cab and the device agree on the step before
+    port_->answer_delay_ms = 1200;        // the device takes the step and acknowledges it too late
     ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
     Turns(40);
     port_->answer_delay_ms = 0;
-    ASSERT_EQ(sim.loco_speed, 15);
-    EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=15 -> go failed !");
+    ASSERT_EQ(sim.loco_speed, step);
+    EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=" + std::to_string(step) + " -> go failed !");
     if (r.pollFirst) {
       FakeClock::now_ms += kWexabinQueryMs + 10;
       Turns(40);
-      EXPECT_EQ(gui::GetGadgetState(kCabSlider), 15 * 8) << "the cab shows what the device holds";
+      EXPECT_EQ(gui::GetGadgetState(kCabSlider), step * 8) << "the cab shows what the device holds";
     }
     ASSERT_NO_FATAL_FAILURE(press(kCabF0 + 3));
-    EXPECT_EQ(sim.RequestHex().back().substr(0, 17), "10 03 80 03 0F 0C") << "the drive the device holds";
+    char drive[24];
+    std::snprintf(drive, sizeof drive, "10 03 80 03 %02X 0C", step);
+    EXPECT_EQ(sim.RequestHex().back().substr(0, 17), drive) << "the drive the device holds";
     ASSERT_NO_FATAL_FAILURE(press(kCabF0 + 3));
   }
 }

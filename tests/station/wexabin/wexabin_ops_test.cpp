@@ -35,6 +35,15 @@ struct Online {
   std::string LastRequest() { return st.sim.RequestHex().back(); }
 };
 
+// Online, with a device that leaves CV requests unanswered: two retries, `pauseMs` apart.
+struct SilentCv : Online {
+  explicit SilentCv(int pauseMs) {
+    st.sim.mute.insert(0x13);
+    Settings.vkrb_cv_prog_read_retry = 2;
+    Settings.vkrb_cv_prog_read_t = pauseMs;
+  }
+};
+
 TEST(WexabinCv, ReadOnTheProgrammingTrack) {
   Online on;
   on.st.sim.cvs[8] = 62;
@@ -81,10 +90,7 @@ TEST(WexabinCv, TheResultAfterItsAcknowledgementHoweverItArrives) {
 
 TEST(WexabinCv, ASilentCvIsRetriedWithTrackQueriesBetween) {
   DebugLog log;
-  Online on;
-  on.st.sim.mute.insert(0x13);
-  Settings.vkrb_cv_prog_read_retry = 2;
-  Settings.vkrb_cv_prog_read_t = 50;
+  SilentCv on(50);
   const size_t from = on.st.sim.requests.size();
   int value = 0, abort = 0;
   EXPECT_EQ(WEXABIN_ReadCV(0, 17, value, abort), 0);
@@ -122,10 +128,7 @@ TEST(WexabinCv, EscEndsTheAccessAtOnce) {
 // Esc in the pause after a try that timed out ends the access there: no further try goes out.
 TEST(WexabinCv, EscInThePauseBetweenTriesEndsTheAccess) {
   DebugLog log;
-  Online on;
-  on.st.sim.mute.insert(0x13);
-  Settings.vkrb_cv_prog_read_retry = 2;
-  Settings.vkrb_cv_prog_read_t = 2000;
+  SilentCv on(2000);
   int queries = 0;
   on.st.sim.on_request = [&](const std::vector<uint8_t>& req) {
     if (req[1] == 0x0B && ++queries == 1) gui::PostMenuEvent(0, kShortcutEscMain);
