@@ -43,8 +43,8 @@ struct Z21Sim {
   int cv_delay_ms = 0;             // the result's delay
   // Late results for the same CV (a read before) with these values come first.
   std::vector<int> cv_stale_first;
-  int loco_info_other_first = 0;   // LOCO_INFO of another loco before the one asked or driven
-  int loco_info_delay_ms = 0;      // the delay of the driven loco's own LOCO_INFO
+  int loco_info_other_first = 0;  // LOCO_INFO of another loco before the one asked or driven
+  int loco_info_delay_ms = 0;     // the delay of the driven loco's own LOCO_INFO
   std::map<int, Z21Loco> locos;
   int prog_mode = 0;               // the station is in service mode
   // Every packet received (wire bytes, one packet each), and turnout commands.

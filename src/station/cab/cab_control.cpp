@@ -103,8 +103,8 @@ bool StatesSentAlongKnown(int pressed, int parts) {
   System_AskLoco(Loco_State);
   // A DIDAZ that answers without F13..F28 never tells them: the user is told so and sees them
   // off, as a second press will send them.
-  const bool untold = UnknownCarried(pressed, parts) > 0 && CS_Interface.system == 1 &&
-                      WEXABIN_TakeUntoldUpper(Loco_State, pressed);
+  const bool untold =
+      UnknownCarried(pressed, parts) > 0 && CS_Interface.system == 1 && WEXABIN_TakeUntoldUpper(Loco_State, pressed);
   for (int f = 0; f < 32; f++) Cab_ShowFunction(f);
   if (!untold && UnknownCarried(pressed, parts) == 0) return true;
   CommLog_Line(1, 1, Lang(untold ? kTextUpperNotTold : kTextStateNotKnown));

@@ -169,10 +169,8 @@ int MCS_AnswerMatches(const MCS_Frame& request, const MCS_Frame& got, uint16_t r
     case kMcsVelocity:
       return sameId &&
              (request.dlc < 6 || (got.dlc >= 6 && (MCS_GetU16(got, 4) == 0) == (MCS_GetU16(request, 4) == 0)));
-    case kMcsDirection:
-      return sameId && (request.dlc < 5 || (got.dlc >= 5 && got.data[4] == request.data[4]));
-    case kMcsAccSwitch:
-      return sameId;
+    case kMcsDirection: return sameId && (request.dlc < 5 || (got.dlc >= 5 && got.data[4] == request.data[4]));
+    case kMcsAccSwitch: return sameId;
     case kMcsFunction:
       return sameId && got.dlc >= 5 && got.data[4] == request.data[4] &&
              (request.dlc < 6 || (got.dlc >= 6 && got.data[5] == request.data[5]));

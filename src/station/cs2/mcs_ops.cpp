@@ -86,9 +86,9 @@ int MCS_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
   // Each part the station answered reaches the cab's record; a part left unanswered ends
   // the command, and the record keeps what the station held before it. A part whose wait the
   // user ended (a stop given meanwhile) went out: it counts as sent, and the next part follows,
-  // so the command goes out whole before the stop. Speed and direction
-  // are frames of their own: each goes out where the station told the drive or the user set
-  // it now, so that a drive nobody knows goes out only in the part the user set.
+  // so the command goes out whole before the stop. Speed and direction are frames of their
+  // own: each goes out where the station told the drive or the user set it now, so that a
+  // drive nobody knows goes out only in the part the user set.
   MCS_Frame r;
   // The station has no stop of its own (the cab's stop drives at speed 0), nor MAN and RG:
   // those are the cab's own.

@@ -14,11 +14,12 @@ using std::to_string;
 namespace {
 
 constexpr int kPowerTries = 4;
+constexpr int kPowerRetryPauseMs = 30;
+
 // A drive went unacknowledged: the cab's loco is asked for once the device answers again.
 int g_askWhenHeard = 0;
 // The loco whose last answer came without F13..F28 (0 none): the device does not tell them.
 int g_upperUntold = 0;
-constexpr int kPowerRetryPauseMs = 30;
 
 // A request is begun (and logged) only while the port is open: after the port
 // was lost nothing more is tried.
@@ -151,10 +152,6 @@ int CvAccessRun(int write, int address, int cv, int& value, int& abort) {
     }
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The track query; an abort ends its wait where `abortAllowed` (the pause between CV tries).
 int Query(int& abort, int abortAllowed) {

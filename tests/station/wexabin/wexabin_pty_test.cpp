@@ -126,7 +126,9 @@ TEST(WexabinPty, AnAnswerCountsOnlyForTheRequestItNames) {
   ASSERT_EQ(CS_Interface.online, 1);
   using Data = std::vector<uint8_t>;
   const Data ack = {0x10, 0x13, 0x00};
-  auto result = [](int cv, int value) { return Data{0x20, 0x13, 0x80, 0x00, 0x00, uint8_t(cv), 0x00, uint8_t(value), 0x00}; };
+  auto result = [](int cv, int value) {
+    return Data{0x20, 0x13, 0x80, 0x00, 0x00, uint8_t(cv), 0x00, uint8_t(value), 0x00};
+  };
   auto readCv6 = [] {
     int value = -1, abort = 0;
     return WEXABIN_ReadCV(0, 6, value, abort) ? value : -1;
