@@ -5,6 +5,7 @@
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -46,9 +47,9 @@ class CabDidazTest : public AppTest {
   }
 
   DidazSim sim;
+  std::unique_ptr<DidazFakeSerial> port_;
 
  private:
-  std::unique_ptr<DidazFakeSerial> port_;
   SerialTransport* saved_ = nullptr;
 };
 
@@ -127,7 +128,8 @@ TEST_F(CabDidazTest, FunctionsTheDeviceDoesNotReportKeepWhatTheCabKnew) {
 
 // A press on one of F13..F28 sends the fifteen others along. Those the cab does not know
 // are shown as unknown, not as off; the press asks the device for them first, and what the
-// device cannot tell the cab shows as off before the request sends it so.
+// device cannot tell the cab shows as off, with a line that says why, before the next press
+// sends it so.
 TEST_F(CabDidazTest, AnUpperFunctionKeySendsNoStateTheUserDoesNotSee) {
   sim.loco_long = 0;
   ASSERT_TRUE(gui::test::Click(11761));
@@ -178,10 +180,58 @@ TEST_F(CabDidazTest, AnUpperFunctionKeySendsNoStateTheUserDoesNotSee) {
     if (head == "10 08" || head == "10 03") loco.push_back(head);
   }
   EXPECT_EQ(loco, (std::vector<std::string>{"10 08"})) << "asked, and not driven";
-  EXPECT_EQ(CommLogText(1, 0), Lang(1741));
+  // The refusal says why, and the keys the device does not tell now show off.
+  EXPECT_EQ(CommLogText(1, 0), Lang(1984));
   for (int f = 13; f <= 28; f++) {
-    EXPECT_EQ(Loco_State.fn_sent[f], kLocoFnUnknown) << f;
-    EXPECT_TRUE(pixels(f) == unknown[f]) << "F" << f << " no longer shown unknown";
+    EXPECT_EQ(Loco_State.fn[f], 0) << f;
+    EXPECT_FALSE(pixels(f) == unknown[f]) << "F" << f << " still shown unknown";
+  }
+  // The next press sends them as shown, with F20 on.
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 20));
+  Turns(40);
+  EXPECT_EQ(drive(), "80 00");
+  EXPECT_EQ(Loco_State.fn[20], 1);
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=5 s=0 -> go F20=1");
+}
+
+// A drive the device acknowledged too late may still have been carried out: the cab no longer
+// knows the drive. The next press asks the device first and goes out from what it holds; the
+// poll step asks it as soon as the device is heard again, and the cab shows that drive.
+TEST_F(CabDidazTest, ADriveNotAcknowledgedLeavesTheDriveUnknown) {
+  ASSERT_TRUE(gui::test::Click(11761));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.online, 1);
+  Settings.speed_steps = 5;
+  auto press = [&](int gadget) {
+    ASSERT_TRUE(gui::test::Click(gadget));
+    Turns(40);
+  };
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));  // the cab active, the loco at step 5
+  Turns(40);
+  ASSERT_EQ(sim.loco_speed, 5);
+  const struct {
+    const char* what;
+    bool pollFirst;
+  } rows[] = {{"a press at once", false}, {"a press after the poll step", true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const int step = sim.loco_speed + 5;  // the cab and the device agree on the step before
+    port_->answer_delay_ms = 1200;        // the device takes the step and acknowledges it too late
+    ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+    Turns(40);
+    port_->answer_delay_ms = 0;
+    ASSERT_EQ(sim.loco_speed, step);
+    EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=" + std::to_string(step) + " -> go failed !");
+    if (r.pollFirst) {
+      FakeClock::now_ms += kWexabinQueryMs + 10;
+      Turns(40);
+      EXPECT_EQ(gui::GetGadgetState(kCabSlider), step * 8) << "the cab shows what the device holds";
+    }
+    ASSERT_NO_FATAL_FAILURE(press(kCabF0 + 3));
+    char drive[24];
+    std::snprintf(drive, sizeof drive, "10 03 80 03 %02X 0C", step);
+    EXPECT_EQ(sim.RequestHex().back().substr(0, 17), drive) << "the drive the device holds";
+    ASSERT_NO_FATAL_FAILURE(press(kCabF0 + 3));
   }
 }
 

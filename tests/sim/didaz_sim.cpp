@@ -113,7 +113,14 @@ std::vector<std::string> DidazSim::Feed(const std::string& bytes) {
     seqs.push_back(body[0]);
     std::vector<uint8_t> req(body.begin() + 1, body.end() - 1);
     requests.push_back(req);
-    for (std::string& w : Answer(req)) {
+    if (on_request) on_request(req);
+    std::vector<std::string> out;
+    if (req.size() >= 2 && stray.count(req[1])) {
+      for (const auto& data : stray[req[1]]) out.push_back(Out(data));
+      stray.erase(req[1]);
+    }
+    for (std::string& w : Answer(req)) out.push_back(w);
+    for (std::string& w : out) {
       if (split <= 0) {
         writes.push_back(w);
         continue;

@@ -55,6 +55,12 @@ struct DidazSim {
   int bad_crc = 0;                  // that many next answers with a spoiled checksum
   int split = 0;                    // answers go out in pieces of this many bytes
   std::map<int, std::string> canned;  // command -> these raw bytes instead of the answer
+  // Command -> the data of frames the device sends once, before its answer to the next such
+  // request (a late answer to an earlier request, a repeated one, another request's answer).
+  std::map<int, std::vector<std::vector<uint8_t>>> stray;
+  // Called with each request's data as it arrives (on the feeding thread, the lock held): the
+  // in-process device lets a test give input at that moment.
+  std::function<void(const std::vector<uint8_t>&)> on_request;
   // What it received: every request's data bytes (sequence number apart).
   std::vector<std::vector<uint8_t>> requests;
   std::vector<int> seqs;

@@ -69,6 +69,8 @@ std::vector<SimReply> Z21Sim::Handle(const std::string& datagram) {
                            fw_low, fw_high, 0, 0}));
     } else if (header == 0x50 && p.size() >= 8) {
       flags = U32(p, 4);
+    } else if (header == 0x51) {
+      send(Packet(0x51, {uint8_t(flags), uint8_t(flags >> 8), uint8_t(flags >> 16), uint8_t(flags >> 24)}));
     } else if (header == 0x85) {
       // 1.2 A main, -5 mA programming track, 16.0 V, track on.
       send(Packet(0x84, {0xB0, 0x04, 0xFB, 0xFF, 0xB0, 0x04, 0x20, 0x01, 0x80, 0x3E, 0x80, 0x3E, 0x00, 0x00, 0, 0}));
@@ -107,7 +109,8 @@ std::vector<SimReply> Z21Sim::Handle(const std::string& datagram) {
           const uint8_t mask = uint8_t(1 << bit);
           if (f <= 31) l.fn[at] = uint8_t(how == 1 ? l.fn[at] | mask : how == 2 ? l.fn[at] ^ mask : l.fn[at] & ~mask);
         }
-        send(LocoInfo(address));
+        if (loco_info_other_first) send(LocoInfo(address + 1));
+        send(LocoInfo(address), loco_info_delay_ms);
       } else if ((xh == 0x23 && db0 == 0x11) || (xh == 0x24 && db0 == 0x12) ||
                  (xh == 0xE6 && db0 == 0x30 && (b(8) & 0xFC) == 0xE4)) {
         const int pom = xh == 0xE6;
@@ -117,6 +120,8 @@ std::vector<SimReply> Z21Sim::Handle(const std::string& datagram) {
           send(X({0x61, 0x02}));
         }
         if (xh == 0x24) cvs[cv] = b(8);
+        for (int stale : cv_stale_first)
+          send(X({0x64, 0x14, uint8_t((cv - 1) >> 8), uint8_t(cv - 1), uint8_t(stale)}), cv_delay_ms);
         if (cv_nack) {
           send(X({0x61, 0x13}), cv_delay_ms);
           continue;
@@ -141,6 +146,13 @@ std::vector<SimReply> Z21Sim::Handle(const std::string& datagram) {
     }
   }
   return out;
+}
+
+void Z21Sim::Restart() {
+  std::lock_guard<std::mutex> lock(mu);
+  flags = 0;
+  locos.clear();
+  prog_mode = 0;
 }
 
 int Z21Sim::Count(int header, int xheader) {

@@ -41,7 +41,10 @@ struct Z21Sim {
   int cv_other_first = 0;          // a result for another CV comes first
   int cv_answer = 1;               // send the result at all
   int cv_delay_ms = 0;             // the result's delay
-  int loco_info_other_first = 0;   // LOCO_INFO of another loco before the one asked
+  // Late results for the same CV (a read before) with these values come first.
+  std::vector<int> cv_stale_first;
+  int loco_info_other_first = 0;  // LOCO_INFO of another loco before the one asked or driven
+  int loco_info_delay_ms = 0;     // the delay of the driven loco's own LOCO_INFO
   std::map<int, Z21Loco> locos;
   int prog_mode = 0;               // the station is in service mode
   // Every packet received (wire bytes, one packet each), and turnout commands.
@@ -49,6 +52,9 @@ struct Z21Sim {
   uint32_t flags = 0;
 
   std::vector<SimReply> Handle(const std::string& datagram);
+  // The station restarts: it forgets its clients' broadcast flags, every loco and the
+  // programming mode.
+  void Restart();
   // Packets received with this header (and for LAN_X this X-header, -1 any).
   int Count(int header, int xheader = -1);
   // Wire bytes of a packet; LAN_X data get their checksum appended.

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kTextStateNotKnown = 1741;  // the log's line of a press refused for a state nobody knows
+constexpr int kTextUpperNotTold = 1984;   // the same where the DIDAZ never tells F13..F28
 
 int16_t SoftCab_WheelRest = 0;
 
@@ -100,9 +101,13 @@ int UnknownCarried(int pressed, int parts) {
 bool StatesSentAlongKnown(int pressed, int parts) {
   if (UnknownCarried(pressed, parts) == 0) return true;
   System_AskLoco(Loco_State);
+  // A DIDAZ that answers without F13..F28 never tells them: the user is told so and sees them
+  // off, as a second press will send them.
+  const bool untold =
+      UnknownCarried(pressed, parts) > 0 && CS_Interface.system == 1 && WEXABIN_TakeUntoldUpper(Loco_State, pressed);
   for (int f = 0; f < 32; f++) Cab_ShowFunction(f);
-  if (UnknownCarried(pressed, parts) == 0) return true;
-  CommLog_Line(1, 1, Lang(kTextStateNotKnown));
+  if (!untold && UnknownCarried(pressed, parts) == 0) return true;
+  CommLog_Line(1, 1, Lang(untold ? kTextUpperNotTold : kTextStateNotKnown));
   ShowDrive();
   return false;
 }

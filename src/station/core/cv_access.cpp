@@ -19,6 +19,7 @@
 
 SystemTestBackend* System_TestBackend = nullptr;
 DecoderMemory System_Decoder;
+int System_CvTimedOut = 0;
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr int kCVListBank2Field = 15307;  // + (CV - 257)
 std::string Suffix(int address) { return CS_PoM == 1 ? " [" + Str_Format("%l", {address}) + "]" : ""; }
 
 int ReadBySystem(int address, int cv, int& value) {
+  System_CvTimedOut = 0;
   if (System_TestBackend) {
     System_UserAbort = 0;
     return System_TestBackend->read(address, cv, value);
@@ -45,6 +47,7 @@ int ReadBySystem(int address, int cv, int& value) {
 }
 
 int WriteBySystem(int address, int cv, int value) {
+  System_CvTimedOut = 0;
   if (System_TestBackend) {
     System_UserAbort = 0;
     return System_TestBackend->write(address, cv, value);
@@ -83,7 +86,8 @@ int NeedsPage(int cv, int bank, Family family) {
 // CV31/CV32 for the bank unless the decoder is known to stand on it. Only what the
 // decoder acknowledged counts (System_WriteCV keeps it), so a failed write leaves the
 // page unknown and the next access that needs it selects it again. A decoder that does
-// not take the page registers is told of (System_PageNotTaken).
+// not take the page registers is told of (System_PageNotTaken); a selection the station left
+// unanswered says nothing of the decoder.
 int NoMainAddress(int address);
 
 int SelectBank(int& address, int bank) {
@@ -96,8 +100,8 @@ int SelectBank(int& address, int bank) {
     Station_SleepMs(kBankPauseMs);
     return 1;
   }
-  // Offline or aborted, the decoder was not asked.
-  if (CS_Interface.online == 1 && System_UserAbort == 0) System_PageNotTaken();
+  // Offline, aborted or unanswered, the decoder was not asked or did not say.
+  if (CS_Interface.online == 1 && System_UserAbort == 0 && System_CvTimedOut == 0) System_PageNotTaken();
   return 0;
 }
 

@@ -102,6 +102,12 @@ void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command) {
   cab.drive_echo_ms = Station_NowMs();
 }
 
+void Loco_DriveUnanswered(LocoStateRecord& cab, const LocoStateRecord& command, int lastFunction) {
+  cab.drive_known = 0;
+  for (int f = 0; f <= lastFunction && f <= 31; f++)
+    if (cab.fn_sent[f] != command.fn[f]) cab.fn_sent[f] = kLocoFnUnknown;
+}
+
 bool Loco_DriveGoesOut(const LocoStateRecord& command, int part) {
   return command.drive_known || (command.drive_set & part) != 0;
 }

@@ -107,6 +107,10 @@ void Loco_TakeDrive(LocoStateRecord& cab, const LocoStateRecord& from);
 // The drive state (speed, direction, stop, MAN, RG) of `command` went out; the station's
 // report of it will be its echo.
 void Loco_DriveSent(LocoStateRecord& cab, const LocoStateRecord& command);
+// A drive request the station did not acknowledge may still be carried out (late, by a device
+// that resumes): the drive, and each function it carried (0..lastFunction) that differs from the
+// cab's record, are no longer known, so the next press asks the station first.
+void Loco_DriveUnanswered(LocoStateRecord& cab, const LocoStateRecord& command, int lastFunction);
 // Drive part `part` goes out with `command`: the drive is known (the station told it, or it
 // went out whole), or the user set that part now. A part nobody knows and nobody chose never
 // goes out.

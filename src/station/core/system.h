@@ -49,6 +49,9 @@ extern int CS_PoM;          // 0 programming track, 1 programming on the main
 extern int CS_PumpEvents;   // waits take an abort (Cancel/Esc) from the window events while 1
 extern int& System_AbortEnabled;  // the same flag under the name the pages use
 extern int System_UserAbort;      // the user aborted the running transfer
+// The last CV access failed for want of the station's answer (a time-out), not because the
+// station or the decoder refused it; set by the stations that tell the two apart.
+extern int System_CvTimedOut;
 extern int CommLog_On;
 extern int CommLog_Level;
 // The connected device's description (shown before "  ONLINE" in the title).

@@ -55,6 +55,8 @@ void End() {
 }  // namespace
 
 void System_PageNotTaken() {
+  // Said once for a transfer, however many of its CVs failed that way.
+  if (g_transfers > 0 && g_pageNotTaken) return;
   CommLog_Line(2, 2, Lang(kTextPageNotTaken));
   CommLog_Led(2, 0);
   // Said in a message to the user whose transfer it was, once it has ended.

@@ -161,13 +161,19 @@ int MCS_AnswerMatches(const MCS_Frame& request, const MCS_Frame& got, uint16_t r
     return 1;
   }
   if (got.response != 1) return 0;
+  const bool sameId = got.dlc >= 4 && MCS_GetU32(got, 0) == MCS_GetU32(request, 0);
   switch (request.command) {
+    // A request that sets a state is answered with the state set: an answer with another
+    // (a late one to an earlier drive) is not its answer. The station may round a speed, so a
+    // speed's answer names it by standing or moving.
     case kMcsVelocity:
-    case kMcsDirection:
-    case kMcsAccSwitch:
-      return got.dlc >= 4 && MCS_GetU32(got, 0) == MCS_GetU32(request, 0);
+      return sameId &&
+             (request.dlc < 6 || (got.dlc >= 6 && (MCS_GetU16(got, 4) == 0) == (MCS_GetU16(request, 4) == 0)));
+    case kMcsDirection: return sameId && (request.dlc < 5 || (got.dlc >= 5 && got.data[4] == request.data[4]));
+    case kMcsAccSwitch: return sameId;
     case kMcsFunction:
-      return got.dlc >= 5 && MCS_GetU32(got, 0) == MCS_GetU32(request, 0) && got.data[4] == request.data[4];
+      return sameId && got.dlc >= 5 && got.data[4] == request.data[4] &&
+             (request.dlc < 6 || (got.dlc >= 6 && got.data[5] == request.data[5]));
     case kMcsReadConfig:
     case kMcsWriteConfig:
       return got.dlc >= 6 && MCS_GetU32(got, 0) == MCS_GetU32(request, 0) && MCS_GetU16(got, 4) == MCS_GetU16(request, 4);

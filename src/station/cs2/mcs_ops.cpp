@@ -18,10 +18,19 @@ MCS_Frame Request(int command, uint32_t id, int dlc) {
   return r;
 }
 
+// 1 answered, 0 not answered in time, -1 the user ended the wait (a stop or Esc given
+// meanwhile): the request went out, and its answer comes as a report.
 int Ask(const MCS_Frame& request, MCS_Frame& answer, int timeoutMs = kMcsAnswerMs) {
   int abort = 0;
   MCS_SendFrame(request);
-  return MCS_ReadFrameTout(timeoutMs, request, answer, abort);
+  if (MCS_ReadFrameTout(timeoutMs, request, answer, abort)) return 1;
+  return abort ? -1 : 0;
+}
+
+// The value a part of a drive went out with, as the answer gives it back, or as sent where the
+// user ended the wait for it.
+std::string Answered(int got, int answered, int sent) {
+  return got > 0 ? to_string(answered) : to_string(sent) + " (answer not awaited)";
 }
 
 int Fail(const std::string& text) {
@@ -43,10 +52,10 @@ void MCS_GetLoco(LocoStateRecord& loco) {
   MCS_LogLine("MCS_GetLoco adr=" + to_string(loco.address));
   // No speed-step frame: on the CS2/3 it would set the loco's protocol, not read it.
   MCS_Frame a;
-  if (!Ask(Request(kMcsVelocity, id, 4), a)) return void(Fail("MCS_GetLoco CMD_LOCO_VELOCITY TIMEOUT !"));
+  if (Ask(Request(kMcsVelocity, id, 4), a) <= 0) return void(Fail("MCS_GetLoco CMD_LOCO_VELOCITY TIMEOUT !"));
   loco.speed = int32_t(MCS_GetU16(a, 4));
   MCS_LogLine("MCS_GetLoco speed=" + to_string(loco.speed));
-  if (!Ask(Request(kMcsDirection, id, 4), a)) return void(Fail("MCS_GetLoco CMD_LOCO_DIRECTION TIMEOUT !"));
+  if (Ask(Request(kMcsDirection, id, 4), a) <= 0) return void(Fail("MCS_GetLoco CMD_LOCO_DIRECTION TIMEOUT !"));
   if (a.data[4] == 1) loco.direction = 0;
   if (a.data[4] == 2) loco.direction = 1;
   loco.drive_known = 1;
@@ -54,7 +63,7 @@ void MCS_GetLoco(LocoStateRecord& loco) {
   for (int n = 0; n <= CS_Interface.functions && n < 32; n++) {
     MCS_Frame r = Request(kMcsFunction, id, 5);
     r.data[4] = uint8_t(n);
-    if (!Ask(r, a)) return void(Fail("MCS_GetLoco CMD_LOCO_FUNCTION TIMEOUT !"));
+    if (Ask(r, a) <= 0) return void(Fail("MCS_GetLoco CMD_LOCO_FUNCTION TIMEOUT !"));
     Loco_FunctionKnown(loco, n, a.data[5] == 1 ? 1 : 0);
     MCS_LogLine("MCS_GetLoco fx=" + to_string(n) + " => " + to_string(a.data[5]) + "/" + to_string(loco.fn[n]));
   }
@@ -68,14 +77,18 @@ int MCS_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
     MCS_Frame r = Request(kMcsSystem, id, 6);
     r.data[4] = kMcsSubLocoProtocol;
     r.data[5] = uint8_t(MCS_StepsByte(command.steps_code, command.address));
-    if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_SYSSUB_LOCODATAP TIMEOUT !");
-    cab.steps_code = MCS_StepsCodeFromByte(a.data[5]);
-    MCS_LogLine("MCS_SetLoco steps=" + to_string(cab.steps_code) + "/" + to_string(a.data[5]));
+    const int got = Ask(r, a);
+    if (!got) return Fail("MCS_SetLoco CMD_SYSSUB_LOCODATAP TIMEOUT !");
+    const int steps = got > 0 ? a.data[5] : r.data[5];
+    cab.steps_code = MCS_StepsCodeFromByte(steps);
+    MCS_LogLine("MCS_SetLoco steps=" + to_string(cab.steps_code) + "/" + Answered(got, steps, steps));
   }
   // Each part the station answered reaches the cab's record; a part left unanswered ends
-  // the command, and the record keeps what the station held before it. Speed and direction
-  // are frames of their own: each goes out where the station told the drive or the user set
-  // it now, so that a drive nobody knows goes out only in the part the user set.
+  // the command, and the record keeps what the station held before it. A part whose wait the
+  // user ended (a stop given meanwhile) went out: it counts as sent, and the next part follows,
+  // so the command goes out whole before the stop. Speed and direction are frames of their
+  // own: each goes out where the station told the drive or the user set it now, so that a
+  // drive nobody knows goes out only in the part the user set.
   MCS_Frame r;
   // The station has no stop of its own (the cab's stop drives at speed 0), nor MAN and RG:
   // those are the cab's own.
@@ -84,27 +97,32 @@ int MCS_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
   if (Loco_DriveGoesOut(command, kDriveSpeed)) {
     r = Request(kMcsVelocity, id, 6);
     MCS_PutU16(r, 4, uint32_t(command.speed));
-    if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_VELOCITY TIMEOUT !");
+    const int got = Ask(r, a);
+    if (!got) return Fail("MCS_SetLoco CMD_LOCO_VELOCITY TIMEOUT !");
     cab.speed = command.speed;
     cab.stop = command.stop;
-    MCS_LogLine("MCS_SetLoco speed=" + to_string(MCS_GetU16(a, 4)) + "/" + to_string(command.speed));
+    MCS_LogLine("MCS_SetLoco speed=" + Answered(got, int(MCS_GetU16(a, 4)), command.speed) + "/" +
+                to_string(command.speed));
   }
   if (Loco_DriveGoesOut(command, kDriveDirection)) {
     r = Request(kMcsDirection, id, 5);
     r.data[4] = command.direction == 0 ? 1 : 2;
-    if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_DIRECTION TIMEOUT !");
+    const int got = Ask(r, a);
+    if (!got) return Fail("MCS_SetLoco CMD_LOCO_DIRECTION TIMEOUT !");
     cab.direction = command.direction;
     if (command.drive_known) cab.drive_known = 1;
-    MCS_LogLine("MCS_SetLoco dir=" + to_string(a.data[4]) + "/" + to_string(command.direction));
+    MCS_LogLine("MCS_SetLoco dir=" + Answered(got, a.data[4], r.data[4]) + "/" + to_string(command.direction));
   }
   for (int n = 0; n <= CS_Interface.functions && n < 32; n++) {
     if (!Loco_FunctionGoesOut(command, n)) continue;
     r = Request(kMcsFunction, id, 6);
     r.data[4] = uint8_t(n);
     r.data[5] = command.fn[n];
-    if (!Ask(r, a)) return Fail("MCS_SetLoco CMD_LOCO_FUNCTION TIMEOUT !");
+    const int got = Ask(r, a);
+    if (!got) return Fail("MCS_SetLoco CMD_LOCO_FUNCTION TIMEOUT !");
     Loco_FunctionSent(cab, n, command.fn[n]);
-    MCS_LogLine("MCS_SetLoco fx=" + to_string(n) + " => " + to_string(a.data[5]) + "/" + to_string(command.fn[n]));
+    MCS_LogLine("MCS_SetLoco fx=" + to_string(n) + " => " + Answered(got, a.data[5], command.fn[n]) + "/" +
+                to_string(command.fn[n]));
   }
   return 1;
 }
@@ -178,7 +196,7 @@ void MCS_Switch(int address, int state) {
   r.data[4] = state == 1 ? 1 : 0;
   r.data[5] = 1;
   MCS_PutU16(r, 6, kAccessoryTime);
-  if (!Ask(r, a)) return void(Fail("MCS_Switch CMD_ACC_SWITCH TIMEOUT !"));
+  if (Ask(r, a) <= 0) return void(Fail("MCS_Switch CMD_ACC_SWITCH TIMEOUT !"));
   MCS_LogLine("MCS_Switch adr=" + to_string(address) + " s" + to_string(a.data[4]) + " c" + to_string(a.data[5]) +
               " t=" + to_string(kAccessoryTime));
 }

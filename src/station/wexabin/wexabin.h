@@ -3,7 +3,8 @@
 // link (port, detection, poll, send, receive, wait) and operations (track power,
 // emergency stop, track query, loco read and drive, CV read and write on the
 // programming track and on the main). Strictly request and answer: one request
-// outstanding, the port's input drained before each request.
+// outstanding, the port's input drained before each request, and a frame taken as the
+// answer only where it names the request (WEXABIN_Answers).
 //
 // The port is reached only through WEXABIN_Transport (a SerialTransport), which
 // tests replace. Waits run in 1 ms steps on the station clock through
@@ -51,7 +52,10 @@ int WEXABIN_DetectSys();
 void WEXABIN_Poll();
 void WEXABIN_SendFrame(const WEXABIN_Request& request);
 int WEXABIN_ReadFrame(WEXABIN_Answer& answer);
-int WEXABIN_WaitReply(int timeoutMs, WEXABIN_Answer& answer, int& abort, int abortAllowed);
+// Waits for the answer to `asked` (its `stage`, WEXABIN_Answers): any other frame is logged
+// as not the answer and the wait goes on. 1 with the answer.
+int WEXABIN_WaitReply(int timeoutMs, const WEXABIN_Request& asked, int stage, WEXABIN_Answer& answer, int& abort,
+                      int abortAllowed);
 void WEXABIN_DrainInput();
 
 // Operations.
@@ -73,6 +77,16 @@ inline constexpr int kWexabinFirstUpper = 13, kWexabinLastUpper = 28;
 // drive control) would carry: the drive (whole: a control sets only its part of it), F0..F12,
 // and F13..F28 for a press on one of them. The function pressed is the user's choice.
 int WEXABIN_UnknownCarried(const LocoStateRecord& loco, int pressed);
+// The poll step heard the device: after a drive it did not acknowledge, the cab's loco is read
+// again, so that the cab shows what a device that resumed carried out.
+void WEXABIN_DeviceHeard();
+// A press on one of F13..F28 of a loco whose answer the device gave without them (it never
+// tells them): those nobody knows (the one pressed too) are taken as off, as the keys then
+// show them, so that the user's next press sends them so. 1 when any was taken; 0 where the
+// device tells them, or where a state below F13 or the drive is unknown too.
+int WEXABIN_TakeUntoldUpper(LocoStateRecord& loco, int pressed);
 int WEXABIN_ReadCV(int address, int cv, int& value, int& abort);
 int WEXABIN_WriteCV(int address, int cv, int value, int& abort);
-void WEXABIN_WaitPolling(int ms);
+// The pause between CV tries: track queries one after another for `ms`. 1 when the user
+// aborted it (the access ends).
+int WEXABIN_WaitPolling(int ms);

@@ -46,3 +46,31 @@ int WEXABIN_ParseLoco(const WEXABIN_Answer& a, LocoStateRecord& loco) {
   }
   return 1;
 }
+
+namespace {
+
+// D(i) of the answer is `value`, or the answer does not hold it.
+bool Same(const WEXABIN_Answer& a, int i, uint8_t value) { return !a.Holds(i + 1) || a.data[i] == value; }
+
+}  // namespace
+
+int WEXABIN_Answers(const WEXABIN_Answer& a, const WEXABIN_Request& asked, int stage) {
+  const uint8_t* q = asked.data;
+  const uint8_t* d = a.data;
+  if (asked.length < 2 || !a.Holds(2) || d[1] != q[1]) return 0;
+  switch (q[1]) {
+    case 0x02: return Same(a, 2, q[2]);
+    case 0x08: return Same(a, 2, q[2]) && Same(a, 3, q[3]);
+    case 0x13: {
+      if ((d[0] & 0x7F) != (stage == kWexabinResult ? 0x20 : 0x10)) return 0;
+      if (stage != kWexabinResult) return 1;
+      for (int i = 2; i <= 4; i++)
+        if (!Same(a, i, q[i])) return 0;
+      // The long result names the CV's low byte too, and the value a write left.
+      if (!a.Holds(9)) return 1;
+      const bool writeDone = asked.length > 6 && d[8] == 0;
+      return d[5] == q[5] && (!writeDone || d[7] == q[6]);
+    }
+    default: return 1;
+  }
+}

@@ -153,7 +153,8 @@ int WEXABIN_ReadFrame(WEXABIN_Answer& answer) {
   }
 }
 
-int WEXABIN_WaitReply(int timeoutMs, WEXABIN_Answer& answer, int& abort, int abortAllowed) {
+int WEXABIN_WaitReply(int timeoutMs, const WEXABIN_Request& asked, int stage, WEXABIN_Answer& answer, int& abort,
+                      int abortAllowed) {
   answer = WEXABIN_Answer{};
   int got = 0;
   const int pump = CS_PumpEvents;
@@ -161,9 +162,16 @@ int WEXABIN_WaitReply(int timeoutMs, WEXABIN_Answer& answer, int& abort, int abo
   System_Wait(
       timeoutMs,
       [&] {
-        if (WEXABIN_ReadFrame(answer)) {
-          got = 1;
-          return 1;
+        WEXABIN_Answer frame;
+        while (WEXABIN_ReadFrame(frame)) {
+          if (WEXABIN_Answers(frame, asked, stage)) {
+            answer = frame;
+            got = 1;
+            return 1;
+          }
+          // A late answer to an earlier request, a repeated one or another request's: not
+          // this request's answer, whatever its kind.
+          Log_Add("(not the answer) ");
         }
         return CS_Interface.link_open ? 0 : 1;  // a lost port brings no answer
       },
@@ -185,8 +193,9 @@ void WEXABIN_Poll() {
   // device is not heard.
   if (System_KeepAliveDue(kWexabinQueryMs, WEXABIN_LastQuery)) {
     int abort = 0;
-    WEXABIN_TrackPwrQuery(abort);
+    const int heard = WEXABIN_TrackPwrQuery(abort);
     WEXABIN_LastQuery = Station_NowMs();
+    if (heard) WEXABIN_DeviceHeard();
   }
 }
 
@@ -223,10 +232,11 @@ int WEXABIN_DetectSys() {
   WEXABIN_RestorePower = 0;
   Log_Add("WEXABIN_DetectSys : ");
   CommLog_Line(1, 2, "Detect system ... ");
-  WEXABIN_SendFrame(WEXABIN_MakeRequest({0x10, 0x0D, 0x00}));
+  const WEXABIN_Request detect = WEXABIN_MakeRequest({0x10, 0x0D, 0x00});
+  WEXABIN_SendFrame(detect);
   WEXABIN_Answer a;
   int abort = 0;
-  if (!WEXABIN_WaitReply(2000, a, abort, 1)) {
+  if (!WEXABIN_WaitReply(2000, detect, kWexabinAck, a, abort, 1)) {
     DetectFailed(abort ? " user abort !" : " timeout !", abort ? "user abort !" : "timeout !");
     return 0;
   }

@@ -16,6 +16,11 @@ namespace {
 constexpr int kPowerTries = 4;
 constexpr int kPowerRetryPauseMs = 30;
 
+// A drive went unacknowledged: the cab's loco is asked for once the device answers again.
+int g_askWhenHeard = 0;
+// The loco whose last answer came without F13..F28 (0 none): the device does not tell them.
+int g_upperUntold = 0;
+
 // A request is begun (and logged) only while the port is open: after the port
 // was lost nothing more is tried.
 int PortGone() { return CS_Interface.link_open ? 0 : 1; }
@@ -45,9 +50,10 @@ int PowerRequest(const std::string& who, int s, int& abort) {
   abort = 0;
   for (int t = 0; t < kPowerTries && !PortGone(); t++) {
     Log_Add(who + " " + kWords[s]);
-    WEXABIN_SendFrame(WEXABIN_MakeRequest({0x10, 0x02, uint8_t(s)}));
+    const WEXABIN_Request request = WEXABIN_MakeRequest({0x10, 0x02, uint8_t(s)});
+    WEXABIN_SendFrame(request);
     WEXABIN_Answer a;
-    if (WEXABIN_WaitReply(400, a, abort, 1)) {
+    if (WEXABIN_WaitReply(400, request, kWexabinAck, a, abort, 1)) {
       Log_Line("ok");
       return 1;
     }
@@ -80,24 +86,19 @@ int CvTry(int write, int address, int cv, int& value, int& abort) {
   if (write) r.data[r.length++] = uint8_t(value & 0xFF);
   WEXABIN_SendFrame(r);
   WEXABIN_Answer a;
-  if (!WEXABIN_WaitReply(3000, a, abort, 1)) {
+  // Until its result came, the try is one the device left unanswered.
+  System_CvTimedOut = 1;
+  if (!WEXABIN_WaitReply(3000, r, kWexabinAck, a, abort, 1)) {
     LogNoAnswer(abort, write ? "timeout (1) ! " : "timeout (1) !");
     return abort ? -1 : 0;
   }
-  if (!a.Holds(2) || a.data[1] != 0x13) {
-    Log_Line("wrong answer (1) !");
-    return 0;
-  }
   Log_Add("! ... ");
-  if (!WEXABIN_WaitReply(6000, a, abort, 1)) {
+  if (!WEXABIN_WaitReply(6000, r, kWexabinResult, a, abort, 1)) {
     LogNoAnswer(abort, "timeout (2) !");
     return abort ? -1 : 0;
   }
+  System_CvTimedOut = 0;
   const uint8_t* d = a.data;
-  if (!a.Holds(2) || d[1] != 0x13 || d[0] != 0x20) {
-    Log_Line("wrong answer (2) !");
-    return 0;
-  }
   if (a.length == 10 && a.Holds(9)) {
     if (d[8] == 0) {
       if (write) Log_Line("ok");
@@ -128,9 +129,14 @@ int CvAccessRun(int write, int address, int cv, int& value, int& abort) {
   const int requestAddress = pom ? address : 0;
   const std::string prefix = pom ? "adr=" + to_string(address) + " " : "";
   for (int r = 1;; r++) {
-    if (r > 1) WEXABIN_WaitPolling(acc.pause);
-    if (PortGone()) return 0;
     std::string text = std::string(acc.who) + prefix + "cv=" + to_string(cv);
+    // An abort in the pause between tries ends the access: no further try goes out.
+    if (r > 1 && WEXABIN_WaitPolling(acc.pause)) {
+      abort = 1;
+      Log_Line(text + " user abort !");
+      return 0;
+    }
+    if (PortGone()) return 0;
     if (write) text += " v=" + to_string(value);
     Log_Add(text + " r=" + to_string(r - 1) + " ... ");
     int got = CvTry(write, requestAddress, cv, value, abort);
@@ -147,24 +153,24 @@ int CvAccessRun(int write, int address, int cv, int& value, int& abort) {
   }
 }
 
-}  // namespace
-
-int WEXABIN_TrackPwrQuery(int& abort) {
+// The track query; an abort ends its wait where `abortAllowed` (the pause between CV tries).
+int Query(int& abort, int abortAllowed) {
   abort = 0;
   if (CS_Interface.system == 0) return 1;
   if (PortGone()) return 0;
   Log_Add("WEXABIN_TrackPwrQuery ");
-  WEXABIN_SendFrame(WEXABIN_MakeRequest({0x10, 0x0B, 0x00}));
+  const WEXABIN_Request query = WEXABIN_MakeRequest({0x10, 0x0B, 0x00});
+  WEXABIN_SendFrame(query);
   System_KeepAliveSent();
   WEXABIN_Answer a;
-  if (!WEXABIN_WaitReply(1000, a, abort, 0)) {
+  if (!WEXABIN_WaitReply(1000, query, kWexabinAck, a, abort, abortAllowed)) {
     LogNoAnswer(abort, "timeout !");
     return 0;
   }
-  // An answer that is not one to this query tells nothing of the track: it counts as none,
-  // and what the program holds of the track stays what the device last told.
+  // An answer cut short tells nothing of the track: it counts as none, and what the program
+  // holds of the track stays what the device last told.
   const uint8_t* d = a.data;
-  if (!a.Holds(7) || d[1] != 0x0B) {
+  if (!a.Holds(7)) {
     Log_Line("wrong answer !");
     return 0;
   }
@@ -175,6 +181,10 @@ int WEXABIN_TrackPwrQuery(int& abort) {
   Log_Line(" " + Str_Format("%.2X", {d[4]}) + " " + Str_Format("%.2X", {d[5]}) + " " + Str_Format("%.2X", {d[6]}));
   return 1;
 }
+
+}  // namespace
+
+int WEXABIN_TrackPwrQuery(int& abort) { return Query(abort, 0); }
 
 int WEXABIN_TrackPwr(int on, int& abort) {
   abort = 0;
@@ -213,10 +223,12 @@ int WEXABIN_GetLoco(LocoStateRecord& loco) {
   RestorePowerIfNeeded();
   if (PortGone()) return 0;
   Log_Add("WEXABIN_GetLoco ");
-  WEXABIN_SendFrame(WEXABIN_MakeRequest({0x10, 0x08, AddressHigh(loco.address), AddressLow(loco.address)}));
+  const WEXABIN_Request request =
+      WEXABIN_MakeRequest({0x10, 0x08, AddressHigh(loco.address), AddressLow(loco.address)});
+  WEXABIN_SendFrame(request);
   WEXABIN_Answer a;
   int abort = 0;
-  if (!WEXABIN_WaitReply(400, a, abort, 1)) {
+  if (!WEXABIN_WaitReply(400, request, kWexabinAck, a, abort, 1)) {
     LogNoAnswer(abort, "timeout !");
     return 0;
   }
@@ -225,7 +237,24 @@ int WEXABIN_GetLoco(LocoStateRecord& loco) {
     return 0;
   }
   Log_Line("ok !");
+  g_askWhenHeard = 0;
+  g_upperUntold = a.Holds(14) ? 0 : loco.address;
   return 1;
+}
+
+int WEXABIN_TakeUntoldUpper(LocoStateRecord& loco, int pressed) {
+  if (g_upperUntold != loco.address || CS_Interface.functions == 12 || pressed < kWexabinFirstUpper ||
+      pressed > kWexabinLastUpper || !loco.drive_known)
+    return 0;
+  for (int f = 0; f < kWexabinFirstUpper; f++)
+    if (Loco_FunctionUnknown(loco, f)) return 0;
+  int taken = 0;
+  for (int f = kWexabinFirstUpper; f <= kWexabinLastUpper; f++) {
+    if (!Loco_FunctionUnknown(loco, f)) continue;
+    Loco_FunctionKnown(loco, f, 0);
+    taken = 1;
+  }
+  return taken;
 }
 
 int WEXABIN_UnknownCarried(const LocoStateRecord& loco, int pressed) {
@@ -264,22 +293,24 @@ int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
     r.data[r.length++] = bits(13, 8);
     r.data[r.length++] = bits(21, 8);
   }
+  // The acknowledgement names no loco: the input drained before the request keeps an earlier
+  // drive's late acknowledgement out of its wait, unless it comes later still.
   WEXABIN_SendFrame(r);
   WEXABIN_Answer a;
   int abort = 0;
-  if (!WEXABIN_WaitReply(1000, a, abort, 1)) {
+  const int lastFunction = longForm ? kWexabinLastUpper : kWexabinFirstUpper - 1;
+  if (!WEXABIN_WaitReply(1000, r, kWexabinAck, a, abort, 1)) {
     LogNoAnswer(abort, "timeout !");
-    return 0;
-  }
-  if (!a.Holds(2) || a.data[1] != 0x03) {
-    Log_Line("wrong answer !");
+    // The device may carry it out when it resumes: the cab asks it before the next press, and
+    // the poll step as soon as the device is heard again.
+    Loco_DriveUnanswered(cab, command, lastFunction);
+    g_askWhenHeard = 1;
     return 0;
   }
   Log_Line("ok");
   // Acknowledged: the device now holds the request as sent.
   Loco_DriveSent(cab, command);
-  for (int f = 0; f <= (longForm ? kWexabinLastUpper : kWexabinFirstUpper - 1); f++)
-    Loco_FunctionSent(cab, f, command.fn[f]);
+  for (int f = 0; f <= lastFunction; f++) Loco_FunctionSent(cab, f, command.fn[f]);
   return 1;
 }
 
@@ -287,11 +318,22 @@ int WEXABIN_ReadCV(int address, int cv, int& value, int& abort) { return CvAcces
 
 int WEXABIN_WriteCV(int address, int cv, int value, int& abort) { return CvAccessRun(1, address, cv, value, abort); }
 
-void WEXABIN_WaitPolling(int ms) {
+int WEXABIN_WaitPolling(int ms) {
   const int64_t start = Station_NowMs();
   do {
     int abort = 0;
-    WEXABIN_TrackPwrQuery(abort);
-    if (!CS_Interface.link_open) return;
+    Query(abort, 1);
+    // A query answered at once checks no input: the abort is looked for after each.
+    if (abort || !System_CheckAbort()) return 1;
+    if (!CS_Interface.link_open) return 0;
   } while (Station_NowMs() - start <= ms);
+  return 0;
+}
+
+void WEXABIN_DeviceHeard() {
+  if (!g_askWhenHeard || PortGone()) return;
+  g_askWhenHeard = 0;
+  if (Loco_State.drive_known) return;
+  System_AskLoco(Loco_State);
+  Loco_State.display_dirty = 1;
 }

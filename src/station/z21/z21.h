@@ -26,6 +26,9 @@ extern int64_t RocoZ21_LastSend;
 extern int RocoZ21_DriveBusy;
 extern int RocoZ21_ProgUse;
 extern int64_t RocoZ21_ProgUseTick;
+// The station answered the keep-alive's question for this client's broadcast flags with others
+// than it was given: it restarted (or dropped the client). The next poll step takes it up.
+extern int RocoZ21_Restarted;
 // The link's transport; a test may put a fake in before connecting.
 extern UdpTransport* RocoZ21_Transport;
 

@@ -89,6 +89,10 @@ void SystemState(const RocoZ21_Packet& p) {
   }
 }
 
+void BroadcastFlags(const RocoZ21_Packet& p) {
+  if (Has(p, 4, "LAN_GET_BROADCASTFLAGS") && RocoZ21_GetU32(p, 0) != kZ21BroadcastFlags) RocoZ21_Restarted = 1;
+}
+
 void RailCom(const RocoZ21_Packet& p) {
   if (!Has(p, 12, "LAN_RAILCOM_DATACHANGED")) return;
   CS_Interface.status_dirty = 1;
@@ -103,6 +107,7 @@ void RailCom(const RocoZ21_Packet& p) {
 void RocoZ21_Dispatch(const RocoZ21_Packet& p) {
   switch (p.header) {
     case 0x40: LanX(p); break;
+    case 0x51: BroadcastFlags(p); break;
     case 0x84: SystemState(p); break;
     case 0x88: RailCom(p); break;
     default: break;

@@ -2,6 +2,7 @@
 // and stop.
 
 #include "base/app_state.h"
+#include "base/lang.h"
 #include "base/log.h"
 #include "base/settings.h"
 #include "station/core/commlog.h"
@@ -16,11 +17,16 @@
 
 using std::to_string;
 
+namespace {
+constexpr int kTextStationRestarted = 1983;  // the log's line of a restart the keep-alive found
+}  // namespace
+
 Z21RxBuffer RocoZ21_RxBuffer;
 int64_t RocoZ21_LastSend = 0;
 int RocoZ21_DriveBusy = 0;
 int RocoZ21_ProgUse = 0;
 int64_t RocoZ21_ProgUseTick = 0;
+int RocoZ21_Restarted = 0;
 
 static PosixUdp g_udp;
 UdpTransport* RocoZ21_Transport = &g_udp;
@@ -203,6 +209,7 @@ int RocoZ21_Open_Interface() {
   RocoZ21_RxBuffer.pending = 0;
   RocoZ21_LastSend = Station_NowMs();
   RocoZ21_ProgUse = 0;
+  RocoZ21_Restarted = 0;
   return 1;
 }
 
@@ -287,9 +294,35 @@ void RocoZ21_Close() {
   System_ResetRecord(CS_Interface);
 }
 
+namespace {
+
+// A restarted station holds neither this client's broadcasts nor any loco's drive or functions:
+// the client logs on again, nothing the cab knew of any loco's functions stays, and the cab's
+// loco is read anew, so the cab shows what the fresh station holds.
+void TakeRestart() {
+  RocoZ21_Restarted = 0;
+  RocoZ21_LogLine("RocoZ21 station restarted: broadcast flags lost, logging on again");
+  CommLog_Line(1, 1, Lang(kTextStationRestarted));
+  CS_Interface.prog_track_active = 0;
+  CS_Interface.prog_state = 0;
+  CS_Interface.status_dirty = 1;
+  RocoZ21_ProgUse = 0;
+  RocoZ21_SendFrame(RocoZ21_BroadcastFlags(kZ21BroadcastFlags));
+  RocoZ21_SendFrame(RocoZ21_Simple(0x85));
+  Loco_ForgetFunctions();
+  System_GetLoco();
+  Loco_State.display_dirty = 1;
+}
+
+}  // namespace
+
 void RocoZ21_Poll() {
   RocoZ21_DrainInput();
+  if (RocoZ21_Restarted) TakeRestart();
+  // The keep-alive asks for this client's broadcast flags too: a station restarted since
+  // answers with none.
   if (System_KeepAliveDue(kZ21KeepAliveMs, RocoZ21_LastSend)) {
+    RocoZ21_SendFrame(RocoZ21_Simple(0x51));
     RocoZ21_SendFrame(RocoZ21_RailComGet(Loco_State.address));
     System_KeepAliveSent();
   }

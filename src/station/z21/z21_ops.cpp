@@ -33,9 +33,10 @@ int ResultCv(const RocoZ21_Packet& a, int& cv, int& value) {
   return 1;
 }
 
-// Waits for the result of `cv`: results for another CV (a late answer to an
-// earlier request) are logged and skipped. 1 with the value.
-int WaitCvResult(int timeoutMs, int cv, int& value, int& abort) {
+// Waits for the result of `cv` (for a write, with the value written, `written`; -1 for a
+// read): results for another CV or value (a late answer to an earlier request) are logged
+// and skipped. 1 with the value.
+int WaitCvResult(int timeoutMs, int cv, int written, int& value, int& abort) {
   int64_t start = Station_NowMs();
   while (true) {
     int64_t left = timeoutMs - (Station_NowMs() - start);
@@ -44,10 +45,23 @@ int WaitCvResult(int timeoutMs, int cv, int& value, int& abort) {
     if (!RocoZ21_WaitReply(int(left), kCvResult, a, abort)) return 0;
     int got = 0;
     if (!ResultCv(a, got, value)) continue;
-    if (got == cv) return 1;
-    RocoZ21_LogLine("RocoZ21 result for cv=" + to_string(got) + " while waiting for cv=" + to_string(cv) +
-                    " skipped");
+    if (got == cv && (written < 0 || value == written)) return 1;
+    const auto v = [written](int x) { return written < 0 ? std::string() : " v=" + to_string(x); };
+    RocoZ21_LogLine("RocoZ21 result for cv=" + to_string(got) + v(value) + " while waiting for cv=" + to_string(cv) +
+                    v(written) + " skipped");
     if (left == 0) return 0;
+  }
+}
+
+// Waits for the station's report of loco `address`: other locos' reports pass through the
+// handler and the wait goes on. 1 with the report.
+int WaitLocoInfo(int timeoutMs, int address, RocoZ21_Packet& info) {
+  const int64_t start = Station_NowMs();
+  int abort = 0;
+  while (true) {
+    const int64_t left = timeoutMs - (Station_NowMs() - start);
+    if (left < 0 || !RocoZ21_WaitReply(int(left), kLocoInfo, info, abort)) return 0;
+    if (RocoZ21_LocoInfoComplete(info) && RocoZ21_LocoInfoAddress(info) == address) return 1;
   }
 }
 
@@ -56,6 +70,16 @@ void MarkProgUse() {
   RocoZ21_ProgUse = 1;
   RocoZ21_ProgUseTick = Station_NowMs();
 }
+
+// An access uses the programming track from its start to its end: the time to leave the mode
+// counts from its end, so that a read that waited its whole time-out is not followed by a
+// leave before the next try of the same CV.
+struct ProgUse {
+  ProgUse() { MarkProgUse(); }
+  ~ProgUse() { MarkProgUse(); }
+  ProgUse(const ProgUse&) = delete;
+  ProgUse& operator=(const ProgUse&) = delete;
+};
 
 }  // namespace
 
@@ -87,34 +111,21 @@ int RocoZ21_ProgTrack(int on) {
 void RocoZ21_GetLoco(LocoStateRecord& loco) {
   RocoZ21_ProgTrack(0);
   RocoZ21_SendFrame(RocoZ21_LocoInfoRequest(loco.address));
-  // Only the answer for this loco ends the read: other locos' broadcasts pass
-  // through the handler and leave the record alone.
-  int64_t start = Station_NowMs();
-  int abort = 0;
-  while (true) {
-    int64_t left = 1000 - (Station_NowMs() - start);
-    if (left < 0) return;
-    RocoZ21_Packet a;
-    if (!RocoZ21_WaitReply(int(left), kLocoInfo, a, abort)) return;
-    if (RocoZ21_LocoInfoComplete(a) && RocoZ21_LocoInfoAddress(a) == loco.address) {
-      RocoZ21_ParseLocoInfo(a, loco);
-      return;
-    }
-  }
+  RocoZ21_Packet a;
+  if (WaitLocoInfo(1000, loco.address, a)) RocoZ21_ParseLocoInfo(a, loco);
 }
 
 void RocoZ21_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
   RocoZ21_ProgTrack(0);
   RocoZ21_DriveBusy = 1;
   RocoZ21_Packet p, a;
-  int abort = 0;
   // Speed and direction travel in one byte: the drive goes out only where the station told it
   // or it went out whole before. MAN and RG are the cab's own: the station holds neither.
   if (command.drive_known) {
     RocoZ21_LocoDrive(command, p);
     RocoZ21_SendFrame(p);
     Loco_DriveSent(cab, command);
-    RocoZ21_WaitReply(1000, kLocoInfo, a, abort);
+    WaitLocoInfo(1000, command.address, a);
   } else {
     Loco_DrivePartsSent(cab, command, kDriveMan | kDriveRg);
   }
@@ -140,7 +151,7 @@ void RocoZ21_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
       sent = true;
     }
   }
-  if (sent) RocoZ21_WaitReply(1000, kLocoInfo, a, abort);
+  if (sent) WaitLocoInfo(1000, command.address, a);
   RocoZ21_DriveBusy = 0;
 }
 
@@ -157,7 +168,7 @@ int RocoZ21_ReadCV(int address, int cv, int& value, int& abort) {
   CSInterfaceRecord& c = CS_Interface;
   const int pom = CS_PoM == 1;
   const int attempts = pom ? 2 : 1;
-  MarkProgUse();
+  const ProgUse use;
   int previous = 0;
   abort = 0;
   for (int attempt = 0; attempt < attempts; attempt++) {
@@ -168,7 +179,8 @@ int RocoZ21_ReadCV(int address, int cv, int& value, int& abort) {
     c.cv_error = 0;
     int64_t start = Station_NowMs();
     int got = 0;
-    int ok = WaitCvResult(pom ? 2000 : Settings.z21_prog_read, cv, got, abort);
+    int ok = WaitCvResult(pom ? 2000 : Settings.z21_prog_read, cv, -1, got, abort);
+    System_CvTimedOut = !ok && c.cv_error != 1 ? 1 : 0;
     if (!ok) {
       if (c.cv_error == 1)
         RocoZ21_LogLine("-> error ! (t=" + Ms(start) + ")");
@@ -204,7 +216,7 @@ int RocoZ21_WriteCV(int address, int cv, int value, int& abort) {
   RocoZ21_DrainInput();
   CSInterfaceRecord& c = CS_Interface;
   const int pom = CS_PoM == 1;
-  MarkProgUse();
+  const ProgUse use;
   abort = 0;
   RocoZ21_LogAppend("RocoZ21_WriteCV [1] - ");
   RocoZ21_LogAppend(pom ? "POM " : "PrgTrk ");
@@ -218,7 +230,8 @@ int RocoZ21_WriteCV(int address, int cv, int value, int& abort) {
   c.cv_wait = 1;
   c.cv_error = 0;
   int got = 0;
-  int ok = WaitCvResult(2000, cv, got, abort);
+  int ok = WaitCvResult(2000, cv, value, got, abort);
+  System_CvTimedOut = !ok && c.cv_error != 1 ? 1 : 0;
   if (ok && c.cv_error == 0) {
     RocoZ21_LogLine("-> ok (cv=" + to_string(cv) + " v=" + to_string(got) + ")");
     c.cv_wait = 0;

@@ -201,8 +201,9 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
 
 namespace {
 
-// A DIDAZ that does not acknowledge the drive: the line says failed, and the cab shows what
-// the device holds (F3 off as before), not what was sent.
+// A DIDAZ that does not acknowledge the drive: the line says failed, and the cab does not show
+// what was sent (F3 not on); as the device may still carry the drive out late, neither F3 nor
+// the drive is known any more.
 TEST(CabUnansweredRead, ADidazDriveTheDeviceDidNotTakeIsShownFailed) {
   FakeDidaz didaz;
   ASSERT_EQ(didaz.Connect(), 1);
@@ -217,7 +218,8 @@ TEST(CabUnansweredRead, ADidazDriveTheDeviceDidNotTakeIsShownFailed) {
   const std::string line = CommLogText(1, 0);
   EXPECT_NE(line.find("F3=1 failed !"), std::string::npos) << line;
   EXPECT_EQ(Loco_State.fn[3], 0);
-  EXPECT_EQ(Loco_State.fn_sent[3], 0);
+  EXPECT_TRUE(Loco_FunctionUnknown(Loco_State, 3));
+  EXPECT_EQ(Loco_State.drive_known, 0);
   System_Close();
   SoftCab_Close();
   gui::test::Reset();

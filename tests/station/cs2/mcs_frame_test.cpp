@@ -133,6 +133,9 @@ TEST(McsFrame, AnswersMatchCommandIdAndCv) {
   const MCS_Frame go = Make(0x00, 0x8312, {0, 0, 0, 0, 1});
   const MCS_Frame query = Make(0x20, 0x8312, {'l', 'o', 'k', 'n', 'a', 'm', 'e', 'n'});
   const MCS_Frame stream = Make(0x21, 0x8312, {});
+  const MCS_Frame stop = Make(0x04, 0x8312, {0, 0, 0xC0, 3, 0, 0});
+  const MCS_Frame forward = Make(0x05, 0x8312, {0, 0, 0xC0, 3, 1});
+  const MCS_Frame fnOn = Make(0x06, 0x8312, {0, 0, 0xC0, 3, 4, 1});
   struct Row {
     const MCS_Frame* request;
     MCS_Frame got;
@@ -155,6 +158,13 @@ TEST(McsFrame, AnswersMatchCommandIdAndCv) {
       {&query, Make(0x21, 0x9A12, {0, 0, 0, 8, 0, 0}), 0, "another's stream"},
       {&stream, Make(0x21, 0x8312, {0, 0, 0, 8, 0, 0}), 1, "stream of our request"},
       {&stream, Make(0x21, 0x9A12, {0, 0, 0, 8, 0, 0}, 1), 0, "stream of another's request"},
+      // A request that sets a state is answered with the state set.
+      {&stop, Make(0x04, 0x1F0B, {0, 0, 0xC0, 3, 0, 0}, 1), 1, "our stop"},
+      {&stop, Make(0x04, 0x1F0B, {0, 0, 0xC0, 3, 0, 40}, 1), 0, "a drive's late answer is not the stop's"},
+      {&forward, Make(0x05, 0x1F0B, {0, 0, 0xC0, 3, 1}, 1), 1, "our direction"},
+      {&forward, Make(0x05, 0x1F0B, {0, 0, 0xC0, 3, 2}, 1), 0, "backward is not forward"},
+      {&fnOn, Make(0x06, 0x1F0B, {0, 0, 0xC0, 3, 4, 1}, 1), 1, "our function on"},
+      {&fnOn, Make(0x06, 0x1F0B, {0, 0, 0xC0, 3, 4, 0}, 1), 0, "off is not on"},
   };
   for (const Row& r : rows) EXPECT_EQ(MCS_AnswerMatches(*r.request, r.got, 0x8312), r.match) << r.what;
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/lang.h"
 #include "base/settings.h"
+#include "config/model/cv_set.h"
 #include "gui/gui.h"
 #include "sim/didaz_sim.h"
 #include "sim/vk40_fixture.h"
@@ -31,6 +33,15 @@ struct Online {
     System_Poll(0, 0);
   }
   std::string LastRequest() { return st.sim.RequestHex().back(); }
+};
+
+// Online, with a device that leaves CV requests unanswered: two retries, `pauseMs` apart.
+struct SilentCv : Online {
+  explicit SilentCv(int pauseMs) {
+    st.sim.mute.insert(0x13);
+    Settings.vkrb_cv_prog_read_retry = 2;
+    Settings.vkrb_cv_prog_read_t = pauseMs;
+  }
 };
 
 TEST(WexabinCv, ReadOnTheProgrammingTrack) {
@@ -79,10 +90,7 @@ TEST(WexabinCv, TheResultAfterItsAcknowledgementHoweverItArrives) {
 
 TEST(WexabinCv, ASilentCvIsRetriedWithTrackQueriesBetween) {
   DebugLog log;
-  Online on;
-  on.st.sim.mute.insert(0x13);
-  Settings.vkrb_cv_prog_read_retry = 2;
-  Settings.vkrb_cv_prog_read_t = 50;
+  SilentCv on(50);
   const size_t from = on.st.sim.requests.size();
   int value = 0, abort = 0;
   EXPECT_EQ(WEXABIN_ReadCV(0, 17, value, abort), 0);
@@ -115,6 +123,51 @@ TEST(WexabinCv, EscEndsTheAccessAtOnce) {
   EXPECT_EQ(System_UserAbort, 1);  // stays set for the caller
   EXPECT_EQ(on.st.sim.Count(0x13), 1);
   EXPECT_LT(Now() - t0, 100);
+}
+
+// Esc in the pause after a try that timed out ends the access there: no further try goes out.
+TEST(WexabinCv, EscInThePauseBetweenTriesEndsTheAccess) {
+  DebugLog log;
+  SilentCv on(2000);
+  int queries = 0;
+  on.st.sim.on_request = [&](const std::vector<uint8_t>& req) {
+    if (req[1] == 0x0B && ++queries == 1) gui::PostMenuEvent(0, kShortcutEscMain);
+  };
+  gui::ClearEvents();
+  int value = 0, abort = 0;
+  EXPECT_EQ(WEXABIN_ReadCV(0, 17, value, abort), 0);
+  EXPECT_EQ(abort, 1);
+  EXPECT_EQ(on.st.sim.Count(0x13), 1);
+  EXPECT_EQ(queries, 1);
+  EXPECT_NE(log.Text().find("WEXABIN_ReadCV cv=17 user abort !"), std::string::npos);
+}
+
+// A page selection the device leaves unanswered says nothing of the decoder: the CVs that
+// need the page fail without the advice to choose another family. A decoder that refuses the
+// page registers gets that advice, once for the transfer however many CVs it tried.
+TEST(WexabinCv, OnlyARefusedPageSelectionAdvisesAnotherFamily) {
+  const struct {
+    const char* what;
+    int mute, pageRegisters, advised;
+  } rows[] = {{"unanswered", 1, 1, 0}, {"refused by the decoder", 0, 0, 1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Online on;
+    if (r.mute) on.st.sim.mute.insert(0x13);
+    on.st.sim.page_registers = r.pageRegisters;
+    Decoder_Typ = 1;  // every CV of the family depends on the page, which is not known
+    int advised = 0;
+    {
+      SystemTransfer transfer("read");
+      for (int cv : {12, 13}) {
+        int address = 3, value = 0;
+        EXPECT_EQ(System_ReadCVPaged(address, cv, value, 0, 1), 0);
+      }
+      for (int row = 0; !CommLogText(2, row).empty(); row++) advised += CommLogText(2, row) == Lang(1577) ? 1 : 0;
+    }
+    EXPECT_EQ(advised, r.advised);
+    Decoder_Typ = 0;
+  }
 }
 
 TEST(WexabinCv, OnTheMainAReadNeedsTheFirmware) {

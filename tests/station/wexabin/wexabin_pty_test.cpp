@@ -3,6 +3,8 @@
 
 #include <sys/ioctl.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "base/settings.h"
@@ -104,6 +106,83 @@ TEST(WexabinPty, AWrongAnswerToTheTrackQueryIsNoAnswer) {
     EXPECT_DOUBLE_EQ(CS_Interface.volts[0], 15.5);
     EXPECT_EQ(CS_Interface.online, 1);
   }
+  System_Close();
+  Test_AnswerMessages(false);
+  gui::test::Reset();
+}
+
+// A frame of the right kind that answers another request (a late answer to the request before,
+// one that came twice, another loco's, another power state's) is not this request's answer:
+// the request takes its own, or fails where its own never comes.
+TEST(WexabinPty, AnAnswerCountsOnlyForTheRequestItNames) {
+  Station_TestReset();
+  Test_AnswerMessages(true);
+  DidazSim sim;
+  sim.cvs[6] = 6;
+  sim.loco_speed = 0x0A;  // loco 3 at step 10
+  DidazPtySim pty(sim);
+  Settings.com = pty.slave_path();
+  open_com(1);
+  ASSERT_EQ(CS_Interface.online, 1);
+  using Data = std::vector<uint8_t>;
+  const Data ack = {0x10, 0x13, 0x00};
+  auto result = [](int cv, int value) {
+    return Data{0x20, 0x13, 0x80, 0x00, 0x00, uint8_t(cv), 0x00, uint8_t(value), 0x00};
+  };
+  auto readCv6 = [] {
+    int value = -1, abort = 0;
+    return WEXABIN_ReadCV(0, 6, value, abort) ? value : -1;
+  };
+  const struct {
+    const char* what;
+    int cmd;
+    std::vector<Data> stray;  // before the device's own answer
+    Data instead;             // the device's only answer, where it does not take the request
+    int cvError;
+    std::function<int()> act;
+    int expected;
+  } rows[] = {
+      {"the CV before's late result", 0x13, {ack, result(5, 255)}, {}, 0, readCv6, 6},
+      {"the CV before's result twice", 0x13, {ack, result(5, 255), result(5, 255)}, {}, 0, readCv6, 6},
+      {"a late read of the CV before a write the decoder refuses", 0x13, {ack, result(6, 255)}, {}, 5,
+       [] {
+         int abort = 0;
+         return WEXABIN_WriteCV(0, 6, 9, abort);
+       },
+       0},
+      {"another loco's answer", 0x08, {{0x10, 0x08, 0x80, 0x04, 0, 0, 0x85, 0x0C, 0, 0, 0, 0, 0, 0}}, {}, 0,
+       [] {
+         LocoStateRecord loco;
+         return WEXABIN_GetLoco(loco) ? loco.speed / 8 : -1;
+       },
+       10},
+      {"power on's answer to power off", 0x02, {}, {0x10, 0x02, 0x02}, 0,
+       [] {
+         int abort = 0;
+         return WEXABIN_TrackPwr(0, abort);
+       },
+       0},
+      {"a power answer before the track query's", 0x0B, {{0x10, 0x02, 0x01}}, {}, 0,
+       [] {
+         int abort = 0;
+         return WEXABIN_TrackPwrQuery(abort) ? int(CS_Interface.volts[0] * 10 + 0.5) : -1;
+       },
+       160},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    {
+      std::lock_guard<std::mutex> lock(sim.mu);
+      sim.power = 2;
+      sim.cv_error = r.cvError;
+      sim.stray.clear();
+      sim.canned.clear();
+      if (!r.stray.empty()) sim.stray[r.cmd] = r.stray;
+      if (!r.instead.empty()) sim.canned[r.cmd] = DidazFrame(0, r.instead);
+    }
+    EXPECT_EQ(r.act(), r.expected);
+  }
+  EXPECT_EQ(sim.cvs[6], 6) << "the refused write left the CV";
   System_Close();
   Test_AnswerMessages(false);
   gui::test::Reset();

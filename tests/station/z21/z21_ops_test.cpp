@@ -64,6 +64,39 @@ TEST_F(Z21Ops, ProgrammingTrackIsLeftFourSecondsAfterItsLastUse) {
   EXPECT_EQ(RocoZ21_ProgUse, 0);
 }
 
+// The time to leave the programming mode counts from the end of an access: a read that waited
+// its whole time-out stays in the mode for the next try of the same CV.
+TEST_F(Z21Ops, ATimedOutReadStaysInProgrammingModeForTheNextTry) {
+  st.sim.cv_answer = 0;
+  Settings.z21_prog_read = kZ21ProgLeaveMs;
+  int adr = 0, value = 0;
+  EXPECT_EQ(System_ReadCV(adr, 7, value), 0);
+  const size_t from = st.sim.received.size();
+  System_Poll(0, 0);
+  EXPECT_TRUE(SentX(from, 0x21).empty()) << "the mode was left";
+  EXPECT_EQ(CS_Interface.prog_track_active, 1);
+}
+
+// A station restarted within the keep-alive's period no longer holds the client's broadcasts
+// nor the cab's loco: the next keep-alive finds it out, the program logs on again, and the cab
+// reads its loco anew and shows what the fresh station holds.
+TEST_F(Z21Ops, ARestartedStationIsNoticedAndTheLocoReadAgain) {
+  st.sim.locos[3].drive = 0x90;  // forward, step 15
+  st.sim.locos[3].fn[0] = 0x10;  // F0 on
+  System_GetLoco();
+  ASSERT_EQ(Loco_State.speed, 15 * 8);
+  ASSERT_EQ(Loco_State.fn[0], 1);
+  st.sim.Restart();
+  for (int i = 0; i < 3; i++) {
+    FakeClock::now_ms += kZ21KeepAliveMs + 10;
+    System_Poll(0, 0);
+  }
+  EXPECT_EQ(st.sim.flags, kZ21BroadcastFlags) << "logged on again";
+  EXPECT_EQ(Loco_State.speed, 0);
+  EXPECT_EQ(Loco_State.fn[0], 0);
+  EXPECT_FALSE(Loco_FunctionUnknown(Loco_State, 0));
+}
+
 TEST_F(Z21Ops, NackFailsTheAccess) {
   Test_DebugLog log;
   st.sim.cv_nack = 1;
@@ -127,6 +160,41 @@ TEST_F(Z21Ops, ProgrammingTrackWrite) {
   EXPECT_EQ(SentX(from, 0x24), std::vector<std::string>{"0A 00 40 00 24 12 00 00 03 35"});
   EXPECT_EQ(st.sim.cvs[1], 3);
   EXPECT_NE(log.Text().find("-> ok (cv=1 v=3)"), std::string::npos);
+}
+
+// A result for the CV with another value (a late read of it, once or repeated) is not the
+// write's answer: the write counts only with its own result, and fails where the station
+// refuses it.
+TEST_F(Z21Ops, AProgrammingTrackWriteTakesOnlyItsOwnResult) {
+  const struct {
+    const char* what;
+    std::vector<int> stale;
+    int nack, expected;
+  } rows[] = {
+      {"a late read before the refusal", {200}, 1, 0},
+      {"a late read twice before the refusal", {200, 200}, 1, 0},
+      {"a late read before the write's own result", {200}, 0, 1},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    st.sim.cv_stale_first = r.stale;
+    st.sim.cv_nack = r.nack;
+    int adr = 0;
+    EXPECT_EQ(System_WriteCV(adr, 1, 3), r.expected);
+    RocoZ21_DrainInput();
+  }
+}
+
+// Another loco's report does not end the wait for the driven loco's: the functions follow the
+// drive once the station reported this loco.
+TEST_F(Z21Ops, ADriveWaitsForItsOwnLocosReport) {
+  Loco_State.drive_known = 1;
+  for (int f = 0; f < 32; f++) Loco_State.fn_sent[f] = 0;
+  st.sim.loco_info_other_first = 1;
+  st.sim.loco_info_delay_ms = 300;
+  const int64_t t0 = Station_NowMs();
+  RocoZ21_SetLoco(Loco_State, Loco_State);
+  EXPECT_GE(Station_NowMs() - t0, 600) << "the drive's and the functions' reports awaited";
 }
 
 TEST_F(Z21Ops, DriveKeepsTheStepInsideTheMode) {
