@@ -3,6 +3,7 @@
 // serves the dialog's own gadgets; while a job runs only Cancel is usable.
 #include "update/update_dialog.h"
 
+#include <functional>
 #include <optional>
 
 #include "base/lang.h"
@@ -109,6 +110,28 @@ void ReadUser() {
   FillItemList();
 }
 
+void ReadChosen() {
+  if (gui::GetGadgetState(kOptWeb) == 1) ReadWeb();
+  else ReadUser();
+}
+
+void LockChoices(bool locked) {
+  for (int g : kJobLocked)
+    if (gui::IsGadget(g)) gui::DisableGadget(g, locked);
+}
+
+// Nothing of the dialog's own begins while something comes from the server (the windows beside
+// it act, its close box and the main window's end the download): its choices stand unavailable.
+void WhileFetching(const std::function<void()>& fetch) {
+  LockChoices(true);
+  for (int g : {kStart, kClose}) gui::DisableGadget(g, true);
+  Gui_BusyCursor(1);
+  fetch();
+  Gui_BusyCursor(0);
+  for (int g : {kStart, kClose}) gui::DisableGadget(g, false);
+  LockChoices(false);
+}
+
 void Build(int use) {
   gui::FrameGadget(kIfFrame, 20, 20, 310, 80, Lang(1095));
   gui::OptionGadget(kOptDidaz, 30, 35, 295, 20, "DIDAZ (" + WEXABIN_PortLabel(Settings.com) + ")");
@@ -148,9 +171,6 @@ void Build(int use) {
   gui::SetGadgetState(kOptSoftware, 1);
   gui::HideGadget(kOptVk, true);
   gui::HideGadget(kOptVs, true);
-  Gui_BusyCursor(1);
-  Update_GetVersionFile();
-  Gui_BusyCursor(0);
   gui::FrameGadget(kWsuFrame, 680, 20, 390, 390, Lang(1122));
   gui::ListIconGadget(kWsuList, 690, 40, 160, 360, Lang(634), 80, gui::ListFullRowSelect);
   gui::AddGadgetColumn(kWsuList, 1, Lang(637), 55);
@@ -160,19 +180,16 @@ void Build(int use) {
   gui::ButtonGadget(kDownload, 879, 80, 80, 20, Lang(1127));
   gui::TextGadget(kFileText, 879, 180, 186, 20, Settings.wsu_user);
   gui::ButtonGadget(kChoose, 879, 200, 80, 20, Lang(1128));
-  ShowCollectionStatus();
-  if (Settings.wsu_mode == 0) {
-    gui::SetGadgetState(kOptWeb, 1);
-    ReadWeb();
-  } else {
-    gui::SetGadgetState(kOptFile, 1);
-    ReadUser();
-  }
+  gui::SetGadgetState(Settings.wsu_mode == 0 ? kOptWeb : kOptFile, 1);
+  ReadChosen();
 }
 
-void LockChoices(bool locked) {
-  for (int g : kJobLocked)
-    if (gui::IsGadget(g)) gui::DisableGadget(g, locked);
+// The dialog stands whole while the maker's version file comes; the collection is read again
+// then, as a collection file that is missing says more than the version file.
+void FetchVersionFile() {
+  WhileFetching([] { Update_GetVersionFile(); });
+  ReadChosen();
+  ShowCollectionStatus();
 }
 
 void ShowJob(bool running) {
@@ -202,15 +219,8 @@ void StoreChoices(int use) {
 
 void Download(UpdateHost& host) {
   host.LogAdd(Lang(1129), 0);
-  // Nothing of the dialog's own begins while the collection comes (the windows beside it act,
-  // its close box and the main window's end the download): its choices stand unavailable.
-  LockChoices(true);
-  for (int g : {kStart, kClose}) gui::DisableGadget(g, true);
-  Gui_BusyCursor(1);
-  const int ok = Update_DownloadWSU();
-  Gui_BusyCursor(0);
-  for (int g : {kStart, kClose}) gui::DisableGadget(g, false);
-  LockChoices(false);
+  int ok = 0;
+  WhileFetching([&ok] { ok = Update_DownloadWSU(); });
   ReadWeb();
   ShowCollectionStatus();
   if (ok) {
@@ -255,6 +265,7 @@ void Update_Dialog(int use) {
   gui::OpenWindow(kUpdateWindow, x, y, width, height, title, gui::WindowTitleBar | gui::WindowTool,
                   hasMain ? kMainWindow : -1);
   Build(use);
+  if (use == 1) FetchVersionFile();
 
   DialogHost host;
   UpdateHost* savedHost = Update_Host;

@@ -45,9 +45,12 @@ class UpdateDialog : public UpdateTest {
     Settings.wsu_vk = "VK_2024.wsu";
     Test_WriteFile(Update_WsuDir() + "VK_2024.wsu",
                    MakeWsu({{9, "VK 9", 2, 7, 2, ItemData(1, 9, 64)}, {3, "VK 3", 3, 5, 2, ItemData(1, 3, 4 * 64)}}));
+    // The version file comes late, as from a busy server: the dialog stands meanwhile, and the
+    // steps act once it waits for the user.
     server.Set("/update/VEZ_Version.txt",
                {200, "\"Version\",\"3\"\r\n\"Datum\",\"01.05.2024\"\r\n\"Location\",\"" + server.Url("/files/") +
-                         "\"\r\n\"Datei\",\"VK_2024.wsu\"\r\n"});
+                         "\"\r\n\"Datei\",\"VK_2024.wsu\"\r\n",
+                300});
   }
   void TearDown() override {
     Test_AnswerMessages(false);
