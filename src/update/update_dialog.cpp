@@ -13,9 +13,11 @@
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "frame/dialog_loop.h"
+#include "frame/frame_hooks.h"
 #include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
+#include "station/core/system.h"
 #include "station/wexabin/wexabin.h"
 #include "update/update.h"
 #include "update/update_files.h"
@@ -28,6 +30,7 @@ namespace {
 
 using namespace update_dialog;
 
+constexpr int kTextBreakOffUpdate = 1931;
 constexpr int kLogBack[3] = {0xCCCCCC, 0x00FF00, 0xFF0000};
 constexpr int kLogFront[3] = {0x333333, 0x000000, 0x000000};
 
@@ -66,18 +69,54 @@ class DialogHost : public UpdateHost {
   void SelectItem(int index) override {
     if (gui::IsGadget(kWsuList)) gui::SetGadgetState(kWsuList, index);
   }
-  // Cancel, and a stop given beside the dialog that waits for the job (the main window's close
-  // box, Exit, a stop of the locos), which ends it as Cancel does.
+  // Only Cancel ends a job from inside its steps. A stop of the locos and the main window's
+  // close box stay queued for the dialog's loop, which serves them between two steps.
   int CancelClicked() override {
-    int clicked = 0;
-    while (!clicked && !Dialog_StopQueued(kUpdateWindow)) {
+    for (;;) {
       const gui::Event e = Dialog_WaitEvent(kUpdateWindow, 0);
-      if (e.kind == gui::EventKind::None) return Dialog_StopQueued(kUpdateWindow) ? 1 : 0;
-      if (e.kind == gui::EventKind::Gadget && e.gadget == kCancel) clicked = 1;
+      if (e.kind == gui::EventKind::Gadget && e.gadget == kCancel) return 1;
+      if (e.kind == gui::EventKind::None || e.kind == gui::EventKind::CloseWindow) return 0;
     }
-    return 1;
   }
 };
+
+// The station is the DIDAZ, whose port the job holds: nothing can go out to it meanwhile.
+bool StationOnUpdatePort() { return CS_Interface.online == 1 && CS_Interface.system == 1; }
+
+// Between two steps of a job: a stop of the locos given meanwhile goes out to the station, as
+// beside an idle dialog, or is refused with its line where the station is the update port;
+// the job goes on either way (a stop never breaks off a decoder's update).
+void RunStopsBetweenSteps(std::optional<DialogWorkHolds>& jobHolds) {
+  for (;;) {
+    const gui::Event e = gui::TakeMatchingEvent([](const gui::Event& q) { return q.input && System_IsLocoStop(q); });
+    if (e.kind == gui::EventKind::None) return;
+    if (StationOnUpdatePort() || !Frame_Hooks.beside_event) {
+      System_RefuseCommand(e);
+      continue;
+    }
+    jobHolds.reset();
+    Frame_Hooks.beside_event(e);
+    jobHolds.emplace();
+  }
+}
+
+// The main window's close box (or Exit) during a job: the user is asked first whether to break
+// it off. true when the job is to end; otherwise the close is dropped and the job goes on.
+bool BreakOffAsked() {
+  if (Gui_MessageRequester("", Lang(kTextBreakOffUpdate), 4) == 6) {
+    Update_Cancel();
+    return true;
+  }
+  Dialog_DropEnd();
+  return false;
+}
+
+// A job broken off by the main window's close box: the dialog closes after it, so what the
+// decoder is left with is said once more in a message (its log's last line).
+void SayWhatIsLeft() {
+  const int n = gui::CountGadgetItems(kLog);
+  if (n > 0) Gui_MessageRequester("", gui::GetGadgetItemText(kLog, n - 1), 0);
+}
 
 std::string RunOn(const std::string& text, const std::string& tail) {
   return text.empty() || text.back() == ' ' ? text + tail : text + " " + tail;
@@ -270,13 +309,17 @@ void Update_Dialog(int use) {
   DialogHost host;
   UpdateHost* savedHost = Update_Host;
   Update_Host = &host;
-  bool running = false;
+  bool running = false, brokenOff = false;
   std::optional<DialogWorkHolds> jobHolds;   // nothing beside the dialog breaks into a job
   for (bool done = false; !done;) {
     const gui::Event e = Dialog_WaitEvent(kUpdateWindow, 1);
     // During a job the loop's own events are only the steps' business (Cancel);
     // Esc and the close box are ignored then.
     if (Update_Phase != kUpdateIdle && e.kind == gui::EventKind::Gadget && e.gadget == kCancel) Update_Cancel();
+    if (Update_Phase != kUpdateIdle) {
+      RunStopsBetweenSteps(jobHolds);
+      if (!brokenOff && !Update_State.abort && Dialog_EndQueued()) brokenOff = BreakOffAsked();
+    }
     if (Update_Phase == kUpdateIdle && e.kind == gui::EventKind::CloseWindow && e.window == kUpdateWindow) {
       StoreChoices(use);
       done = true;
@@ -305,6 +348,8 @@ void Update_Dialog(int use) {
       running = false;
       jobHolds.reset();
       ShowJob(false);
+      // The main window's close waits still: the next turn closes the dialog as its close box.
+      if (brokenOff) SayWhatIsLeft();
     }
   }
   if (VKRB_PortOpen()) VKRB_ClosePort();

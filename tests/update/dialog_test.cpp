@@ -14,6 +14,8 @@
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/http_sim.h"
+#include "station/cab/cab.h"
+#include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "support/temp_folder.h"
 #include "update/update.h"
@@ -324,6 +326,76 @@ TEST_F(UpdateDialog, ACancelledJobSaysWhatItLeavesInTheDecoder) {
       EXPECT_NE(sim.text_log.find("KIRAB_AUS"), std::string::npos);
     }
   }
+}
+
+bool IsMainClose(const gui::Event& e) { return e.kind == gui::EventKind::CloseWindow && e.window == 0; }
+
+// The main window's close box during a job asks first whether to break it off. No: the close
+// is dropped and the job goes on to its end. Yes: the job ends as by Cancel, a message says what
+// the decoder is left with, and the dialog closes with the main window's close waiting for the
+// main loop (which then asks about unsaved changes and ends).
+TEST_F(UpdateDialog, TheMainCloseBoxDuringAJobAsksFirst) {
+  for (bool breakOff : {false, true}) {
+    SCOPED_TRACE(breakOff ? "break off" : "go on");
+    LoadSound(40 * 256);
+    port->answer_delay_ms = 15;
+    Settings.loader_mode = 2;
+    Test_LastMessage.clear();
+    Test_AnswerButton(breakOff ? kMessageButton1 : kMessageButton2);
+    gui::test::ClickWhenShown(kStart);
+    gui::test::StepWhenShown(kUpdateWindow, [] {
+      if (Update_Phase != kUpdateTransfer || Update_State.block < 4) return false;
+      return gui::test::CloseBox(0);
+    });
+    if (!breakOff) {
+      AfterJob("T1115", [] { EXPECT_EQ(Test_LastMessage, "T1931"); });
+      gui::test::ClickWhenShown(kClose);
+    }
+    Update_Dialog(0);
+    gui::test::ClearSteps();
+    EXPECT_FALSE(gui::IsWindow(kUpdateWindow));
+    EXPECT_EQ(port->open_, 0);
+    if (breakOff) {
+      EXPECT_EQ(Update_State.abort, 1);
+      EXPECT_EQ(Test_LastMessage, "T1953 T1961") << "what the decoder is left with";
+      EXPECT_EQ(gui::TakeMatchingEvent(IsMainClose).kind, gui::EventKind::CloseWindow);
+    } else {
+      EXPECT_EQ(sim.image.size(), SoundRegion().size()) << "the whole sound went in";
+      EXPECT_FALSE(gui::IsEventQueued(IsMainClose));
+    }
+  }
+  Test_AnswerMessages(true);
+}
+
+// The cab's STOP during a job goes out to the station the cab drives with, between two of the
+// job's steps, and the job goes on to its end: a stop never breaks off a decoder's update.
+TEST_F(UpdateDialog, TheCabsStopDuringAJobGoesOutAndTheJobGoesOn) {
+  FakeVk40 station;   // sets up the station anew, the settings with it
+  Settings.com = "1";
+  ASSERT_EQ(station.Connect(), 1);
+  SoftCab_Create(0, 0, 800, 600);
+  ASSERT_TRUE(SoftCab_IsOpen);
+  ASSERT_EQ(Loco_State.stop, 0);
+  LoadSound(40 * 256);
+  Settings.loader_mode = 2;
+  bool stopped = false;
+  gui::test::ClickWhenShown(kStart);
+  gui::test::StepWhenShown(kUpdateWindow, [] {
+    if (Update_Phase != kUpdateTransfer || Update_State.block < 4) return false;
+    return gui::test::Click(kCabStop);
+  });
+  gui::test::StepWhenShown(kUpdateWindow, [&stopped] {
+    stopped = Loco_State.stop == 1;
+    return stopped || Update_Phase == kUpdateIdle;
+  });
+  AfterJob("T1115");
+  gui::test::ClickWhenShown(kClose);
+  Update_Dialog(0);
+  gui::test::ClearSteps();
+  EXPECT_TRUE(stopped) << "the stop did not go out during the job";
+  EXPECT_EQ(sim.image.size(), SoundRegion().size()) << "the whole sound went in";
+  EXPECT_EQ(Update_State.abort, 0);
+  SoftCab_Close();
 }
 
 // Cancel while the CV set is written: the last lines (red) say up to which CV the decoder
