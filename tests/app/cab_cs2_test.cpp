@@ -208,22 +208,20 @@ TEST_F(CabCs2Test, InputDuringADriveTheStationLeavesUnansweredIsRefused) {
   Settings.speed_steps = 5;
   sim.drop_next[kMcsVelocity] = 1;
   bool held = false, given = false;
-  stations_->tcp().while_waiting = [&held, &given](const std::string&) {
+  stations_->tcp().while_waiting = [this, &held, &given](const std::string&) {
     if (given) return;
     given = true;
     EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyF1 + 1));
     EXPECT_TRUE(gui::test::Click(kCabF0 + 3));
-    // The program's wait goes on from here; once the cab shows held it is noted.
-    gui::test::StepWhenShown(kCabWindow, [&held] {
-      if (!gui::IsGadgetDisabled(kCabF0 + 3)) return false;
-      held = true;
-      return true;
-    });
+    // The program's wait goes on from here; once the cab shows held it is noted, at whichever
+    // step of the wait that comes (a timer of the test would miss a wait that runs fast).
+    stations_->tcp().at_each_read = [&held] { held = held || gui::IsGadgetDisabled(kCabF0 + 3); };
   };
   const int functions = sim.Count(kMcsFunction);
   ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
   Turns(40);
   stations_->tcp().while_waiting = nullptr;
+  stations_->tcp().at_each_read = nullptr;
   gui::test::ClearSteps();
   const std::string refused = Lang(kTextNotCarriedOut) + ": ";
   EXPECT_EQ(CommLogText(1, 0), refused + "F3");
