@@ -114,6 +114,32 @@ class UpdateDialog : public UpdateTest {
     EXPECT_EQ(System_DecoderBank(), -1) << "the next paged access selects its bank";
   }
 
+  void StopDuringAJob(bool goesOut) {
+    SoftCab_Create(0, 0, 800, 600);
+    ASSERT_TRUE(SoftCab_IsOpen);
+    ASSERT_EQ(Loco_State.stop, 0);
+    LoadSound(40 * 256);
+    Settings.loader_mode = 2;
+    bool stopped = false;
+    gui::test::ClickWhenShown(kStart);
+    gui::test::StepWhenShown(kUpdateWindow, [] {
+      if (Update_Phase != kUpdateTransfer || Update_State.block < 4) return false;
+      return gui::test::Click(kCabStop);
+    });
+    gui::test::StepWhenShown(kUpdateWindow, [&stopped] {
+      stopped = Loco_State.stop == 1;
+      return stopped || Update_Phase == kUpdateIdle;
+    });
+    AfterJob("T1115");
+    gui::test::ClickWhenShown(kClose);
+    Update_Dialog(0);
+    gui::test::ClearSteps();
+    EXPECT_EQ(stopped, goesOut) << "the stop during the job";
+    if (!goesOut) EXPECT_EQ(CommLogText(1, 0).rfind("T" + std::to_string(kTextNotCarriedOut), 0), 0u) << CommLogText(1, 0);
+    EXPECT_EQ(Update_State.abort, 0);
+    SoftCab_Close();
+  }
+
   HttpSim server;
   std::string install;   // the program's install folder
   std::string folder;    // the current folder
@@ -368,34 +394,21 @@ TEST_F(UpdateDialog, TheMainCloseBoxDuringAJobAsksFirst) {
 }
 
 // The cab's STOP during a job goes out to the station the cab drives with, between two of the
-// job's steps, and the job goes on to its end: a stop never breaks off a decoder's update.
+// job's steps; where that station is the DIDAZ, whose port the job holds, it is refused with its
+// line. Either way the job goes on to its end: a stop never breaks off a decoder's update.
 TEST_F(UpdateDialog, TheCabsStopDuringAJobGoesOutAndTheJobGoesOn) {
   FakeVk40 station;   // sets up the station anew, the settings with it
   Settings.com = "1";
   ASSERT_EQ(station.Connect(), 1);
-  SoftCab_Create(0, 0, 800, 600);
-  ASSERT_TRUE(SoftCab_IsOpen);
-  ASSERT_EQ(Loco_State.stop, 0);
-  LoadSound(40 * 256);
-  Settings.loader_mode = 2;
-  bool stopped = false;
-  gui::test::ClickWhenShown(kStart);
-  gui::test::StepWhenShown(kUpdateWindow, [] {
-    if (Update_Phase != kUpdateTransfer || Update_State.block < 4) return false;
-    return gui::test::Click(kCabStop);
-  });
-  gui::test::StepWhenShown(kUpdateWindow, [&stopped] {
-    stopped = Loco_State.stop == 1;
-    return stopped || Update_Phase == kUpdateIdle;
-  });
-  AfterJob("T1115");
-  gui::test::ClickWhenShown(kClose);
-  Update_Dialog(0);
-  gui::test::ClearSteps();
-  EXPECT_TRUE(stopped) << "the stop did not go out during the job";
+  StopDuringAJob(true);
   EXPECT_EQ(sim.image.size(), SoundRegion().size()) << "the whole sound went in";
-  EXPECT_EQ(Update_State.abort, 0);
-  SoftCab_Close();
+}
+
+TEST_F(UpdateDialog, TheCabsStopDuringAJobIsRefusedWhereTheStationIsTheUpdatePort) {
+  FakeDidaz station;
+  ASSERT_EQ(station.Connect(), 1);
+  StopDuringAJob(false);
+  EXPECT_EQ(sim.image.size(), SoundRegion().size()) << "the whole sound went in";
 }
 
 // Cancel while the CV set is written: the last lines (red) say up to which CV the decoder
