@@ -95,8 +95,9 @@ void RunStopsBetweenSteps(std::optional<DialogWorkHolds>& jobHolds) {
       continue;
     }
     jobHolds.reset();
-    Frame_Hooks.beside_event(e);
+    const bool ran = Frame_Hooks.beside_event(e);
     jobHolds.emplace();
+    if (!ran) System_RefuseCommand(e);   // none of the windows beside took it: said, not lost
   }
 }
 
