@@ -47,6 +47,13 @@ bool Dialog_StopQueued(int window) {
   return gui::IsEventQueued([window](const gui::Event& e) { return LeftForTheLoopBelow(e, window); });
 }
 
+bool Dialog_EndQueued() { return gui::IsEventQueued(EndsDialogs); }
+
+void Dialog_DropEnd() {
+  while (gui::TakeMatchingEvent(EndsDialogs).kind != gui::EventKind::None) {
+  }
+}
+
 gui::Event Dialog_WaitEvent(int window, int timeoutMs) { return Turn(window, timeoutMs, true); }
 
 gui::Event Dialog_WaitAnswer(int window, int timeoutMs) { return Turn(window, timeoutMs, false); }

@@ -34,7 +34,8 @@ bool Dialog_DownloadStep(int window);
 // Work of a dialog's own that runs across turns of its loop and must not be broken into by the
 // windows beside it (an update's job, an export's progress): while one stands, their commands
 // are refused with their line as while the station is held, and a stop of the locos stays
-// queued for the dialog, which stops its work as its Cancel does (Dialog_StopQueued).
+// queued for the dialog: it stops its work as its Cancel does (Dialog_StopQueued), or, for work
+// that ends only by its own Cancel (an update job), runs the stop between two of its steps.
 class DialogWorkHolds {
  public:
   DialogWorkHolds();
@@ -46,3 +47,8 @@ bool Dialog_WorkHolds();
 // Whether a stop that the work of the dialog `window` acts on waits queued (the main window's
 // close box or Exit, a stop of the locos, a transfer's Cancel): the work ends as by its Cancel.
 bool Dialog_StopQueued(int window);
+// Work that ends only by its own Cancel (an update job) asks instead: whether the main window's
+// close box or Exit waits queued for the loop below, and, when the user chose to go on with
+// the work, dropping them.
+bool Dialog_EndQueued();
+void Dialog_DropEnd();

@@ -211,6 +211,7 @@ Event WaitWindowEventLeaving(int timeoutMs, const std::function<bool(const Event
   if (auto it = FirstTakeable(leave); it != g_queue.end()) return Take(it);
   if (!QCoreApplication::instance()) return (g_last = Event());
   const detail::UserWait waiting;
+  if (timeoutMs != 0) detail::UserMayAct();
   Pump();
   if (FirstTakeable(leave) == g_queue.end() && timeoutMs != 0 && !g_waiting) {
     // The wait work runs from its timer meanwhile (see SetWaitWork).
@@ -277,6 +278,7 @@ void SetStopInput(std::function<bool(const Event&)> isStop) { g_isStop = std::mo
 bool IsStopInput(const Event& e) { return e.input && g_isStop && g_isStop(e); }
 
 void TakeInInput() {
+  detail::UserMayAct();
   if (QCoreApplication::instance()) Pump();
 }
 

@@ -84,6 +84,9 @@ struct WindowRec {
   bool blocked = false;           // input blocked by DisableWindow (its dialogs stay usable)
   bool sizable = false;           // opened with a sizing border (WindowSizeGadget)
   std::string title;              // the title as the program set it
+  // The program has waited for the user since the window opened (see UserMayAct): until then
+  // the program still builds it, and the test driver leaves it alone.
+  bool waitedFor = false;
 };
 WindowRec* FindWindow(int window);
 WindowRec* WindowOfWidget(const QWidget* w);   // window whose frame holds w
@@ -248,6 +251,10 @@ struct UserWait {
   UserWait();
   ~UserWait();
 };
+// The program waits for the user: a loop's turn that may block, a requester, a station wait's
+// look at the input. Every open window is whole from then on (WindowRec::waitedFor); a turn
+// that only looks (a download's step) is no such wait.
+void UserMayAct();
 
 // ---------------------------------------------------------------- console
 void FreeConsole();

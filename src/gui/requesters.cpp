@@ -73,6 +73,7 @@ int RunModal(QDialog& dialog) {
     loop.quit();
   });
   const UserWait waiting;
+  UserMayAct();
   dialog.setWindowModality(Qt::ApplicationModal);
   // A requester may open another (a question inside the save dialog): the outer one is the
   // open one again once the inner one is done.

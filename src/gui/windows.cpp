@@ -214,6 +214,10 @@ WindowRec* WindowOfWidget(const QWidget* w) {
   return nullptr;
 }
 
+void UserMayAct() {
+  for (auto& [n, rec] : g_windows) rec->waitedFor = true;
+}
+
 std::vector<int> WindowNumbers() {
   std::vector<int> out;
   for (auto& [n, rec] : g_windows) out.push_back(n);

@@ -15,6 +15,10 @@
 // A digit run beyond 64 bits saturates.
 int64_t Text_Val(const std::string& text);
 
+// A field that must be one number and nothing else: the same number, with blanks at most
+// around it; false (and *value untouched) for no digits or anything after them ("19x002").
+bool Text_WholeNumber(const std::string& text, int64_t* value);
+
 // The same, held to low..high.
 inline int64_t Text_HeldValue(const std::string& text, int64_t low, int64_t high) {
   return std::clamp(Text_Val(text), low, high);

@@ -3,6 +3,7 @@
 // serves the dialog's own gadgets; while a job runs only Cancel is usable.
 #include "update/update_dialog.h"
 
+#include <functional>
 #include <optional>
 
 #include "base/lang.h"
@@ -12,9 +13,11 @@
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "frame/dialog_loop.h"
+#include "frame/frame_hooks.h"
 #include "frame/frame_numbers.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
+#include "station/core/system.h"
 #include "station/wexabin/wexabin.h"
 #include "update/update.h"
 #include "update/update_files.h"
@@ -27,6 +30,7 @@ namespace {
 
 using namespace update_dialog;
 
+constexpr int kTextBreakOffUpdate = 1931;
 constexpr int kLogBack[3] = {0xCCCCCC, 0x00FF00, 0xFF0000};
 constexpr int kLogFront[3] = {0x333333, 0x000000, 0x000000};
 
@@ -65,18 +69,55 @@ class DialogHost : public UpdateHost {
   void SelectItem(int index) override {
     if (gui::IsGadget(kWsuList)) gui::SetGadgetState(kWsuList, index);
   }
-  // Cancel, and a stop given beside the dialog that waits for the job (the main window's close
-  // box, Exit, a stop of the locos), which ends it as Cancel does.
+  // Only Cancel ends a job from inside its steps. A stop of the locos and the main window's
+  // close box stay queued for the dialog's loop, which serves them between two steps.
   int CancelClicked() override {
-    int clicked = 0;
-    while (!clicked && !Dialog_StopQueued(kUpdateWindow)) {
+    for (;;) {
       const gui::Event e = Dialog_WaitEvent(kUpdateWindow, 0);
-      if (e.kind == gui::EventKind::None) return Dialog_StopQueued(kUpdateWindow) ? 1 : 0;
-      if (e.kind == gui::EventKind::Gadget && e.gadget == kCancel) clicked = 1;
+      if (e.kind == gui::EventKind::Gadget && e.gadget == kCancel) return 1;
+      if (e.kind == gui::EventKind::None || e.kind == gui::EventKind::CloseWindow) return 0;
     }
-    return 1;
   }
 };
+
+// The station is the DIDAZ, whose port the job holds: nothing can go out to it meanwhile.
+bool StationOnUpdatePort() { return CS_Interface.online == 1 && CS_Interface.system == 1; }
+
+// Between two steps of a job: a stop of the locos given meanwhile goes out to the station, as
+// beside an idle dialog, or is refused with its line where the station is the update port;
+// the job goes on either way (a stop never breaks off a decoder's update).
+void RunStopsBetweenSteps(std::optional<DialogWorkHolds>& jobHolds) {
+  for (;;) {
+    const gui::Event e = gui::TakeMatchingEvent([](const gui::Event& q) { return q.input && System_IsLocoStop(q); });
+    if (e.kind == gui::EventKind::None) return;
+    if (StationOnUpdatePort() || !Frame_Hooks.beside_event) {
+      System_RefuseCommand(e);
+      continue;
+    }
+    jobHolds.reset();
+    const bool ran = Frame_Hooks.beside_event(e);
+    jobHolds.emplace();
+    if (!ran) System_RefuseCommand(e);   // none of the windows beside took it: said, not lost
+  }
+}
+
+// The main window's close box (or Exit) during a job: the user is asked first whether to break
+// it off. true when the job is to end; otherwise the close is dropped and the job goes on.
+bool BreakOffAsked() {
+  if (Gui_MessageRequester("", Lang(kTextBreakOffUpdate), 4) == 6) {
+    Update_Cancel();
+    return true;
+  }
+  Dialog_DropEnd();
+  return false;
+}
+
+// A job broken off by the main window's close box: the dialog closes after it, so what the
+// decoder is left with is said once more in a message (its log's last line).
+void SayWhatIsLeft() {
+  const int n = gui::CountGadgetItems(kLog);
+  if (n > 0) Gui_MessageRequester("", gui::GetGadgetItemText(kLog, n - 1), 0);
+}
 
 std::string RunOn(const std::string& text, const std::string& tail) {
   return text.empty() || text.back() == ' ' ? text + tail : text + " " + tail;
@@ -107,6 +148,28 @@ void ReadWeb() {
 void ReadUser() {
   Update_ReadWSU(Settings.wsu_user);
   FillItemList();
+}
+
+void ReadChosen() {
+  if (gui::GetGadgetState(kOptWeb) == 1) ReadWeb();
+  else ReadUser();
+}
+
+void LockChoices(bool locked) {
+  for (int g : kJobLocked)
+    if (gui::IsGadget(g)) gui::DisableGadget(g, locked);
+}
+
+// Nothing of the dialog's own begins while something comes from the server (the windows beside
+// it act, its close box and the main window's end the download): its choices stand unavailable.
+void WhileFetching(const std::function<void()>& fetch) {
+  LockChoices(true);
+  for (int g : {kStart, kClose}) gui::DisableGadget(g, true);
+  Gui_BusyCursor(1);
+  fetch();
+  Gui_BusyCursor(0);
+  for (int g : {kStart, kClose}) gui::DisableGadget(g, false);
+  LockChoices(false);
 }
 
 void Build(int use) {
@@ -148,9 +211,6 @@ void Build(int use) {
   gui::SetGadgetState(kOptSoftware, 1);
   gui::HideGadget(kOptVk, true);
   gui::HideGadget(kOptVs, true);
-  Gui_BusyCursor(1);
-  Update_GetVersionFile();
-  Gui_BusyCursor(0);
   gui::FrameGadget(kWsuFrame, 680, 20, 390, 390, Lang(1122));
   gui::ListIconGadget(kWsuList, 690, 40, 160, 360, Lang(634), 80, gui::ListFullRowSelect);
   gui::AddGadgetColumn(kWsuList, 1, Lang(637), 55);
@@ -160,19 +220,16 @@ void Build(int use) {
   gui::ButtonGadget(kDownload, 879, 80, 80, 20, Lang(1127));
   gui::TextGadget(kFileText, 879, 180, 186, 20, Settings.wsu_user);
   gui::ButtonGadget(kChoose, 879, 200, 80, 20, Lang(1128));
-  ShowCollectionStatus();
-  if (Settings.wsu_mode == 0) {
-    gui::SetGadgetState(kOptWeb, 1);
-    ReadWeb();
-  } else {
-    gui::SetGadgetState(kOptFile, 1);
-    ReadUser();
-  }
+  gui::SetGadgetState(Settings.wsu_mode == 0 ? kOptWeb : kOptFile, 1);
+  ReadChosen();
 }
 
-void LockChoices(bool locked) {
-  for (int g : kJobLocked)
-    if (gui::IsGadget(g)) gui::DisableGadget(g, locked);
+// The dialog stands whole while the maker's version file comes; the collection is read again
+// then, as a collection file that is missing says more than the version file.
+void FetchVersionFile() {
+  WhileFetching([] { Update_GetVersionFile(); });
+  ReadChosen();
+  ShowCollectionStatus();
 }
 
 void ShowJob(bool running) {
@@ -202,15 +259,8 @@ void StoreChoices(int use) {
 
 void Download(UpdateHost& host) {
   host.LogAdd(Lang(1129), 0);
-  // Nothing of the dialog's own begins while the collection comes (the windows beside it act,
-  // its close box and the main window's end the download): its choices stand unavailable.
-  LockChoices(true);
-  for (int g : {kStart, kClose}) gui::DisableGadget(g, true);
-  Gui_BusyCursor(1);
-  const int ok = Update_DownloadWSU();
-  Gui_BusyCursor(0);
-  for (int g : {kStart, kClose}) gui::DisableGadget(g, false);
-  LockChoices(false);
+  int ok = 0;
+  WhileFetching([&ok] { ok = Update_DownloadWSU(); });
   ReadWeb();
   ShowCollectionStatus();
   if (ok) {
@@ -255,17 +305,22 @@ void Update_Dialog(int use) {
   gui::OpenWindow(kUpdateWindow, x, y, width, height, title, gui::WindowTitleBar | gui::WindowTool,
                   hasMain ? kMainWindow : -1);
   Build(use);
+  if (use == 1) FetchVersionFile();
 
   DialogHost host;
   UpdateHost* savedHost = Update_Host;
   Update_Host = &host;
-  bool running = false;
+  bool running = false, brokenOff = false;
   std::optional<DialogWorkHolds> jobHolds;   // nothing beside the dialog breaks into a job
   for (bool done = false; !done;) {
     const gui::Event e = Dialog_WaitEvent(kUpdateWindow, 1);
     // During a job the loop's own events are only the steps' business (Cancel);
     // Esc and the close box are ignored then.
     if (Update_Phase != kUpdateIdle && e.kind == gui::EventKind::Gadget && e.gadget == kCancel) Update_Cancel();
+    if (Update_Phase != kUpdateIdle) {
+      RunStopsBetweenSteps(jobHolds);
+      if (!brokenOff && !Update_State.abort && Dialog_EndQueued()) brokenOff = BreakOffAsked();
+    }
     if (Update_Phase == kUpdateIdle && e.kind == gui::EventKind::CloseWindow && e.window == kUpdateWindow) {
       StoreChoices(use);
       done = true;
@@ -294,6 +349,8 @@ void Update_Dialog(int use) {
       running = false;
       jobHolds.reset();
       ShowJob(false);
+      // The main window's close waits still: the next turn closes the dialog as its close box.
+      if (brokenOff) SayWhatIsLeft();
     }
   }
   if (VKRB_PortOpen()) VKRB_ClosePort();

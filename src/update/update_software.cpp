@@ -19,6 +19,7 @@ constexpr int kNakLimit = 9;        // the ninth negative block answer in a row 
 constexpr int kMissLimit = 30;      // so does the thirtieth missing one
 constexpr int kPacketNakLimit = 6;  // packets of the other decoders
 constexpr int kRetryOffset[9] = {0, 0, 1, 0, 1, 0, 2, -2, 3};
+constexpr int kPacket = 64;         // the other decoders take their software in packets of this size
 
 UpdateHost& Host() { return *Update_Host; }
 
@@ -40,13 +41,19 @@ std::string Hex(uint64_t value, int digits) {
 
 std::string Progress(int k, int total) { return "Block:" + std::to_string(k) + "/" + std::to_string(total); }
 
-// The first pass of an upload: the payload must fill whole blocks.
-bool StartUpload(const UpdateItem& item, int bs, const std::string& prefix) {
+// Every check of the item, made before the job sends the decoder its first byte: an item that
+// cannot be sent whole is refused while the decoder still holds its old software. Its payload
+// must fill whole blocks.
+bool ItemSendable(const UpdateItem& item, int bs) {
   const int64_t payload = int64_t(item.size) - 2;
-  if (payload <= 0 || payload % bs != 0) {
-    Fail(Lang(1118) + " - " + Lang(1177));
-    return false;
-  }
+  if (payload > 0 && payload % bs == 0) return true;
+  Fail(Lang(1118) + " - " + Lang(1177));
+  return false;
+}
+
+// The first pass of an upload, of an item ItemSendable took.
+void StartUpload(const UpdateItem& item, int bs, const std::string& prefix) {
+  const int64_t payload = int64_t(item.size) - 2;
   Host().LogAdd(prefix, 0);
   Update_State.totalBlocks = int(payload / bs);
   Update_State.block = 0;
@@ -55,7 +62,6 @@ bool StartUpload(const UpdateItem& item, int bs, const std::string& prefix) {
   Host().ProgressRange(0, Update_State.totalBlocks - 1);
   Update_State.startMs = Station_NowMs();
   Update_State.started = 1;
-  return true;
 }
 
 void ShowProgress(const std::string& prefix) {
@@ -181,7 +187,8 @@ void VKRB_UploadBlocks() {
       Fail(Lang(1120) + " - " + Lang(1124));
       return;
     }
-    if (!StartUpload(*item, bs, prefix)) return;
+    if (!ItemSendable(*item, bs)) return;
+    StartUpload(*item, bs, prefix);
     Update_State.started = 0;   // set again once the preamble is answered
     Update_State.firstByte = at(item->offset);
     for (int b : {(Update_State.firstByte + 255) & 0xFF, 0x55, 0xAA}) {
@@ -276,6 +283,7 @@ void VKRB_FirmwareStart() {
     Fail(Lang(1120) + " - " + Lang(1102));
     return;
   }
+  if (!ItemSendable(*item, kPacket)) return;
   VKRB_FlushInput();
   VKRB_Send("GLTFWSTART\r");
   Update_State.started = 1;   // the decoder takes its new software from here on
@@ -305,9 +313,8 @@ void VKRB_FirmwareBlocks() {
     Fail(Lang(1120) + " - " + Lang(1102));
     return;
   }
-  constexpr int kPacket = 64;
   const std::string prefix = Lang(1181) + " ... ";
-  if (!Update_State.started && !StartUpload(*item, kPacket, prefix)) return;
+  if (!Update_State.started) StartUpload(*item, kPacket, prefix);
   const int k = Update_State.block;
   const int64_t first = BlockStart(*item, kPacket, prefix);
   if (first < 0) return;

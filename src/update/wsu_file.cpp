@@ -22,10 +22,11 @@ bool RefuseFile(std::string* why, const std::string& text) {
   return false;
 }
 
-// A decimal field, bounded so that no sum of two of them overflows.
+// A number field, the whole field one number, bounded so that no sum of two of them
+// overflows: a damaged field ("19x002") is no number, never the digits before the damage.
 bool Number(const std::string& field, int64_t* value) {
-  const int64_t v = Text_Val(field);
-  if (v < -0x7FFFFFFFLL || v > 0x7FFFFFFFLL) return false;
+  int64_t v = 0;
+  if (!Text_WholeNumber(field, &v) || v < -0x7FFFFFFFLL || v > 0x7FFFFFFFLL) return false;
   *value = v;
   return true;
 }
@@ -66,7 +67,7 @@ bool Update_ParseWSU(const std::string& bytes, UpdateCollection* out, std::strin
     int64_t id, position, size, major, minor, kind;
     if (!Number(fields[0], &id) || !Number(fields[1], &position) || !Number(fields[2], &size) ||
         !Number(fields[4], &major) || !Number(fields[5], &minor) || !Number(fields[6], &kind))
-      return RefuseFile(why, "entry " + std::to_string(items.size() + 1) + ": number out of range");
+      return RefuseFile(why, "entry " + std::to_string(items.size() + 1) + ": a number field holds no number or one out of range");
     const int64_t offset = position - 1;
     // Two header bytes and at least one byte of payload, all inside the file.
     if (offset < 0 || size < 3 || offset + size > int64_t(end))

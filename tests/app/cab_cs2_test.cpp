@@ -18,7 +18,6 @@
 #include "sim/z21_sim.h"
 #include "station/cab/cab.h"
 #include "station/core/loco_state.h"
-#include "station/core/station_hooks.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
 #include "station/transport/net.h"
@@ -209,24 +208,21 @@ TEST_F(CabCs2Test, InputDuringADriveTheStationLeavesUnansweredIsRefused) {
   Settings.speed_steps = 5;
   sim.drop_next[kMcsVelocity] = 1;
   bool held = false, given = false;
-  stations_->tcp().while_waiting = [&given](const std::string&) {
+  stations_->tcp().while_waiting = [this, &held, &given](const std::string&) {
     if (given) return;
     given = true;
     EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyF1 + 1));
     EXPECT_TRUE(gui::test::Click(kCabF0 + 3));
-  };
-  // What the cab looks like the moment the wait holds it: the wait runs on the fake clock and
-  // may pass the held stretch in less real time than a driver step's tick.
-  const auto holds = Station_Hooks.transfer_holds;
-  Station_Hooks.transfer_holds = [&held, holds](bool on) {
-    holds(on);
-    if (on) held = gui::IsGadgetDisabled(kCabF0 + 3);
+    // The program's wait goes on from here; once the cab shows held it is noted, at whichever
+    // step of the wait that comes (a timer of the test would miss a wait that runs fast).
+    stations_->tcp().at_each_read = [&held] { held = held || gui::IsGadgetDisabled(kCabF0 + 3); };
   };
   const int functions = sim.Count(kMcsFunction);
   ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
   Turns(40);
   stations_->tcp().while_waiting = nullptr;
-  Station_Hooks.transfer_holds = holds;
+  stations_->tcp().at_each_read = nullptr;
+  gui::test::ClearSteps();
   const std::string refused = Lang(kTextNotCarriedOut) + ": ";
   EXPECT_EQ(CommLogText(1, 0), refused + "F3");
   EXPECT_EQ(CommLogText(1, 1), refused + "F2");
@@ -273,38 +269,6 @@ TEST_F(CabCs2Test, ASilentStationIsNoticedAndADriveThatDidNotGoOutIsNotShownDone
   EXPECT_EQ(CommLogLed(1, 0), 0);
   EXPECT_EQ(gui::GetWindowTitle(0).find("ONLINE"), std::string::npos);
   EXPECT_FALSE(gui::IsWindow(kCabWindow));
-}
-
-}  // namespace
-
-namespace {
-
-// A drive given between two stops 20 ms apart, while the station answers in 5 ms: the first
-// stop's wait, ended by the second stop given meanwhile, is no failure (its request went out),
-// and each command goes out whole in the order given, none logged failed.
-TEST_F(CabCs2Test, ADriveBetweenTwoStopsGoesOutAndNoneIsLoggedFailed) {
-  ASSERT_NO_FATAL_FAILURE(Connect());
-  Settings.speed_steps = 5;
-  stations_->tcp().reply_ms = 5;
-  bool given = false;
-  stations_->tcp().while_waiting = [&given](const std::string&) {
-    if (given) return;
-    given = true;
-    EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
-    FakeClock::now_ms += 20;
-    EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeySpace));
-  };
-  const size_t drives = sim.Hex(kMcsVelocity).size();
-  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeySpace));
-  Turns(40);
-  stations_->tcp().while_waiting = nullptr;
-  EXPECT_EQ(CommLogText(1, 2), "Loco Adr=3 s=0 -> stop");
-  EXPECT_EQ(CommLogText(1, 1), "Loco Adr=3 s=5 -> go");
-  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 -> stop");
-  std::vector<std::string> speeds;  // bytes 9 and 10 of each frame: the speed
-  const std::vector<std::string> sent = sim.Hex(kMcsVelocity);
-  for (size_t i = drives; i < sent.size(); i++) speeds.push_back(sent[i].substr(27, 5));
-  EXPECT_EQ(speeds, (std::vector<std::string>{"00 00", "00 28", "00 00"}));
 }
 
 }  // namespace

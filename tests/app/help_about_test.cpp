@@ -94,7 +94,7 @@ TEST_F(Help, AMissingPageShowsANote) {
 TEST_F(Help, EveryLinkOfOurPagesLeadsToAPage) {
   for (const char* lang : {"de", "en"}) {
     for (const char* page : {"index.htm", "1_LesenSchreibenSpeichern.htm", "2_UntersttzteHardware.htm",
-                             "3_Einstellungen.htm", "4_Support.htm"}) {
+                             "3_Einstellungen.htm", "4_Support.htm", "5_DecoderUpdate.htm"}) {
       const std::string path = std::string(WVT_BUILD_DIR) + "/help/" + lang + "/" + page;
       const std::string text = Test_ReadFile(path);
       ASSERT_FALSE(text.empty()) << path;

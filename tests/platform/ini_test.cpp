@@ -79,6 +79,19 @@ TEST(NumberText, Reader) {
                {"$FFFFFFFF", 0xFFFFFFFFLL}, {"$ff", 255}, {"%102", 2}, {"  -7", -7}};
   for (const auto& c : cases) EXPECT_EQ(Text_Val(c.text), c.value) << c.text;
   EXPECT_GT(Text_Val("99999999999999999999999999"), int64_t(1) << 58);   // held, not wrapped
+  // A field that must be one number: the same reading, but nothing may follow the digits.
+  const struct {
+    const char* text;
+    bool whole;
+    int64_t value;
+  } fields[] = {{"19", true, 19},   {" 19\t", true, 19}, {"-7", true, -7}, {"$1F", true, 31},
+                {"19x002", false, 0}, {"12abc", false, 0}, {"", false, 0},  {"-", false, 0},
+                {"$", false, 0},      {"1 2", false, 0},  {"1.5", false, 0}};
+  for (const auto& f : fields) {
+    int64_t value = 0;
+    EXPECT_EQ(Text_WholeNumber(f.text, &value), f.whole) << f.text;
+    EXPECT_EQ(value, f.value) << f.text;
+  }
   // The 32-bit form holds a number beyond at the nearer end: a wrapped one would
   // name a small number that exists ("4294967297" as 1).
   const struct {

@@ -353,6 +353,12 @@ void Cs2FakeTcp::Push(const std::string& bytes, int delayMs) { queue_.push_back(
 
 int Cs2FakeTcp::Receive(uint8_t* buffer, int capacity) {
   if (!open) return -1;
+  if (at_each_read) {
+    auto watch = std::move(at_each_read);   // taken out while it runs, as while_waiting
+    at_each_read = nullptr;
+    watch();
+    if (!at_each_read) at_each_read = std::move(watch);
+  }
   const int64_t now = Station_NowMs();
   int n = 0;
   // A read takes what has arrived, as a socket's receive buffer gives it.

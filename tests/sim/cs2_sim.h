@@ -125,6 +125,9 @@ class Cs2FakeTcp : public TcpTransport {
   // Runs after each write of the program was answered, on the program's thread: a user
   // acting while the program waits for the station (a click, a key, a close box).
   std::function<void(const std::string& bytes)> while_waiting;
+  // Runs at each read of the program, on its thread: someone watching the screen at every step
+  // of a wait, however fast the steps run.
+  std::function<void()> at_each_read;
   int open = 0;
   int closes = 0;           // Close calls while open
   std::string ip;

@@ -53,6 +53,9 @@ TEST(UpdateCollection, KindRunningToTheEndStillCounts) {
   // Without any entry: a collection with no items.
   ASSERT_TRUE(Update_ParseWSU("DF\t3 nothing", &c, &why));
   EXPECT_TRUE(c.items.empty());
+  // Blanks around a number are no damage.
+  ASSERT_TRUE(Update_ParseWSU("DF\t3; 1 \t1\t 4\thead\t1\t0\t2 ", &c, &why)) << why;
+  EXPECT_EQ(c.items[0].size, 4);
 }
 
 TEST(UpdateCollection, Refusals) {
@@ -70,6 +73,10 @@ TEST(UpdateCollection, Refusals) {
       {head + Entry(1, 1, 2, "n", 1, 0, "2") + ":" + std::string(10, 'x'), "size below 3"},
       {head + Entry(1, 1, 40, "n", 1, 0, "2") + ":", "beyond the data"},
       {head + Entry(1, 1, 4294967300L, "n", 1, 0, "2") + ":", "size out of range"},
+      // A number field is one number as a whole, never the digits before a damage.
+      {head + "1\t1\t19x002\tn\t1\t0\t2:" + std::string(30, 'x'), "damaged size"},
+      {head + "1\t1\t4\tn\t1\t0\t2x:" + std::string(10, 'x'), "damaged kind"},
+      {head + "1\t1\t\tn\t1\t0\t2:" + std::string(10, 'x'), "empty size"},
       {head + "1\t1\t4\tname", "incomplete entry"},
       {head + Entry(1, 1, 4, "n", 1, 0, "2") + ";7\t1", "incomplete second entry"},
   };

@@ -14,6 +14,8 @@
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
 #include "sim/http_sim.h"
+#include "station/cab/cab.h"
+#include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "support/temp_folder.h"
 #include "update/update.h"
@@ -45,9 +47,12 @@ class UpdateDialog : public UpdateTest {
     Settings.wsu_vk = "VK_2024.wsu";
     Test_WriteFile(Update_WsuDir() + "VK_2024.wsu",
                    MakeWsu({{9, "VK 9", 2, 7, 2, ItemData(1, 9, 64)}, {3, "VK 3", 3, 5, 2, ItemData(1, 3, 4 * 64)}}));
+    // The version file comes late, as from a busy server: the dialog stands meanwhile, and the
+    // steps act once it waits for the user.
     server.Set("/update/VEZ_Version.txt",
                {200, "\"Version\",\"3\"\r\n\"Datum\",\"01.05.2024\"\r\n\"Location\",\"" + server.Url("/files/") +
-                         "\"\r\n\"Datei\",\"VK_2024.wsu\"\r\n"});
+                         "\"\r\n\"Datei\",\"VK_2024.wsu\"\r\n",
+                300});
   }
   void TearDown() override {
     Test_AnswerMessages(false);
@@ -107,6 +112,32 @@ class UpdateDialog : public UpdateTest {
     EXPECT_EQ(CV_LastWritten[3], kCvUnknown);
     EXPECT_EQ(CV_Bank2_LastWritten[268 - 257], kCvUnknown);
     EXPECT_EQ(System_DecoderBank(), -1) << "the next paged access selects its bank";
+  }
+
+  void StopDuringAJob(bool goesOut) {
+    SoftCab_Create(0, 0, 800, 600);
+    ASSERT_TRUE(SoftCab_IsOpen);
+    ASSERT_EQ(Loco_State.stop, 0);
+    LoadSound(40 * 256);
+    Settings.loader_mode = 2;
+    bool stopped = false;
+    gui::test::ClickWhenShown(kStart);
+    gui::test::StepWhenShown(kUpdateWindow, [] {
+      if (Update_Phase != kUpdateTransfer || Update_State.block < 4) return false;
+      return gui::test::Click(kCabStop);
+    });
+    gui::test::StepWhenShown(kUpdateWindow, [&stopped] {
+      stopped = Loco_State.stop == 1;
+      return stopped || Update_Phase == kUpdateIdle;
+    });
+    AfterJob("T1115");
+    gui::test::ClickWhenShown(kClose);
+    Update_Dialog(0);
+    gui::test::ClearSteps();
+    EXPECT_EQ(stopped, goesOut) << "the stop during the job";
+    if (!goesOut) EXPECT_EQ(CommLogText(1, 0).rfind("T" + std::to_string(kTextNotCarriedOut), 0), 0u) << CommLogText(1, 0);
+    EXPECT_EQ(Update_State.abort, 0);
+    SoftCab_Close();
   }
 
   HttpSim server;
@@ -321,6 +352,63 @@ TEST_F(UpdateDialog, ACancelledJobSaysWhatItLeavesInTheDecoder) {
       EXPECT_NE(sim.text_log.find("KIRAB_AUS"), std::string::npos);
     }
   }
+}
+
+bool IsMainClose(const gui::Event& e) { return e.kind == gui::EventKind::CloseWindow && e.window == 0; }
+
+// The main window's close box during a job asks first whether to break it off. No: the close
+// is dropped and the job goes on to its end. Yes: the job ends as by Cancel, a message says what
+// the decoder is left with, and the dialog closes with the main window's close waiting for the
+// main loop (which then asks about unsaved changes and ends).
+TEST_F(UpdateDialog, TheMainCloseBoxDuringAJobAsksFirst) {
+  for (bool breakOff : {false, true}) {
+    SCOPED_TRACE(breakOff ? "break off" : "go on");
+    LoadSound(40 * 256);
+    port->answer_delay_ms = 15;
+    Settings.loader_mode = 2;
+    Test_LastMessage.clear();
+    Test_AnswerButton(breakOff ? kMessageButton1 : kMessageButton2);
+    gui::test::ClickWhenShown(kStart);
+    gui::test::StepWhenShown(kUpdateWindow, [] {
+      if (Update_Phase != kUpdateTransfer || Update_State.block < 4) return false;
+      return gui::test::CloseBox(0);
+    });
+    if (!breakOff) {
+      AfterJob("T1115", [] { EXPECT_EQ(Test_LastMessage, "T1931"); });
+      gui::test::ClickWhenShown(kClose);
+    }
+    Update_Dialog(0);
+    gui::test::ClearSteps();
+    EXPECT_FALSE(gui::IsWindow(kUpdateWindow));
+    EXPECT_EQ(port->open_, 0);
+    if (breakOff) {
+      EXPECT_EQ(Update_State.abort, 1);
+      EXPECT_EQ(Test_LastMessage, "T1953 T1961") << "what the decoder is left with";
+      EXPECT_EQ(gui::TakeMatchingEvent(IsMainClose).kind, gui::EventKind::CloseWindow);
+    } else {
+      EXPECT_EQ(sim.image.size(), SoundRegion().size()) << "the whole sound went in";
+      EXPECT_FALSE(gui::IsEventQueued(IsMainClose));
+    }
+  }
+  Test_AnswerMessages(true);
+}
+
+// The cab's STOP during a job goes out to the station the cab drives with, between two of the
+// job's steps; where that station is the DIDAZ, whose port the job holds, it is refused with its
+// line. Either way the job goes on to its end: a stop never breaks off a decoder's update.
+TEST_F(UpdateDialog, TheCabsStopDuringAJobGoesOutAndTheJobGoesOn) {
+  FakeVk40 station;   // sets up the station anew, the settings with it
+  Settings.com = "1";
+  ASSERT_EQ(station.Connect(), 1);
+  StopDuringAJob(true);
+  EXPECT_EQ(sim.image.size(), SoundRegion().size()) << "the whole sound went in";
+}
+
+TEST_F(UpdateDialog, TheCabsStopDuringAJobIsRefusedWhereTheStationIsTheUpdatePort) {
+  FakeDidaz station;
+  ASSERT_EQ(station.Connect(), 1);
+  StopDuringAJob(false);
+  EXPECT_EQ(sim.image.size(), SoundRegion().size()) << "the whole sound went in";
 }
 
 // Cancel while the CV set is written: the last lines (red) say up to which CV the decoder

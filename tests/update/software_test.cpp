@@ -147,27 +147,35 @@ TEST_F(SoftwareUpload, MissingAnswersRepeatTheBlockAndTheThirtiethFails) {
 
 TEST_F(SoftwareUpload, SelectionAndItemFailures) {
   const struct {
+    int type;
     std::vector<TestItem> items;
     const char* line;
   } cases[] = {
-      {{}, "T1881"},   // nothing to load: the device is not even woken
-      {{{4, "VK4", 1, 0, 2, ItemData(1, 4, 64)}}, "T1120 - T1102"},
-      {{{3, "VK", 1, 0, 2, ItemData(1, 4, 64)}}, "T1120 - T1124"},
-      // Payloads that fill no whole block are refused before any block goes out.
-      {{{3, "VK", 1, 0, 2, ItemData(1, 3, 65)}}, "T1118 - T1177"},
-      {{{3, "VK", 1, 0, 1, ItemData(1, 3, 1)}}, "T1118 - T1177"},
+      {0, {}, "T1881"},   // nothing to load: the device is not even woken
+      {0, {{4, "VK4", 1, 0, 2, ItemData(1, 4, 64)}}, "T1120 - T1102"},
+      {0, {{3, "VK", 1, 0, 2, ItemData(1, 4, 64)}}, "T1120 - T1124"},
+      // Payloads that fill no whole block are refused before the decoder's update begins.
+      {0, {{3, "VK", 1, 0, 2, ItemData(1, 3, 65)}}, "T1118 - T1177"},
+      {0, {{3, "VK", 1, 0, 1, ItemData(1, 3, 1)}}, "T1118 - T1177"},
+      {1, {{7, "GLT", 1, 0, 2, ItemData(1, 7, 65)}}, "T1118 - T1177"},
+      {1, {{7, "GLT", 1, 0, 2, ItemData(1, 7, 17)}}, "T1118 - T1177"},
   };
   for (const auto& c : cases) {
     sim.software = 1;
     sim.blocks_sent.clear();
+    sim.preamble.clear();
     sim.text_log.clear();
+    sim.prep_lines = {"OK\r00000007\rFWPREPOK\r"};
     host.log.clear();
     UseCollection(c.items);
-    Run(0);
+    Run(c.type);
+    // The last line is the refusal: nothing says the decoder was changed, as nothing was.
     EXPECT_EQ(host.Last(), c.line) << "nothing was sent: the decoder keeps its software";
     EXPECT_TRUE(sim.blocks_sent.empty()) << c.line;
+    EXPECT_TRUE(sim.preamble.empty()) << c.line;
+    EXPECT_EQ(sim.text_log.find("GLTFWSTART"), std::string::npos) << c.line;
     if (c.items.empty()) EXPECT_TRUE(port->written.empty());
-    else EXPECT_TRUE(LeftUpdateMode(0)) << c.line;
+    else EXPECT_TRUE(LeftUpdateMode(c.type)) << c.line;
   }
 }
 

@@ -682,7 +682,8 @@ std::deque<Step> g_steps;
 QTimer* g_stepTimer = nullptr;
 bool g_stepRunning = false;
 
-// Shown: the window is on the screen (exposed) and the gadget not hidden.
+// Shown: the window is on the screen (exposed), the program waits for the user, and the gadget
+// is not hidden.
 bool Shown(const Step& s) {
   if (s.requester) {
     QDialog* d = OpenRequester();
@@ -698,6 +699,9 @@ bool Shown(const Step& s) {
   }
   // A user answers the dialog that blocks a window before acting in it again.
   if (w && s.input && w->blocked) return false;
+  // A window shows before the program has built it whole (a dialog opens its window, then
+  // fetches what it shows): the user meets it once the program waits for them.
+  if (w && !w->waitedFor) return false;
   return w && w->frame->isVisible() && w->frame->windowHandle() && w->frame->windowHandle()->isExposed();
 }
 

@@ -84,7 +84,9 @@ bool UserMoveWindow(int window, int x, int y);
 int TransientParent(int window);
 
 // A user acting while a modal loop runs: steps run in the order given, each as soon as its
-// gadget is shown (its window open and visible, the gadget not hidden), from inside the
+// gadget is shown (its window open and visible, the gadget not hidden) and the program has
+// waited for the user since the window opened (a loop's turn that may block, a requester, a
+// station wait; not a download's step while the dialog is still being built), from inside the
 // loop's own event wait. Clicks and keys go through the same checks as above, and wait
 // while a dialog blocks their window (a user answers it first).
 void ClickWhenShown(int gadget);
