@@ -272,3 +272,35 @@ TEST_F(CabCs2Test, ASilentStationIsNoticedAndADriveThatDidNotGoOutIsNotShownDone
 }
 
 }  // namespace
+
+namespace {
+
+// A drive given between two stops 20 ms apart, while the station answers in 5 ms: the first
+// stop's wait, ended by the second stop given meanwhile, is no failure (its request went out),
+// and each command goes out whole in the order given, none logged failed.
+TEST_F(CabCs2Test, ADriveBetweenTwoStopsGoesOutAndNoneIsLoggedFailed) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  Settings.speed_steps = 5;
+  stations_->tcp().reply_ms = 5;
+  bool given = false;
+  stations_->tcp().while_waiting = [&given](const std::string&) {
+    if (given) return;
+    given = true;
+    EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+    FakeClock::now_ms += 20;
+    EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeySpace));
+  };
+  const size_t drives = sim.Hex(kMcsVelocity).size();
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeySpace));
+  Turns(40);
+  stations_->tcp().while_waiting = nullptr;
+  EXPECT_EQ(CommLogText(1, 2), "Loco Adr=3 s=0 -> stop");
+  EXPECT_EQ(CommLogText(1, 1), "Loco Adr=3 s=5 -> go");
+  EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 -> stop");
+  std::vector<std::string> speeds;  // bytes 9 and 10 of each frame: the speed
+  const std::vector<std::string> sent = sim.Hex(kMcsVelocity);
+  for (size_t i = drives; i < sent.size(); i++) speeds.push_back(sent[i].substr(27, 5));
+  EXPECT_EQ(speeds, (std::vector<std::string>{"00 00", "00 28", "00 00"}));
+}
+
+}  // namespace
