@@ -117,4 +117,41 @@ TEST(StopControls, AClickAfterTheOppositeReportSendsTheStop) {
   }
 }
 
+// An emergency stop another participant gives, and its end by another's power on, are shown on
+// the emergency-stop button as the station reports them: the VK40 in its output's status word
+// ("off/SSPe" 0x0021), the Z21 in its broadcasts and its system state.
+TEST(StopControls, AnotherParticipantsEmergencyStopIsShown) {
+  StationCases c;
+  const struct {
+    const char* name;
+    std::function<int()> connect;
+    std::function<void()> stopped, released;
+  } rows[] = {
+      {"VK40", [&] { return (c.vk40 = std::make_unique<FakeVk40>())->Connect(); },
+       [&] { c.vk40->udp->Push(c.vk40->sim.Datagram(0x08, 0x00, 2, c.vk40->sim.nid, {1, 0, 0x21, 0, 0, 0, 0, 0})); },
+       [&] { c.vk40->udp->Push(c.vk40->sim.Datagram(0x08, 0x00, 2, c.vk40->sim.nid, {1, 0, 0, 0, 0x80, 0x3E, 0, 0})); }},
+      {"Z21 broadcasts", [&] { return (c.z21 = std::make_unique<FakeZ21>())->Connect(); },
+       [&] { c.z21->udp->Push(Z21Sim::X({0x81, 0x00})); }, [&] { c.z21->udp->Push(Z21Sim::X({0x61, 0x01})); }},
+      {"Z21 system state", [&] { return (c.z21 = std::make_unique<FakeZ21>())->Connect(); },
+       [&] { c.z21->udp->Push(Z21Sim::Packet(0x84, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3E, 0x01, 0, 0, 0})); },
+       [&] { c.z21->udp->Push(Z21Sim::Packet(0x84, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3E, 0x00, 0, 0, 0})); }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_EQ(r.connect(), 1);
+    ASSERT_NO_FATAL_FAILURE(StationCases::OpenCab());
+    Turns();
+    ASSERT_EQ(CS_Interface.estop[0], 0);
+    r.stopped();
+    Turns();
+    EXPECT_EQ(CS_Interface.estop[0], 1);
+    EXPECT_EQ(ImageButton_IsOn(kEStop), 1);
+    r.released();
+    Turns();
+    EXPECT_EQ(CS_Interface.estop[0], 0);
+    EXPECT_EQ(ImageButton_IsOn(kEStop), 0);
+    c.End();
+  }
+}
+
 }  // namespace
