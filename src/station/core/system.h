@@ -98,9 +98,9 @@ void System_RefuseCommand(const gui::Event& e);
 // say, once it has ended.
 bool System_IsStopInput(const gui::Event& e);
 // A stop of the locos: the cab's STOP (its button or Space) unless the station is known to hold
-// the cab's loco stopped (Loco_StopPressStops), an
-// emergency stop button while that track is not stopped, a power button while that track is
-// on. It is never refused: given while the station is held (a transfer, a wait on the
+// the cab's loco stopped (Loco_StopPressStops), an emergency stop button while the station does
+// not report that track stopped, a power button while it reports that track on. It is never
+// refused: given while the station is held (a transfer, a wait on the
 // station), it stops that work as Cancel does and then goes out at once.
 bool System_IsLocoStop(const gui::Event& e);
 // The user's commands cannot run now: a transfer holds the station, or the program's own
