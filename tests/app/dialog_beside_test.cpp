@@ -210,8 +210,10 @@ TEST_F(DialogBesideTest, AStopDuringAMainTrackReadStopsItAndGoesOut) {
   Test_AnswerMessages(true);
   for (const Stop& s : stops) {
     SCOPED_TRACE(s.name);
-    // The loco runs on a powered track, nothing stopped.
+    // The loco runs on a powered track, nothing stopped: each button looked at once the click
+    // before it was handled (switching the track on ends the emergency stop).
     if (CS_Interface.output_on[0] != 1) { ASSERT_TRUE(gui::test::Click(kPowerMain)); }
+    Settle();
     if (CS_Interface.estop[0] == 1) { ASSERT_TRUE(gui::test::Click(kEStopMain)); }
     Settle();
     ASSERT_TRUE(gui::test::DragTrackBar(kCabSlider, 80));

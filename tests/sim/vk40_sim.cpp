@@ -121,7 +121,7 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
       if (mode != 1 || len < 4) break;
       output_state[d[2] & 3] = d[3];
       Put16(a, 0, d[2]);
-      Put16(a, 2, d[3] == 1 ? 0u : uint32_t(d[3]));
+      Put16(a, 2, d[3] == 1 ? 0x0000u : d[3] == 3 ? 0x0021u : 0x0001u);  // on, off + SSPe, off
       Put16(a, 4, d[3] == 1 ? 16000u : 0u);
       Put16(a, 6, 0);
       reply(0x08, 0x00, 2, a);

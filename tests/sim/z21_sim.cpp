@@ -81,7 +81,7 @@ std::vector<SimReply> Z21Sim::Handle(const std::string& datagram) {
       uint8_t xh = b(4), db0 = b(5);
       if (mute_x.count(xh)) continue;
       if (xh == 0x21 && (db0 == 0x80 || db0 == 0x81)) {
-        if (db0 == 0x81) prog_mode = 0;
+        prog_mode = 0;  // switching the track power either way ends service mode
         send(X({0x61, uint8_t(db0 & 1)}));
       } else if (xh == 0x80) {
         send(X({0x81, 0x00}));

@@ -89,24 +89,28 @@ void ShowDrive() {
 // a control that sets the drive parts `parts` (0 none) would carry. The DIDAZ's request carries the drive and F0..F12
 // with every press (and F13..F28 all together for a press on one of them). Elsewhere a
 // function goes out alone, and a drive part alone where the station takes it alone (or holds
-// it not at all); the others travel with the whole drive.
-int UnknownCarried(int pressed, int parts) {
+// it not at all); the others travel with the whole drive, which a stop carries as the cab
+// shows it (`stops`).
+int UnknownCarried(int pressed, int parts, bool stops) {
   if (CS_Interface.system == 1) return WEXABIN_UnknownCarried(Loco_State, pressed);
+  if (stops) return 0;
   return !Loco_State.drive_known && (System_DrivePartsAlone() & parts) != parts ? 1 : 0;
 }
 
 // What a press would send along that the cab does not know is asked from the station first;
 // a press that would still carry a state nobody knows is refused with a line, nothing goes
-// out, and the controls show the record again.
-bool StatesSentAlongKnown(int pressed, int parts) {
-  if (UnknownCarried(pressed, parts) == 0) return true;
+// out, and the controls show the record again. A stop is never refused: what the station
+// still did not tell goes out as the cab shows it, a function it did not tell off (a stop
+// matters more than a light).
+bool StatesSentAlongKnown(int pressed, int parts, bool stops) {
+  if (UnknownCarried(pressed, parts, stops) == 0) return true;
   System_AskLoco(Loco_State);
   // A DIDAZ that answers without F13..F28 never tells them: the user is told so and sees them
   // off, as a second press will send them.
-  const bool untold =
-      UnknownCarried(pressed, parts) > 0 && CS_Interface.system == 1 && WEXABIN_TakeUntoldUpper(Loco_State, pressed);
+  const bool untold = UnknownCarried(pressed, parts, stops) > 0 && CS_Interface.system == 1 &&
+                      WEXABIN_TakeUntoldUpper(Loco_State, pressed);
   for (int f = 0; f < 32; f++) Cab_ShowFunction(f);
-  if (!untold && UnknownCarried(pressed, parts) == 0) return true;
+  if (stops || (!untold && UnknownCarried(pressed, parts, stops) == 0)) return true;
   CommLog_Line(1, 1, Lang(untold ? kTextUpperNotTold : kTextStateNotKnown));
   ShowDrive();
   return false;
@@ -129,16 +133,20 @@ void Command(int kind, int gadget, int parts) {
   int changed = -1;
   if (kind == 1) {
     if (parts == 0) return;
-    // The control shows what the user set; a press refused below shows the record again. A
-    // speed given other than by STOP releases the stop.
-    if (gadget == kCabMan || gadget == kCabRg || gadget == kCabStop) Cab_ButtonToggle(gadget);
-    if (gadget == kCabStop && Cab_ButtonIsOn(kCabStop)) gui::SetGadgetState(kCabSlider, 0);
+    // The control shows what the user set; a press refused below shows the record again.
+    // STOP sets what the station's last report calls for, whatever it looked like: it stops
+    // the loco unless the station holds it stopped. A speed given other than by STOP releases
+    // the stop.
+    if (gadget == kCabMan || gadget == kCabRg) Cab_ButtonToggle(gadget);
+    if (gadget == kCabStop) Cab_ButtonSetState(kCabStop, Loco_StopPressStops(Loco_State) ? 1 : 0);
+    const bool stops = gadget == kCabStop && Cab_ButtonIsOn(kCabStop);
+    if (stops) gui::SetGadgetState(kCabSlider, 0);
     if ((parts & kDriveSpeed) && gadget != kCabStop) Cab_ButtonSetState(kCabStop, 0);
-    if (!StatesSentAlongKnown(-1, parts)) return;
+    if (!StatesSentAlongKnown(-1, parts, stops)) return;
   } else {
     changed = gadget - kCabF0;
     if (changed < 0 || changed > 31) return;
-    if (!StatesSentAlongKnown(changed, 0)) return;
+    if (!StatesSentAlongKnown(changed, 0, false)) return;
     Loco_State.fn[changed] = Loco_State.fn[changed] ? 0 : 1;
     Cab_ShowFunction(changed);
   }

@@ -112,6 +112,18 @@ bool Loco_DriveGoesOut(const LocoStateRecord& command, int part) {
   return command.drive_known || (command.drive_set & part) != 0;
 }
 
+bool Loco_IsStop(const LocoStateRecord& command) { return (command.drive_set & kDriveSpeed) != 0 && command.stop == 1; }
+
+bool Loco_DriveGoesWhole(const LocoStateRecord& command) { return command.drive_known || Loco_IsStop(command); }
+
+bool Loco_StopPressStops(const LocoStateRecord& rec) { return !(rec.drive_known && rec.stop == 1); }
+
+void Loco_SpeedReported(LocoStateRecord& rec, int speed, bool halted) {
+  rec.speed = speed;
+  if (halted) rec.stop = 1;
+  else if (speed != 0) rec.stop = 0;
+}
+
 void Loco_DrivePartsSent(LocoStateRecord& cab, const LocoStateRecord& command, int parts) {
   if (command.drive_known) return;
   const int sent = command.drive_set & parts;

@@ -115,6 +115,22 @@ void Loco_DriveUnanswered(LocoStateRecord& cab, const LocoStateRecord& command, 
 // went out whole), or the user set that part now. A part nobody knows and nobody chose never
 // goes out.
 bool Loco_DriveGoesOut(const LocoStateRecord& command, int part);
+// The command stops the loco: the user's STOP set it. A stop always goes out, also where
+// nobody knows the rest of the drive.
+bool Loco_IsStop(const LocoStateRecord& command);
+// Where the station's request carries the whole drive (speed, direction, stop, MAN, RG) in one:
+// it goes out with `command`. It does where the drive is known, and for a stop, which carries the
+// parts nobody knows as the cab shows them (no direction harms a loco brought to a standstill).
+bool Loco_DriveGoesWhole(const LocoStateRecord& command);
+// What a press on the cab's STOP does, decided from what the station last reported or took,
+// never from how the button looks: it stops the loco, unless the station is known to hold it
+// stopped, where it releases the stop.
+bool Loco_StopPressStops(const LocoStateRecord& rec);
+// The station reported the loco's speed where its report carries no stop of the cab's kind
+// (the cab's stop drives at speed 0 there): a loco reported moving is not stopped, one the
+// station reports halted (its emergency stop of the loco) is, and one reported standing keeps
+// the stop as the cab holds it.
+void Loco_SpeedReported(LocoStateRecord& rec, int speed, bool halted);
 // Of a drive nobody knows, the parts in `parts` that go out with `command` went out alone (or
 // are the cab's own, held by no station): the cab shows them, and the drive stays unknown.
 void Loco_DrivePartsSent(LocoStateRecord& cab, const LocoStateRecord& command, int parts);

@@ -100,9 +100,10 @@ void System_RefuseCommand(const gui::Event& e);
 // buttons and a stop of the locos (System_IsLocoStop) stop it as well and then do what they
 // say, once it has ended.
 bool System_IsStopInput(const gui::Event& e);
-// A stop of the locos: the cab's STOP (its button or Space) while the cab's loco goes, an
-// emergency stop button while that track is not stopped, a power button while that track is
-// on. It is never refused: given while the station is held (a transfer, a wait on the
+// A stop of the locos: the cab's STOP (its button or Space) unless the station is known to hold
+// the cab's loco stopped (Loco_StopPressStops), an emergency stop button while the station does
+// not report that track stopped, a power button while it reports that track on. It is never
+// refused: given while the station is held (a transfer, a wait on the
 // station), it stops that work as Cancel does and then goes out at once.
 bool System_IsLocoStop(const gui::Event& e);
 // The user's commands cannot run now: a transfer holds the station, or the program's own
@@ -128,6 +129,8 @@ void System_EStop(int track);
 void System_TrackPwr(int track);
 void System_ProgTrackOff();
 int System_HasProgOutput();
+// The buttons of an output show what the station holds: its power button the output's state,
+// its emergency-stop button the emergency stop.
 void System_PowerButtons(int track);
 std::string System_StatusText(int word);
 

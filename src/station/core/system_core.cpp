@@ -308,9 +308,9 @@ bool System_IsStopInput(const gui::Event& e) { return IsAbort(e) || IsStopAfterw
 
 bool System_IsLocoStop(const gui::Event& e) {
   if (CS_Interface.online != 1) return false;
-  if (e.kind == gui::EventKind::Menu) return e.gadget == kCabStopKey && Loco_State.stop == 0;
+  if (e.kind == gui::EventKind::Menu) return e.gadget == kCabStopKey && Loco_StopPressStops(Loco_State);
   if (e.kind != gui::EventKind::Gadget || e.type != gui::TypeLeftClick) return false;
-  if (e.gadget == kCabStopButton) return Loco_State.stop == 0;
+  if (e.gadget == kCabStopButton) return Loco_StopPressStops(Loco_State);
   for (int t = 0; t < 2; t++) {
     if (e.gadget == kEStopButton[t]) return CS_Interface.estop[t] == 0;
     if (e.gadget == kPowerButton[t]) return CS_Interface.output_on[t] == 1;
@@ -476,6 +476,7 @@ int System_HasProgOutput() { return CS_Interface.outputs == 1 ? 0 : 1; }
 
 void System_PowerButtons(int track) {
   int t = track == 0 ? 0 : 1;
+  Station_Hooks.button_state(kEStopButton[t], CS_Interface.estop[t] == 1 ? 1 : 0);
   int button = kPowerButton[t], flag = CS_Interface.output_on[t], type = CS_Interface.system;
   bool carriesProg = (t == 0 && (type == 1 || type == 3 || type == 4 || (type == 2 && CS_Interface.outputs == 1))) ||
                      (t == 1 && type == 2 && CS_Interface.outputs == 2);
@@ -512,7 +513,8 @@ void OutputNotTaken() {
 
 // The buttons show what the station holds: a change is stored once the station took it (or,
 // where the station answers only with its output reports, by those reports); a change it did
-// not take is logged failed and the button shows the state as it was.
+// not take is logged failed and the button shows the state as it was. Power switched either way
+// ends the output's emergency stop on every station.
 void System_TrackPwr(int track) {
   if (CS_Interface.online == 0 || System_RefusedLate()) return;
   const SystemCabCommand waiting;
@@ -531,7 +533,7 @@ void System_TrackPwr(int track) {
     OutputNotTaken();
   } else if (taken == kStationTook) {
     CS_Interface.output_on[t] = on;
-    if (on) Station_Hooks.button_state(kEStopButton[t], 0);
+    CS_Interface.estop[t] = 0;
   }
   System_PowerButtons(t);
 }

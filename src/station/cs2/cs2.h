@@ -94,6 +94,7 @@ int MCS_ReadFrameToutHash(int timeoutMs, const MCS_Frame& request, uint16_t requ
 int MCS_Ping();
 int MCS_TrackPwr(int output, int on, int& abort);
 int MCS_E_Stop(int output, int& abort);
+// Enters (1) or leaves (0) the program's programming-track mode; neither switches track power.
 int MCS_PowerState(int mode);
 // The physical value of a raw measured value; 0 when the channel's scale is empty
 // (its end equals its zero), which is logged.

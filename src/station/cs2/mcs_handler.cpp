@@ -133,7 +133,7 @@ void LocoReport(const MCS_Frame& f, uint32_t uid) {
   switch (f.command) {
     case kMcsVelocity:
       if (!HasDataBytes(f, 6, "CMD_LOCO_VELOCITY")) return;
-      loco.speed = int32_t(MCS_GetU16(f, 4));
+      Loco_SpeedReported(loco, int(MCS_GetU16(f, 4)), false);
       MCS_LogLine("CMD_LOCO_VELOCITY a=0x" + Hex(uid, "%.8X") + " s=" + to_string(loco.speed));
       break;
     case kMcsDirection:

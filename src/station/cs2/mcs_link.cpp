@@ -240,12 +240,8 @@ int MCS_PowerState(int mode) {
   CSInterfaceRecord& c = CS_Interface;
   mode = mode == 1 ? 1 : 0;
   if (c.prog_track_active == mode) return 1;
-  // Leaving programming-track mode switches the track on again; nothing else
-  // does, so a stop by the user or the station stays in force.
-  if (mode == 0) {
-    int abort = 0;
-    MCS_TrackPwr(2, 1, abort);
-  }
+  // Leaving programming-track mode switches nothing: track power is the user's to switch, so a
+  // stop by the user or the station stays in force.
   c.prog_track_active = mode;
   c.status_dirty = 1;
   Station_Hooks.cab_update_status();

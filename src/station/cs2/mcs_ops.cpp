@@ -53,7 +53,7 @@ void MCS_GetLoco(LocoStateRecord& loco) {
   // No speed-step frame: on the CS2/3 it would set the loco's protocol, not read it.
   MCS_Frame a;
   if (Ask(Request(kMcsVelocity, id, 4), a) <= 0) return void(Fail("MCS_GetLoco CMD_LOCO_VELOCITY TIMEOUT !"));
-  loco.speed = int32_t(MCS_GetU16(a, 4));
+  Loco_SpeedReported(loco, int(MCS_GetU16(a, 4)), false);
   MCS_LogLine("MCS_GetLoco speed=" + to_string(loco.speed));
   if (Ask(Request(kMcsDirection, id, 4), a) <= 0) return void(Fail("MCS_GetLoco CMD_LOCO_DIRECTION TIMEOUT !"));
   if (a.data[4] == 1) loco.direction = 0;

@@ -68,8 +68,9 @@ int WEXABIN_GetLoco(LocoStateRecord& loco);
 // The cab's drive: `command` is sent as taken; what the device acknowledged reaches `cab`
 // (1), else the cab keeps what the device held (0). The request carries the drive and
 // F0..F12, and F13..F28 too where the device takes them (functions not 12) and the command
-// knows them all; a request that would carry a state nobody knows is not sent (0). The cab
-// asks the device first (System_AskLoco).
+// knows them all; a request that would carry a state nobody knows is not sent (0), except a
+// stop, which carries a function nobody knows off. The cab asks the device first
+// (System_AskLoco).
 int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab);
 // The device's drive request carries F13..F28 only all together.
 inline constexpr int kWexabinFirstUpper = 13, kWexabinLastUpper = 28;

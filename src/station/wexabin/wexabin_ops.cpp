@@ -205,6 +205,10 @@ namespace {
 
 bool Carried(const LocoStateRecord& loco, int f) { return f == loco.pressed || !Loco_FunctionUnknown(loco, f); }
 
+// The state of function f the request carries: a stop goes out where the device did not tell
+// a function, and carries it off.
+uint8_t SentState(const LocoStateRecord& loco, int f) { return Carried(loco, f) && loco.fn[f] ? 1 : 0; }
+
 // The drive request carries F13..F28 only all together, and only where the cab knows them
 // all: the device would otherwise switch off what it has on and did not report. A press on
 // one of them asks the device first (System_AskLoco) and is refused while one stays unknown.
@@ -269,7 +273,7 @@ int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   CS_Interface.prog_track_active = 0;
   RestorePowerIfNeeded();
   if (PortGone()) return 0;
-  if (WEXABIN_UnknownCarried(command, command.pressed) > 0) {
+  if (!Loco_IsStop(command) && WEXABIN_UnknownCarried(command, command.pressed) > 0) {
     Log_Line("WEXABIN_LocoControl: the loco's state is not known, nothing sent !");
     return 0;
   }
@@ -280,11 +284,11 @@ int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   uint8_t fl = command.steps_code == 0 ? 0x04 : (command.steps_code == 1 || command.steps_code == 2) ? 0x08 : 0x0C;
   if (command.man) fl |= 0x80;
   if (command.direction) fl |= 0x20;
-  if (command.fn[0]) fl |= 0x10;
+  if (SentState(command, 0)) fl |= 0x10;
   auto bits = [&](int first, int count) {
     uint8_t b = 0;
     for (int i = 0; i < count; i++)
-      if (command.fn[first + i]) b |= uint8_t(1 << i);
+      if (SentState(command, first + i)) b |= uint8_t(1 << i);
     return b;
   };
   WEXABIN_Request r = WEXABIN_MakeRequest(
@@ -310,7 +314,7 @@ int WEXABIN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   Log_Line("ok");
   // Acknowledged: the device now holds the request as sent.
   Loco_DriveSent(cab, command);
-  for (int f = 0; f <= lastFunction; f++) Loco_FunctionSent(cab, f, command.fn[f]);
+  for (int f = 0; f <= lastFunction; f++) Loco_FunctionSent(cab, f, SentState(command, f));
   return 1;
 }
 

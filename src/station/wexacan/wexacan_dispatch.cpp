@@ -16,8 +16,11 @@ namespace {
 
 int IsCabLoco(const WEXACAN_Message& m) { return WEXACAN_GetU16(m, 0) == uint16_t(Loco_State.address); }
 
+// The output's status word: on where the bits of `onMask` are clear; its state bits 4..7 hold
+// 2 ("SSPe") while the output is in emergency stop, whoever stopped it.
 void TrackStatus(int track, uint16_t word, uint16_t mv, uint16_t ma, int onMask) {
   CS_Interface.output_on[track] = (word & onMask) == 0 ? 1 : 0;
+  CS_Interface.estop[track] = ((word >> 4) & 0x0F) == 2 ? 1 : 0;
   CS_Interface.status[track] = word;
   CS_Interface.volts[track] = mv / 1000.0;
   CS_Interface.amps[track] = ma / 1000.0;

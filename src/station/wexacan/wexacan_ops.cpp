@@ -126,9 +126,9 @@ void WEXACAN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   WEXACAN_LogAdd("WEXACAN_LocoControl loco=" + to_string(command.address));
   WEXACAN_LocoBusy = 1;
   WEXACAN_Message m;
-  // Speed, direction, MAN and RG travel in one word: it goes out only where the user set the
-  // drive or the station told it, and a function alone goes out without it.
-  if (command.drive_known) {
+  // Speed, direction, MAN and RG travel in one word: it goes out where the station told the
+  // drive or the user stops the loco, and a function alone goes out without it.
+  if (Loco_DriveGoesWhole(command)) {
     uint32_t w = uint32_t(command.speed) & 0x3FF;
     WEXACAN_LogAdd(" speed=" + to_string(w));
     if (w >= 1016) w = 1015;

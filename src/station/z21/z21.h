@@ -57,6 +57,8 @@ void RocoZ21_LogLine(const std::string& text);
 void RocoZ21_LogAppend(const std::string& text);
 
 // Loco, CV, programming-track and turnout operations.
+// Enters (1) or leaves (0) the program's programming-track mode. Leaving sends nothing: the
+// station leaves its service mode when the user switches its track power.
 int RocoZ21_ProgTrack(int on);
 void RocoZ21_GetLoco(LocoStateRecord& loco);
 // The cab's drive: `command` is sent as taken (drive byte and every function group); what

@@ -19,15 +19,22 @@ int Has(const RocoZ21_Packet& p, int need, const char* what) {
   return 0;
 }
 
+// The station switched its track power (the user's request or another client's): that ends its
+// emergency stop and its programming mode, so the program has nothing left to leave.
+void TrackSwitched(int on) {
+  CSInterfaceRecord& c = CS_Interface;
+  c.output_on[0] = on;
+  c.estop[0] = 0;
+  c.prog_track_active = 0;
+  c.prog_state = 0;
+  RocoZ21_ProgUse = 0;
+}
+
 void TrackPowerReport(int db0) {
   CSInterfaceRecord& c = CS_Interface;
   switch (db0) {
-    case 0x00: c.output_on[0] = 0; break;
-    case 0x01:
-      c.output_on[0] = 1;
-      c.prog_track_active = 0;
-      c.prog_state = 0;
-      break;
+    case 0x00:
+    case 0x01: TrackSwitched(db0); break;
     case 0x02:
       if (c.prog_track_active == 0) c.prog_state = 1;
       break;
@@ -53,6 +60,8 @@ void LanX(const RocoZ21_Packet& p) {
       if (Has(p, 3, "LAN_X_BC")) TrackPowerReport(p.data[1]);
       break;
     case 0x81:
+      // The station's emergency stop (the user's or another client's): every loco halted.
+      CS_Interface.estop[0] = 1;
       Loco_State.speed = 0;
       Loco_State.display_dirty = 1;
       CS_Interface.status_dirty = 1;
@@ -81,11 +90,13 @@ void SystemState(const RocoZ21_Packet& p) {
   c.volts[0] = c.volts[1] = RocoZ21_GetU16(p, 10) / 1000.0;
   int state = p.data[12];
   c.output_on[0] = (state & 0x02) ? 0 : (state & 0x04) ? 2 : 1;
+  c.estop[0] = state & 0x01;
   if (state & 0x20) {
     if (c.prog_track_active == 0) c.prog_state = 1;
   } else {
     c.prog_track_active = 0;
     c.prog_state = 0;
+    RocoZ21_ProgUse = 0;
   }
 }
 

@@ -97,12 +97,10 @@ int RocoZ21_ProgTrack(int on) {
     c.prog_state = 0;
   }
   RocoZ21_LogLine(on == 1 ? " => ON" : " => OFF");
-  if (on == 0) {
-    // The Z21 leaves service mode when track power is switched on.
-    int abort = 0;
-    RocoZ21_TrackPwr(2, 1, abort);
-    RocoZ21_ProgUse = 0;
-  }
+  // The Z21 leaves service mode only when its track power is switched, and switching the
+  // power on is the user's alone: leaving the mode sends nothing, and the track stays as the
+  // station holds it until the user (or another client) switches it.
+  if (on == 0) RocoZ21_ProgUse = 0;
   c.prog_track_active = on == 1 ? 1 : 0;
   c.status_dirty = 1;
   return 1;
@@ -119,9 +117,10 @@ void RocoZ21_SetLoco(const LocoStateRecord& command, LocoStateRecord& cab) {
   RocoZ21_ProgTrack(0);
   RocoZ21_DriveBusy = 1;
   RocoZ21_Packet p, a;
-  // Speed and direction travel in one byte: the drive goes out only where the station told it
-  // or it went out whole before. MAN and RG are the cab's own: the station holds neither.
-  if (command.drive_known) {
+  // Speed and direction travel in one byte: the drive goes out where the station told it, it
+  // went out whole before, or the user stops the loco. MAN and RG are the cab's own: the
+  // station holds neither.
+  if (Loco_DriveGoesWhole(command)) {
     RocoZ21_LocoDrive(command, p);
     RocoZ21_SendFrame(p);
     Loco_DriveSent(cab, command);

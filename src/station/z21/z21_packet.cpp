@@ -194,6 +194,8 @@ void RocoZ21_ParseLocoInfo(const RocoZ21_Packet& p, LocoStateRecord& loco) {
   uint8_t db3 = at(4);
   loco.direction = (db3 & 0x80) ? 0 : 1;
   int v = db3 & 0x7F, step = 0;
+  // Code 1 (and 0x11 in 28 steps) is the loco's emergency stop.
+  const bool halted = v == 1 || (loco.steps_code == 2 && v == 0x11);
   if (loco.steps_code == 2) {
     if (v >= 2 && v <= 15) step = 2 * v - 3;
     else if (v >= 18 && v <= 31) step = 2 * v - 34;
@@ -201,7 +203,7 @@ void RocoZ21_ParseLocoInfo(const RocoZ21_Packet& p, LocoStateRecord& loco) {
   } else if (v >= 2) {
     step = v - 1;
   }
-  loco.speed = step * 8;
+  Loco_SpeedReported(loco, step * 8, halted);
   loco.drive_known = 1;
   // Each function byte the report carries tells its functions; a shorter report (DB5..DB8
   // are optional) leaves the functions it does not carry as the cab knew them.

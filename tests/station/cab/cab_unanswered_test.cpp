@@ -128,7 +128,9 @@ TEST(CabUnansweredRead, OnePressSendsOnlyWhatTheUserPressed) {
 // speed and direction frames, the VK40's MAN), not at all where no station holds it (MAN on
 // the Z21 and the CS2/3); where the station's request must carry the rest of the drive (the
 // VK40's speed word, the Z21's drive, the DIDAZ's request), the station is asked first and,
-// as it does not answer, the control is refused with a line and nothing goes out.
+// as it does not answer, the control is refused with a line and nothing goes out. STOP alone
+// always goes out, with the whole drive where the request carries it (the drive is then the
+// one sent).
 TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
   ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
   const struct {
@@ -145,6 +147,7 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
   struct Outcome {
     const char* line;
     const char* station;
+    int known = 0;  // the drive is known after it
   };
   constexpr Outcome kRefused = {nullptr, nullptr};
   StationCases cases;
@@ -157,12 +160,12 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
          return "speed words " + std::to_string(cases.vk40->sim.Count(0x02, 0x02)) + ", MAN/RG " +
                 std::to_string(cases.vk40->sim.Count(0x02, 0x05));
        },
-       {kRefused, kRefused, kRefused, {"Loco Adr=3", "speed words 0, MAN/RG 1"}}},
+       {kRefused, kRefused, {"Loco Adr=3 s=0 stop", "speed words 1, MAN/RG 0", 1}, {"Loco Adr=3", "speed words 0, MAN/RG 1"}}},
       {[&] {
          return "drive " + std::to_string(cases.z21->sim.locos[3].drive) + ", sent " +
                 std::to_string(cases.z21->sim.Count(0x40, 0xE4));
        },
-       {kRefused, kRefused, kRefused, {"Loco Adr=3", "drive 149, sent 0"}}},
+       {kRefused, kRefused, {"Loco Adr=3 s=0 stop", "drive 128, sent 1", 1}, {"Loco Adr=3", "drive 149, sent 0"}}},
       {[&] {
          // Frames that set (a question has no value byte: its data length is one less).
          const auto sets = [&](int command, const char* length) {
@@ -179,7 +182,7 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
         {"Loco Adr=3 s=0 stop", "speed 0 dir 1, speeds set 1, directions set 0"},
         {"Loco Adr=3", "speed 160 dir 1, speeds set 0, directions set 0"}}},
       {[&] { return "drives " + std::to_string(cases.didaz->sim.Count(0x03)); },
-       {kRefused, kRefused, kRefused, kRefused}},
+       {kRefused, kRefused, {"Loco Adr=3 s=0 stop", "drives 1", 1}, kRefused}},
   };
   const std::vector<StationSetup> setups = Setups(cases);
   for (size_t i = 0; i < setups.size(); i++) {
@@ -191,9 +194,56 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
       const Outcome& o = expected[i].outcomes[c];
       EXPECT_EQ(CommLogText(1, 0), o.line ? std::string(o.line) : Lang(kTextStateNotKnown));
       EXPECT_EQ(expected[i].station(), o.station ? std::string(o.station) : before);
-      EXPECT_EQ(Loco_State.drive_known, 0);
+      EXPECT_EQ(Loco_State.drive_known, o.known);
       cases.End();
     }
+  }
+}
+
+// STOP after a loco read the station did not answer stops the loco: at once, as speed 0 alone
+// on the CS2/3 and with the direction the cab shows (forward) where the request carries the
+// whole drive (the VK40's speed word, the Z21's drive byte); on the DIDAZ, whose request
+// carries the functions too, after one more question, and as the device still does not tell
+// them, with each of them off (F2, on in the device, goes off: a stop matters more than a light).
+TEST(CabUnansweredRead, StopGoesOutAtOnceWithWhatTheCabShows) {
+  StationCases cases;
+  const auto sets = [&](int command, const char* length) {
+    int n = 0;
+    for (const std::string& h : cases.cs2->sim.Hex(command)) n += h.substr(12, 2) == length;
+    return n;
+  };
+  const struct {
+    std::function<int()> asks;  // the station's loco reads asked so far
+    int moreAsks;
+    std::function<std::string()> sent;
+    const char* expected;
+  } expected[] = {
+      {[&] { return cases.vk40->sim.Count(0x17, 0x08); }, 0,
+       [&] {
+         const std::string w = cases.vk40->sim.LastHex(0x02, 0x02);  // the data after the header
+         return w.size() > 24 ? w.substr(24, 11) : w;
+       },
+       "03 00 00 80"},
+      {[&] { return cases.z21->sim.Count(0x40, 0xE3); }, 0,
+       [&] { return std::to_string(cases.z21->sim.locos[3].drive); }, "128"},
+      {[&] { return sets(kMcsVelocity, "04"); }, 0,
+       [&] { return std::to_string(cases.cs2->sim.drives[kCs2Loco3].speed) + " " + std::to_string(sets(kMcsDirection, "05")); },
+       "0 0"},
+      {[&] { return cases.didaz->sim.Count(0x08); }, 1, [&] { return cases.didaz->sim.RequestHex().back(); },
+       "10 03 80 03 80 0C 00 00"},
+  };
+  const std::vector<StationSetup> setups = Setups(cases);
+  for (size_t i = 0; i < setups.size(); i++) {
+    SCOPED_TRACE(setups[i].name);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndReadUnanswered(setups[i]));
+    ASSERT_EQ(gui::GetGadgetState(kCabDirection), 0);
+    const int asked = expected[i].asks();
+    SoftCab_Stop();
+    EXPECT_EQ(expected[i].asks() - asked, expected[i].moreAsks);
+    EXPECT_EQ(expected[i].sent(), expected[i].expected);
+    EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 stop");
+    EXPECT_EQ(Loco_State.stop, 1);
+    cases.End();
   }
 }
 

@@ -44,7 +44,7 @@ TEST_F(McsOps, ReadOnTheProgrammingTrack) {
   EXPECT_EQ(value, 6);
   EXPECT_EQ(st.sim.Hex(kMcsReadConfig).back(), "00 0E 83 12 07 00 00 C0 00 00 1D 01 00");
   EXPECT_EQ(CS_Interface.prog_track_active, 0);
-  EXPECT_EQ(Subs(st.sim, 1), goBefore + 1) << "leaving programming-track mode switches the track on";
+  EXPECT_EQ(Subs(st.sim, 1), goBefore) << "leaving programming-track mode switches no track on";
   // The station found no value: 0, programming-track mode stays.
   st.sim.cv_no_value = 1;
   EXPECT_EQ(MCS_ReadCV(3, 29, value, abort), 0);
@@ -96,6 +96,10 @@ TEST_F(McsOps, AfterTheStationsStopACabMoveSendsNoGo) {
   MCS_LocoControl(Loco_State, Loco_State);
   MCS_Switch(5, 0);
   MCS_GetLoco(Loco_State);
+  // A read on the programming track neither.
+  int value = 0, abort = 0;
+  MCS_ReadCV(3, 29, value, abort);
+  MCS_LocoControl(Loco_State, Loco_State);
   EXPECT_EQ(Subs(st.sim, 1), go);
   EXPECT_EQ(CS_Interface.output_on[0], 0);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/settings.h"
 #include "station/core/station_hooks.h"
 #include "config/model/cv_set.h"
@@ -56,12 +58,51 @@ TEST_F(Z21Ops, ProgrammingTrackIsLeftFourSecondsAfterItsLastUse) {
   size_t from = st.sim.received.size();
   FakeClock::now_ms += 3900;
   System_Poll(0, 0);
-  EXPECT_TRUE(SentX(from, 0x21).empty());
+  EXPECT_EQ(CS_Interface.prog_track_active, 1);
   FakeClock::now_ms += 200;
   System_Poll(0, 0);
-  EXPECT_EQ(SentX(from, 0x21), std::vector<std::string>{"07 00 40 00 21 81 A0"}) << "power on leaves service mode";
   EXPECT_EQ(CS_Interface.prog_track_active, 0);
   EXPECT_EQ(RocoZ21_ProgUse, 0);
+  EXPECT_TRUE(SentX(from, 0x21).empty()) << "leaving switches no track power";
+}
+
+// After a read on the programming track the program never switches the track on by itself:
+// not when the user switched it off, nor when another client did, nor when the mode times out,
+// nor before a loco command. A power off, the user's or the station's, ends the mode at once.
+TEST_F(Z21Ops, TheTrackIsNeverSwitchedOnByTheProgram) {
+  const struct {
+    const char* name;
+    std::function<void()> after;
+    bool modeEnds;  // the programming mode has ended right after it
+  } cases[] = {
+      {"the user's power off", [] { System_TrackPwr(0); }, true},
+      {"another client's power off", [this] { st.udp->Push(Z21Sim::X({0x61, 0x00})); System_Poll(0, 0); }, true},
+      {"a stop of the cab's loco",
+       [] {
+         LocoStateRecord stop = Loco_State;
+         stop.stop = 1;
+         stop.speed = 0;
+         stop.drive_set = kDriveSpeed;
+         RocoZ21_LocoControl(stop, Loco_State);
+       },
+       true},
+      {"nothing", [] {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int adr = 0, value = 0;
+    ASSERT_EQ(System_ReadCV(adr, 8, value), 1);
+    ASSERT_EQ(CS_Interface.prog_track_active, 1);
+    const size_t from = st.sim.received.size();
+    c.after();
+    EXPECT_EQ(CS_Interface.prog_track_active, c.modeEnds ? 0 : 1);
+    for (int i = 0; i < 10; i++) {
+      FakeClock::now_ms += 1000;
+      System_Poll(0, 0);
+    }
+    EXPECT_EQ(CS_Interface.prog_track_active, 0);
+    for (const std::string& p : SentX(from, 0x21)) EXPECT_NE(p, "07 00 40 00 21 81 A0") << "track on";
+  }
 }
 
 // The time to leave the programming mode counts from the end of an access: a read that waited
