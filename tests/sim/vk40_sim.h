@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,11 +141,23 @@ struct Vk40Sim {
   std::map<int, int> silence;
   std::map<int, int> late_ms;
   std::map<int, int> short_len;
+  // Answers of another key ahead of the right one, per request ((group << 8) | cmd): with
+  // previous_first the answers the last request of that kind got come again first (late or
+  // repeated); foreign_first names another participant's request of that kind (its datagram)
+  // whose answers come first. Either goes out also when the request itself is not answered.
+  std::set<int> previous_first;
+  std::map<int, std::string> foreign_first;
+  std::map<int, std::vector<SimReply>> last_answers;
+  // Locos the program drove or set: address -> the speed word and the speed-step mode byte.
+  std::map<int, int> drive_words;
+  std::map<int, int> loco_modes;
 
   // A loco object with a name (and picture); returns its 182 bytes.
   void AddLoco(int id, const std::string& name, int picture = 0, uint16_t status = 0);
 
   std::vector<SimReply> Handle(const std::string& datagram);
+  // What the station sends for one request (the lock held).
+  std::vector<SimReply> Answer(const std::string& datagram);
   // Received datagrams of a group and command.
   int Count(int group, int cmd);
   // The last datagram received of a group and command, as hex ("" for none).

@@ -131,7 +131,7 @@ void WEXACAN_ProcessMessage(const WEXACAN_Message& m) {
       // Other devices on the station's bus announce themselves too; only the
       // station's own identity counts (its application code decides the outputs).
       uint16_t code = WEXACAN_GetU16(m, 4);
-      if (m.nid >= 0xC000 && m.nid <= 0xC0FF && (code >> 8) == 0x10) {
+      if (WEXACAN_IsStationIdentity(m)) {
         WEXACAN_AppCode = code;
         WEXACAN_StationNID = m.nid;
         WEXACAN_SysUID = WEXACAN_GetU32(m, 0);
@@ -152,8 +152,12 @@ void WEXACAN_ProcessMessage(const WEXACAN_Message& m) {
       WEXACAN_Log("TSE INFO adr=" + std::to_string(WEXACAN_GetU16(m, 2)) +
                   " cv=" + std::to_string(WEXACAN_GetU32(m, 4) & 0xFFFF) + " s=" + Str_Format("%.2X", {m.data[8]}) +
                   " c=" + Str_Format("%.2X", {m.data[9]}));
-      if (CS_Interface.cv_wait == 1) WEXACAN_CvInfoState = m.data[8];
-      if (m.data[8] >= 0xF0 && CS_Interface.cv_wait == 1) CS_Interface.cv_error = 1;
+      // Only the information on the access in progress tells how it goes: one on another CV
+      // or loco (a late one of an earlier access, another participant's) says nothing of it.
+      if (CS_Interface.cv_wait == 1 && WEXACAN_IsCvInfo(WEXACAN_CvAsked, m)) {
+        WEXACAN_CvInfoState = m.data[8];
+        if (m.data[8] >= 0xF0) CS_Interface.cv_error = 1;
+      }
       break;
     case 0x1800:
       TrackStatus(0, WEXACAN_GetU16(m, 2), WEXACAN_GetU16(m, 4), WEXACAN_GetU16(m, 6), 0x0F);
