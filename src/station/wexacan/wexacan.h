@@ -38,6 +38,9 @@ int WEXACAN_Ping();
 int WEXACAN_DetectSys();
 void WEXACAN_Close();
 void WEXACAN_Poll();
+// Sends the keep-alive when it is due (System_KeepAliveDue): from the poll step and from
+// every wait for the station.
+void WEXACAN_KeepAlive();
 void WEXACAN_SendFrame(WEXACAN_Message& m);
 int WEXACAN_ReadFrame(WEXACAN_Message& m);
 // An answer counts only for the request it names: 1 when m has the request's group, command

@@ -138,6 +138,19 @@ int WEXACAN_ReadFrame(WEXACAN_Message& m) {
   return ReadFrameWithin(m, budget);
 }
 
+// After a quiet spell, and whenever the station was not heard for a period: the program's
+// own requests do not show that the station still answers. Also while a request waits, so
+// that a station that froze is given up as soon as when nothing waits.
+void WEXACAN_KeepAlive() {
+  if (CS_Interface.online != 1 || !System_KeepAliveDue(kWexacanKeepAliveMs, WEXACAN_LastSend)) return;
+  WEXACAN_Message m;
+  WEXACAN_InitFrame(m, 0x0A, 0x00, 2, 8);
+  WEXACAN_PutU32(m, 0, WEXACAN_SysUID);
+  WEXACAN_PutU16(m, 4, 0x3000);
+  WEXACAN_SendFrame(m);
+  System_KeepAliveSent();
+}
+
 namespace {
 
 using AnswerTest = std::function<int(const WEXACAN_Message&)>;
@@ -157,6 +170,7 @@ std::function<int()> ReplyPass(const WEXACAN_Message& request, AnswerTest awaite
         WEXACAN_Log("WEXACAN answer not for the request " + WEXACAN_FormatFrame(request) + ", not taken");
     }
     if (CS_Interface.prog_state == 1 && Station_NowMs() - WEXACAN_InfoTime > 1000) CS_Interface.prog_state = 0;
+    WEXACAN_KeepAlive();
     return 0;
   };
 }
@@ -198,16 +212,7 @@ void WEXACAN_DrainInput() {
 
 void WEXACAN_Poll() {
   WEXACAN_DrainInput();
-  // After a quiet spell, and whenever the station was not heard for a period: the
-  // program's own requests do not show that the station still answers.
-  if (System_KeepAliveDue(kWexacanKeepAliveMs, WEXACAN_LastSend)) {
-    WEXACAN_Message m;
-    WEXACAN_InitFrame(m, 0x0A, 0x00, 2, 8);
-    WEXACAN_PutU32(m, 0, WEXACAN_SysUID);
-    WEXACAN_PutU16(m, 4, 0x3000);
-    WEXACAN_SendFrame(m);
-    System_KeepAliveSent();
-  }
+  WEXACAN_KeepAlive();
 }
 
 // Request and wait in one step; the answer lands in `answer`.
