@@ -466,6 +466,15 @@ std::vector<SimReply> Vk40Sim::Answer(const std::string& dg) {
   return out;
 }
 
+std::string Vk40Sim::Text(const std::string& line, int backMs) const {
+  std::vector<uint8_t> d;
+  Put32(d, 0, uint32_t(Station_NowMs() - booted_ms - backMs));
+  Put32(d, 4, nid);
+  Put32(d, 8, 0);
+  d.insert(d.end(), line.begin(), line.end());
+  return Datagram(0x2F, 0x01, 2, nid, d);
+}
+
 void Vk40Sim::AddLoco(int id, const std::string& name, int picture, uint16_t status) {
   std::lock_guard<std::mutex> lock(mu);
   std::vector<uint8_t> bytes(182, 0);

@@ -77,11 +77,19 @@ struct Vk40Sim {
   // A state of 0xF0 and above: every CV access is refused with it (information only).
   int cv_refused_state = 0;
   // The station restarts while the program stays connected: it comes back outside
-  // programming mode.
+  // programming mode, its clock from 0, every loco standing with its functions off.
   void Restart() {
     std::lock_guard<std::mutex> hold(mu);
     prog_mode = 0;
+    booted_ms = Station_NowMs();
+    for (auto& [address, functions] : loco_functions) functions = 0;
+    f0.clear();
+    drive_words.clear();
   }
+  // The station's clock (milliseconds since it started), which its texts carry.
+  int64_t booted_ms = 0;
+  // A text message of the station, its clock `backMs` earlier than now.
+  std::string Text(const std::string& line, int backMs = 0) const;
   std::deque<int> read_script;  // values of the next reads (then the decoder's)
   std::map<int, int> cvs;   // the decoder: CV number -> value (absent reads 0)
   std::vector<std::pair<int, int>> writes;  // (cv, value) in order

@@ -381,6 +381,7 @@ int System_Poll(int window, int abortable) {
   } while (true);
   System_DropLogFlush();
   if (!System_LinkCheck()) return 0;
+  System_TakeStationRestart();
   if (Station_NowMs() - CS_Interface.status_tick > 20000) {
     Loco_State.railcom_shown = 0;
     CS_Interface.status_dirty = 1;

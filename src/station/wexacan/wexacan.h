@@ -82,6 +82,11 @@ void WEXACAN_OpenDebugLog();
 void WEXACAN_CloseDebugLog();
 int WEXACAN_DebugLogIsOpen();
 void WEXACAN_LogStationText(const WEXACAN_Message& m);
+// The station's texts carry its clock (data 0) and their sender (data 4): a clock of the
+// station's own that goes back is a station that started again while connected
+// (System_StationRestarted). A new link knows no clock yet.
+void WEXACAN_StationClock(const WEXACAN_Message& m);
+void WEXACAN_ForgetStationClock();
 
 void WEXACAN_Log(const std::string& text);
 void WEXACAN_LogAdd(const std::string& text);

@@ -165,11 +165,32 @@ void WEXACAN_ProcessMessage(const WEXACAN_Message& m) {
       CS_Interface.status_dirty = 1;
       break;
     case 0x2F01:
-      if (m.mode == 2) WEXACAN_LogStationText(m);
+      if (m.mode != 2) break;
+      WEXACAN_StationClock(m);
+      WEXACAN_LogStationText(m);
       break;
     default:
       break;
   }
+}
+
+// The station's clock ----------------------------------------------------------
+
+namespace {
+bool g_clockKnown = false;
+uint32_t g_clock = 0;
+// A text that arrives out of order is no restart.
+constexpr uint32_t kClockSlack = 1000;
+}  // namespace
+
+void WEXACAN_ForgetStationClock() { g_clockKnown = false; }
+
+void WEXACAN_StationClock(const WEXACAN_Message& m) {
+  if (m.len < 8 || (WEXACAN_GetU32(m, 4) & 0xFFFF) != WEXACAN_StationNID) return;
+  const uint32_t clock = WEXACAN_GetU32(m, 0);
+  if (g_clockKnown && clock < g_clock && g_clock - clock > kClockSlack) System_StationRestarted();
+  g_clockKnown = true;
+  g_clock = clock;
 }
 
 // The station's debug log ---------------------------------------------------

@@ -77,6 +77,7 @@ int WEXACAN_Open() {
   CS_Interface.link_open = 1;
   System_DropLogReset();
   WEXACAN_InfoTime = 0;
+  WEXACAN_ForgetStationClock();
   WEXACAN_LastSend = Station_NowMs();
   WEXACAN_OpenDebugLog();
   return 1;
