@@ -312,20 +312,9 @@ TEST(WexacanFaults, AtTheLossLimitTheStationIsProbedWhileCommandsWaitAndALateAns
     ASSERT_EQ(st.Connect(), 1);
     int value = 0, abort = 0;
     ASSERT_EQ(WEXACAN_ReadCV(0, 8, value, abort), 1);  // in programming mode from here on
-    const int64_t heard = CS_Interface.heard_tick;
-    st.sim.silent = 1;
-    while (Now() - heard < kLinkLostPeriods * kWexacanKeepAliveMs - 10) {
-      FakeClock::now_ms += 10;
-      System_Poll(0, 0);
-    }
-    ASSERT_EQ(CS_Interface.online, 1);
-    st.sim.silent = 0;
-    st.sim.late_ms[0x1608] = 180;
-    value = 0;
-    EXPECT_EQ(WEXACAN_ReadCV(0, 8, value, abort), 1);
-    EXPECT_EQ(value, 13);
-    System_Poll(0, 0);
-    EXPECT_EQ(CS_Interface.online, 1);
+    Test_ReadAtTheLossLimit(
+        kWexacanKeepAliveMs, [&](int frozen) { st.sim.silent = frozen; }, [&] { st.sim.late_ms[0x1608] = 180; },
+        [&](int& read) { return WEXACAN_ReadCV(0, 8, read, abort); });
   }
 }
 

@@ -305,20 +305,9 @@ TEST(Z21Link, ARequestSentJustBeforeTheLossLimitTakesItsLateAnswer) {
   ASSERT_EQ(st.Connect(), 1);
   int value = 0, abort = 0;
   ASSERT_EQ(RocoZ21_ReadCV(0, 8, value, abort), 1);
-  const int64_t heard = CS_Interface.heard_tick;
-  st.sim.silent = 1;
-  while (Station_NowMs() - heard < kLinkLostPeriods * kZ21KeepAliveMs - 10) {
-    FakeClock::now_ms += 10;
-    System_Poll(0, 0);
-  }
-  ASSERT_EQ(CS_Interface.online, 1);
-  st.sim.silent = 0;
-  st.sim.cv_delay_ms = 180;
-  value = 0;
-  EXPECT_EQ(RocoZ21_ReadCV(0, 8, value, abort), 1);
-  EXPECT_EQ(value, 13);
-  System_Poll(0, 0);
-  EXPECT_EQ(CS_Interface.online, 1);
+  Test_ReadAtTheLossLimit(
+      kZ21KeepAliveMs, [&](int frozen) { st.sim.silent = frozen; }, [&] { st.sim.cv_delay_ms = 180; },
+      [&](int& read) { return RocoZ21_ReadCV(0, 8, read, abort); });
 }
 
 }  // namespace
