@@ -767,14 +767,14 @@ TEST_F(CabVk40Test, AStationThatStartedAgainIsNoticedAndTheCabShowsWhatItHolds) 
   udp().Push(sim.Text("running"));
   udp().Push(sim.Text("an earlier line", 500));
   Turns(40);
-  EXPECT_NE(CommLogText(1, 0), "VK40 restarted !");
+  EXPECT_NE(CommLogText(1, 0), "VK40 " + Lang(1787));
   EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "10");
   FakeClock::now_ms += 5000;  // the station ran a while
   sim.Restart();
   udp().Push(sim.Text("start"));
   Turns(40);
   bool told = false;
-  for (int row = 0; row < 4; ++row) told = told || CommLogText(1, row) == "VK40 restarted !";
+  for (int row = 0; row < 4; ++row) told = told || CommLogText(1, row) == "VK40 " + Lang(1787);
   EXPECT_TRUE(told);
   EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "0");
   EXPECT_EQ(Loco_State.fn[1], 0);

@@ -1,5 +1,6 @@
 // A station that started again while the program stayed connected.
 
+#include "base/lang.h"
 #include "base/log.h"
 #include "station/core/commlog.h"
 #include "station/core/loco_state.h"
@@ -7,20 +8,19 @@
 #include "station/core/system.h"
 
 namespace {
-bool g_restarted = false;
+constexpr int kTextRestarted = 1787;
 }  // namespace
 
 void System_StationRestarted() {
-  if (CS_Interface.online != 1 || g_restarted) return;
-  g_restarted = true;
+  if (CS_Interface.online != 1 || CS_Interface.restarted) return;
+  CS_Interface.restarted = 1;
   Log_Line("System_StationRestarted " + CS_Interface.name + " started again");
 }
 
 void System_TakeStationRestart() {
-  if (CS_Interface.online != 1) g_restarted = false;
-  if (!g_restarted || System_CommandRuns()) return;
-  g_restarted = false;
-  CommLog_Line(1, 1, CS_Interface.name + " restarted !");
+  if (!CS_Interface.restarted || System_CommandRuns()) return;
+  CS_Interface.restarted = 0;
+  CommLog_Line(1, 1, CS_Interface.name + " " + Lang(kTextRestarted));
   CommLog_Led(1, 0);
   // It holds nothing it was told before: neither the programming mode nor the turnouts'
   // positions nor any loco's drive and functions. The cab's loco is read again, so that the

@@ -42,6 +42,9 @@ struct CSInterfaceRecord {
   int64_t heard_tick = 0;
   int64_t keepalive_unanswered_tick = 0;
   int64_t keepalive_sent_tick = 0;
+  // The station started again while connected; taken by the next poll step outside a
+  // transfer or cab command (System_TakeStationRestart).
+  int restarted = 0;
 };
 
 extern CSInterfaceRecord CS_Interface;

@@ -97,6 +97,7 @@ void System_ResetRecord(CSInterfaceRecord& rec) {
   rec.heard_tick = rec.start_tick;
   rec.keepalive_unanswered_tick = 0;
   rec.keepalive_sent_tick = rec.start_tick;
+  rec.restarted = 0;
   // The emergency-stop flags and the number of outputs survive a reset.
 }
 
