@@ -38,16 +38,26 @@ int VK40_ParamWalk_Step(VK40_ParamWalk& walk, const WEXACAN_ParamEntry* answer, 
     return 0;
   }
   const WEXACAN_ParamEntry& e = *answer;
-  if (e.tag == 0xFFFFFFFFu || e.tag == walk.ask) return 0;
-  // A station that repeats an entry would lead the walk round in circles.
-  if (!walk.seen.insert(e.tag).second) {
-    Log_Line("VK40_ReadParameters tag 0x" + Hex4(int(e.tag >> 16)) + Hex4(int(e.tag)) + " came twice, walk ended");
+  if (e.tag == 0xFFFFFFFFu) return 0;
+  // An entry that came before is a late or repeated answer, not the next one: asked again.
+  // A station that keeps repeating itself would lead the walk round in circles.
+  if (e.tag == walk.ask || walk.seen.count(e.tag)) {
+    const std::string tag = "VK40_ReadParameters tag 0x" + Hex4(int(e.tag >> 16)) + Hex4(int(e.tag));
+    if (++walk.repeats <= kParamWalkMaxRepeats) {
+      Log_Line(tag + " came twice, skipped");
+      return 1;
+    }
+    Log_Line(tag + " came twice again, walk cut short");
+    walk.end = ReadEnd::NoAnswer;
     return 0;
   }
   if (++walk.entries > kParamWalkMaxEntries) {
-    Log_Line("VK40_ReadParameters more than " + std::to_string(kParamWalkMaxEntries) + " entries, walk ended");
+    Log_Line("VK40_ReadParameters more than " + std::to_string(kParamWalkMaxEntries) + " entries, walk cut short");
+    walk.end = ReadEnd::NoAnswer;
     return 0;
   }
+  walk.seen.insert(e.tag);
+  walk.repeats = 0;
   walk.ask = e.tag;
   if (e.flags & kParamGroupHeader) {
     VK40_ParaGroups.push_back({int32_t(e.tag), e.name, int32_t(e.flags)});

@@ -56,11 +56,15 @@ inline constexpr int kParamReadOnly = 1 << 13;
 inline constexpr int kParamOption = 1 << 12;
 // A walk never takes more entries than this (a station repeating itself forever).
 inline constexpr int kParamWalkMaxEntries = 65536;
+// An entry that came before (a late or repeated answer) is skipped and the same entry asked
+// again; this many in a row, and the station is taken as not giving the rest.
+inline constexpr int kParamWalkMaxRepeats = 3;
 
 // State of one walk. dump collects the dump file's lines (UTF-8, CR LF).
 struct VK40_ParamWalk {
   uint32_t ask = 0;  // the tag the next request asks after
   int entries = 0;
+  int repeats = 0;  // entries that came again since the last new one
   std::unordered_set<uint32_t> seen;
   std::string dump;
   // An answer that did not come is no end of the table: what follows is not known.
@@ -69,8 +73,10 @@ struct VK40_ParamWalk {
 // Starts a walk: empty tables, the dump's first line.
 void VK40_ParamWalk_Begin(VK40_ParamWalk& walk, int nid);
 // Takes the answer to the request after walk.ask (nullptr: none came; the walk ends cut
-// short). readValue gives the value of an active parameter's tag, none when it could not
-// be read. 1 when the walk asks again.
+// short). An entry taken before is skipped and walk.ask stays, so that the walk goes on
+// where it was. readValue gives the value of an active parameter's tag, none when it could
+// not be read. 1 when the walk asks again; a walk that ends before the table's end says so
+// in walk.end.
 using VK40_ParamReader = std::function<std::optional<int>(uint32_t tag)>;
 int VK40_ParamWalk_Step(VK40_ParamWalk& walk, const WEXACAN_ParamEntry* answer, const VK40_ParamReader& readValue);
 

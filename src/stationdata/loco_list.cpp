@@ -79,11 +79,10 @@ int Walk(LocoList& list, StationReading& reading) {
   WEXACAN_DataEntry e;
   int previous = 1;
   int next = 0;
+  // An answer that is not above the id asked after (a late or repeated one) is never taken
+  // for the next object (WEXACAN_IsAnswer): the walk goes on or, when no answer came, says
+  // it was cut short.
   while ((list.end = reading.Now()) == ReadEnd::Complete && (next = WEXACAN_DataListNext(previous, e)) == 1) {
-    if (e.id <= previous) {
-      Log_Line("VK40_LocoList_Dialog walk ends: id " + std::to_string(e.id) + " not above " + std::to_string(previous) + " !");
-      break;
-    }
     Row row;
     row.rec.nid = e.id;
     row.rec.deleted = (e.s & 0x8000) ? 1 : 0;

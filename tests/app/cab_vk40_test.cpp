@@ -750,6 +750,37 @@ TEST_F(CabVk40Test, EachFunctionPressTogglesFromTheStateItSeesOrMade) {
   EXPECT_EQ(Loco_State.fn[6], 1);
 }
 
+// The station starts again while the cab drives loco 3 at step 10 with F1 on, and its clock,
+// which its texts carry, begins anew: the cab shows the loco as the fresh station holds it,
+// standing with F1 off, and the log says the station restarted. A text that only comes a
+// little out of order is no restart.
+TEST_F(CabVk40Test, AStationThatStartedAgainIsNoticedAndTheCabShowsWhatItHolds) {
+  sim.loco_functions[3] = 0;  // the station drives loco 3
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  Settings.speed_steps = 5;
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
+  Turns(40);
+  ASSERT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "10");
+  ASSERT_EQ(Loco_State.fn[1], 1);
+  udp().Push(sim.Text("running"));
+  udp().Push(sim.Text("an earlier line", 500));
+  Turns(40);
+  EXPECT_NE(CommLogText(1, 0), "VK40 " + Lang(1787));
+  EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "10");
+  FakeClock::now_ms += 5000;  // the station ran a while
+  sim.Restart();
+  udp().Push(sim.Text("start"));
+  Turns(40);
+  bool told = false;
+  for (int row = 0; row < 4; ++row) told = told || CommLogText(1, row) == "VK40 " + Lang(1787);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "0");
+  EXPECT_EQ(Loco_State.fn[1], 0);
+  EXPECT_EQ(CS_Interface.online, 1);
+}
+
 // The user stays in the file dialog (or in the box it opened itself) while the clock moves on
 // three times by 3100 ms, more than the keep-alive period; after each move the dialog is given
 // half a second to let the keep-alive out. Then Esc cancels the dialog (the box); `sent` is the

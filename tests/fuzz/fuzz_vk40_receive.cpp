@@ -1,8 +1,8 @@
 // Datagrams from the configured VK40 through decode and dispatch, on the fake
 // transport and clock of the station tests. The first byte chooses the scene:
-// bit 0 while a CV read waits for its answer (else one main-loop poll), bit 1
-// programming on the main. The rest is datagrams, each a 16-bit little-endian
-// length and its bytes.
+// bit 0 while a CV read waits for its answer, bit 2 while a loco and a device
+// parameter are read (else one main-loop poll), bit 1 programming on the main.
+// The rest is datagrams, each a 16-bit little-endian length and its bytes.
 //
 // The link stays open from one input to the next, as in the program (opening it
 // pings the station for real); it is opened again when an input took it down or
@@ -15,6 +15,7 @@
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/wexacan/wexacan.h"
+#include "station/wexacan/wexacan_data.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz_Init(argc, argv);
@@ -54,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.sim.cvs[29] = 6;
     int value = 0, abort = 0;
     WEXACAN_ReadCV(CS_PoM ? 3 : 0, 29, value, abort);
+  } else if (scene & 4) {
+    // They arrive after the requests went out: only what names a request may answer it.
+    int delay = 1;
+    for (const std::string& d : datagrams) st.udp->Push(d, delay++);
+    LocoStateRecord loco;
+    Loco_InitState(loco);
+    loco.address = 3;
+    WEXACAN_Get_Fahrzeug(loco);
+    WEXACAN_ParamEntry entry;
+    WEXACAN_ParameterWalk(0, 0, entry);
+    WEXACAN_ReadParameter(0, entry.tag, 0);
   } else {
     for (const std::string& d : datagrams) st.udp->Push(d);
     System_Poll(0, 0);

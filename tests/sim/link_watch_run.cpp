@@ -44,3 +44,21 @@ void Test_RunLinkWatch(bool frozen, int keepAliveMs, const std::function<int()>&
   ASSERT_GE(probes.size(), size_t(kLinkLostPeriods));
   EXPECT_GE(FakeClock::now_ms - probes[kLinkLostPeriods - 1], keepAliveMs);
 }
+
+void Test_ReadAtTheLossLimit(int keepAliveMs, const std::function<void(int frozen)>& freeze,
+                             const std::function<void()>& resume, const std::function<int(int& value)>& read) {
+  const int64_t heard = CS_Interface.heard_tick;
+  freeze(1);
+  while (FakeClock::now_ms - heard < kLinkLostPeriods * keepAliveMs - 10) {
+    FakeClock::now_ms += 10;
+    System_Poll(0, 0);
+  }
+  ASSERT_EQ(CS_Interface.online, 1);
+  freeze(0);
+  resume();
+  int value = 0;
+  EXPECT_EQ(read(value), 1);
+  EXPECT_EQ(value, 13);
+  System_Poll(0, 0);
+  EXPECT_EQ(CS_Interface.online, 1);
+}

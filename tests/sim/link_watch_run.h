@@ -14,3 +14,9 @@ void Test_ForEachLinkFault(const std::function<void(int lossPercent, bool frozen
 // keep-alive unanswered since then has waited its whole period. `keepAlives` counts the
 // keep-alives the station received so far.
 void Test_RunLinkWatch(bool frozen, int keepAliveMs, const std::function<int()>& keepAlives);
+
+// A station frozen since it was last heard is polled on the fake clock until just before it
+// would be held for gone; then `resume` makes it answer again (late), and `read` reads a CV
+// that it holds as 13 (1 when read): the answer is taken, and the link is kept.
+void Test_ReadAtTheLossLimit(int keepAliveMs, const std::function<void(int frozen)>& freeze,
+                             const std::function<void()>& resume, const std::function<int(int& value)>& read);

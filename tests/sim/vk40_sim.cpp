@@ -76,6 +76,24 @@ std::string Vk40Sim::LastHex(int group, int cmd) {
 std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
   std::lock_guard<std::mutex> lock(mu);
   received.push_back(dg);
+  std::vector<SimReply> out = Answer(dg);
+  if (dg.size() < 8) return out;
+  // Answers of another key ahead of this request's own.
+  const int key = (uint8_t(dg[4]) << 8) | (uint8_t(dg[5]) >> 2);
+  std::vector<SimReply> first;
+  if (previous_first.count(key)) first = last_answers[key];
+  auto foreign = foreign_first.find(key);
+  if (foreign != foreign_first.end()) {
+    const std::vector<SimReply> theirs = Answer(foreign->second);
+    first.insert(first.end(), theirs.begin(), theirs.end());
+  }
+  last_answers[key] = out;
+  for (SimReply& r : first) r.delay_ms = 0;
+  first.insert(first.end(), out.begin(), out.end());
+  return first;
+}
+
+std::vector<SimReply> Vk40Sim::Answer(const std::string& dg) {
   std::vector<SimReply> out;
   if (dg.size() < 8 || silent) return out;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(dg.data());
@@ -268,7 +286,13 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
       reply(0x17, 0x08, 0, a);
       break;
     }
-    case 0x0202:  // a loco's speed word: reported to the clients, the sender included
+    case 0x0202:  // a loco's speed word: kept, asked, and reported to the clients, the sender included
+      if (mode == 1 && len >= 4) drive_words[u16(0)] = u16(2);
+      if (mode == 0) {
+        Put16(a, 0, uint32_t(u16(0)));
+        Put16(a, 2, uint32_t(drive_words[u16(0)]));
+        reply(0x02, 0x02, 0, a);
+      }
       if (mode == 1 && len >= 4 && drive_report_ms >= 0) reply(0x02, 0x02, 2, {d[0], d[1], d[2], d[3]}, drive_report_ms);
       break;
     case 0x0204: {  // one function of a loco object: F0 state, set = restore
@@ -406,9 +430,10 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
       reply(0x16, 0x09, 1, a, cv_answer_delay_ms);
       break;
     }
-    case 0x0201:
+    case 0x0201:  // a loco's speed-step mode: set or asked (128 steps unless set)
+      if (mode == 1 && len >= 3) loco_modes[u16(0)] = d[2];
       Put16(a, 0, uint32_t(u16(0)));
-      a.push_back(0x14);
+      a.push_back(loco_modes.count(u16(0)) ? uint8_t(loco_modes[u16(0)]) : uint8_t(0x14));
       reply(0x02, 0x01, mode, a);
       break;
     default:
@@ -439,6 +464,15 @@ std::vector<SimReply> Vk40Sim::Handle(const std::string& dg) {
     out = forged;
   }
   return out;
+}
+
+std::string Vk40Sim::Text(const std::string& line, int backMs) const {
+  std::vector<uint8_t> d;
+  Put32(d, 0, uint32_t(Station_NowMs() - booted_ms - backMs));
+  Put32(d, 4, nid);
+  Put32(d, 8, 0);
+  d.insert(d.end(), line.begin(), line.end());
+  return Datagram(0x2F, 0x01, 2, nid, d);
 }
 
 void Vk40Sim::AddLoco(int id, const std::string& name, int picture, uint16_t status) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,11 +77,19 @@ struct Vk40Sim {
   // A state of 0xF0 and above: every CV access is refused with it (information only).
   int cv_refused_state = 0;
   // The station restarts while the program stays connected: it comes back outside
-  // programming mode.
+  // programming mode, its clock from 0, every loco standing with its functions off.
   void Restart() {
     std::lock_guard<std::mutex> hold(mu);
     prog_mode = 0;
+    booted_ms = Station_NowMs();
+    for (auto& [address, functions] : loco_functions) functions = 0;
+    f0.clear();
+    drive_words.clear();
   }
+  // The station's clock (milliseconds since it started), which its texts carry.
+  int64_t booted_ms = 0;
+  // A text message of the station, its clock `backMs` earlier than now.
+  std::string Text(const std::string& line, int backMs = 0) const;
   std::deque<int> read_script;  // values of the next reads (then the decoder's)
   std::map<int, int> cvs;   // the decoder: CV number -> value (absent reads 0)
   std::vector<std::pair<int, int>> writes;  // (cv, value) in order
@@ -140,11 +149,23 @@ struct Vk40Sim {
   std::map<int, int> silence;
   std::map<int, int> late_ms;
   std::map<int, int> short_len;
+  // Answers of another key ahead of the right one, per request ((group << 8) | cmd): with
+  // previous_first the answers the last request of that kind got come again first (late or
+  // repeated); foreign_first names another participant's request of that kind (its datagram)
+  // whose answers come first. Either goes out also when the request itself is not answered.
+  std::set<int> previous_first;
+  std::map<int, std::string> foreign_first;
+  std::map<int, std::vector<SimReply>> last_answers;
+  // Locos the program drove or set: address -> the speed word and the speed-step mode byte.
+  std::map<int, int> drive_words;
+  std::map<int, int> loco_modes;
 
   // A loco object with a name (and picture); returns its 182 bytes.
   void AddLoco(int id, const std::string& name, int picture = 0, uint16_t status = 0);
 
   std::vector<SimReply> Handle(const std::string& datagram);
+  // What the station sends for one request (the lock held).
+  std::vector<SimReply> Answer(const std::string& datagram);
   // Received datagrams of a group and command.
   int Count(int group, int cmd);
   // The last datagram received of a group and command, as hex ("" for none).

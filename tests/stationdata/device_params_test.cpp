@@ -95,24 +95,41 @@ TEST(ParamWalk, AValueNotReadStaysNotRead) {
   EXPECT_EQ(w.dump, "VK40 Parameter nid=0x0000\r\nStrom\r\n  Currentlimit;;mA\r\n  Modus;;\r\n  Takt;0;\r\n");
 }
 
-TEST(ParamWalk, EndsOnSilenceTheSameTagARepeatedTagOrTooManyEntries) {
+// A repeated entry (a late or duplicated answer) is skipped and the walk goes on; a walk that
+// ends before the table's end says it was cut short.
+TEST(ParamWalk, SkipsRepeatedTagsAndSaysWhenItEndsEarly) {
   Test_DebugLog log;
   VK40_ParamWalk w;
-  EXPECT_EQ(Walk(w, {Entry(1, 0, "a")}), 2);
+  const WEXACAN_ParamEntry a = Entry(1, 0, "a"), b = Entry(2, 0, "b"), c = Entry(3, 0, "c");
+  const WEXACAN_ParamEntry end = Entry(0xFFFFFFFF, 0, "");
+  struct Row {
+    const char* what;
+    std::vector<WEXACAN_ParamEntry> answers;  // then silence
+    int asked;
+    size_t params;
+    ReadEnd end;
+  } rows[] = {
+      {"the end tag", {a, end}, 2, 1, ReadEnd::Complete},
+      // Silence is no end of the table.
+      {"silence", {a}, 2, 1, ReadEnd::NoAnswer},
+      {"the entry asked after, again", {a, a, b, end}, 4, 2, ReadEnd::Complete},
+      {"an earlier entry, late", {a, b, a, c, end}, 5, 3, ReadEnd::Complete},
+      {"a table that comes round again", {a, b, a, b, a, b}, 6, 2, ReadEnd::NoAnswer},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Walk(w, row.answers), row.asked) << row.what;
+    EXPECT_EQ(VK40_Params.size(), row.params) << row.what;
+    EXPECT_EQ(w.end, row.end) << row.what;
+  }
   EXPECT_NE(log.Text().find("tout"), std::string::npos);
-  // Silence is no end of the table: the walk says it was cut short; the end tag is one.
-  EXPECT_EQ(w.end, ReadEnd::NoAnswer);
-  EXPECT_EQ(Walk(w, {Entry(1, 0, "a"), Entry(0xFFFFFFFF, 0, "")}), 2);
-  EXPECT_EQ(w.end, ReadEnd::Complete);
-  EXPECT_EQ(Walk(w, {Entry(1, 0, "a"), Entry(1, 0, "a")}), 2);
-  EXPECT_EQ(Walk(w, {Entry(1, 0, "a"), Entry(2, 0, "b"), Entry(1, 0, "a"), Entry(2, 0, "b")}), 3);
-  EXPECT_EQ(VK40_Params.size(), 2u);
-  EXPECT_NE(log.Text().find("came twice, walk ended"), std::string::npos);
+  EXPECT_NE(log.Text().find("came twice, skipped"), std::string::npos);
+  EXPECT_NE(log.Text().find("came twice again, walk cut short"), std::string::npos);
   std::vector<WEXACAN_ParamEntry> many;
   for (uint32_t t = 1; t <= 70000; ++t) many.push_back(Entry(t, t % 100 == 1 ? kParamGroupHeader : 0, "p"));
   EXPECT_EQ(Walk(w, many), kParamWalkMaxEntries + 1);
   EXPECT_EQ(int(VK40_Params.size() + VK40_ParaGroups.size()), kParamWalkMaxEntries);
-  EXPECT_NE(log.Text().find("more than 65536 entries, walk ended"), std::string::npos);
+  EXPECT_EQ(w.end, ReadEnd::NoAnswer);
+  EXPECT_NE(log.Text().find("more than 65536 entries, walk cut short"), std::string::npos);
 }
 
 // The simulated station on loopback UDP, connected.

@@ -672,15 +672,34 @@ TEST(LocoDatabase, ListDeleteThatFailedSaysWhatFailed) {
   }
 }
 
-TEST_P(LocoDatabaseLink, ListWalkEndsAtARepeatedIdAndAnEmptyListDisablesItsButtons) {
+// An id repeated ahead of the next one is skipped and the walk goes on; a station that gives
+// only the repeat has not listed the rest, and the list says it was cut short.
+TEST_P(LocoDatabaseLink, ListWalkSkipsRepeatedIdsSaysWhenCutShortAndAnEmptyListDisablesItsButtons) {
   Station s(GetParam());
-  s.Set([](Vk40Sim& m) { m.repeat_next_id = 5; });
-  Test_WhenShown(kLocoListWindow, kListClose, [] {
-    EXPECT_EQ(gui::CountGadgetItems(kListGrid), 2);
-    EXPECT_EQ(gui::GetWindowTitle(kLocoListWindow), CS_Interface.name + " T1021 (T1039=2)");
-    ASSERT_TRUE(gui::test::Click(kListClose));
-  });
-  VK40_LocoList_Dialog();
+  struct Row {
+    const char* what;
+    std::function<void(Vk40Sim&)> fault;
+    int rows;
+    const char* title;
+  } rows[] = {
+      {"each answer repeated ahead of the next", [](Vk40Sim& m) { m.previous_first.insert(0x0702); }, 3,
+       " T1021 (T1039=3)"},
+      {"the next after 5 only repeats 5", [](Vk40Sim& m) { m.repeat_next_id = 5; }, 2, " T1021 (T1039=2, T1553)"},
+  };
+  for (const Row& row : rows) {
+    s.Set([&row](Vk40Sim& m) {
+      m.previous_first.clear();
+      m.repeat_next_id = -1;
+      row.fault(m);
+    });
+    Test_WhenShown(kLocoListWindow, kListClose, [&row] {
+      EXPECT_EQ(gui::CountGadgetItems(kListGrid), row.rows) << row.what;
+      EXPECT_EQ(gui::GetWindowTitle(kLocoListWindow), CS_Interface.name + row.title) << row.what;
+      ASSERT_TRUE(gui::test::Click(kListClose));
+    });
+    VK40_LocoList_Dialog();
+  }
+  s.Set([](Vk40Sim& m) { m.repeat_next_id = -1; });
   s.Set([](Vk40Sim& m) { m.classes.clear(); });
   Test_WhenShown(kLocoListWindow, kListClose, [] {
     EXPECT_EQ(gui::CountGadgetItems(kListGrid), 0);

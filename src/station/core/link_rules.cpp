@@ -94,6 +94,9 @@ int System_SendAndWait(const std::function<void()>& send, int timeoutMs, const s
       System_StationWaitSince(outer);
     }
   } dropOnEnd{System_StationWaitSince(start)};
+  // A request that goes out while the station may still be there is a probe of its own, as
+  // a keep-alive is: the station held for gone meanwhile may answer it yet.
+  const bool goneBefore = System_LinkSilent() != 0;
   bool first = true;
   while (true) {
     Station_StepMs(1, [&] {
@@ -106,8 +109,9 @@ int System_SendAndWait(const std::function<void()>& send, int timeoutMs, const s
     if (r < 0) return 0;  // the pass knows no answer can come (the link is gone)
     // The station gave up on the CV access: waiting longer brings no answer.
     if (CS_Interface.cv_wait == 1 && CS_Interface.cv_error == 1) return 0;
-    // The station is gone: no answer comes, and the next poll step says so.
-    if (System_LinkSilent()) return 0;
+    // The station is gone: no answer comes, and the next poll step says so. A request sent
+    // before that was decided has a keep-alive period for its answer.
+    if (System_LinkSilent() && (goneBefore || Station_NowMs() - start >= CS_Interface.keepalive_ms)) return 0;
     if (timeoutMs == 0) return 0;
     if (!System_CheckAbort()) {
       abort = 1;

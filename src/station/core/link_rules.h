@@ -19,7 +19,9 @@
 //   A station not heard for three keep-alive periods, while a keep-alive has waited a
 //   whole period for its answer, is gone: every wait for an answer ends at once, and
 //   System_Poll reports the link lost (communication log, red) and releases the
-//   connection as the interface button does.
+//   connection as the interface button does. A wait that began before the station was
+//   held for gone is a probe as a keep-alive is: it ends once it has waited a whole
+//   period (or its time-out), and takes the answer that comes meanwhile.
 
 #include <cstdint>
 #include <functional>
@@ -57,7 +59,8 @@ void System_DropLogReset();
 // or -1 when no answer can come any more (result 0 at once).
 // Result 0 on time-out, when the station reported an error for the waiting CV
 // access (CS_Interface cv_wait and cv_error), when the link watch holds the station
-// for gone (System_LinkSilent) or when the user aborted (abort := 1).
+// for gone (System_LinkSilent; a wait that began before gets a keep-alive period first) or
+// when the user aborted (abort := 1).
 // A time-out of 0 makes exactly one pass.
 int System_Wait(int timeoutMs, const std::function<int()>& pass, int& abort);
 // The same wait with the request sent at the start of its first step: the station's

@@ -42,6 +42,9 @@ struct CSInterfaceRecord {
   int64_t heard_tick = 0;
   int64_t keepalive_unanswered_tick = 0;
   int64_t keepalive_sent_tick = 0;
+  // The station started again while connected; taken by the next poll step outside a
+  // transfer or cab command (System_TakeStationRestart).
+  int restarted = 0;
 };
 
 extern CSInterfaceRecord CS_Interface;
@@ -79,6 +82,12 @@ void System_RenewMainTitle();
 // One poll step of the active system (with wait 1, the pause after a transfer). 0 when
 // the connection is offline or went offline during the step, or the user aborted.
 int System_Poll(int wait, int allowAbort);
+// The protocol saw that the station started again while connected (its clock went back).
+// The next poll step outside a transfer or cab command forgets what the station was told
+// (programming mode, turnout positions, the locos' drives and functions), says so in the
+// communication log and reads the cab's loco again (System_TakeStationRestart).
+void System_StationRestarted();
+void System_TakeStationRestart();
 // The station's link served for one step of work of the program's own that is no wait on the
 // station (a download, the wait work of the window system): the keep-alive, the station's
 // reports and the link watch go on as under every wait (System_Poll(0, 0)).
@@ -175,6 +184,8 @@ void CVList_FocusedCVNumber();  // CV-list page (config/pages)
 // write of an edit is made with refusable false: the edit is the user's and is sent, it only
 // counts as a running transfer.
 int System_TransferRuns();
+// 1 while a transfer or a command of the cab's own runs (it waits for the station, or will).
+int System_CommandRuns();
 // A command that waited in the queue while the station was held (System_TransferRuns) is
 // refused: its line in the log, true. The cab's stop of the loco never is.
 bool System_RefusedLate();

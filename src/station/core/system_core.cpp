@@ -97,6 +97,7 @@ void System_ResetRecord(CSInterfaceRecord& rec) {
   rec.heard_tick = rec.start_tick;
   rec.keepalive_unanswered_tick = 0;
   rec.keepalive_sent_tick = rec.start_tick;
+  rec.restarted = 0;
   // The emergency-stop flags and the number of outputs survive a reset.
 }
 
@@ -381,6 +382,7 @@ int System_Poll(int window, int abortable) {
   } while (true);
   System_DropLogFlush();
   if (!System_LinkCheck()) return 0;
+  System_TakeStationRestart();
   if (Station_NowMs() - CS_Interface.status_tick > 20000) {
     Loco_State.railcom_shown = 0;
     CS_Interface.status_dirty = 1;

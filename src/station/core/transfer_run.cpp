@@ -79,6 +79,8 @@ void System_HoldWhenDue() {
   if (Station_Hooks.transfer_holds) Station_Hooks.transfer_holds(true);
 }
 
+int System_CommandRuns() { return g_depth > 0 ? 1 : 0; }
+
 int System_TransferRuns() {
   // A click that waited in the queue while a transfer ran (a second click on the same
   // button, the next command while the first still worked) does not run afterwards; a stop

@@ -38,11 +38,28 @@ int WEXACAN_Ping();
 int WEXACAN_DetectSys();
 void WEXACAN_Close();
 void WEXACAN_Poll();
+// Sends the keep-alive when it is due (System_KeepAliveDue): from the poll step and from
+// every wait for the station.
+void WEXACAN_KeepAlive();
 void WEXACAN_SendFrame(WEXACAN_Message& m);
 int WEXACAN_ReadFrame(WEXACAN_Message& m);
+// An answer counts only for the request it names: 1 when m has the request's group, command
+// and mode and its fields name what the request asked (the loco, function, object, index,
+// tag, device, port or CV). A message that names nothing of it is another request's answer
+// (a late one, a repeated one, another participant's) or a report.
+int WEXACAN_IsAnswer(const WEXACAN_Message& request, const WEXACAN_Message& m);
+// 1 when m is the station's programming information on the CV access `request`.
+int WEXACAN_IsCvInfo(const WEXACAN_Message& request, const WEXACAN_Message& m);
+// 1 when m is the identity message of a command station (not another device of its bus).
+int WEXACAN_IsStationIdentity(const WEXACAN_Message& m);
+// Waits for the answer to `request` (WEXACAN_IsAnswer); every message that arrives meanwhile
+// is dispatched, the answer too.
 int WEXACAN_WaitReply(int timeoutMs, const WEXACAN_Message& request, WEXACAN_Message& answer, int& abort);
-// Sends the request at the start of the wait's first step and waits for its answer.
+// Takes in what is waiting (an earlier request's late answers, dispatched as reports), sends
+// the request at the start of the wait's first step and waits for its answer.
 int WEXACAN_SendAndWaitReply(WEXACAN_Message& request, int timeoutMs, WEXACAN_Message& answer, int& abort);
+// The same for the programming information on a CV access (WEXACAN_IsCvInfo).
+int WEXACAN_SendAndWaitCvInfo(WEXACAN_Message& request, int timeoutMs, WEXACAN_Message& info, int& abort);
 void WEXACAN_DrainInput();
 void WEXACAN_ProcessMessage(const WEXACAN_Message& m);
 int WEXACAN_ReadValue(int objectId, int tag, uint32_t& value);
@@ -65,6 +82,11 @@ void WEXACAN_OpenDebugLog();
 void WEXACAN_CloseDebugLog();
 int WEXACAN_DebugLogIsOpen();
 void WEXACAN_LogStationText(const WEXACAN_Message& m);
+// The station's texts carry its clock (data 0) and their sender (data 4): a clock of the
+// station's own that goes back is a station that started again while connected
+// (System_StationRestarted). A new link knows no clock yet.
+void WEXACAN_StationClock(const WEXACAN_Message& m);
+void WEXACAN_ForgetStationClock();
 
 void WEXACAN_Log(const std::string& text);
 void WEXACAN_LogAdd(const std::string& text);

@@ -6,9 +6,10 @@
 //
 // The record of a loco object lives here, with its 182-byte wire form and the
 // parser of a parameter entry as pure functions; the loco database windows
-// (stationdata) build on them. Every operation drains what is waiting before it
-// asks, so a late answer to one request is never taken for the next, and an
-// answer shorter than the bytes read from it counts as none (with a log line).
+// (stationdata) build on them. Every operation takes only the answer that names
+// what it asked (WEXACAN_IsAnswer), so a late or repeated answer to one request,
+// or another participant's, is never taken for the next; an answer shorter than
+// the bytes read from it counts as none (with a log line).
 
 #include <array>
 #include <cstdint>
@@ -96,7 +97,8 @@ int WEXACAN_ParseParamEntry(const uint8_t* data, int len, WEXACAN_ParamEntry& e)
 // Operations (results 1 success, 0 failure unless stated).
 int WEXACAN_DataCount(int objectClass);  // -1 without an answer
 int WEXACAN_DataListIndex(int objectClass, int index, WEXACAN_DataEntry& entry);
-// The object after `id`: 1 an entry, 0 the end of the list, -1 no answer (entry.id 0xFFFF).
+// The object after `id`: 1 an entry (its id above `id`), 0 the end of the list, -1 no answer
+// (entry.id 0xFFFF).
 int WEXACAN_DataListNext(int id, WEXACAN_DataEntry& entry);
 int WEXACAN_DataClear(int nid);
 int WEXACAN_LocoName(int mode, LocoStateRecord& loco);

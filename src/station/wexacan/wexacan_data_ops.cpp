@@ -10,10 +10,9 @@ using std::to_string;
 
 namespace {
 
-// Drains what is waiting (a late answer to an earlier request), sends, waits for
-// the answer of the request's group and command and holds it to `need` bytes.
+// Sends, waits for the answer that names what the request asked and holds it to `need`
+// bytes.
 int Exchange(WEXACAN_Message& request, int timeoutMs, int need, WEXACAN_Message& answer) {
-  WEXACAN_DrainInput();
   int abort = 0;
   if (!WEXACAN_SendAndWaitReply(request, timeoutMs, answer, abort)) return 0;
   if (answer.len >= need) return 1;

@@ -134,7 +134,7 @@ void WEXACAN_ProcessMessage(const WEXACAN_Message& m) {
       // Other devices on the station's bus announce themselves too; only the
       // station's own identity counts (its application code decides the outputs).
       uint16_t code = WEXACAN_GetU16(m, 4);
-      if (m.nid >= 0xC000 && m.nid <= 0xC0FF && (code >> 8) == 0x10) {
+      if (WEXACAN_IsStationIdentity(m)) {
         WEXACAN_AppCode = code;
         WEXACAN_StationNID = m.nid;
         WEXACAN_SysUID = WEXACAN_GetU32(m, 0);
@@ -155,8 +155,12 @@ void WEXACAN_ProcessMessage(const WEXACAN_Message& m) {
       WEXACAN_Log("TSE INFO adr=" + std::to_string(WEXACAN_GetU16(m, 2)) +
                   " cv=" + std::to_string(WEXACAN_GetU32(m, 4) & 0xFFFF) + " s=" + Str_Format("%.2X", {m.data[8]}) +
                   " c=" + Str_Format("%.2X", {m.data[9]}));
-      if (CS_Interface.cv_wait == 1) WEXACAN_CvInfoState = m.data[8];
-      if (m.data[8] >= 0xF0 && CS_Interface.cv_wait == 1) CS_Interface.cv_error = 1;
+      // Only the information on the access in progress tells how it goes: one on another CV
+      // or loco (a late one of an earlier access, another participant's) says nothing of it.
+      if (CS_Interface.cv_wait == 1 && WEXACAN_IsCvInfo(WEXACAN_CvAsked, m)) {
+        WEXACAN_CvInfoState = m.data[8];
+        if (m.data[8] >= 0xF0) CS_Interface.cv_error = 1;
+      }
       break;
     case 0x1800:
       TrackStatus(0, WEXACAN_GetU16(m, 2), WEXACAN_GetU16(m, 4), WEXACAN_GetU16(m, 6), 0x0F);
@@ -164,11 +168,32 @@ void WEXACAN_ProcessMessage(const WEXACAN_Message& m) {
       CS_Interface.status_dirty = 1;
       break;
     case 0x2F01:
-      if (m.mode == 2) WEXACAN_LogStationText(m);
+      if (m.mode != 2) break;
+      WEXACAN_StationClock(m);
+      WEXACAN_LogStationText(m);
       break;
     default:
       break;
   }
+}
+
+// The station's clock ----------------------------------------------------------
+
+namespace {
+bool g_clockKnown = false;
+uint32_t g_clock = 0;
+// A text that arrives out of order is no restart.
+constexpr uint32_t kClockSlack = 1000;
+}  // namespace
+
+void WEXACAN_ForgetStationClock() { g_clockKnown = false; }
+
+void WEXACAN_StationClock(const WEXACAN_Message& m) {
+  if (m.len < 8 || (WEXACAN_GetU32(m, 4) & 0xFFFF) != WEXACAN_StationNID) return;
+  const uint32_t clock = WEXACAN_GetU32(m, 0);
+  if (g_clockKnown && clock < g_clock && g_clock - clock > kClockSlack) System_StationRestarted();
+  g_clockKnown = true;
+  g_clock = clock;
 }
 
 // The station's debug log ---------------------------------------------------

@@ -10,3 +10,5 @@ int WEXACAN_Ask(WEXACAN_Message& request, int timeoutMs, WEXACAN_Message& answer
 // The state byte of the programming information for the CV access in progress (0 until
 // one came; 0xF0 and above: the station refused the try).
 extern int WEXACAN_CvInfoState;
+// The request of the CV access in progress (its programming information names it).
+extern WEXACAN_Message WEXACAN_CvAsked;

@@ -1,6 +1,7 @@
 // The VK40 link: open, identify, detect, close, send, receive, wait, keep alive.
 
 #include <ctime>
+#include <functional>
 
 #include "base/app_state.h"
 #include "base/log.h"
@@ -76,6 +77,7 @@ int WEXACAN_Open() {
   CS_Interface.link_open = 1;
   System_DropLogReset();
   WEXACAN_InfoTime = 0;
+  WEXACAN_ForgetStationClock();
   WEXACAN_LastSend = Station_NowMs();
   WEXACAN_OpenDebugLog();
   return 1;
@@ -137,33 +139,69 @@ int WEXACAN_ReadFrame(WEXACAN_Message& m) {
   return ReadFrameWithin(m, budget);
 }
 
+// After a quiet spell, and whenever the station was not heard for a period: the program's
+// own requests do not show that the station still answers. Also while a request waits, so
+// that a station that froze is given up as soon as when nothing waits.
+void WEXACAN_KeepAlive() {
+  if (CS_Interface.online != 1 || !System_KeepAliveDue(kWexacanKeepAliveMs, WEXACAN_LastSend)) return;
+  WEXACAN_Message m;
+  WEXACAN_InitFrame(m, 0x0A, 0x00, 2, 8);
+  WEXACAN_PutU32(m, 0, WEXACAN_SysUID);
+  WEXACAN_PutU16(m, 4, 0x3000);
+  WEXACAN_SendFrame(m);
+  System_KeepAliveSent();
+}
+
 namespace {
 
-// The wait's pass: one frame, processed; 1 once it is the answer to `request`.
-std::function<int()> ReplyPass(const WEXACAN_Message& request, WEXACAN_Message& answer) {
-  return [&request, &answer] {
+using AnswerTest = std::function<int(const WEXACAN_Message&)>;
+
+// The wait's pass: one frame, dispatched; 1 once it is the awaited one. A frame of the
+// request's kind that names something else is not taken, and the wait goes on.
+std::function<int()> ReplyPass(const WEXACAN_Message& request, AnswerTest awaited, WEXACAN_Message& answer) {
+  return [&request, awaited = std::move(awaited), &answer] {
     WEXACAN_Message m;
     if (WEXACAN_ReadFrame(m)) {
       WEXACAN_ProcessMessage(m);
-      if (m.group == request.group && m.cmd == request.cmd) {
+      if (awaited(m)) {
         answer = m;
         return 1;
       }
+      if (m.group == request.group && m.cmd == request.cmd && Log_IsOpen())
+        WEXACAN_Log("WEXACAN answer not for the request " + WEXACAN_FormatFrame(request) + ", not taken");
     }
     if (CS_Interface.prog_state == 1 && Station_NowMs() - WEXACAN_InfoTime > 1000) CS_Interface.prog_state = 0;
+    WEXACAN_KeepAlive();
     return 0;
   };
+}
+
+AnswerTest AnswerTo(const WEXACAN_Message& request) {
+  return [&request](const WEXACAN_Message& m) { return WEXACAN_IsAnswer(request, m); };
+}
+
+int SendAndWaitFor(WEXACAN_Message& request, int timeoutMs, AnswerTest awaited, WEXACAN_Message& answer,
+                   int& abort) {
+  const auto send = [&request] {
+    WEXACAN_DrainInput();
+    WEXACAN_SendFrame(request);
+  };
+  return System_SendAndWait(send, timeoutMs, ReplyPass(request, std::move(awaited), answer), abort);
 }
 
 }  // namespace
 
 int WEXACAN_WaitReply(int timeoutMs, const WEXACAN_Message& request, WEXACAN_Message& answer, int& abort) {
-  return System_Wait(timeoutMs, ReplyPass(request, answer), abort);
+  return System_Wait(timeoutMs, ReplyPass(request, AnswerTo(request), answer), abort);
 }
 
 int WEXACAN_SendAndWaitReply(WEXACAN_Message& request, int timeoutMs, WEXACAN_Message& answer, int& abort) {
-  return System_SendAndWait([&request] { WEXACAN_SendFrame(request); }, timeoutMs, ReplyPass(request, answer),
-                            abort);
+  return SendAndWaitFor(request, timeoutMs, AnswerTo(request), answer, abort);
+}
+
+int WEXACAN_SendAndWaitCvInfo(WEXACAN_Message& request, int timeoutMs, WEXACAN_Message& info, int& abort) {
+  const AnswerTest isInfo = [&request](const WEXACAN_Message& m) { return WEXACAN_IsCvInfo(request, m); };
+  return SendAndWaitFor(request, timeoutMs, isInfo, info, abort);
 }
 
 // What is waiting, within one receive budget: a flood waits for the next call.
@@ -175,16 +213,7 @@ void WEXACAN_DrainInput() {
 
 void WEXACAN_Poll() {
   WEXACAN_DrainInput();
-  // After a quiet spell, and whenever the station was not heard for a period: the
-  // program's own requests do not show that the station still answers.
-  if (System_KeepAliveDue(kWexacanKeepAliveMs, WEXACAN_LastSend)) {
-    WEXACAN_Message m;
-    WEXACAN_InitFrame(m, 0x0A, 0x00, 2, 8);
-    WEXACAN_PutU32(m, 0, WEXACAN_SysUID);
-    WEXACAN_PutU16(m, 4, 0x3000);
-    WEXACAN_SendFrame(m);
-    System_KeepAliveSent();
-  }
+  WEXACAN_KeepAlive();
 }
 
 // Request and wait in one step; the answer lands in `answer`.
@@ -266,17 +295,12 @@ int WEXACAN_ReadValue(int objectId, int tag, uint32_t& value) {
   WEXACAN_InitFrame(m, 0x08, 0x08, 0, 4);
   WEXACAN_PutU16(m, 0, uint32_t(objectId));
   WEXACAN_PutU16(m, 2, uint32_t(tag));
-  WEXACAN_SendFrame(m);
-  for (int i = 0; i < 3; i++) {
-    int abort = 0;
-    if (!WEXACAN_WaitReply(1000, m, a, abort)) continue;
-    if (WEXACAN_HasData(a, 8) && WEXACAN_GetU16(a, 2) == tag) {
-      value = WEXACAN_GetU32(a, 4);
-      return 1;
-    }
-  }
+  // Answers of other objects and tags are not taken: the one wait lasts as the three
+  // waits they could use up.
   value = 0;
-  return 0;
+  if (!WEXACAN_Ask(m, 3000, a) || !WEXACAN_HasData(a, 8)) return 0;
+  value = WEXACAN_GetU32(a, 4);
+  return 1;
 }
 
 int WEXACAN_DetectSys() {

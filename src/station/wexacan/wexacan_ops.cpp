@@ -14,6 +14,7 @@
 using std::to_string;
 
 int WEXACAN_CvInfoState = 0;
+WEXACAN_Message WEXACAN_CvAsked;
 
 int WEXACAN_ProgTrack(int on) {
   if (CS_PoM == 1) return 1;
@@ -248,17 +249,33 @@ namespace {
 
 constexpr int kRefusedOutsideProgMode = 0xF3;  // the state byte of such a refusal
 
-void SendCvRequest(int cmd, int address, int cv, int value) {
-  WEXACAN_Message m;
+// The request of one CV try, ready to go out: from now on the access in progress.
+WEXACAN_Message& CvRequest(int cmd, int address, int cv, int value) {
+  WEXACAN_Message& m = WEXACAN_CvAsked;
   WEXACAN_InitFrame(m, 0x16, cmd, 1, cmd == 0x08 ? 8 : 10);
   WEXACAN_PutU16(m, 0, WEXACAN_StationNID);
   WEXACAN_PutU16(m, 2, CS_PoM == 1 ? uint32_t(address) : 0);
   WEXACAN_PutU32(m, 4, uint32_t(cv));
   if (cmd == 0x09) WEXACAN_PutU16(m, 8, uint32_t(value));
   WEXACAN_CvInfoState = 0;
-  WEXACAN_SendFrame(m);
   CS_Interface.cv_wait = 1;
   CS_Interface.cv_error = 0;
+  return m;
+}
+
+// Waits up to T for the answer to the CV try (sending the try first when `send`); an
+// answer too short to read is not taken. 1 when one came (the station may have refused
+// the try meanwhile: the CV-error flag).
+int WaitCvAnswer(WEXACAN_Message& request, bool send, int T, WEXACAN_Message& a, int& abort) {
+  const int64_t start = Station_NowMs();
+  while (true) {
+    const int left = int(T - (Station_NowMs() - start));
+    if (left < 0) return 0;
+    const int got = send ? WEXACAN_SendAndWaitReply(request, left, a, abort) : WEXACAN_WaitReply(left, request, a, abort);
+    send = false;
+    if (!got) return 0;
+    if (CS_Interface.cv_error == 1 || (a.cmd == 0x09 && a.len == 7) || WEXACAN_HasData(a, 10)) return 1;
+  }
 }
 
 // A try that timed out or that the station refused leaves the programming mode
@@ -281,68 +298,45 @@ int WithProgModeAgain(const std::string& what, int& abort, const std::function<i
   return access();
 }
 
-// An answer counts only for the CV asked and, on the main, for the loco asked.
-int AnswerIsOurs(int a, int c, int address, int cv) { return c == cv && (CS_PoM != 1 || a == address); }
-
 int ReadCvAccess(int address, int cv, int& value, int& abort) {
   WEXACAN_ProgTrack(1);
-  WEXACAN_DrainInput();
   const int pom = CS_PoM == 1;
   const int R = pom ? Settings.vk40_cv_pom_read_retry : Settings.vk40_cv_prog_read_retry;
   const int T = pom ? 2000 : 4000;
   abort = 0;
   int previous = 0, r = 0;
-  WEXACAN_Message info, ans;
-  info.group = 0x16;
-  info.cmd = 0x02;
-  ans.group = 0x16;
-  ans.cmd = 0x08;
   for (; r <= R && !abort; r++) {
     WEXACAN_LogAdd("WEXACAN_ReadCV [r=" + to_string(r) + "] - TSE PROG READ " + (pom ? "POM " : "PrgTrk "));
     if (pom) WEXACAN_LogAdd("adr= " + to_string(address));
     WEXACAN_Log(" cv=" + to_string(cv) + " ");
-    SendCvRequest(0x08, address, cv, 0);
+    WEXACAN_Message& request = CvRequest(0x08, address, cv, 0);
     WEXACAN_Message a;
-    if (!WEXACAN_WaitReply(T, info, a, abort)) {
+    if (!WEXACAN_SendAndWaitCvInfo(request, T, a, abort)) {
       WEXACAN_Log("-> TSE PROG READ VK40 init no answer !");
       CS_Interface.cv_wait = 0;
       if (!abort) ProgModeInDoubt();
       return 0;
     }
-    int64_t start = Station_NowMs();
-    int done = 0;
-    while (!done) {
-      int left = int(T - (Station_NowMs() - start));
-      if (left < 0 || !WEXACAN_WaitReply(left, ans, a, abort)) {
-        WEXACAN_Log(CS_Interface.cv_error == 1 ? "-> TSE PROG READ error !" : "-> TSE PROG READ tout");
-        if (!abort) ProgModeInDoubt();
-        break;
-      }
-      if (CS_Interface.cv_error == 1) {
-        WEXACAN_Log("-> TSE PROG READ error !");
-        ProgModeInDoubt();
-        break;
-      }
-      if (!WEXACAN_HasData(a, 10)) continue;
-      int aa = WEXACAN_GetU16(a, 2), c = int(WEXACAN_GetU32(a, 4)), v = WEXACAN_GetU16(a, 8);
-      std::string head = "adr=" + to_string(aa) + " cv=" + to_string(c) + " v=" + to_string(v);
-      if (!AnswerIsOurs(aa, c, address, cv)) {
-        WEXACAN_Log("!> TSE PROG READ " + head + " adr/cv not for us !!");
-        continue;
-      }
-      value = v;
-      if (r == R) {
-        std::string line = "-> TSE PROG READ " + head + " r=" + to_string(r) + " ok !!!!!!!!!!";
-        if (r > 0 && v != previous) line += " ==>> " + to_string(previous) + " <> " + to_string(v) + "??????????????";
-        WEXACAN_Log(line);
-        CS_Interface.cv_wait = 0;
-        return 1;
-      }
-      previous = v;
-      WEXACAN_Log("-> TSE PROG READ " + head + " ok +++++ retry=" + to_string(r));
-      done = 1;
+    const int answered = WaitCvAnswer(request, false, T, a, abort);
+    if (!answered || CS_Interface.cv_error == 1) {
+      WEXACAN_Log(CS_Interface.cv_error == 1 ? "-> TSE PROG READ error !" : "-> TSE PROG READ tout");
+      if (answered || !abort) ProgModeInDoubt();
+      if (RefusedOutsideProgMode()) break;
+      continue;
     }
-    if (RefusedOutsideProgMode()) break;
+    const int v = WEXACAN_GetU16(a, 8);
+    const std::string head = "adr=" + to_string(WEXACAN_GetU16(a, 2)) + " cv=" + to_string(WEXACAN_GetU32(a, 4)) +
+                             " v=" + to_string(v);
+    value = v;
+    if (r == R) {
+      std::string line = "-> TSE PROG READ " + head + " r=" + to_string(r) + " ok !!!!!!!!!!";
+      if (r > 0 && v != previous) line += " ==>> " + to_string(previous) + " <> " + to_string(v) + "??????????????";
+      WEXACAN_Log(line);
+      CS_Interface.cv_wait = 0;
+      return 1;
+    }
+    previous = v;
+    WEXACAN_Log("-> TSE PROG READ " + head + " ok +++++ retry=" + to_string(r));
   }
   WEXACAN_Log("-> TSE PROG READ abort (r=" + to_string(r) + ")");
   CS_Interface.cv_wait = 0;
@@ -351,53 +345,38 @@ int ReadCvAccess(int address, int cv, int& value, int& abort) {
 
 int WriteCvAccess(int address, int cv, int value, int& abort) {
   WEXACAN_ProgTrack(1);
-  WEXACAN_DrainInput();
   const int pom = CS_PoM == 1;
   const int R = pom ? Settings.vk40_cv_pom_write_retry : Settings.vk40_cv_prog_write_retry;
   const int T = 2000;
   abort = 0;
   int r = 0;
-  WEXACAN_Message ans;
-  ans.group = 0x16;
-  ans.cmd = 0x09;
   for (; r <= R && !abort; r++) {
     WEXACAN_LogAdd("WEXACAN_WriteCV [" + to_string(r) + "] - TSE PROG WRITE " + (pom ? "POM " : "PrgTrk "));
     if (pom) WEXACAN_LogAdd("adr= " + to_string(address) + " ");
     WEXACAN_Log("cv=" + to_string(cv) + " v=" + to_string(value) + " ... ");
-    SendCvRequest(0x09, address, cv, value);
-    int64_t start = Station_NowMs();
-    while (true) {
-      WEXACAN_Message a;
-      int left = int(T - (Station_NowMs() - start));
-      if (left < 0 || !WEXACAN_WaitReply(left, ans, a, abort)) {
-        WEXACAN_Log((CS_Interface.cv_error == 1 ? "-> TSE PROG WRITE error (r=" : "-> TSE PROG WRITE tout (r=") +
-                    to_string(r) + ")");
-        if (!abort) ProgModeInDoubt();
-        break;
-      }
-      if (CS_Interface.cv_error == 1) {
-        WEXACAN_Log("-> TSE PROG WRITE error");
-        ProgModeInDoubt();
-        break;
-      }
-      int aa, c, v;
-      if (a.len == 7) {
-        aa = WEXACAN_GetU16(a, 0);
-        c = int(WEXACAN_GetU32(a, 2) & 0xFFFF);
-        v = a.data[6];
-      } else {
-        if (!WEXACAN_HasData(a, 10)) continue;
-        aa = WEXACAN_GetU16(a, 2);
-        c = int(WEXACAN_GetU32(a, 4) & 0xFFFF);
-        v = WEXACAN_GetU16(a, 8);
-      }
-      if (!AnswerIsOurs(aa, c, address, cv)) continue;
-      WEXACAN_Log("-> TSE PROG WRITE ok (" + (pom ? "adr=" + to_string(aa) + " " : std::string()) + "cv=" +
-                  to_string(c) + " v=" + to_string(v) + " r=" + to_string(r) + ") ");
-      CS_Interface.cv_wait = 0;
-      return 1;
+    WEXACAN_Message& request = CvRequest(0x09, address, cv, value);
+    WEXACAN_Message a;
+    if (!WaitCvAnswer(request, true, T, a, abort)) {
+      WEXACAN_Log((CS_Interface.cv_error == 1 ? "-> TSE PROG WRITE error (r=" : "-> TSE PROG WRITE tout (r=") +
+                  to_string(r) + ")");
+      if (!abort) ProgModeInDoubt();
+      if (RefusedOutsideProgMode()) break;
+      continue;
     }
-    if (RefusedOutsideProgMode()) break;
+    if (CS_Interface.cv_error == 1) {
+      WEXACAN_Log("-> TSE PROG WRITE error");
+      ProgModeInDoubt();
+      if (RefusedOutsideProgMode()) break;
+      continue;
+    }
+    const int shortForm = a.len == 7;
+    const int aa = WEXACAN_GetU16(a, shortForm ? 0 : 2);
+    const int c = int(WEXACAN_GetU32(a, shortForm ? 2 : 4) & 0xFFFF);
+    const int v = shortForm ? a.data[6] : WEXACAN_GetU16(a, 8);
+    WEXACAN_Log("-> TSE PROG WRITE ok (" + (pom ? "adr=" + to_string(aa) + " " : std::string()) + "cv=" +
+                to_string(c) + " v=" + to_string(v) + " r=" + to_string(r) + ") ");
+    CS_Interface.cv_wait = 0;
+    return 1;
   }
   WEXACAN_Log("-> TSE PROG WRITE abort (r=" + to_string(r) + ")");
   CS_Interface.cv_wait = 0;

@@ -14,6 +14,7 @@
 #include "sim/link_watch_run.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/link_rules.h"
+#include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/wexacan/wexacan.h"
 #include "support/temp_folder.h"
@@ -277,6 +278,43 @@ TEST(WexacanFaults, SilentStationIsReportedLostAndReleased) {
     EXPECT_EQ(CS_Interface.system, 0);
     EXPECT_EQ(gui::GetWindowTitle(0).find("ONLINE"), std::string::npos);
     EXPECT_EQ(System_Poll(0, 0), 0);  // nothing left to serve
+  }
+}
+
+// The link at its limit. A station that freezes just before a drive that waits for it is
+// given up three periods after it was last heard: the keep-alive goes out while the drive
+// waits. A station that answers a request sent just before that limit, 180 ms late, is kept
+// and its answer taken.
+TEST(WexacanFaults, AtTheLossLimitTheStationIsProbedWhileCommandsWaitAndALateAnswerIsTaken) {
+  {
+    FakeVk40 st;
+    ASSERT_EQ(st.Connect(), 1);
+    const int64_t heard = CS_Interface.heard_tick;
+    st.sim.silent = 1;
+    while (Now() - heard < kWexacanKeepAliveMs - 100) {
+      FakeClock::now_ms += 10;
+      System_Poll(0, 0);
+    }
+    LocoStateRecord command = Loco_State;
+    command.speed = 200;
+    command.drive_known = 1;
+    WEXACAN_LocoControl(command, Loco_State);  // waits for the programming-mode answers
+    while (CS_Interface.online == 1 && Now() - heard < 30000) {
+      FakeClock::now_ms += 10;
+      System_Poll(0, 0);
+    }
+    EXPECT_EQ(CS_Interface.online, 0);
+    EXPECT_LE(Now() - heard, kLinkLostPeriods * kWexacanKeepAliveMs + 100);
+  }
+  {
+    FakeVk40 st;
+    st.sim.cvs[8] = 13;
+    ASSERT_EQ(st.Connect(), 1);
+    int value = 0, abort = 0;
+    ASSERT_EQ(WEXACAN_ReadCV(0, 8, value, abort), 1);  // in programming mode from here on
+    Test_ReadAtTheLossLimit(
+        kWexacanKeepAliveMs, [&](int frozen) { st.sim.silent = frozen; }, [&] { st.sim.late_ms[0x1608] = 180; },
+        [&](int& read) { return WEXACAN_ReadCV(0, 8, read, abort); });
   }
 }
 

@@ -294,3 +294,20 @@ TEST_F(Z21Online, PowerAndStopAreConfirmed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A CV read sent just before the station would be held for gone, answered 180 ms late once
+// the station speaks again: the answer is taken and the link kept.
+TEST(Z21Link, ARequestSentJustBeforeTheLossLimitTakesItsLateAnswer) {
+  FakeZ21 st;
+  st.sim.cvs[8] = 13;
+  ASSERT_EQ(st.Connect(), 1);
+  int value = 0, abort = 0;
+  ASSERT_EQ(RocoZ21_ReadCV(0, 8, value, abort), 1);
+  Test_ReadAtTheLossLimit(
+      kZ21KeepAliveMs, [&](int frozen) { st.sim.silent = frozen; }, [&] { st.sim.cv_delay_ms = 180; },
+      [&](int& read) { return RocoZ21_ReadCV(0, 8, read, abort); });
+}
+
+}  // namespace
