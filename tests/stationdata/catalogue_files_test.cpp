@@ -342,6 +342,94 @@ TEST(CatalogueFiles, ExitNeverWritesOverAFileItCouldNotRead) {
   EXPECT_EQ(g.Get("UserLocoImg.wsx"), broken);
 }
 
+// The user's entries Lok 3, Lok 4 and Lok 5 as a catalogue document.
+std::string ThreeEntries() {
+  VK40_Catalogues_Reset();
+  for (const int num : {3, 4, 5}) {
+    VK40_LocoImage e;
+    e.Num = num;
+    e.user = 1;
+    e.Name = "Lok " + std::to_string(num);
+    e.image_large = Image_Filled(279, 92, 0x102030u * unsigned(num));
+    e.image_small = Image_Scale(e.image_large, 150, 50);
+    VK40_LocoImage_Append(e);
+  }
+  const std::string file = VK40_UserLocoImagesDocument("2026.01.02");
+  VK40_Catalogues_Reset();
+  return file;
+}
+
+std::vector<std::string> UserNames() {
+  std::vector<std::string> names;
+  for (const VK40_LocoImage& e : VK40_LocoImages)
+    if (e.user == 1) names.push_back(e.Name);
+  return names;
+}
+
+// A damaged entry costs only itself, whatever part of it is damaged: the entries before and
+// after it are shown.
+TEST(CatalogueFiles, ADamagedEntryCostsOnlyItself) {
+  const struct Case {
+    const char *what, *from, *to;
+  } cases[] = {
+      {"a name", "Name=\"Lok 4\"", "Name=\"Lok <4\""},
+      {"its start tag", "<LocoImg Num=\"4\"", "<LocoIm Num=\"4\""},
+      {"its start tag cut", "<LocoImg Num=\"4\"", "<Loco"},
+      {"its end tag", "</LocoImg>\r\n  <LocoImg Num=\"5\"", "</LocoIm>\r\n  <LocoImg Num=\"5\""},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    std::string file = ThreeEntries();
+    const size_t at = file.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    file.replace(at, std::string(c.from).size(), c.to);
+    f.Put("UserLocoImg.wsx", file);
+    Test_MessagesDuring(1, [] { VK40_LoadXML(); });
+    EXPECT_EQ(VK40_UserFile, VK40_UserFileState::Failed) << c.what;
+    EXPECT_EQ(UserNames(), (std::vector<std::string>{"Lok 3", "Lok 5"})) << c.what;
+  }
+}
+
+// When the user's catalogue cannot be written at exit (a full disk, a folder that takes no
+// new file), the user is told which file and why, and the old file stays in its place whole:
+// the next start shows its entries. So it is for a file that was read in part, too.
+TEST(CatalogueFiles, AFailedWriteOfTheUserCatalogueKeepsTheOldFileAndSaysWhy) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/"));
+  const struct Case {
+    bool damaged, fullDisk;
+    int reason;
+  } cases[] = {{false, true, 1566}, {false, false, 1564}, {true, true, 1566}, {true, false, 1564}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.damaged ? "read in part, " : "read whole, ") + (c.fullDisk ? "full disk" : "read-only folder"));
+    Folder f;
+    std::string file = ThreeEntries();
+    if (c.damaged) file.replace(file.find("Name=\"Lok 4\""), 12, "Name=\"Lok <4\"");
+    f.Put("UserLocoImg.wsx", file);
+    const std::string path = f.root + "xml/UserLocoImg.wsx";
+    Test_MessagesDuring(1, [] { VK40_LoadXML(); });
+    VK40_LocoImage mine;   // the user adds a picture
+    mine.Num = 9;
+    mine.user = 1;
+    mine.Name = "Meine";
+    VK40_LocoImage_Append(mine);
+    std::vector<std::string> told;
+    {
+      std::unique_ptr<Test_FileSizeLimit> full;
+      std::unique_ptr<Test_ReadOnlyFolder> readOnly;
+      if (c.fullDisk) full = std::make_unique<Test_FileSizeLimit>(20000);
+      else readOnly = std::make_unique<Test_ReadOnlyFolder>(f.root + "xml");
+      ASSERT_TRUE(c.fullDisk || readOnly->Active());
+      told = Test_MessagesDuring(1, [] { VK40_Shutdown_Free(); });
+    }
+    EXPECT_EQ(told, std::vector<std::string>{Lang(1556) + "\r" + path + "\r" + Lang(c.reason)});
+    EXPECT_TRUE(f.Get("UserLocoImg.wsx") == file) << "the old file stays whole";
+    EXPECT_EQ(Test_ListFolder(f.root + "xml"), "UserLocoImg.wsx");
+    Test_MessagesDuring(1, [] { VK40_LoadXML(); });
+    EXPECT_EQ(UserNames(), c.damaged ? (std::vector<std::string>{"Lok 3", "Lok 5"})
+                                     : (std::vector<std::string>{"Lok 3", "Lok 4", "Lok 5"}));
+  }
+}
+
 TEST(CatalogueFiles, CountryListLinesHeaderAndMissingFile) {
   Test_DebugLog log;
   VK40_Countries_Clear();
