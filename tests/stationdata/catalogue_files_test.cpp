@@ -511,7 +511,7 @@ TEST(CatalogueFiles, AppendingAllAtOnceNumbersAsOneByOne) {
     }
     start();
     for (VK40_LocoImage r : records) {
-      if (VK40_LocoImage_NumUsed(r)) VK40_LocoImage_FreeNum(r);
+      if (VK40_LocoImage_NumUsed(r) || r.Num < 1 || r.Num > 9999) VK40_LocoImage_FreeNum(r);
       VK40_LocoImage_Append(r);
     }
     const std::vector<VK40_LocoImage> oneByOne = VK40_LocoImages;
