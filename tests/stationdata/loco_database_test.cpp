@@ -79,7 +79,7 @@ bool Answered() {
   return t.size() < 4 || t.compare(t.size() - 4, 4, "... ") != 0;
 }
 
-std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/vk40_" + name + ".png"; }
+std::string Shot(const std::string& name) { return std::string(WVT_PICTURE_DIR) + "/vk40_" + name + ".png"; }
 
 // A station with three locos (5 deleted) and a country table with Germany and Italy,
 // in-process on the fake clock or on loopback UDP with the real clock.

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/vk40_" + name + ".png"; }
+std::string Shot(const std::string& name) { return std::string(WVT_PICTURE_DIR) + "/vk40_" + name + ".png"; }
 
 struct Shipped {
   Shipped() {
