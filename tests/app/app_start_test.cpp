@@ -348,6 +348,26 @@ TEST_F(AppTest, StartFileIsChosenByItsCaseSensitiveEnding) {
   }
 }
 
+// A start file that stands but cannot be read is refused with its message, naming the file and
+// why; symbolic links in a circle among them. Only a missing file opens nothing, silently.
+TEST_F(AppTest, AStartFileThatCannotBeReadIsNamed) {
+  const std::string loop = folder + "/loop.wvt";
+  ASSERT_EQ(::symlink((folder + "/loop2.wvt").c_str(), loop.c_str()), 0);
+  ASSERT_EQ(::symlink(loop.c_str(), (folder + "/loop2.wvt").c_str()), 0);
+  std::vector<std::string> shown;
+  gui::test::StepWhenShown(kMessageWindow, [&] {
+    shown.push_back(gui::GetGadgetText(kMessageText));
+    return true;
+  });
+  gui::test::ClickWhenShown(kMessageButton1);
+  ASSERT_TRUE(Start({loop}));
+  Turns();
+  Exit();
+  gui::test::ClearSteps();
+  EXPECT_EQ(shown, std::vector<std::string>{"T668\r" + loop + "\rT1708"});
+  EXPECT_EQ(App_State.cvset_open, 0);
+}
+
 TEST_F(AppTest, MissingLanguageFileEndsTheProgram) {
   const std::string empty = Test_MakeTempFolder();
   const WvtRun run = App_RunBinary({"WVT_INSTALL_PATH=" + empty, "WVT_LOCK_FILE=" + empty + "/lock"}, {});
