@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/gui.h"
 #include "platform/image_pixels.h"
 
 // Toolkit images made from catalogue pictures, freed with the window.
@@ -18,12 +19,15 @@ class LocoImages {
   std::map<const PixelImage*, int> made_;
 };
 
-// The window that was active, blocked while a modal window is open.
+// The window that was active, blocked while a modal window is open. A window opened after a
+// file requester takes its owner before the requester: once the requester closes, the window
+// system may have made another window the active one.
 struct LocoWindowOwner {
   int owner = -1;
+  static LocoWindowOwner Active() { return {gui::GetActiveWindow()}; }
 };
 // Opens the window w x h over the main window: centred, or at its top with top 1;
-// blocks the active window.
+// blocks and belongs to the owner (the active window when none was taken).
 int LocoWin_Open(int window, int width, int height, bool atMainTop, const std::string& title,
                  LocoWindowOwner& owner);
 void LocoWin_Close(int window, const LocoWindowOwner& owner);

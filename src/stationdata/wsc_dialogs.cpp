@@ -271,6 +271,7 @@ void VK40_ExportLocoImages() {
 }
 
 int VK40_Import_WSC() {
+  LocoWindowOwner owner = LocoWindowOwner::Active();
   const std::string file = gui::OpenFileRequester(Lang(992), Settings.vk40_wsc_path, "WSC (*.wsc)|*.wsc");
   if (file.empty()) return 0;
   Settings.vk40_wsc_path = Tools_GetPathPart(file);
@@ -282,7 +283,6 @@ int VK40_Import_WSC() {
     return 0;
   }
 
-  LocoWindowOwner owner;
   LocoWin_Open(kEntryWindow, 620, 400, false, Lang(991), owner);
   Gui_BusyCursor(1);
   gui::GridGadget(kImportGrid, 10, 10, 600, 320);

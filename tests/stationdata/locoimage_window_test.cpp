@@ -329,14 +329,15 @@ TEST(LocoImageWindow, ImportOfAListLongerThanACatalogueNumbersSaysSo) {
             "\r\nFile=2|lok.bmp\r\n[/Image]\r\n";
   Test_WriteFile(folder + "lang.wsc", list);
   const size_t before = VK40_LocoImages.size();
-  int previewRows = 0;
-  Step(kLocoImageWindow, [&] {
-    gui::test::QueueRequesterAnswer(0, folder + "lang.wsc");
-    return gui::test::Click(kLocoImageImport);
-  });
+  int previewRows = 0, parent = -1;
+  // The file requester as a user sees it, answered by typing the name.
+  gui::test::OpenRequesters(true);
+  Step(kLocoImageWindow, [&] { return gui::test::Click(kLocoImageImport); });
+  gui::test::StepWhenRequesterShown([&] { return gui::test::TypeAndReturnInRequester(folder + "lang.wsc"); });
   Step(kEntryWindow, [&] {
     if (!gui::IsGadget(12579) || Test_LastMessage.empty() || gui::IsWindow(kMessageWindow)) return false;
     previewRows = gui::CountGadgetItems(12579);
+    parent = gui::test::TransientParent(kEntryWindow);
     gui::test::GrabWindow(kEntryWindow, Shot("locoimage_import_long"));
     return gui::test::Click(kEntryCancel);
   });
@@ -347,6 +348,7 @@ TEST(LocoImageWindow, ImportOfAListLongerThanACatalogueNumbersSaysSo) {
   VK40_LocoImage_Manager();
   EXPECT_EQ(Test_LastMessage, "T1882");
   EXPECT_EQ(previewRows, int(kVK40WscMaxRows));
+  EXPECT_EQ(parent, kLocoImageWindow) << "the preview belongs to the window it was asked from";
   EXPECT_EQ(VK40_LocoImages.size(), before);
 }
 
