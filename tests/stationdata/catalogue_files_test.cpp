@@ -261,11 +261,9 @@ TEST(CatalogueFiles, ACatalogueThatIsNoReadableFileIsNeitherWaitedForNorOverwrit
   }
 }
 
-// A user catalogue with one damaged line: the user is told the file, the line and the reason,
-// the other entries are shown, and exit leaves the file as it is until the catalogue changes;
-// then the old file is moved to a free name, which the user is told.
-TEST(CatalogueFiles, AUserCatalogueWithADamagedLineShowsTheRestAndStaysUntilChanged) {
-  Folder f;
+// The user's entries Lok 3, Lok 4 and Lok 5 as a catalogue document.
+std::string ThreeEntries() {
+  VK40_Catalogues_Reset();
   for (const int num : {3, 4, 5}) {
     VK40_LocoImage e;
     e.Num = num;
@@ -275,7 +273,24 @@ TEST(CatalogueFiles, AUserCatalogueWithADamagedLineShowsTheRestAndStaysUntilChan
     e.image_small = Image_Scale(e.image_large, 150, 50);
     VK40_LocoImage_Append(e);
   }
-  std::string file = VK40_UserLocoImagesDocument("2026.01.02");
+  const std::string file = VK40_UserLocoImagesDocument("2026.01.02");
+  VK40_Catalogues_Reset();
+  return file;
+}
+
+std::vector<std::string> UserNames() {
+  std::vector<std::string> names;
+  for (const VK40_LocoImage& e : VK40_LocoImages)
+    if (e.user == 1) names.push_back(e.Name);
+  return names;
+}
+
+// A user catalogue with one damaged line: the user is told the file, the line and the reason,
+// the other entries are shown, and exit leaves the file as it is until the catalogue changes;
+// then the old file is kept under a free name as well, which the user is told.
+TEST(CatalogueFiles, AUserCatalogueWithADamagedLineShowsTheRestAndStaysUntilChanged) {
+  Folder f;
+  std::string file = ThreeEntries();
   const size_t damaged = file.find("Name=\"Lok 4\"");
   ASSERT_NE(damaged, std::string::npos);
   file.replace(damaged, 12, "Name=\"Lok <4\"");
@@ -290,10 +305,7 @@ TEST(CatalogueFiles, AUserCatalogueWithADamagedLineShowsTheRestAndStaysUntilChan
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], Lang(1825) + "\r" + path + "\r" + Lang(1827) + " " + std::to_string(line) +
                            ": not well-formed (invalid token)\r\r" + Lang(1826));
-    std::vector<std::string> names;
-    for (const VK40_LocoImage& e : VK40_LocoImages)
-      if (e.user == 1) names.push_back(e.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Lok 3", "Lok 5"}));
+    EXPECT_EQ(UserNames(), (std::vector<std::string>{"Lok 3", "Lok 5"}));
     EXPECT_EQ(VK40_GetLocoImage(5).argb[0] & 0xFFFFFF, 0x102030u * 5);
     if (run == 1) VK40_LocoImages.pop_back();   // the user deletes an entry
     const std::vector<std::string> atExit = Test_MessagesDuring(1, [] { VK40_Shutdown_Free(); });
@@ -340,30 +352,6 @@ TEST(CatalogueFiles, ExitNeverWritesOverAFileItCouldNotRead) {
   VK40_Shutdown_Free();
   Settings.vk40_use = 1;
   EXPECT_EQ(g.Get("UserLocoImg.wsx"), broken);
-}
-
-// The user's entries Lok 3, Lok 4 and Lok 5 as a catalogue document.
-std::string ThreeEntries() {
-  VK40_Catalogues_Reset();
-  for (const int num : {3, 4, 5}) {
-    VK40_LocoImage e;
-    e.Num = num;
-    e.user = 1;
-    e.Name = "Lok " + std::to_string(num);
-    e.image_large = Image_Filled(279, 92, 0x102030u * unsigned(num));
-    e.image_small = Image_Scale(e.image_large, 150, 50);
-    VK40_LocoImage_Append(e);
-  }
-  const std::string file = VK40_UserLocoImagesDocument("2026.01.02");
-  VK40_Catalogues_Reset();
-  return file;
-}
-
-std::vector<std::string> UserNames() {
-  std::vector<std::string> names;
-  for (const VK40_LocoImage& e : VK40_LocoImages)
-    if (e.user == 1) names.push_back(e.Name);
-  return names;
 }
 
 // A damaged entry costs only itself, whatever part of it is damaged: the entries before and

@@ -215,6 +215,15 @@ TEST(LocoImageWindow, ExportToAFolderAndImportItBack) {
   EXPECT_EQ(Settings.vk40_export_path, drive);
 }
 
+// A fresh folder that the export dialog offers, with every entry to be exported.
+std::string ExportFolderChosen() {
+  const std::string folder = Test_MakeTempFolder() + "/";
+  Settings.vk40_export_opt = 0;
+  Settings.vk40_export_opt_path = 1;
+  Settings.vk40_export_path2 = folder;
+  return folder;
+}
+
 // The list is written in the station's code page: before an export, the texts it cannot hold
 // are named with what the list will hold (a blank for a character it lacks), the names of
 // the picture files too, each under a name of its own (a number added where two entries would
@@ -222,10 +231,7 @@ TEST(LocoImageWindow, ExportToAFolderAndImportItBack) {
 // named as the list names them, so the list imports with its pictures.
 TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
   Shipped s;
-  const std::string folder = Test_MakeTempFolder() + "/";
-  Settings.vk40_export_opt = 0;
-  Settings.vk40_export_opt_path = 1;
-  Settings.vk40_export_path2 = folder;
+  const std::string folder = ExportFolderChosen();
   ASSERT_GT(VK40_LocoImages.size(), 1u);
   VK40_LocoImage& entry = VK40_LocoImages[1];
   entry.Name = "\u0141o\u015B 1";        // Łoś 1
@@ -289,10 +295,7 @@ TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
 // the question before anything is written; "No" leaves them as they are.
 TEST(LocoImageWindow, ExportNamesTheFilesItWouldReplace) {
   Shipped s;
-  const std::string folder = Test_MakeTempFolder() + "/";
-  Settings.vk40_export_opt = 0;
-  Settings.vk40_export_opt_path = 1;
-  Settings.vk40_export_path2 = folder;
+  const std::string folder = ExportFolderChosen();
   ASSERT_GT(VK40_LocoImages.size(), 1u);
   VK40_LocoImage& entry = VK40_LocoImages[1];
   entry.File150x50 = "eins.1.png";
