@@ -140,9 +140,10 @@ int App_Init() {
   WPP_Script_Clear();
   WPR_ResetProject();
   Sound_Init_SampleNames();
-  // A viewer keeps nothing; the full instance says at start what it could not keep at its
-  // exit (the turnouts' file is looked at as it is read).
-  if (!App_State.viewer) Settings_CheckKept();
+  // Said at start: a settings file that could not be read, and (the full instance, as a
+  // viewer keeps nothing) what could not be kept at the exit. The turnouts' file is looked
+  // at as it is read.
+  Settings_CheckKept();
   Weichen_Load();
   System_ResetRecord(CS_Interface);
 

@@ -1,5 +1,6 @@
 // Start-up after the pages exist: reference copy, start page, start notice and
 // the file named on the command line.
+#include <cerrno>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -35,10 +36,11 @@ constexpr int kMappingMatrixGadget = 11458;
 // A relative name means the folder the program was started in, not the install
 // folder that has become the current one. A missing file opens nothing; anything
 // else the name stands for goes to its reader, which refuses what it cannot read
-// (a folder, a FIFO, a device) with its message.
+// (a folder, a FIFO, a device, symbolic links in a circle) with its message.
 void App_OpenStartFile(std::string path) {
   if (!path.empty() && path.front() != '/') path = App_StartFolder() + "/" + path;
-  if (!PathExists(path) || path.size() < 3) return;
+  const int problem = FileReadProblem(path);
+  if (problem == ENOENT || problem == ENOTDIR || path.size() < 3) return;
   const std::string ending = path.substr(path.size() - 3);
   if (ending == "wvt")
     WPR_Open_CVSet(1, 0, path);

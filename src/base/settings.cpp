@@ -3,6 +3,7 @@
 
 #include "base/app_state.h"
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -24,8 +25,12 @@ namespace {
 const char* const kGroup = "wvt";
 const char* const kMcsLanDefault = "192.168.0.99";
 constexpr int kTextSettingsNotKept = 1563;
+constexpr int kTextSettingsNotRead = 1555;
 // The files the user was told of this run: each is named once.
 std::set<std::string> g_notKeptTold;
+// The files that stood at their place but could not be read this run: the program runs on
+// its defaults and never writes them, so the user's own file survives until it can be read.
+std::set<std::string> g_notRead;
 
 std::string SettingsPath() { return App_State.program_folder + "wvt.ini"; }
 
@@ -185,11 +190,37 @@ struct SaveVisitor {
 
 }  // namespace
 
+int Settings_ReadFile(const std::string& path, const std::string& group, IniData& data) {
+  if (Ini_Load(path, group, data)) return 1;
+  const int problem = FileReadProblem(path);
+  if (problem == ENOENT || problem == ENOTDIR) return 0;   // missing: made by the first save
+  // A folder or a FIFO in its place is never written over (WriteFileAtomic leaves it): the
+  // check before the first save names it as a file that cannot be kept.
+  if (problem == EISDIR || problem == kErrorNotRegularFile) return 0;
+  g_notRead.insert(path);
+  Log_Line("Settings '" + path + "' cannot be read: error " + std::to_string(problem) + ", defaults used, not written");
+  return 0;
+}
+
+int Settings_WriteFile(const std::string& path, const std::string& group, const IniData& data, unsigned mode) {
+  if (g_notRead.count(path)) {
+    Log_Line("Settings '" + path + "' not written: it could not be read");
+    return 0;
+  }
+  std::string error;
+  int errorNumber = 0;
+  if (Ini_Save(path, group, data, &error, mode, &errorNumber)) return 1;
+  Log_Line("Settings_Save failed: " + path + ": " + error);
+  Settings_ReportNotKept(path, errorNumber);
+  return 0;
+}
+
 void Settings_Load() {
   g_notKeptTold.clear();
-  // A missing or unreadable file simply gives every default.
+  g_notRead.clear();
+  // A missing file gives every default; so does one that cannot be read, which is then kept.
   IniData ini;
-  Ini_Load(SettingsPath(), kGroup, ini);
+  Settings_ReadFile(SettingsPath(), kGroup, ini);
   static const SettingsRecord kDefaults;
   // The placements start as a normal window with unknown minimised/maximised spots.
   Settings.main_placement = kDefaults.main_placement;
@@ -216,15 +247,8 @@ int Settings_Save() {
   IniData ini;
   static const SettingsRecord kDefaults;
   Settings_EachKey(Settings, kDefaults, SaveVisitor{ini});
-  std::string error;
-  int errorNumber = 0;
   // Owner-only when it is made: the file holds the mail account's password.
-  if (!Ini_Save(SettingsPath(), kGroup, ini, &error, 0600, &errorNumber)) {
-    Log_Line("Settings_Save failed: " + error);
-    Settings_ReportNotKept(SettingsPath(), errorNumber);
-    return 0;
-  }
-  return 1;
+  return Settings_WriteFile(SettingsPath(), kGroup, ini, 0600);
 }
 
 void Settings_ReportNotKept(const std::string& path, int errorNumber) {
@@ -234,6 +258,12 @@ void Settings_ReportNotKept(const std::string& path, int errorNumber) {
 }
 
 void Settings_ReportIfNotKept(const std::string& path) {
+  if (g_notRead.count(path)) {
+    if (g_notKeptTold.insert(path).second && Base_Hooks.tell_user)
+      Base_Hooks.tell_user(Lang(kTextSettingsNotRead) + "\r" + path + "\r" + File_ReadReasonText(path));
+    return;
+  }
+  if (App_State.viewer) return;   // a viewer writes neither file
   if (const int problem = FileWriteProblem(path, InPlace::WhenFolderRefuses)) {
     Log_Line("Settings '" + path + "' cannot be kept: error " + std::to_string(problem));
     Settings_ReportNotKept(path, problem);

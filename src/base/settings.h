@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct IniData;
+
 // A window's placement; only the normal rectangle is kept in the file.
 struct WindowPlacement {
   int32_t length = 44;
@@ -113,8 +115,16 @@ extern int Gui_WarningOff;
 extern int Gui_Info1Off;
 
 // Fills Settings (and the four outside values) from wvt.ini; a missing file or
-// key gives the default.
+// key gives the default. Starts a run for the files read and told below.
 void Settings_Load();
+// Reads a settings file (wvt.ini, weichen.ini) into data; returns 0 when it was not read.
+// A missing file is simply made by the first save. A file that stands at its place but
+// cannot be read (no read permission, a folder, ...) is never written this run, and the
+// program runs on its defaults; Settings_ReportIfNotKept tells the user which file and why.
+int Settings_ReadFile(const std::string& path, const std::string& group, IniData& data);
+// Writes a settings file through Ini_Save; returns 0 when it was not written: a file that
+// could not be read is left as it is, a failed write is logged and told once per file.
+int Settings_WriteFile(const std::string& path, const std::string& group, const IniData& data, unsigned mode);
 // Takes the main window's normal rectangle into main_placement; without a main
 // window the record keeps what it holds (a restart closes the window before it saves).
 void Settings_TakeMainPlacement();
@@ -126,8 +136,10 @@ int Settings_Save();
 // fail the same way, and one message says that changes to it will not be kept.
 void Settings_ReportNotKept(const std::string& path, int errorNumber);
 // The same, found before any save: what stands at the path or a folder that refuses it
-// (FileWriteProblem) is reported as a failed save would be. The start checks both files
-// so the user hears of them once the main window stands, not first at the exit.
+// (FileWriteProblem) is reported as a failed save would be (not by a viewer, which writes
+// neither file), and a file Settings_ReadFile could not read is named with the reason. The
+// start checks both files so the user hears of them once the main window stands, not
+// first at the exit.
 void Settings_ReportIfNotKept(const std::string& path);
 // Settings_ReportIfNotKept for wvt.ini.
 void Settings_CheckKept();

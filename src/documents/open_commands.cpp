@@ -47,10 +47,10 @@ std::string ChoosePath(const DocumentKind& kind, int startFile, int menuItem, co
     const int entry = menuItem - kind.recentFirst;
     if (entry >= 0 && entry < 10) path = kind.recent[entry];
   }
-  if (Tools_FileExists(path)) return path;
-  // The start file was named by the user: anything standing there goes to the
-  // reader, which says when it cannot read it.
-  if (startFile == 1) return PathExists(path) ? path : std::string();
+  // The start file was named by the user, and its caller let through only a name where
+  // something stands: it goes to the reader, which says when it cannot read it (symbolic
+  // links in a circle too, which no look at the path itself can tell from a missing file).
+  if (startFile == 1 || Tools_FileExists(path)) return path;
   const std::string abbr = kind.abbreviation;
   if (kind.titleText != 0) return gui::OpenFileRequester(Lang(kind.titleText), path, Lang(kind.patternText));
   return gui::OpenFileRequester(abbr + " " + Lang(665), path,

@@ -106,6 +106,13 @@ int WPR_SaveChanges(int explicitSave, int askName, int toCVSet) {
     if (family >= 0 && family <= 3) Decoder_Typ = family;
   }
   // A write that fails stops here: no reference copy is taken, nothing counts as saved.
+  // The sound project goes first: its save gives CV250 the type it writes, which the CV set
+  // and the project written after it then hold as well.
+  if (plan.saveSound) {
+    s.soundproject_path = Tools_SetExtension(s.soundproject_path, "wpp");
+    if (!WPP_Write(s.soundproject_path)) return 0;
+    Documents_Hooks.recent_wpp(s.soundproject_path);
+  }
   if (saveCVSet) {
     s.cvset_path = Tools_SetExtension(s.cvset_path, "wvt");
     if (!WPR_WriteFile_WVT(s.cvset_path)) return 0;
@@ -117,11 +124,6 @@ int WPR_SaveChanges(int explicitSave, int askName, int toCVSet) {
     s.project_path = Tools_SetExtension(s.project_path, "wpr");
     if (!WPR_WriteFile_WPR(s.project_path)) return 0;
     Documents_Hooks.recent_wpr(s.project_path);
-  }
-  if (plan.saveSound) {
-    s.soundproject_path = Tools_SetExtension(s.soundproject_path, "wpp");
-    if (!WPP_Write(s.soundproject_path)) return 0;
-    Documents_Hooks.recent_wpp(s.soundproject_path);
   }
   names.Done();
   CV_Set_Reference_Bank1();

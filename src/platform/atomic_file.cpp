@@ -70,6 +70,19 @@ bool IsWritableFile(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !WriteProtected(st);
 }
 
+bool KeepFileAlsoAs(const std::string& path, const std::string& copy, int* errorNumber) {
+  // A symbolic link under the name is followed, as the write that replaces the file follows it.
+  if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, copy.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  int error = errno;
+  std::string bytes;
+  if (error != EEXIST && ReadFileUpTo(path, kReadFileMaxBytes, bytes) == FileRead::Ok && !PathExists(copy)) {
+    std::string text;
+    if (WriteFileAtomic(copy, bytes, &text, 0666, InPlace::Never, &error)) return true;
+  }
+  if (errorNumber) *errorNumber = error;
+  return false;
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

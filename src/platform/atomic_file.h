@@ -31,6 +31,11 @@ constexpr int kErrorNotRegularFile = -1;
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error,
                      unsigned mode = 0666, InPlace inPlace = InPlace::Never, int* errorNumber = nullptr);
 
+// Gives the file at `path` a second name `copy` beside it (a name that must not exist yet),
+// leaving the file itself in place: a hard link where the drive has them, else a copy of its
+// bytes. Returns false, with *errorNumber set, when neither could be made.
+bool KeepFileAlsoAs(const std::string& path, const std::string& copy, int* errorNumber);
+
 // The error number WriteFileAtomic(path, ..., inPlace) would meet before it writes a
 // byte: what stands at the path (EISDIR, kErrorNotRegularFile), a write-protected file
 // (EACCES), a folder that takes no new entry (its error number, unless inPlace lets the

@@ -20,7 +20,8 @@ std::string VK40_CatalogueFilePath(const char* file);
 void VK40_LoadXML();
 // Loads one loco-image catalogue: which 1 the maker's, 0 the user's.
 void VK40_LoadLocoImages(int which, VK40_CatalogueInfo& info);
-// Writes the user's catalogue; false (with a log line) when it could not be written.
+// Writes the user's catalogue (a temporary file, then renamed: the old file stays until the
+// new one stands); false when it could not be written, logged and told with the reason.
 bool VK40_SaveUserLocoImages();
 // At exit: writes the user's catalogue when that is safe (see the .cpp) and frees
 // every table down to its placeholders.
@@ -41,7 +42,7 @@ void VK40_CatalogueInfo_SplitDate(VK40_CatalogueInfo& info);
 // What became of the user catalogue at start-up; exit writes it back only when
 // start-up read it whole, or when the user changed a catalogue whose file was not
 // read whole (Failed: the user was told, with the line and the reason); that old
-// file is then kept under a free ".bak" name, which the user is told.
+// file is then kept under a free ".bak" name as well, which the user is told.
 enum class VK40_UserFileState { NotTried, Read, Failed };
 extern VK40_UserFileState VK40_UserFile;
 // Whether the user's entries differ from what start-up read of a file it could

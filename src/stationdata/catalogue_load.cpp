@@ -271,7 +271,9 @@ std::vector<XmlElement> VK40_ReadableLocoImages(const std::string& bytes) {
   for (size_t at = bytes.find(kStart); at != std::string::npos;) {
     const size_t next = bytes.find(kStart, at + 1);
     std::string piece = bytes.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    const size_t end = piece.rfind(kEnd);
+    // An entry holds no other entry: it ends at its first end tag. What follows up to the next
+    // start tag is another entry whose start was damaged, which must not take this one along.
+    const size_t end = piece.find(kEnd);
     if (end != std::string::npos) piece.erase(end + kEnd.size());
     XmlElement entry;
     XmlError error;

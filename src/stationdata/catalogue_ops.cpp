@@ -32,7 +32,7 @@ int VK40_LocoImage_NewKey() {
 int VK40_LocoImage_NumUsed(const VK40_LocoImage& record) { return NumTaken(record.Num) ? 1 : 0; }
 
 int VK40_LocoImage_FreeNum(VK40_LocoImage& record) {
-  for (int n = std::max(record.Num, 0) + 1; n <= kNumMax; ++n) {
+  for (int n = record.Num >= 1 && record.Num <= kNumMax ? record.Num + 1 : 1; n <= kNumMax; ++n) {
     if (!NumTaken(n)) {
       record.Num = n;
       return n;
@@ -79,8 +79,11 @@ void VK40_LocoImages_AppendAll(std::vector<VK40_LocoImage> records) {
   int key = 0;
   VK40_LocoImages.reserve(VK40_LocoImages.size() + records.size());
   for (VK40_LocoImage& r : records) {
-    if (taken(r.Num)) {
-      for (int n = std::max(r.Num, 0) + 1; n <= kNumMax; ++n) {
+    // A number another entry has, or one the editor would not give (outside 1..9999), is
+    // replaced by the first free one above it (from 1 for one outside).
+    const bool outside = r.Num < 1 || r.Num > kNumMax;
+    if (outside || taken(r.Num)) {
+      for (int n = outside ? 1 : r.Num + 1; n <= kNumMax; ++n) {
         if (!taken(n)) {
           r.Num = n;
           break;

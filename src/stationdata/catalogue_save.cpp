@@ -1,9 +1,11 @@
 // Writing the user's loco-image catalogue, and the catalogues' end at exit.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 #include "base/app_state.h"
 #include "base/base_hooks.h"
+#include "base/file_error.h"
 #include "base/lang.h"
 #include "base/log.h"
 #include "platform/atomic_file.h"
@@ -64,19 +66,31 @@ std::string VK40_UserLocoImagesDocument(const std::string& date) {
   return out;
 }
 
+namespace {
+
+constexpr int kTextOldCatalogueKept = 1828;   // the changed catalogue was saved, the old file lies here
+constexpr int kTextCatalogueNotSaved = 1556;  // the catalogue could not be saved (then the file and the reason)
+
+void TellNotSaved(const std::string& path, int errorNumber) {
+  if (Base_Hooks.tell_user)
+    Base_Hooks.tell_user(Lang(kTextCatalogueNotSaved) + "\r" + path + "\r" + File_ReasonText(errorNumber));
+}
+
+}  // namespace
+
 bool VK40_SaveUserLocoImages() {
   const std::string path = VK40_CatalogueFilePath(kVK40UserImageFile);
   std::string error;
-  if (!WriteFileAtomic(path, VK40_UserLocoImagesDocument(Today()), &error)) {
+  int errorNumber = 0;
+  if (!WriteFileAtomic(path, VK40_UserLocoImagesDocument(Today()), &error, 0666, InPlace::Never, &errorNumber)) {
     Log_Line("VK40_SaveUserLocoImages : " + path + " not written (" + error + ")");
+    TellNotSaved(path, errorNumber);
     return false;
   }
   return true;
 }
 
 namespace {
-
-constexpr int kTextOldCatalogueKept = 1828;   // the changed catalogue was saved, the old file lies here
 
 // A name beside `path` that nothing holds yet: path.bak, else path.bak2, path.bak3, ...
 std::string FreeBackupName(const std::string& path) {
@@ -89,17 +103,26 @@ std::string FreeBackupName(const std::string& path) {
 
 // The user's catalogue goes back to its file only from the instance that owns
 // the settings (never from a viewer), and only when start-up tried to read it.
-// A file that was not read whole stays as it is unless the user changed the
-// catalogue; then it is first moved aside under a free name, which the user is
-// told, so entries the program could not show are never lost.
+// Without a file and without an entry of the user's there is nothing to keep: no
+// empty catalogue is made (nor a failure to make one told). A file that was not read whole stays as it is unless the user changed the
+// catalogue; then it is first kept under a free name as well, which the user is
+// told, so entries the program could not show are never lost. The file stays in
+// its place until the new catalogue stands there.
 void VK40_Shutdown_Free() {
-  if (!App_State.viewer && VK40_UserFile == VK40_UserFileState::Read) VK40_SaveUserLocoImages();
+  const bool anything = PathExists(VK40_CatalogueFilePath(kVK40UserImageFile)) ||
+                        std::any_of(VK40_LocoImages.begin(), VK40_LocoImages.end(),
+                                    [](const VK40_LocoImage& e) { return e.user == 1; });
+  if (!App_State.viewer && VK40_UserFile == VK40_UserFileState::Read && anything) VK40_SaveUserLocoImages();
   if (!App_State.viewer && VK40_UserFile == VK40_UserFileState::Failed && VK40_UserCatalogueChanged()) {
     const std::string path = VK40_CatalogueFilePath(kVK40UserImageFile);
     const std::string backup = FreeBackupName(path);
-    if (std::rename(path.c_str(), backup.c_str()) != 0) {
+    int errorNumber = 0;
+    if (!KeepFileAlsoAs(path, backup, &errorNumber)) {
       Log_Line("VK40_Shutdown_Free : " + path + " not kept as " + backup + ", left unwritten");
-    } else if (VK40_SaveUserLocoImages() && Base_Hooks.tell_user) {
+      TellNotSaved(path, errorNumber);
+    } else if (!VK40_SaveUserLocoImages()) {
+      std::remove(backup.c_str());   // the old file still stands under its own name
+    } else if (Base_Hooks.tell_user) {
       Base_Hooks.tell_user(Lang(kTextOldCatalogueKept) + "\r" + backup);
     }
   }

@@ -158,8 +158,9 @@ std::string VK40_CountryCodeByName(const std::string& text);
 int VK40_LocoImage_NewKey();
 // 1 when an entry other than entry 0 has the record's Num.
 int VK40_LocoImage_NumUsed(const VK40_LocoImage& record);
-// Gives the record the first number above its Num, up to 9999, that no entry but
-// entry 0 uses, and returns it; 0 (record unchanged) when there is none.
+// Gives the record the first number above its Num (from 1 for a Num outside 1..9999), up
+// to 9999, that no entry but entry 0 uses, and returns it; 0 (record unchanged) when there
+// is none.
 int VK40_LocoImage_FreeNum(VK40_LocoImage& record);
 // 1 (after a message box: text 990 outside 1..9999, text 984 when an entry has it)
 // when num cannot be given to an entry; 0 when it can.
@@ -168,7 +169,8 @@ int VK40_LocoImage_CheckNum(int num);
 void VK40_LocoImages_Sort();
 // A copy of the record at the end of the table with a new key; returns its index.
 // AppendAll: the records in their order, each given a new key and, when an entry
-// has its Num, the number VK40_LocoImage_FreeNum gives (as one by one, in one pass).
+// has its Num or it lies outside 1..9999, the number VK40_LocoImage_FreeNum gives (as one
+// by one, in one pass).
 void VK40_LocoImages_AppendAll(std::vector<VK40_LocoImage> records);
 int VK40_LocoImage_Append(const VK40_LocoImage& record);
 // Removes entry index (never entry 0).

@@ -37,6 +37,7 @@ struct Editor {
   // The user picked an entry of these combo boxes since the record was shown; an
   // untouched box keeps the record's code, even one the box cannot show.
   bool tracPicked = false, epocPicked = false, countryPicked = false;
+  LocoFieldsOrigin<VK40_LocoObject> origin;
 };
 
 void Label(int gadget, int y, int text) {
@@ -152,17 +153,13 @@ bool NumbersFit(const std::string& head) {
 // field, in red, and the caller sends or writes nothing.
 bool CollectChecked(Editor& ed, const std::string& head) {
   Collect(ed);
-  // Fields that still show a read that did not come are nobody's object: they are neither
-  // sent nor exported until the user reads the loco or types into them.
-  if (ed.rec.placeholder) {
-    VK40_LocoObject unread = ed.rec;
-    WEXACAN_ResetLocoObject(unread);
-    if (unread == ed.rec) {
-      Status(head + Lang(kTextNotRead), kRed);
-      return false;
-    }
-    ed.rec.placeholder = false;
+  // Fields that still show a read that did not come are not the object of the number shown:
+  // they are neither sent nor exported until the user reads the loco or changes them.
+  if (ed.origin.Refuses(ed.rec)) {
+    Status(head + Lang(kTextNotRead), kRed);
+    return false;
   }
+  ed.rec.placeholder = false;
   if (!VK40_ValidObjectNumber(ed.rec.nid)) {
     Status(head + Lang(902), kRed);
     return false;
@@ -283,8 +280,13 @@ void ReadOrWrite(Editor& ed, bool write) {
     ok = WEXACAN_ObjectWrite(write ? 1 : 0, ed.rec);
   }
   if (!write) {
-    // A failed read leaves the fields as they were, typed ones included.
-    if (ok) {
+    // A failed read leaves the fields as they were, typed ones included; they are not the
+    // object of the number asked for.
+    if (!ok) {
+      Collect(ed);
+      ed.origin.ReadFailed(ed.rec.nid, ed.rec);
+    } else {
+      ed.origin.Holds(ed.rec.nid);
       Show(ed, false);
       VK40_GuiName.clear();
       SetTitle();
@@ -293,6 +295,7 @@ void ReadOrWrite(Editor& ed, bool write) {
   } else if (ok) {
     // The fields show what was sent (an emptied field as the 0 that went out) and
     // the name as the station holds it, not as typed.
+    ed.origin.Holds(ed.rec.nid);
     Show(ed, false);
     VK40_CabTakeOver(ed.rec);
   }
@@ -352,6 +355,12 @@ int VK40_LocoObject_Dialog(int mode, VK40_LocoObject& record) {
       Status(Lang(943) + " ... " + WhyNotDone(), kRed);
   }
   Show(ed, false);
+  if (ed.rec.placeholder) {
+    Collect(ed);
+    ed.origin.ReadFailed(ed.rec.nid, ed.rec);
+  } else {
+    ed.origin.Holds(ed.rec.nid);
+  }
   SetTitle();
   int result = 0;
   for (bool done = false; !done;) {
@@ -396,6 +405,7 @@ int VK40_LocoObject_Dialog(int mode, VK40_LocoObject& record) {
       case kEdImport:
         Collect(ed);
         if (VK40_Import_GuiFile(ed.rec) == 1) {
+          ed.origin.Holds(ed.rec.nid);
           Show(ed, true);
           // What an earlier read or write said no longer describes the fields.
           Status(Lang(kTextImport) + " OK", kBlack);

@@ -1,5 +1,7 @@
 // The loco-name dialog (window 13): reads or writes the name of one loco by its
 // number; it stands in for the loco list on older station firmware.
+#include <utility>
+
 #include "base/lang.h"
 #include "config/binding/binding.h"
 #include "gui/gui.h"
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr int kRed = 0xFF0000, kBlack = 0x000000;
+constexpr int kTextNotRead = 1744;
 
 void NameToCab(const LocoStateRecord& copy) {
   if (copy.address != Loco_State.address) return;
@@ -28,7 +31,11 @@ int NameExchange(LocoStateRecord& copy, bool write) {
   return WEXACAN_LocoName(write ? 1 : 0, copy) == 1 ? 1 : 0;
 }
 
-void ReadOrWrite(LocoStateRecord& copy, bool write) {
+// The number and the name the fields show.
+using NameFields = std::pair<int, std::string>;
+NameFields Shown() { return {LocoWin_Number(kEdNumber), gui::GetGadgetText(kEdName)}; }
+
+void ReadOrWrite(LocoStateRecord& copy, bool write, LocoFieldsOrigin<NameFields>& origin) {
   const std::string head = Lang(write ? 904 : 903) + " ... ";
   gui::SetGadgetColor(kEdStatus, gui::ColorFront, kBlack);
   gui::SetGadgetText(kEdStatus, head);
@@ -37,6 +44,8 @@ void ReadOrWrite(LocoStateRecord& copy, bool write) {
   std::string result = "OK";
   if (!VK40_ValidObjectNumber(copy.address)) {
     result = Lang(902);
+  } else if (write && origin.Refuses(Shown())) {
+    result = Lang(kTextNotRead);   // the name shown is not this loco's: nothing written
   } else if (write && !VK40_StationTakesName(copy.name, kLocoNameMax)) {
     gui::SetGadgetText(kEdStatus, "");   // nothing written: the user changes the name first
     return;
@@ -45,7 +54,9 @@ void ReadOrWrite(LocoStateRecord& copy, bool write) {
     return;
   } else if (done == 0) {
     result = Lang(361);
+    if (!write) origin.ReadFailed(copy.address, Shown());
   } else {
+    origin.Holds(copy.address);
     // Written, the name is what the station holds of it.
     gui::SetGadgetText(kEdName, copy.name);
     NameToCab(copy);
@@ -69,11 +80,13 @@ void VK40_LocoName_Dialog() {
   gui::ButtonGadget(kEdWrite, 425, 50, 90, 20, Lang(838));
   gui::ButtonGadget(kEdOk, 235, 110, 90, 20, Lang(532));
   gui::TextGadget(kEdStatus, 10, 80, 300, 20, "");
+  LocoFieldsOrigin<NameFields> origin;
+  origin.Holds(copy.address);
   for (bool done = false; !done;) {
     const LocoEvent e = LocoWin_Turn(kLocoEditorWindow);
     if (e.close || e.gadget == kEdOk) break;
-    if (e.gadget == kEdRead) ReadOrWrite(copy, false);
-    if (e.gadget == kEdWrite) ReadOrWrite(copy, true);
+    if (e.gadget == kEdRead) ReadOrWrite(copy, false, origin);
+    if (e.gadget == kEdWrite) ReadOrWrite(copy, true, origin);
   }
   LocoWin_Close(kLocoEditorWindow, owner);
   Set_Gadgetes(0);

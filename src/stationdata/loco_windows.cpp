@@ -34,7 +34,7 @@ int LocoImages::Of(const PixelImage& picture) {
 
 int LocoWin_Open(int window, int width, int height, bool atMainTop, const std::string& title,
                  LocoWindowOwner& owner) {
-  owner.owner = gui::GetActiveWindow();
+  if (owner.owner < 0) owner.owner = gui::GetActiveWindow();
   if (owner.owner < 0 && gui::IsWindow(kMainWindow)) owner.owner = kMainWindow;
   int x = 100, y = 100;
   if (gui::IsWindow(kMainWindow)) {

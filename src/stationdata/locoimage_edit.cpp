@@ -28,10 +28,19 @@ void CodeField(int gadget, int y, const std::string& text) {
   gui::SetGadgetColor(gadget, gui::ColorFront, kGreyText);
 }
 
+// The chosen file's own name without its extension: only "/" parts a path here, so a
+// backslash is part of the name.
 std::string NameWithoutExtension(const std::string& path) {
-  std::string name = Tools_GetFilePart(path);
+  std::string name = path.substr(path.rfind('/') + 1);
   const size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The catalogue's picture names part a folder from the file with a backslash: one in the
+// file's own name is kept as "_", so that no reader takes the name's start for a folder.
+std::string CatalogueName(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '_');
+  return name;
 }
 
 int PlacementChosen() {
@@ -158,8 +167,8 @@ int VK40_LocoImage_Edit(int mode, int index, int& outIndex) {
       if (!file.empty()) {
         Settings.vk40_lpic_path = Tools_GetPathPart(file);
         lastChosen = NameWithoutExtension(file);
-        r.File150x50 = lastChosen + ".1.bmp";
-        r.File279x92 = lastChosen + ".2.bmp";
+        r.File150x50 = CatalogueName(lastChosen) + ".1.bmp";
+        r.File279x92 = CatalogueName(lastChosen) + ".2.bmp";
         std::string bytes;
         PixelImage picture;
         if (ReadFileUpTo(file, kReadFileMaxBytes, bytes) == FileRead::Ok && Image_Decode(bytes, &picture)) {

@@ -53,11 +53,27 @@ std::string VK40_WscBmpName(const std::string& file) {
 
 namespace {
 
-// Names compared as a drive without case (the station's FAT stick) compares them.
+constexpr int kTextNumberOutside = 1557;   // import remark: a number outside 1..9999, renumbered
+
+// Names compared as a drive without case (the station's FAT stick) compares them: every
+// letter as code page 850 upper-cases it (a-z, the accented letters of Latin-1, the dotless i).
 std::string Folded(const std::string& name) {
-  std::string out = name;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  std::u32string out = Utf8_Decode(name);
+  for (char32_t& c : out) {
+    if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c -= 0x20;
+    else if (c == 0x131) c = U'I';
+  }
+  return Utf8_Encode(out);
+}
+
+// A name a FAT drive takes as a file name and a list line holds whole: control characters
+// (a line break among them) and / \ : * ? " < > | become "_".
+std::string FileSafe(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    out += (u < 0x20 || u == 0x7F || std::string("/\\:*?\"<>|").find(c) != std::string::npos) ? '_' : c;
+  }
   return out;
 }
 
@@ -73,9 +89,9 @@ std::string FreeName(const std::string& wanted, std::set<std::string>& taken) {
 // What the entry's picture file would be called if no other took the name: its own name, or
 // its ID and size mark where it has none (an empty or blank name would write a hidden ".bmp").
 std::string WantedName(const std::string& file, int num, const char* size) {
-  const std::string name = VK40_WscBmpName(file);
+  const std::string name = FileSafe(VK40_WscBmpName(file));
   if (name.find_first_not_of(' ') < name.size() - 4) return name;
-  return Tools_DecimalDigits(4, num) + "." + size + ".bmp";
+  return VK40_WscId(num) + "." + size + ".bmp";
 }
 
 }  // namespace
@@ -97,13 +113,11 @@ VK40_WscExport VK40_WscPlanExport(const std::vector<int>& entries) {
 }
 
 std::string VK40_WscListName(const std::string& name) {
-  std::string out;
-  for (char c : name) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    out += (u < 0x20 || u == 0x7F || std::string("/\\:*?\"<>|").find(c) != std::string::npos) ? '_' : c;
-  }
+  const std::string out = FileSafe(name);
   return out.empty() ? std::string("LocoImages") : out;
 }
+
+std::string VK40_WscId(int num) { return Tools_DecimalDigits(4, std::clamp(num, 1, kVK40WscMaxId)); }
 
 namespace {
 std::string FirstChars(const std::string& text, size_t n) {
@@ -129,7 +143,7 @@ std::string VK40_WscDocument(const std::vector<VK40_WscExportEntry>& entries, co
     if (x.index < 1 || x.index >= int(VK40_LocoImages.size())) continue;
     const VK40_LocoImage& e = VK40_LocoImages[size_t(x.index)];
     Tools_WriteLineCP(out, "[Image]");
-    Tools_WriteLineCP(out, "Id=" + Tools_DecimalDigits(4, e.Num));
+    Tools_WriteLineCP(out, "Id=" + VK40_WscId(e.Num));
     Tools_WriteLineCP(out, "Name=" + FirstChars(e.Name, 24));
     Tools_WriteLineCP(out, "Engine=" + e.Engine);
     Tools_WriteLineCP(out, "Epoche=" + std::to_string(e.Epoche));
@@ -247,8 +261,9 @@ void VK40_WscPictures::Load(VK40_WscRow& row) {
   }
   r.image_small = file->small;
   r.image_large = file->large;
-  if (VK40_LocoImage_NumUsed(r)) {
+  const bool outside = r.Num < 1 || r.Num > kVK40WscMaxId;
+  if (outside || VK40_LocoImage_NumUsed(r)) {
     row.status = 1;
-    row.status_text = Tools_JoinComma(row.status_text, Lang(996));
+    row.status_text = Tools_JoinComma(row.status_text, Lang(outside ? kTextNumberOutside : 996));
   }
 }

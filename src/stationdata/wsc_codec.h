@@ -32,6 +32,11 @@ std::string VK40_WscOwnBmpName(const std::string& file);
 // A list name usable as a file name: / \ : * ? " < > | and control characters
 // become "_"; an empty name becomes "LocoImages".
 std::string VK40_WscListName(const std::string& name);
+// The numbers a list's entries have: those the editor gives (1..9999).
+inline constexpr int kVK40WscMaxId = 9999;
+// An entry's number as the list writes it: four digits, held within 1..9999 (a number
+// beyond is never cut to its last four digits, which another entry may have).
+std::string VK40_WscId(int num);
 
 // One entry of an export and the names of its two BMP files beside the list.
 struct VK40_WscExportEntry {
@@ -40,9 +45,10 @@ struct VK40_WscExportEntry {
   std::string large;  // 279 x 92
 };
 // What an export of the entries at the given indexes writes: each entry with a picture gets
-// file names of its own within the export (VK40_WscBmpName, its ID where it has no name, a
-// number added where an earlier entry took the name, compared without case as the station's
-// drive does); an entry whose picture cannot be had is left out and named in `missing`.
+// file names of its own within the export (VK40_WscBmpName with what a file name or a list
+// line cannot hold made "_", its ID where it has no name, a number added where an earlier
+// entry took the name, compared without case as the station's drive does); an entry whose
+// picture cannot be had is left out and named in `missing`.
 struct VK40_WscExport {
   std::vector<VK40_WscExportEntry> entries;
   std::vector<int> missing;

@@ -34,6 +34,7 @@ constexpr int kTextPictureFile = 1773;   // a picture file of an entry
 constexpr int kTextWithoutPicture = 1821;   // entries left out of an export: they have no picture
 constexpr int kTextMoreEntries = 1822;      // "+ n" more entries than the message lists
 constexpr int kTextExportedOtherwise = 1823, kTextExportAnyway = 1824;   // the question before an export
+constexpr int kTextReplacesFile = 1558;     // a file the export writes that already lies in the folder
 
 // Each name on a line of its own, the first dozen; a line says how many more there are.
 std::string ListedNames(const std::vector<std::string>& names) {
@@ -75,11 +76,21 @@ std::vector<int> ExportEntries(int scope, int selected) {
   return entries;
 }
 
+// A file the export writes: as the export names it, and said so where a file of that name
+// already lies in the folder (the folder's own rule decides, without case on the station's stick).
+DocText WrittenFile(const std::string& what, const std::string& own, const std::string& written,
+                    const std::string& folder) {
+  if (!PathExists(folder + written)) return {what, own, written};
+  return {what, own, written + " (" + Lang(kTextReplacesFile) + ")"};
+}
+
 // The texts typed into the entries that the list writes, each named by its entry and field,
-// each held as the station's code page holds it; the picture files as the export names them.
-std::vector<DocText> ExportTexts(const VK40_WscExport& plan, const std::string& listName) {
+// each held as the station's code page holds it; the picture files as the export names them,
+// and the files of the folder that the export replaces.
+std::vector<DocText> ExportTexts(const VK40_WscExport& plan, const std::string& listName, const std::string& folder) {
   std::vector<DocText> texts{{Lang(974), listName, ""}};
   std::vector<DocText> files;
+  if (!plan.entries.empty()) files.push_back(WrittenFile(Lang(974), listName + ".wsc", listName + ".wsc", folder));
   for (const VK40_WscExportEntry& x : plan.entries) {
     const VK40_LocoImage& e = VK40_LocoImages[size_t(x.index)];
     const std::string id = " (ID " + std::to_string(e.Num) + ")";
@@ -92,7 +103,7 @@ std::vector<DocText> ExportTexts(const VK40_WscExport& plan, const std::string& 
     const std::pair<const std::string*, const std::string*> names[] = {{&e.File150x50, &x.small},
                                                                        {&e.File279x92, &x.large}};
     for (const auto& [file, written] : names)
-      files.push_back({Lang(kTextPictureFile) + id, VK40_WscOwnBmpName(*file), *written});
+      files.push_back(WrittenFile(Lang(kTextPictureFile) + id, VK40_WscOwnBmpName(*file), *written, folder));
   }
   for (DocText& t : texts) t.held = CodePage_Convert(CodePage::Cp850, t.typed, ' ').held;
   texts.insert(texts.end(), files.begin(), files.end());
@@ -104,11 +115,11 @@ std::string ExportListName(int scope, const std::string& selectedName) {
 }
 
 // The list is written in the station's code page and each picture under a name of its own:
-// texts it cannot hold and names that change are named, with what the list holds instead, and
-// the user decides (1: export, 0: not now).
-bool ListHoldsItsTexts(int scope, int selected, const std::string& selectedName) {
+// texts it cannot hold, names that change and files of the folder that are replaced are named,
+// with what the export holds instead, and the user decides (1: export, 0: not now).
+bool ListHoldsItsTexts(int scope, int selected, const std::string& selectedName, const std::string& folder) {
   const VK40_WscExport plan = VK40_WscPlanExport(ExportEntries(scope, selected));
-  return Doc_AskHeldTexts(ExportTexts(plan, ExportListName(scope, selectedName)), kTextExportedOtherwise,
+  return Doc_AskHeldTexts(ExportTexts(plan, ExportListName(scope, selectedName), folder), kTextExportedOtherwise,
                            kTextExportAnyway) == 1;
 }
 
@@ -211,22 +222,22 @@ void VK40_ExportLocoImages() {
     if (e.gadget == kOk) {
       const bool toDrive = gui::GetGadgetState(kExportDriveOption) == 1;
       const int drive = gui::GetGadgetState(kExportDrives);
-      if (toDrive && (drives.empty() || drive < 0)) {
+      const bool driveChosen = drive >= 0 && size_t(drive) < drives.size();
+      const std::string typed = gui::GetGadgetText(kExportFolder);
+      const std::string target = toDrive ? (driveChosen ? drives[size_t(drive)].root : "")
+                                         : (typed.empty() || typed.back() == '/' ? typed : typed + "/");
+      if (toDrive && !driveChosen) {
         Gui_MessageRequester("", Lang(977), 0);
-      } else if (!toDrive && gui::GetGadgetText(kExportFolder).empty()) {
+      } else if (!toDrive && typed.empty()) {
         Gui_MessageRequester("", Lang(1068), 0);
       } else if (gui::GetGadgetState(kExportUser) == 1 && users == 0) {
         Gui_MessageRequester("", Lang(1042), 0);
-      } else if (!ListHoldsItsTexts(ChosenScope(), selected, selectedName)) {
-        // The user keeps the dialog to change the texts first or to export fewer.
+      } else if (!ListHoldsItsTexts(ChosenScope(), selected, selectedName, target)) {
+        // The user keeps the dialog to change the texts first, to export fewer or elsewhere.
       } else {
         Settings.vk40_export_opt_path = toDrive ? 0 : 1;
-        if (toDrive) {
-          folder = Settings.vk40_export_path = drives[size_t(drive)].root;
-        } else {
-          folder = Settings.vk40_export_path2 = gui::GetGadgetText(kExportFolder);
-          if (folder.back() != '/') folder += '/';
-        }
+        (toDrive ? Settings.vk40_export_path : Settings.vk40_export_path2) = toDrive ? target : typed;
+        folder = target;
         go = done = true;
       }
     }
@@ -260,6 +271,7 @@ void VK40_ExportLocoImages() {
 }
 
 int VK40_Import_WSC() {
+  LocoWindowOwner owner = LocoWindowOwner::Active();
   const std::string file = gui::OpenFileRequester(Lang(992), Settings.vk40_wsc_path, "WSC (*.wsc)|*.wsc");
   if (file.empty()) return 0;
   Settings.vk40_wsc_path = Tools_GetPathPart(file);
@@ -271,7 +283,6 @@ int VK40_Import_WSC() {
     return 0;
   }
 
-  LocoWindowOwner owner;
   LocoWin_Open(kEntryWindow, 620, 400, false, Lang(991), owner);
   Gui_BusyCursor(1);
   gui::GridGadget(kImportGrid, 10, 10, 600, 320);

@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "documents/wvt_file.h"
 #include "platform/instance_lock.h"
+#include "station/cab/cab.h"
 #include "station/core/loco_state.h"
 #include "support/text_match.h"
 
@@ -242,6 +243,62 @@ TEST_F(AppTest, FilesThatCannotBeKeptAreToldOnceTheMainWindowStands) {
   }
 }
 
+// A settings file that stands at its place but cannot be read (write-only, or another
+// user's own) is never written: the program runs on its defaults and says once, with the
+// main window standing, which file and why. A viewer writes neither file either.
+TEST_F(AppTest, SettingsFilesThatCannotBeReadAreToldAndNeverWritten) {
+  const std::string turnouts = "[wvt_weichen]\nwe_adr1 = 77\n";
+  struct Case {
+    std::string name;
+    unsigned mode;
+    bool otherOwner, viewer;
+  } cases[] = {
+      {"wvt.ini", 0200, false, false},     {"wvt.ini", 0600, true, false},
+      {"weichen.ini", 0200, false, false}, {"weichen.ini", 0600, true, false},
+      {"weichen.ini", 0200, false, true},  {"wvt.ini", 0600, true, true},   // viewers last: the lock stays held
+  };
+  bool lockHeld = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (c.otherOwner ? " another's" : " write-only") + (c.viewer ? " viewer" : ""));
+    gui::test::Reset();
+    Log_ResetState();
+    const std::string path = folder + "/" + c.name;
+    const std::string bytes = c.name == "wvt.ini" ? std::string(kQuietIni) + "vk40_lan = 10.0.0.7\r\n" : turnouts;
+    for (const char* name : {"wvt.ini", "weichen.ini"}) ::unlink((folder + "/" + name).c_str());
+    Test_WriteFile(folder + "/wvt.ini", kQuietIni);
+    Test_WriteFile(path, bytes);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    if (c.otherOwner) { ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0); }
+    if (c.viewer && !lockHeld) {
+      HoldLockElsewhere();
+      lockHeld = true;
+    }
+    std::vector<std::string> shown;
+    gui::test::StepWhenShown(kMessageWindow, [&] {
+      shown.push_back(gui::GetGadgetText(kMessageText));
+      return true;
+    });
+    gui::test::ClickWhenShown(kMessageButton1);
+    if (c.name == "wvt.ini") gui::test::ClickWhenShown(kInfoButton1);   // the start notice is on by default
+    {
+      Test_AsOrdinaryUser user;
+      ASSERT_TRUE(Start());
+      Turns();
+      EXPECT_EQ(App_State.viewer, c.viewer ? 1 : 0);
+      if (c.name == "weichen.ini") { EXPECT_EQ(Weichen_Table[1].address, 1); }   // the default
+      if (c.name == "wvt.ini") { EXPECT_EQ(Settings.vk40_lan, SettingsRecord{}.vk40_lan); }
+      Exit();
+    }
+    gui::test::ClearSteps();
+    EXPECT_EQ(shown, std::vector<std::string>{"T1555\r" + path + "\rT1705"});
+    EXPECT_EQ(Test_ReadFile(path), bytes);
+    // The other file, readable, is written as ever by the full instance.
+    if (c.name == "weichen.ini" && !c.viewer) {
+      EXPECT_TRUE(App_HasLineWith(App_FileLines(folder + "/wvt.ini"), "address = "));
+    }
+  }
+}
+
 // The single-instance lock is held until the exit's last write: a second start while the
 // settings are written (here refused, so the user is told, and the test looks then) cannot
 // take the lock and becomes a viewer.
@@ -289,6 +346,26 @@ TEST_F(AppTest, StartFileIsChosenByItsCaseSensitiveEnding) {
     EXPECT_EQ(App_State.cvset_path, c.path) << c.param;
     Exit();
   }
+}
+
+// A start file that stands but cannot be read is refused with its message, naming the file and
+// why; symbolic links in a circle among them. Only a missing file opens nothing, silently.
+TEST_F(AppTest, AStartFileThatCannotBeReadIsNamed) {
+  const std::string loop = folder + "/loop.wvt";
+  ASSERT_EQ(::symlink((folder + "/loop2.wvt").c_str(), loop.c_str()), 0);
+  ASSERT_EQ(::symlink(loop.c_str(), (folder + "/loop2.wvt").c_str()), 0);
+  std::vector<std::string> shown;
+  gui::test::StepWhenShown(kMessageWindow, [&] {
+    shown.push_back(gui::GetGadgetText(kMessageText));
+    return true;
+  });
+  gui::test::ClickWhenShown(kMessageButton1);
+  ASSERT_TRUE(Start({loop}));
+  Turns();
+  Exit();
+  gui::test::ClearSteps();
+  EXPECT_EQ(shown, std::vector<std::string>{"T668\r" + loop + "\rT1708"});
+  EXPECT_EQ(App_State.cvset_open, 0);
 }
 
 TEST_F(AppTest, MissingLanguageFileEndsTheProgram) {

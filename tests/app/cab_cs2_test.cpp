@@ -254,8 +254,8 @@ TEST_F(CabCs2Test, ASilentStationIsNoticedAndADriveThatDidNotGoOutIsNotShownDone
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=0 -> go F2=1 failed !");
   EXPECT_EQ(CommLogLed(1, 0), 0);
   gui::test::Pump(50);
-  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_cs2_unanswered.png"));
-  EXPECT_TRUE(gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/main_cs2_unanswered.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_cs2_unanswered.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(0, std::string(WVT_PICTURE_DIR) + "/main_cs2_unanswered.png"));
 
   const int64_t t0 = FakeClock::now_ms;
   while (CS_Interface.online == 1 && FakeClock::now_ms - t0 < 30000) {

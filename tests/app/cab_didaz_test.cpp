@@ -83,7 +83,7 @@ TEST_F(CabDidazTest, FunctionOneAtStepTenReachesTheDevice) {
   Turns(40);
   EXPECT_EQ(gui::GetGadgetText(11865).find("A"), std::string::npos) << gui::GetGadgetText(11865);
   gui::test::Pump(50);
-  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_didaz.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_didaz.png"));
 }
 
 // A device whose loco answers carry F0..F12 only: F13..F28 keep what the cab last knew
@@ -168,7 +168,7 @@ TEST_F(CabDidazTest, AnUpperFunctionKeySendsNoStateTheUserDoesNotSee) {
   ASSERT_EQ(Loco_State.address, 5);
   ASSERT_EQ(Loco_State.fn_sent[13], kLocoFnUnknown);
   gui::test::Pump(50);
-  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_didaz_upper_unknown.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_didaz_upper_unknown.png"));
   std::map<int, std::vector<uint32_t>> unknown;
   for (int f = 13; f <= 28; f++) unknown[f] = pixels(f);
   const size_t requests = sim.RequestHex().size();

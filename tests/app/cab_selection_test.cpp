@@ -484,7 +484,7 @@ TEST_F(CabSelectionTest, TheCVListOffersItsNewAddressInPlaceOfTheListLoco) {
   EXPECT_EQ(Loco_State.address, 3);
   EXPECT_EQ(gui::GetGadgetText(kCabName), "BR 86 (DCC)");
   EXPECT_EQ(gui::GetGadgetColor(kCabAddressField, gui::ColorBack), kCabGreen);
-  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_after_cvlist.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_after_cvlist.png"));
 }
 
 // Closing the connection ends the list loco: the cab drives the DCC address it drove
@@ -665,7 +665,7 @@ TEST_F(CabSelectionTest, AListLocoTheCabCannotDriveIsRefused) {
   std::string said;
   gui::test::StepWhenShown(kMessageWindow, [&said] {
     said = gui::GetGadgetText(kMessageText);
-    EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_BUILD_DIR) + "/cab_list_loco_refused.png"));
+    EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_PICTURE_DIR) + "/cab_list_loco_refused.png"));
     return gui::test::Click(kMessageButton1);
   });
   gui::test::ClickWhenShown(kMcsListCancel);

@@ -124,8 +124,8 @@ TEST_F(CabVk40Test, ConnectingOpensCabAndPanelDockedWithoutCloseBox) {
   ASSERT_TRUE(gui::test::Click(kTurnoutDiverging + 3));
   Turns(40);
   gui::test::Pump(50);
-  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_vk40.png"));
-  EXPECT_TRUE(gui::test::GrabWindow(kTurnoutWindow, std::string(WVT_BUILD_DIR) + "/turnout_panel.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_vk40.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(kTurnoutWindow, std::string(WVT_PICTURE_DIR) + "/turnout_panel.png"));
 
   // Releasing the button closes both and saves their places.
   const int cabX = Left(kCabWindow), panelX = Left(kTurnoutWindow);
@@ -519,7 +519,7 @@ TEST_F(CabVk40Test, TrackOptionsWaitWhileATransferDialogIsOpen) {
       EXPECT_TRUE(gui::IsGadgetDisabled(kProgTrack)) << c.menu;
       EXPECT_TRUE(gui::IsGadgetDisabled(kMainTrack)) << c.menu;
       if (c.menu == 11831) {
-        EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_during_transfer.png"));
+        EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_during_transfer.png"));
       }
       const std::string title = gui::GetWindowTitle(kRangeWindow);
       EXPECT_EQ(title.substr(title.size() - Lang(c.track).size() - 2), "(" + Lang(c.track) + ")") << title;

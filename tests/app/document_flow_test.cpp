@@ -205,7 +205,7 @@ TEST_F(DocumentFlowTest, APageOpensOnATabItShows) {
     ShowPage(c.page == 0 ? 1 : 0);
     ShowPage(c.page);
     EXPECT_NE(gui::GetGadgetItemText(panel, gui::GetGadgetState(panel)), "");
-    gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/document_flow_page" + std::to_string(c.page) +
+    gui::test::GrabWindow(0, std::string(WVT_PICTURE_DIR) + "/document_flow_page" + std::to_string(c.page) +
                                  "_family" + std::to_string(c.to) + ".png");
   }
 }
@@ -223,7 +223,7 @@ TEST_F(DocumentFlowTest, CVListLabelsFollowTheOpenedDocument) {
   ASSERT_EQ(CV_Values[3], "5");
   EXPECT_EQ(gui::GetGadgetColor(kCVListLabel + 3, gui::ColorFront), 0);
   EXPECT_EQ(gui::GetGadgetText(kCVListField + 3), "5");
-  gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/document_flow_cvlist_opened.png");
+  gui::test::GrabWindow(0, std::string(WVT_PICTURE_DIR) + "/document_flow_cvlist_opened.png");
 }
 
 // Passing through fields without typing is no edit: the empty CV2 and CV6
@@ -392,7 +392,7 @@ TEST_F(DocumentFlowTest, TextsTheFileCannotHoldAreAskedForAndShownAsSaved) {
   std::string message;
   Test_WhenShown(kMessageWindow, kMessageText, [&] {
     message = gui::GetGadgetText(kMessageText);
-    EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_BUILD_DIR) + "/document_flow_not_held.png"));
+    EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_PICTURE_DIR) + "/document_flow_not_held.png"));
   });
   Test_ClickWhenShown(kMessageWindow, kMessageButton1);
   const std::vector<std::string> saved = SaveCVSetAs("held.wvt");

@@ -293,7 +293,7 @@ TEST_F(FurnitureTest, ScreenshotOfTheMainWindow) {
   ASSERT_TRUE(Start());
   EXPECT_GT(gui::ImageWidth(gui::GetGadgetAttribute(11823, gui::AttrButtonImage)), 0);
   gui::test::Pump(50);
-  EXPECT_TRUE(gui::test::GrabWindow(0, build + "/furniture_mainwindow.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(0, WVT_PICTURE_DIR + "/furniture_mainwindow.png"));
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST_F(LinkWatchTest, ALinkLostUnderADialogLeavesTheCabOfflineUntilTheDialogClos
     }
     cabStood = gui::IsWindow(kCabWindow);
     cabOffline = cabStood && gui::GetWindowTitle(kCabWindow).ends_with(Lang(406)) && gui::IsWindowDisabled(kCabWindow);
-    if (cabStood) { EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_offline.png")); }
+    if (cabStood) { EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_offline.png")); }
     return gui::test::Click(11719);
   });
   gui::SetActiveWindow(0);

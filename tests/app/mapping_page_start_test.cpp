@@ -19,7 +19,7 @@ TEST_F(AppTest, MappingPageIsBuiltWithoutReplacedGadgets) {
   for (int tab = 0; tab < 3; ++tab) {
     gui::SetGadgetState(11813, tab);
     Turns();
-    EXPECT_TRUE(gui::test::GrabWindow(0, build + "/mapping_program_tab" + std::to_string(tab) + ".png"));
+    EXPECT_TRUE(gui::test::GrabWindow(0, WVT_PICTURE_DIR + "/mapping_program_tab" + std::to_string(tab) + ".png"));
   }
 }
 

@@ -387,14 +387,14 @@ TEST_F(MappingTest, ScreenshotsOfEveryTab) {
     SetFamily(family);
     for (int tab = 0; tab < 3; ++tab) {
       ShowPage(2, tab);
-      const std::string path = std::string(WVT_BUILD_DIR) + "/page2_tab" + std::to_string(tab) + "_family" +
+      const std::string path = std::string(WVT_PICTURE_DIR) + "/page2_tab" + std::to_string(tab) + "_family" +
                                std::to_string(family) + ".png";
       EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
     }
   }
   gui::SetGadgetAttribute(11953, gui::AttrScrollY, 2254);   // blocks 14..17
   gui::test::Pump();
-  EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, std::string(WVT_BUILD_DIR) + "/page2_tab2_end_family2.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, std::string(WVT_PICTURE_DIR) + "/page2_tab2_end_family2.png"));
 }
 
 }  // namespace

@@ -353,9 +353,9 @@ TEST_F(RowValuesTest, AnEmptyCVChoosesNoComboEntry) {
     }
     if (family == 1) {
       expectEmptySequences();
-      EXPECT_TRUE(gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/row_values_empty_servo.png"));
+      EXPECT_TRUE(gui::test::GrabWindow(0, std::string(WVT_PICTURE_DIR) + "/row_values_empty_servo.png"));
       ASSERT_NO_FATAL_FAILURE(ShowGadget(2, 4307));
-      EXPECT_TRUE(gui::test::GrabWindow(0, std::string(WVT_BUILD_DIR) + "/row_values_empty_mapping.png"));
+      EXPECT_TRUE(gui::test::GrabWindow(0, std::string(WVT_PICTURE_DIR) + "/row_values_empty_mapping.png"));
     }
     ASSERT_TRUE(gui::test::Click(11819 + 6));   // leaving the page collects every page
     Settle();

@@ -430,7 +430,7 @@ TEST_F(TransferOnceTest, TheCabIsHeldWhileATransferHoldsTheStation) {
       during = Reach(station);
       EXPECT_FALSE(gui::IsGadgetDisabled(kCabSpeedDisplay));   // it only shows
       EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
-      EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_held.png"));
+      EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_held.png"));
     });
     udp().while_waiting = nullptr;
     gui::test::ClearSteps();
@@ -441,7 +441,7 @@ TEST_F(TransferOnceTest, TheCabIsHeldWhileATransferHoldsTheStation) {
     EXPECT_EQ(RefusalLines(), refusals + 1);
     EXPECT_FALSE(gui::IsWindow(kRangeWindow));
   }
-  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_BUILD_DIR) + "/cab_given_back.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_given_back.png"));
   // Given back, the cab drives as ever.
   ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
   Settle();

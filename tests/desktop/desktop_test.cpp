@@ -342,7 +342,7 @@ TEST_F(DesktopStartNotice, ScreenShowsTheNoticeAndAMenuAsDrawn) {
 class DesktopStartFile : public Desktop {
  protected:
   DesktopStartFile() {
-    startFile = std::string(WVT_BUILD_DIR) + "/desktop_two_sets.wpr";
+    startFile = Test_MakeTempFolder() + "/desktop_two_sets.wpr";
     std::ofstream(startFile, std::ios::binary) << WprFixture().Bytes();
   }
 };

@@ -385,7 +385,7 @@ TEST_F(ReportTest, PdfOpensAsA4WithPageNumbersUmlautsValuesAndThePicture) {
   VehicleInfo.pictureModified = 1;
   const std::string path = Path("Bericht Köf.pdf");
   ASSERT_EQ(PDF_Export_Data(1, path), 1);
-  Test_WriteFile(std::string(WVT_BUILD_DIR) + "/report.pdf", Test_ReadFile(path));
+  Test_WriteFile(std::string(WVT_PICTURE_DIR) + "/report.pdf", Test_ReadFile(path));
   EXPECT_EQ(VehicleInfo_PictureModified(), 1) << "a report is no save: the picture still counts as changed";
 
   const std::string info = Test_Shell("pdfinfo '" + path + "' 2>&1");
@@ -410,7 +410,7 @@ TEST_F(ReportTest, PdfOpensAsA4WithPageNumbersUmlautsValuesAndThePicture) {
   EXPECT_TRUE(Test_Finds(images, R"(\n\s*1\s+\d+\s+image\s+385\s+95\s+rgb)")) << images;
 
   // Page 1 as a picture in the build folder.
-  const std::string shot = std::string(WVT_BUILD_DIR) + "/report_page1";
+  const std::string shot = std::string(WVT_PICTURE_DIR) + "/report_page1";
   Test_Shell("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + path + "' '" + shot + "'");
   EXPECT_TRUE(Test_PathExists(shot + ".png"));
 

@@ -162,7 +162,7 @@ TEST_F(MatrixTest, AnUnderscoreInTheDocumentNameShows) {
   std::vector<int> dark;
   for (const char* name : {"C_resaved.wpr__", "C_resaved.wpr"}) {
     App_State.project_path = std::string("/data/") + name;
-    const std::string shot = std::string(WVT_BUILD_DIR) + "/unsaved_dialog_" + (std::string(name).size() > 13 ? "underscore" : "plain") + ".png";
+    const std::string shot = std::string(WVT_PICTURE_DIR) + "/unsaved_dialog_" + (std::string(name).size() > 13 ? "underscore" : "plain") + ".png";
     gui::test::StepWhenShown(28, [&] { return gui::test::GrabWindow(28, shot); });
     gui::test::ClickWhenShown(11774);
     int named = 0;
@@ -203,7 +203,7 @@ TEST_F(MatrixTest, UnsavedDialogDrawsTheColoursAndWholeTitles) {
     gui::test::StepWhenShown(28, [&] {
       for (const Cell& c : cells) drawn.push_back(gui::test::ShownCellColor(kFileTypesGrid, c.row, c.column));
       cut = gui::test::ColumnTitleCut(kFileTypesGrid);
-      gui::test::GrabWindow(28, std::string(WVT_BUILD_DIR) + "/unsaved_dialog_" + std::to_string(language) + ".png");
+      gui::test::GrabWindow(28, std::string(WVT_PICTURE_DIR) + "/unsaved_dialog_" + std::to_string(language) + ".png");
       return true;
     });
     gui::test::ClickWhenShown(11774);
@@ -381,7 +381,7 @@ TEST_F(MatrixTest, UnsavedDialogSaysWhenTextsCannotBeStored) {
         status = gui::GetGadgetText(kUnsavedStatus);
         colour = gui::GetGadgetColor(kUnsavedStatus, gui::ColorFront);
         if (c.text == 1590)
-          gui::test::GrabWindow(28, std::string(WVT_BUILD_DIR) + "/unsaved_dialog_not_held_" + std::to_string(language) + ".png");
+          gui::test::GrabWindow(28, std::string(WVT_PICTURE_DIR) + "/unsaved_dialog_not_held_" + std::to_string(language) + ".png");
         return true;
       });
       gui::test::ClickWhenShown(11774);

@@ -128,11 +128,11 @@ TEST_F(SoundProjectPictures, SoundPageAndScriptList) {
   WPP_Script_FillList();
   for (int tab = 0; tab < 6; ++tab) {
     ShowPage(5, tab);
-    const std::string png = std::string(WVT_BUILD_DIR) + "/page5_tab" + std::to_string(tab) + "_soundproject.png";
+    const std::string png = std::string(WVT_PICTURE_DIR) + "/page5_tab" + std::to_string(tab) + "_soundproject.png";
     EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, png)) << png;
   }
   ShowPage(0, 6);
-  EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, std::string(WVT_BUILD_DIR) + "/page0_tab6_soundproject.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, std::string(WVT_PICTURE_DIR) + "/page0_tab6_soundproject.png"));
 }
 
 }  // namespace

@@ -43,14 +43,14 @@ TEST_F(UnshownPictureTest, TheInfoTabSaysTheFilesPictureIsKept) {
   Test_WriteFile(path, text);
 
   Test_WhenShown(kMessageWindow, kMessageText, [] {
-    EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_BUILD_DIR) + "/message_picture_unshown.png"));
+    EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_PICTURE_DIR) + "/message_picture_unshown.png"));
   });
   Test_ClickWhenShown(kMessageWindow, kMessageButton1);
   ASSERT_EQ(WPR_Open_CVSet(1, 0, path), 1);
   EXPECT_EQ(gui::test::PendingSteps(), 0) << "the message was shown and answered";
   Refresh();
   ShowPage(0, 3);
-  EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, std::string(WVT_BUILD_DIR) + "/page0_tab3_picture_unshown.png"));
+  EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, std::string(WVT_PICTURE_DIR) + "/page0_tab3_picture_unshown.png"));
   EXPECT_EQ(VehicleInfo_PictureIsEmpty(), 1);
   EXPECT_FALSE(VehicleInfo.pictureLine.empty());
   EXPECT_NE(VehicleInfo.picture.argb, none.argb) << "the tab says there is no picture";

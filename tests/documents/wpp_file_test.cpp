@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "documents/documents.h"
 #include "documents/wpp_file.h"
 #include "doc_test_env.h"
 #include "wpp_bytes.h"
@@ -97,6 +98,23 @@ TEST_F(WppTest, TypeByteFollowsTheFamily) {
     EXPECT_EQ(Decoder_Typ, c.family);
     EXPECT_EQ((unsigned char)written[WppFixture::kTriples + 5], 201);   // CV277 through (1, 20)
   }
+}
+
+// One save that writes the CV set and the sound project: the type the sound project's save
+// gives CV250 is in the CV set's file as well, so what counts as saved is what the file holds.
+TEST_F(WppTest, ASaveOfTheSetAndTheSoundProjectWritesOneCv250) {
+  ASSERT_EQ(Import_WPP(Write("a.wpp", WppFixture().bytes)), 1);
+  App_State.soundproject_open = 1;
+  App_State.soundproject_path = Path("a.wpp");
+  App_State.cvset_open = 1;
+  App_State.cvset_path = Write("set.wvt", "old");
+  Decoder_Typ = 1;
+  CV_Values[250] = "140";   // no type of family 1: the sound project's save makes it 6
+  CV_Values[1] = "9";
+  ASSERT_EQ(WPR_SaveChanges(1, 0, 1), 1);
+  EXPECT_EQ(Test_ReadFile(Path("a.wpp"))[4], 6);
+  EXPECT_NE(Test_ReadFile(Path("set.wvt")).find("CV=250:6\r\n"), std::string::npos);
+  EXPECT_EQ(CV_RefValues[250], "6");
 }
 
 TEST_F(WppTest, BadFilesAreRefusedUnchanged) {

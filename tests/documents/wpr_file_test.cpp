@@ -147,7 +147,7 @@ TEST_F(WprTest, ReadsTheChosenDiSetOfATwoSetProject) {
   gui::test::StepWhenShown(kSetWindow, [&] {
     rows = gui::GetGadgetItemText(kSetList, 0, 0) + "|" + gui::GetGadgetItemText(kSetList, 1, 0) + "|" +
            gui::GetGadgetItemText(kSetList, 1, 1) + "|" + gui::GetGadgetItemText(kSetList, 1, 2);
-    gui::test::GrabWindow(kSetWindow, std::string(WVT_BUILD_DIR) + "/wpr_sets_dialog.png");
+    gui::test::GrabWindow(kSetWindow, std::string(WVT_PICTURE_DIR) + "/wpr_sets_dialog.png");
     return true;
   });
   StartLog();

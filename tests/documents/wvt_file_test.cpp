@@ -727,7 +727,7 @@ TEST_F(WvtTest, TextsTheFileCannotHoldAreNamedBeforeTheSave) {
     WPR_SetDescription("Baureihe 218 \xE2\x80\x93 \xD0\x9B\xD0\xBE\xD0\xBA 1<NL>rot, Depot Nord, mit Rauchgenerator", 1);
     Sound_SampleUserNames[4] = cases[1].typed;
     Test_WhenShown(kMessageWindow, kMessageText, [language] {
-      EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_BUILD_DIR) + "/wvt_not_held_" +
+      EXPECT_TRUE(gui::test::GrabWindow(kMessageWindow, std::string(WVT_PICTURE_DIR) + "/wvt_not_held_" +
                                                             (language == 0 ? "de" : "en") + ".png"));
     });
     Test_ClickWhenShown(kMessageWindow, kMessageButton2);

@@ -461,7 +461,7 @@ TEST_F(CanvasEditGadget, RendersTextSelectionAndBothScrollBars) {
     Events();
     EXPECT_EQ(e->vbar.thumb_state, 3);  // hovered
     const std::string path =
-        std::string(WVT_BUILD_DIR) + (style ? "/canvasedit_thin.png" : "/canvasedit_classic.png");
+        std::string(WVT_PICTURE_DIR) + (style ? "/canvasedit_thin.png" : "/canvasedit_classic.png");
     ASSERT_TRUE(gui::test::GrabWindow(kWindow, path));
     // The selection is drawn in the highlight colour on the canvas.
     int image = gui::LoadImage(gui::Any, path);

@@ -237,7 +237,7 @@ TEST_F(MessageTest, EveryLineShowsWhole) {
   };
   int n = 0;
   for (const auto& c : cases) {
-    const std::string picture = std::string(WVT_BUILD_DIR) + "/msgwin_line_whole_" + std::to_string(n++) + ".png";
+    const std::string picture = std::string(WVT_PICTURE_DIR) + "/msgwin_line_whole_" + std::to_string(n++) + ".png";
     gui::test::Caption shown;
     int lineHeight = 0;
     acted = false;
@@ -277,7 +277,7 @@ TEST_F(MessageTest, ALineTooWideForTheScreenWrapsWhole) {
   };
   int n = 0;
   for (const auto& c : cases) {
-    const std::string picture = std::string(WVT_BUILD_DIR) + "/msgwin_long_line_" + std::to_string(n++) + ".png";
+    const std::string picture = std::string(WVT_PICTURE_DIR) + "/msgwin_long_line_" + std::to_string(n++) + ".png";
     gui::test::Caption shown;
     std::string text;
     acted = false;

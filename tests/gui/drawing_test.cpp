@@ -74,7 +74,7 @@ TEST_F(GuiTest, DrawingOnImagesAndCanvases) {
 }
 
 TEST_F(GuiTest, ImagesSaveLoadCopyResizeAndGrab) {
-  std::string path = std::string(WVT_BUILD_DIR) + "/gui_test_image.png";
+  std::string path = std::string(WVT_PICTURE_DIR) + "/gui_test_image.png";
   int img = gui::CreateImage(1, 16, 8, 32, -1);
   ASSERT_EQ(img, 1);
   ASSERT_TRUE(gui::StartDrawing(gui::ImageOutput(1)));
@@ -102,7 +102,7 @@ TEST_F(GuiTest, ImagesSaveLoadCopyResizeAndGrab) {
 
 TEST_F(GuiTest, GrabWindowWritesAPng) {
   gui::ButtonGadget(1, 10, 10, 100, 25, "Shot");
-  std::string path = std::string(WVT_BUILD_DIR) + "/gui_test_window.png";
+  std::string path = std::string(WVT_PICTURE_DIR) + "/gui_test_window.png";
   ASSERT_TRUE(gui::test::GrabWindow(0, path));
   ASSERT_EQ(gui::LoadImage(9, path), 9);
   EXPECT_EQ(gui::ImageWidth(9), 600);
@@ -112,7 +112,7 @@ TEST_F(GuiTest, GrabWindowWritesAPng) {
 // A picture shown in a gadget, then painted over or replaced, shows its new
 // content when it is set again: the toolkit's converted copy follows the image.
 TEST_F(GuiTest, ImageShownAgainAfterAChangeShowsTheChange) {
-  const std::string path = std::string(WVT_BUILD_DIR) + "/gui_test_image_again.png";
+  const std::string path = std::string(WVT_PICTURE_DIR) + "/gui_test_image_again.png";
   const int img = gui::CreateImage(gui::Any, 20, 20, 24, 0xFF0000);
   gui::ImageGadget(7, 0, 0, 20, 20, img);
   auto shown = [&] {

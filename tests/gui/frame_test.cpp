@@ -26,7 +26,7 @@ TEST_F(GuiTest, FrameTitleSitsOnTheTopBorder) {
     gui::FrameGadget(50, 5, 115, 405, 78, c.title);
     gui::CheckBoxGadget(51, 15, 130, 390, 15, "first row");
     gui::test::Pump();
-    const std::string path = std::string(WVT_BUILD_DIR) + "/frame_title.png";
+    const std::string path = std::string(WVT_PICTURE_DIR) + "/frame_title.png";
     ASSERT_TRUE(gui::test::GrabWindow(0, path));
     const int image = gui::LoadImage(gui::Any, path);
     ASSERT_GE(image, 0);

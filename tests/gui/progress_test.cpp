@@ -13,7 +13,7 @@ constexpr int kRed = 0xFF0000;
 // The x of the last reddish pixel (the style shades the colour) in the bar's middle
 // row as drawn now, -1 when there is none.
 int FilledTo() {
-  const std::string path = std::string(WVT_BUILD_DIR) + "/gui_test_progress.png";
+  const std::string path = std::string(WVT_PICTURE_DIR) + "/gui_test_progress.png";
   std::vector<uint32_t> px;
   if (!gui::test::GrabWindow(0, path) || gui::LoadImage(9, path) != 9 || !gui::GetImagePixels(9, &px)) return -2;
   std::remove(path.c_str());

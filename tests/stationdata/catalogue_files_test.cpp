@@ -261,11 +261,9 @@ TEST(CatalogueFiles, ACatalogueThatIsNoReadableFileIsNeitherWaitedForNorOverwrit
   }
 }
 
-// A user catalogue with one damaged line: the user is told the file, the line and the reason,
-// the other entries are shown, and exit leaves the file as it is until the catalogue changes;
-// then the old file is moved to a free name, which the user is told.
-TEST(CatalogueFiles, AUserCatalogueWithADamagedLineShowsTheRestAndStaysUntilChanged) {
-  Folder f;
+// The user's entries Lok 3, Lok 4 and Lok 5 as a catalogue document.
+std::string ThreeEntries() {
+  VK40_Catalogues_Reset();
   for (const int num : {3, 4, 5}) {
     VK40_LocoImage e;
     e.Num = num;
@@ -275,7 +273,24 @@ TEST(CatalogueFiles, AUserCatalogueWithADamagedLineShowsTheRestAndStaysUntilChan
     e.image_small = Image_Scale(e.image_large, 150, 50);
     VK40_LocoImage_Append(e);
   }
-  std::string file = VK40_UserLocoImagesDocument("2026.01.02");
+  const std::string file = VK40_UserLocoImagesDocument("2026.01.02");
+  VK40_Catalogues_Reset();
+  return file;
+}
+
+std::vector<std::string> UserNames() {
+  std::vector<std::string> names;
+  for (const VK40_LocoImage& e : VK40_LocoImages)
+    if (e.user == 1) names.push_back(e.Name);
+  return names;
+}
+
+// A user catalogue with one damaged line: the user is told the file, the line and the reason,
+// the other entries are shown, and exit leaves the file as it is until the catalogue changes;
+// then the old file is kept under a free name as well, which the user is told.
+TEST(CatalogueFiles, AUserCatalogueWithADamagedLineShowsTheRestAndStaysUntilChanged) {
+  Folder f;
+  std::string file = ThreeEntries();
   const size_t damaged = file.find("Name=\"Lok 4\"");
   ASSERT_NE(damaged, std::string::npos);
   file.replace(damaged, 12, "Name=\"Lok <4\"");
@@ -290,10 +305,7 @@ TEST(CatalogueFiles, AUserCatalogueWithADamagedLineShowsTheRestAndStaysUntilChan
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], Lang(1825) + "\r" + path + "\r" + Lang(1827) + " " + std::to_string(line) +
                            ": not well-formed (invalid token)\r\r" + Lang(1826));
-    std::vector<std::string> names;
-    for (const VK40_LocoImage& e : VK40_LocoImages)
-      if (e.user == 1) names.push_back(e.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Lok 3", "Lok 5"}));
+    EXPECT_EQ(UserNames(), (std::vector<std::string>{"Lok 3", "Lok 5"}));
     EXPECT_EQ(VK40_GetLocoImage(5).argb[0] & 0xFFFFFF, 0x102030u * 5);
     if (run == 1) VK40_LocoImages.pop_back();   // the user deletes an entry
     const std::vector<std::string> atExit = Test_MessagesDuring(1, [] { VK40_Shutdown_Free(); });
@@ -340,6 +352,70 @@ TEST(CatalogueFiles, ExitNeverWritesOverAFileItCouldNotRead) {
   VK40_Shutdown_Free();
   Settings.vk40_use = 1;
   EXPECT_EQ(g.Get("UserLocoImg.wsx"), broken);
+}
+
+// A damaged entry costs only itself, whatever part of it is damaged: the entries before and
+// after it are shown.
+TEST(CatalogueFiles, ADamagedEntryCostsOnlyItself) {
+  const struct Case {
+    const char *what, *from, *to;
+  } cases[] = {
+      {"a name", "Name=\"Lok 4\"", "Name=\"Lok <4\""},
+      {"its start tag", "<LocoImg Num=\"4\"", "<LocoIm Num=\"4\""},
+      {"its start tag cut", "<LocoImg Num=\"4\"", "<Loco"},
+      {"its end tag", "</LocoImg>\r\n  <LocoImg Num=\"5\"", "</LocoIm>\r\n  <LocoImg Num=\"5\""},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    std::string file = ThreeEntries();
+    const size_t at = file.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    file.replace(at, std::string(c.from).size(), c.to);
+    f.Put("UserLocoImg.wsx", file);
+    Test_MessagesDuring(1, [] { VK40_LoadXML(); });
+    EXPECT_EQ(VK40_UserFile, VK40_UserFileState::Failed) << c.what;
+    EXPECT_EQ(UserNames(), (std::vector<std::string>{"Lok 3", "Lok 5"})) << c.what;
+  }
+}
+
+// When the user's catalogue cannot be written at exit (a full disk, a folder that takes no
+// new file), the user is told which file and why, and the old file stays in its place whole:
+// the next start shows its entries. So it is for a file that was read in part, too.
+TEST(CatalogueFiles, AFailedWriteOfTheUserCatalogueKeepsTheOldFileAndSaysWhy) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/"));
+  const struct Case {
+    bool damaged, fullDisk;
+    int reason;
+  } cases[] = {{false, true, 1566}, {false, false, 1564}, {true, true, 1566}, {true, false, 1564}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.damaged ? "read in part, " : "read whole, ") + (c.fullDisk ? "full disk" : "read-only folder"));
+    Folder f;
+    std::string file = ThreeEntries();
+    if (c.damaged) file.replace(file.find("Name=\"Lok 4\""), 12, "Name=\"Lok <4\"");
+    f.Put("UserLocoImg.wsx", file);
+    const std::string path = f.root + "xml/UserLocoImg.wsx";
+    Test_MessagesDuring(1, [] { VK40_LoadXML(); });
+    VK40_LocoImage mine;   // the user adds a picture
+    mine.Num = 9;
+    mine.user = 1;
+    mine.Name = "Meine";
+    VK40_LocoImage_Append(mine);
+    std::vector<std::string> told;
+    {
+      std::unique_ptr<Test_FileSizeLimit> full;
+      std::unique_ptr<Test_ReadOnlyFolder> readOnly;
+      if (c.fullDisk) full = std::make_unique<Test_FileSizeLimit>(20000);
+      else readOnly = std::make_unique<Test_ReadOnlyFolder>(f.root + "xml");
+      ASSERT_TRUE(c.fullDisk || readOnly->Active());
+      told = Test_MessagesDuring(1, [] { VK40_Shutdown_Free(); });
+    }
+    EXPECT_EQ(told, std::vector<std::string>{Lang(1556) + "\r" + path + "\r" + Lang(c.reason)});
+    EXPECT_TRUE(f.Get("UserLocoImg.wsx") == file) << "the old file stays whole";
+    EXPECT_EQ(Test_ListFolder(f.root + "xml"), "UserLocoImg.wsx");
+    Test_MessagesDuring(1, [] { VK40_LoadXML(); });
+    EXPECT_EQ(UserNames(), c.damaged ? (std::vector<std::string>{"Lok 3", "Lok 5"})
+                                     : (std::vector<std::string>{"Lok 3", "Lok 4", "Lok 5"}));
+  }
 }
 
 TEST(CatalogueFiles, CountryListLinesHeaderAndMissingFile) {
@@ -423,7 +499,7 @@ TEST(CatalogueFiles, AppendingAllAtOnceNumbersAsOneByOne) {
     }
     start();
     for (VK40_LocoImage r : records) {
-      if (VK40_LocoImage_NumUsed(r)) VK40_LocoImage_FreeNum(r);
+      if (VK40_LocoImage_NumUsed(r) || r.Num < 1 || r.Num > 9999) VK40_LocoImage_FreeNum(r);
       VK40_LocoImage_Append(r);
     }
     const std::vector<VK40_LocoImage> oneByOne = VK40_LocoImages;

@@ -155,7 +155,7 @@ struct UdpStation {
   }
 };
 
-std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/vk40_" + name + ".png"; }
+std::string Shot(const std::string& name) { return std::string(WVT_PICTURE_DIR) + "/vk40_" + name + ".png"; }
 
 TEST(DeviceParamsUdp, NoDevicesAndAVersionBelowTheMinimum) {
   UdpStation s;

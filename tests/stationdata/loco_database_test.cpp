@@ -79,7 +79,7 @@ bool Answered() {
   return t.size() < 4 || t.compare(t.size() - 4, 4, "... ") != 0;
 }
 
-std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/vk40_" + name + ".png"; }
+std::string Shot(const std::string& name) { return std::string(WVT_PICTURE_DIR) + "/vk40_" + name + ".png"; }
 
 // A station with three locos (5 deleted) and a country table with Germany and Italy,
 // in-process on the fake clock or on loopback UDP with the real clock.
@@ -542,6 +542,87 @@ TEST(LocoDatabase, EditorWritesNoPlaceholderAndAFailedReadKeepsTheFields) {
   });
   VK40_LocoObject unused;
   VK40_LocoObject_Dialog(1, unused);
+}
+
+// After a read of another number that the station did not answer, the fields still hold the
+// loco read before: Write and Export refuse them rather than store that loco's record under the
+// new number, until the user changes a field. Another number typed and written without a read
+// is a copy the user chose, and goes out.
+TEST(LocoDatabase, EditorWritesNoRecordUnderANumberWhoseReadFailed) {
+  Station s;
+  Loco_State.address = 3;
+  Steps(kLocoEditorWindow, kEdWrite, {
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdName), "Lok drei");
+         ASSERT_TRUE(gui::test::ReplaceText(kEdNumber, "7"));
+         ASSERT_TRUE(gui::test::Click(kEdWrite));   // a copy of loco 3 as loco 7
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... OK");
+         EXPECT_EQ(s.Stored(7).fzna, "Lok drei");
+         ASSERT_TRUE(gui::test::ReplaceText(kEdNumber, "5"));
+         s.Set([](Vk40Sim& sim) { sim.silence[0x1727] = 1; });
+         ASSERT_TRUE(gui::test::Click(kEdRead));
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T943 ... T1545");
+         EXPECT_EQ(gui::GetGadgetText(kEdName), "Lok drei");
+         s.Set([](Vk40Sim& sim) { sim.silence.clear(); });
+         ASSERT_TRUE(gui::test::Click(kEdWrite));
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... T1744");
+         EXPECT_EQ(s.Stored(5).fzna, "Lok fuenf");
+         ASSERT_TRUE(gui::test::Click(kEdExport));
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T965 T1744");
+         ASSERT_TRUE(gui::test::ReplaceText(kEdName, "Lok fuenf neu"));
+         ASSERT_TRUE(gui::test::Click(kEdWrite));
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T944 ... OK");
+         EXPECT_EQ(s.Stored(5).fzna, "Lok fuenf neu");
+         ASSERT_TRUE(gui::test::CloseBox(kLocoEditorWindow));
+       }},
+  });
+  VK40_LocoObject unused;
+  VK40_LocoObject_Dialog(1, unused);
+}
+
+// The name dialog likewise: the name kept after an unanswered read of another number is not
+// written as that loco's name until the user changes it.
+TEST(LocoDatabase, NameDialogWritesNoNameItDidNotReadForTheNumber) {
+  Station s;
+  Loco_State.address = 3;
+  Steps(kLocoEditorWindow, kEdRead, {
+      {Answered, [] { ASSERT_TRUE(gui::test::Click(kEdRead)); }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdName), "Lok drei");
+         ASSERT_TRUE(gui::test::ReplaceText(kEdNumber, "7"));
+         s.Set([](Vk40Sim& sim) { sim.silence[0x0721] = 1; });
+         ASSERT_TRUE(gui::test::Click(kEdRead));
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T903 ... T361");
+         s.Set([](Vk40Sim& sim) { sim.silence.clear(); });
+         ASSERT_TRUE(gui::test::Click(kEdWrite));
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T904 ... T1744");
+         ASSERT_TRUE(gui::test::ReplaceText(kEdName, "Lok sieben neu"));
+         ASSERT_TRUE(gui::test::Click(kEdWrite));
+       }},
+      {Answered, [&] {
+         EXPECT_EQ(gui::GetGadgetText(kEdStatus), "T904 ... OK");
+         ASSERT_TRUE(gui::test::Click(kEdOk));
+       }},
+  });
+  VK40_LocoName_Dialog();
+  s.Set([](Vk40Sim& m) {
+    EXPECT_EQ(m.names[3], "Lok drei");
+    EXPECT_EQ(m.names[7], "Lok sieben neu");
+  });
 }
 
 // Restore sends F0 back as the station gives it; when the station does not answer the

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/vk40_" + name + ".png"; }
+std::string Shot(const std::string& name) { return std::string(WVT_PICTURE_DIR) + "/vk40_" + name + ".png"; }
 
 struct Shipped {
   Shipped() {
@@ -130,7 +130,9 @@ TEST(LocoImageWindow, ChooseModeGivesTheObjectTheEntry) {
 TEST(LocoImageWindow, NewEntryFromAPictureFile) {
   Shipped s;
   const std::string folder = Test_MakeTempFolder() + "/";
-  Test_WriteFile(folder + "meine.png.bmp", Image_EncodeBmp24(Image_Filled(300, 100, 0x0000FF)));
+  // A backslash is part of a file's name here; the catalogue keeps it as "_", since its names
+  // part folders with a backslash.
+  Test_WriteFile(folder + "mei\\ne.png.bmp", Image_EncodeBmp24(Image_Filled(300, 100, 0x0000FF)));
   Settings.vk40_lpic_opt = 2;
   VK40_LocoImage later;
   later.Num = 20;
@@ -138,11 +140,11 @@ TEST(LocoImageWindow, NewEntryFromAPictureFile) {
   Step(kLocoImageWindow, [&] { return gui::IsGadget(kLocoImageNew) && gui::test::Click(kLocoImageNew); });
   Step(kEntryWindow, [&] {
     if (!gui::IsGadget(kEntryOk)) return false;
-    gui::test::QueueRequesterAnswer(0, folder + "meine.png.bmp");
+    gui::test::QueueRequesterAnswer(0, folder + "mei\\ne.png.bmp");
     return gui::test::Click(kEntryChoose);
   });
   Step(kEntryWindow, [&] {
-    if (gui::GetGadgetText(kEntryFile) != "meine.png.2.bmp") return false;
+    if (gui::GetGadgetText(kEntryFile) != "mei_ne.png.2.bmp") return false;
     gui::test::ReplaceText(kEntryName, "Meine Lok");
     gui::test::ReplaceText(kEntryNum, "0");
     return gui::test::Click(kEntryOk);  // number 0: refused, the editor stays
@@ -164,7 +166,7 @@ TEST(LocoImageWindow, NewEntryFromAPictureFile) {
   EXPECT_EQ(e.Name, "Meine Lok");
   EXPECT_EQ(e.user, 1);
   EXPECT_EQ(e.Country, "DE");
-  EXPECT_EQ(e.File150x50, "meine.png.1.bmp");
+  EXPECT_EQ(e.File150x50, "mei_ne.png.1.bmp");
   EXPECT_EQ(e.image_large.get().argb[0], 0xFF000000u);              // placed right: the black frame at the left
   EXPECT_EQ(e.image_large.get().argb[278] & 0xFFFFFF, 0x0000FFu);
 }
@@ -213,6 +215,15 @@ TEST(LocoImageWindow, ExportToAFolderAndImportItBack) {
   EXPECT_EQ(Settings.vk40_export_path, drive);
 }
 
+// A fresh folder that the export dialog offers, with every entry to be exported.
+std::string ExportFolderChosen() {
+  const std::string folder = Test_MakeTempFolder() + "/";
+  Settings.vk40_export_opt = 0;
+  Settings.vk40_export_opt_path = 1;
+  Settings.vk40_export_path2 = folder;
+  return folder;
+}
+
 // The list is written in the station's code page: before an export, the texts it cannot hold
 // are named with what the list will hold (a blank for a character it lacks), the names of
 // the picture files too, each under a name of its own (a number added where two entries would
@@ -220,10 +231,7 @@ TEST(LocoImageWindow, ExportToAFolderAndImportItBack) {
 // named as the list names them, so the list imports with its pictures.
 TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
   Shipped s;
-  const std::string folder = Test_MakeTempFolder() + "/";
-  Settings.vk40_export_opt = 0;
-  Settings.vk40_export_opt_path = 1;
-  Settings.vk40_export_path2 = folder;
+  const std::string folder = ExportFolderChosen();
   ASSERT_GT(VK40_LocoImages.size(), 1u);
   VK40_LocoImage& entry = VK40_LocoImages[1];
   entry.Name = "\u0141o\u015B 1";        // Łoś 1
@@ -283,6 +291,37 @@ TEST(LocoImageWindow, ExportNamesTheTextsTheListCannotHold) {
   EXPECT_TRUE(found);
 }
 
+// Files of the chosen folder that the export would replace (the list, a picture) are named in
+// the question before anything is written; "No" leaves them as they are.
+TEST(LocoImageWindow, ExportNamesTheFilesItWouldReplace) {
+  Shipped s;
+  const std::string folder = ExportFolderChosen();
+  ASSERT_GT(VK40_LocoImages.size(), 1u);
+  VK40_LocoImage& entry = VK40_LocoImages[1];
+  entry.File150x50 = "eins.1.png";
+  entry.File279x92 = "eins.2.png";
+  const std::string id = " (ID " + std::to_string(entry.Num) + ")";
+  Test_WriteFile(folder + "Vantor Lokbilder.wsc", "another export");
+  Test_WriteFile(folder + "eins.2.bmp", "another picture");
+  std::string asked;
+  Step(kLocoImageWindow, [&] { return gui::IsGadget(kLocoImageExport) && gui::test::Click(kLocoImageExport); });
+  Step(kEntryWindow, [&] { return gui::IsGadget(12569) && gui::test::Click(kEntryOk); });
+  Step(kMessageWindow, [&] {
+    asked = gui::GetGadgetText(kMessageText);
+    return gui::test::Click(kMessageButton2);
+  });
+  Step(kEntryWindow, [&] { return !gui::IsWindow(kMessageWindow) && gui::test::Click(kEntryCancel); });
+  Step(kLocoImageWindow, [&] {
+    return !gui::IsWindow(kEntryWindow) && gui::test::Click(kLocoImageOk);
+  });
+  VK40_LocoImage_Manager();
+  // Each line shows the end of a long name, as every change of the question is shown.
+  EXPECT_EQ(asked, "T1823\r\rT974: \"\u2026okbilder.wsc\" \u2192 \"\u2026okbilder.wsc (T1558)\"\rT1773" + id +
+                       ": \"eins.2.bmp\" \u2192 \"eins.2.bmp (T1558)\"\r\rT1824");
+  EXPECT_EQ(Test_ListFolder(folder), "Vantor Lokbilder.wsc eins.2.bmp");
+  EXPECT_EQ(Test_ReadFile(folder + "eins.2.bmp"), "another picture");
+}
+
 TEST(LocoImageWindow, ImportOfAListLongerThanACatalogueNumbersSaysSo) {
   Shipped s;
   const std::string folder = Test_MakeTempFolder() + "/";
@@ -293,14 +332,15 @@ TEST(LocoImageWindow, ImportOfAListLongerThanACatalogueNumbersSaysSo) {
             "\r\nFile=2|lok.bmp\r\n[/Image]\r\n";
   Test_WriteFile(folder + "lang.wsc", list);
   const size_t before = VK40_LocoImages.size();
-  int previewRows = 0;
-  Step(kLocoImageWindow, [&] {
-    gui::test::QueueRequesterAnswer(0, folder + "lang.wsc");
-    return gui::test::Click(kLocoImageImport);
-  });
+  int previewRows = 0, parent = -1;
+  // The file requester as a user sees it, answered by typing the name.
+  gui::test::OpenRequesters(true);
+  Step(kLocoImageWindow, [&] { return gui::test::Click(kLocoImageImport); });
+  gui::test::StepWhenRequesterShown([&] { return gui::test::TypeAndReturnInRequester(folder + "lang.wsc"); });
   Step(kEntryWindow, [&] {
     if (!gui::IsGadget(12579) || Test_LastMessage.empty() || gui::IsWindow(kMessageWindow)) return false;
     previewRows = gui::CountGadgetItems(12579);
+    parent = gui::test::TransientParent(kEntryWindow);
     gui::test::GrabWindow(kEntryWindow, Shot("locoimage_import_long"));
     return gui::test::Click(kEntryCancel);
   });
@@ -311,6 +351,7 @@ TEST(LocoImageWindow, ImportOfAListLongerThanACatalogueNumbersSaysSo) {
   VK40_LocoImage_Manager();
   EXPECT_EQ(Test_LastMessage, "T1882");
   EXPECT_EQ(previewRows, int(kVK40WscMaxRows));
+  EXPECT_EQ(parent, kLocoImageWindow) << "the preview belongs to the window it was asked from";
   EXPECT_EQ(VK40_LocoImages.size(), before);
 }
 

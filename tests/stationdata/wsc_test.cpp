@@ -94,7 +94,7 @@ TEST(WscExport, LinesBytesAndBitmaps) {
       "[Image]\r\nId=0007\r\nName=Lok mit einem sehr lange\r\nEngine=E\r\nEpoche=4\r\nPartNum=P-1\r\nCountry=DE\r\n"
       "Company=DB\r\nGauge=H0\r\nAutor=ich\r\nInfo=01|caf\x82\r\nInfo=02|\r\nFile=1|lok.1.bmp\r\nFile=2|lok.bmp\r\n"
       "[/Image]\r\n"
-      "[Image]\r\nId=2345\r\nName=Werk\r\nEngine=E\r\nEpoche=4\r\nPartNum=P-1\r\nCountry=DE\r\n"
+      "[Image]\r\nId=9999\r\nName=Werk\r\nEngine=E\r\nEpoche=4\r\nPartNum=P-1\r\nCountry=DE\r\n"
       "Company=DB\r\nGauge=H0\r\nAutor=ich\r\nInfo=01|caf\x82\r\nInfo=02|\r\nFile=1|w.1.bmp\r\nFile=2|w.2.bmp\r\n"
       "[/Image]\r\n";
   EXPECT_EQ(list, expected);
@@ -107,7 +107,7 @@ TEST(WscExport, LinesBytesAndBitmaps) {
   // Scopes: user entries only, the selected entry only.
   const std::string only = Test_MakeTempFolder() + "/";
   VK40_ExportToFolder(only, 1, 0, "u", nullptr);
-  EXPECT_EQ(Test_ReadFile(only + "u.wsc").find("Id=2345"), std::string::npos);
+  EXPECT_EQ(Test_ReadFile(only + "u.wsc").find("Id=9999"), std::string::npos);
   EXPECT_FALSE(Test_PathExists(only + "w.1.bmp"));
   VK40_ExportToFolder(only, 3, 2, "s", nullptr);
   EXPECT_EQ(Test_ReadFile(only + "s.wsc").find("Id=0007"), std::string::npos);
@@ -188,6 +188,62 @@ TEST(WscExport, EveryPictureGetsAFileOfItsOwnAndImportsBack) {
   VK40_Catalogues_Reset();
 }
 
+// What the export names a picture's file: two names that differ only in the case of a letter
+// (any letter code page 850 has in both cases) are one file on the station's stick, so the
+// second gets a number; characters no file name or list line holds become "_"; an ID beyond
+// the editor's 1..9999 is held within it, never cut to its last four digits.
+TEST(WscExport, NamesAStickTakesAsOneAndNamesNoFileCanHold) {
+  const struct Case {
+    const char *first, *second;   // the two entries' picture names (the small picture)
+    int num;                       // the second entry's ID
+    const char *written, *id;      // the second entry's file and its Id line
+  } cases[] = {
+      {"Lok \u00C4.1.png", "Lok \u00E4.1.png", 2, "Lok \u00E4.1_2.bmp", "0002"},   // Ä ä
+      {"\u00E9t\u00E9.1.png", "\u00C9T\u00C9.1.png", 2, "\u00C9T\u00C9.1_2.bmp", "0002"},   // été ÉTÉ
+      {"\u00F8.1.png", "\u00D8.1.png", 2, "\u00D8.1_2.bmp", "0002"},                // ø Ø
+      {"\u00C6.1.png", "\u00E6.1.png", 2, "\u00E6.1_2.bmp", "0002"},                // Æ æ
+      {"Lok I.1.png", "Lok \u0131.1.png", 2, "Lok \u0131.1_2.bmp", "0002"},          // I and the dotless i
+      {"a.1.png", "Lok\nzwei\r.1.png", 2, "Lok_zwei_.1.bmp", "0002"},              // line breaks
+      {"a.1.png", "Lok \"q\";*x?.1.png", 2, "Lok _q_;_x_.1.bmp", "0002"},
+      {"a.1.png", "", 12345, "9999.1.bmp", "9999"},
+      {"a.1.png", "", -4, "0001.1.bmp", "0001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    VK40_Catalogues_Reset();
+    for (const char* name : {c.first, c.second}) {
+      VK40_LocoImage r;
+      r.Num = name == c.first ? 1 : c.num;
+      r.File150x50 = name;
+      r.File279x92 = std::string("b") + std::to_string(r.Num) + ".2.png";
+      r.user = 1;
+      r.image_large = Image_Filled(279, 92, 0x102030);
+      r.image_small = Image_Filled(150, 50, 0x102030);
+      VK40_LocoImage_Append(r);
+    }
+    const VK40_WscExport plan = VK40_WscPlanExport({1, 2});
+    ASSERT_EQ(plan.entries.size(), 2u);
+    EXPECT_EQ(plan.entries[1].small, c.written);
+    const std::string list = VK40_WscDocument(plan.entries, "x", VK40_CatalogueInfo{}, "");
+    std::vector<VK40_WscRow> rows = VK40_WscParse(list);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].record.File150x50, c.written);   // the list names the file whole
+    EXPECT_NE(list.find("Id=" + std::string(c.id) + "\r\n"), std::string::npos);
+  }
+  // A list that names an ID beyond the editor's range: the import says it renumbers the
+  // entry, and it takes a free number within 1..9999.
+  const std::string folder = Test_MakeTempFolder() + "/";
+  Test_WriteFile(folder + "a.bmp", Image_EncodeBmp24(Image_Filled(279, 92, 0x00FF00)));
+  std::vector<VK40_WscRow> rows = VK40_WscParse("[Image]\r\nId=12345\r\nFile=2|a.bmp\r\n[/Image]\r\n");
+  ASSERT_EQ(rows.size(), 1u);
+  VK40_WscPictures(folder).Load(rows[0]);
+  EXPECT_EQ(rows[0].status, 1);
+  EXPECT_EQ(rows[0].status_text, Lang(1557));
+  VK40_LocoImages_AppendAll({rows[0].record});
+  EXPECT_EQ(VK40_LocoImages.back().Num, 2);   // the last case holds 1 (and -4)
+  VK40_Catalogues_Reset();
+}
+
 TEST(WscImport, SectionsKeysAndStatuses) {
   Catalogue c;
   Countries.push_back({276, "Deutschland", "DE", "DEU"});
@@ -244,10 +300,12 @@ TEST(WscImport, RowsShareTheirFilesPicturesAndTheListIsBounded) {
   const std::string folder = Test_MakeTempFolder() + "/";
   Test_WriteFile(folder + "a.bmp", Image_EncodeBmp24(Image_Filled(279, 92, 0x00FF00)));
   Test_WriteFile(folder + "b.bmp", Image_EncodeBmp24(Image_Filled(300, 100, 0x0000FF)));
-  const auto list = [](size_t rows) {
+  // IDs the editor gives (1..9999) that the catalogue's entries do not have.
+  const auto id = [](size_t i) { return int(i < 9900 ? 100 + i : i - 9900 + 8); };
+  const auto list = [&id](size_t rows) {
     std::string text;
     for (size_t i = 0; i < rows; ++i)
-      text += "[Image]\r\nId=" + std::to_string(100 + i) + "\r\nFile=2|" + (i % 2 ? "b" : "a") + ".bmp\r\n[/Image]\r\n";
+      text += "[Image]\r\nId=" + std::to_string(id(i)) + "\r\nFile=2|" + (i % 2 ? "b" : "a") + ".bmp\r\n[/Image]\r\n";
     return text;
   };
   const struct {
@@ -269,7 +327,7 @@ TEST(WscImport, RowsShareTheirFilesPicturesAndTheListIsBounded) {
       ASSERT_EQ(&rows[i].record.image_small.get(), &first.record.image_small.get()) << i;
     }
     EXPECT_EQ(rows[1].record.image_large.get().width, 279);
-    EXPECT_EQ(rows.back().record.Num, int(100 + k.rows - 1));
+    EXPECT_EQ(rows.back().record.Num, id(k.rows - 1));
   }
 }
 

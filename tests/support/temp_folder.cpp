@@ -6,7 +6,9 @@
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
+#include <sys/syscall.h>
 #include <sys/ioctl.h>
 #include <ftw.h>
 #include <fstream>
@@ -110,6 +112,32 @@ Test_ReadOnlyFolder::~Test_ReadOnlyFolder() {
     ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
   }
   if (fd >= 0) ::close(fd);
+}
+
+namespace {
+
+constexpr unsigned kRootsReach = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool ThreadCaps(__user_cap_data_struct (&data)[2], bool set) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+}  // namespace
+
+Test_AsOrdinaryUser::Test_AsOrdinaryUser() {
+  __user_cap_data_struct data[2]{};
+  if (!ThreadCaps(data, false)) return;
+  saved_ = data[0].effective & kRootsReach;
+  data[0].effective &= ~kRootsReach;
+  changed_ = saved_ != 0 && ThreadCaps(data, true);
+}
+
+Test_AsOrdinaryUser::~Test_AsOrdinaryUser() {
+  __user_cap_data_struct data[2]{};
+  if (!changed_ || !ThreadCaps(data, false)) return;
+  data[0].effective |= saved_;
+  ThreadCaps(data, true);
 }
 
 Test_FifoWatch::Test_FifoWatch(const std::string& path) : path_(path) {

@@ -38,6 +38,19 @@ class Test_ReadOnlyFolder {
   int how_ = 0;   // 1 immutable, 2 mode 0555
 };
 
+// While it lives, the calling thread meets file permissions as an ordinary user does:
+// root's reach past them (reading a mode 0200 file, or another owner's 0600 one) is
+// set aside. The program under test is single-threaded, so this is the whole program.
+class Test_AsOrdinaryUser {
+ public:
+  Test_AsOrdinaryUser();
+  ~Test_AsOrdinaryUser();
+
+ private:
+  unsigned saved_ = 0;
+  bool changed_ = false;
+};
+
 // A FIFO at `path`, watched: a reader that opens it is let through with nothing
 // to read, and noted. A program that would wait in open() for a writer so goes on,
 // and the test can tell that it opened the FIFO at all.

@@ -7,5 +7,12 @@
 const std::string& Test_FixturesDir();
 const std::string& Test_BuildDir();
 
+// The build folder is the program's install folder: a test writes none of its own files there.
+// The pictures a reader looks at go to its screenshots/ folder (made when first asked for), but
+// for the layout pictures, which stand beside the program as build/layout_*.png, and the desktop
+// tests' screenshots (build/desktop_*.png).
+const std::string& Test_PictureDir();
+
 #define WVT_TEST_FIXTURES Test_FixturesDir()
 #define WVT_BUILD_DIR Test_BuildDir()
+#define WVT_PICTURE_DIR Test_PictureDir()

@@ -49,7 +49,7 @@ void Weichen_ForgetPositions() {
 
 int Weichen_LoadFile(const std::string& path) {
   IniData data;
-  const int read = Ini_Load(path, kGroup, data);
+  const int read = Settings_ReadFile(path, kGroup, data);
   for (int i = 1; i <= kTurnoutCount; i++) {
     Weichen_Table[i].state = 0;
     const std::string* text = Ini_Find(data, Key(i));
@@ -63,22 +63,18 @@ int Weichen_LoadFile(const std::string& path) {
 int Weichen_SaveFile(const std::string& path) {
   IniData data;
   for (int i = 1; i <= kTurnoutCount; i++) Ini_Set(data, Key(i), std::to_string(Weichen_Table[i].address));
-  std::string error;
-  int errorNumber = 0;
-  if (Ini_Save(path, kGroup, data, &error, 0666, &errorNumber)) return 1;
-  Log_Line("Weichen_Save '" + path + "' failed ! " + error);
-  Settings_ReportNotKept(path, errorNumber);
-  return 0;
+  return Settings_WriteFile(path, kGroup, data, 0666);
 }
 
 void Weichen_Load() {
   const std::string path = App_State.program_folder + kFileName;
   if (!Weichen_LoadFile(path)) {
     Weichen_Defaults();
-    Weichen_Save();
-  } else if (!App_State.viewer) {
-    Settings_ReportIfNotKept(path);   // read, but perhaps not to be written at the exit
+    // A missing file is made with the defaults; a viewer keeps nothing, and a file that
+    // could not be read is kept as it is (Settings_WriteFile refuses it).
+    if (!App_State.viewer) Weichen_Save();
   }
+  Settings_ReportIfNotKept(path);   // not read, or read but perhaps not to be written at the exit
 }
 
 void Weichen_Save() { Weichen_SaveFile(App_State.program_folder + kFileName); }

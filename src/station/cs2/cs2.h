@@ -127,6 +127,9 @@ uint32_t MCS_LocoId(const LocoStateRecord& loco);
 int MCS_Locnames_Get();
 int MCS_Loc_Get_Data(int i);
 int MCS_ReadLocoList();
+// Why the last MCS_ReadLocoList did not get the whole list ("incomplete: ..." with the user's
+// stop or the station's silence, as the VK40's tables say it); empty when it did.
+std::string MCS_LocoListCutShort();
 void MCS_NameSuffix(LocoStateRecord& loco);
 // Whether the cab can drive a loco of the list: a DCC loco by its address, an mfx loco by its
 // station id; a loco of another protocol has no id the cab could send.

@@ -17,6 +17,15 @@ std::vector<MCS_LocoEntry> MCS_LocoList;
 namespace {
 
 constexpr int kTextReading = 1267;
+constexpr int kTextReadingStopped = 1544, kTextStationSilent = 1553;   // "incomplete: ..." and why
+
+// How the last reading of the list ended: 0 read whole, else the text that says why not.
+int g_listCutShort = 0;
+
+// A stream the list did not get whole: the user's stop, else the station's silence.
+void CutShort(int abort) {
+  if (g_listCutShort == 0) g_listCutShort = abort ? kTextReadingStopped : kTextStationSilent;
+}
 
 enum StreamResult { kStreamFailed = 0, kStreamRead = 1, kStreamShort = 2 };
 
@@ -44,6 +53,7 @@ int ReadStream(const StreamQuery& q, std::vector<std::string>& lines, McsStream&
   int abort = 0;
   if (!MCS_ReadFrameToutHash(kMcsAnswerMs, query, hash, f, abort)) {
     MCS_LogLine(q.ack_timeout);
+    CutShort(abort);
     return kStreamFailed;
   }
   const int64_t start = Station_NowMs();
@@ -55,6 +65,7 @@ int ReadStream(const StreamQuery& q, std::vector<std::string>& lines, McsStream&
   while (true) {
     if (!have && !MCS_ReadFrameToutHash(kMcsAnswerMs, streamRequest, hash, f, abort)) {
       MCS_LogLine(q.stream_timeout + to_string(s.bytes.size()));
+      CutShort(abort);
       return kStreamFailed;
     }
     have = 0;
@@ -77,18 +88,21 @@ int ReadStream(const StreamQuery& q, std::vector<std::string>& lines, McsStream&
   if (!s.have_header) {
     if (step != kMcsStreamBroken) why = "no header within " + to_string(kMcsStreamMs) + "ms";
     MCS_LogLine(q.who + " CMD_CFGDAT_STREAM " + why + " !");
+    CutShort(abort);
     return kStreamFailed;
   }
   int dropped = 0;
   std::string error;
   if (!MCS_StreamLines(s.bytes, lines, dropped, error)) {
     MCS_LogLine(q.who + " CMD_CFGDAT_STREAM " + error + " !");
+    CutShort(abort);
     return kStreamFailed;
   }
   if (dropped > 0) MCS_LogLine(q.who + " more than " + to_string(kMcsStreamLinesMax) + " lines: " + to_string(dropped) + " dropped !");
   if (step != kMcsStreamComplete) {
     MCS_LogLine(q.who + " CMD_CFGDAT_STREAM short (" + why + "): " + to_string(s.bytes.size()) + " of " +
                 to_string(s.len) + " bytes !");
+    CutShort(abort);
     return kStreamShort;
   }
   return kStreamRead;
@@ -142,6 +156,7 @@ int MCS_Loc_Get_Data(int i) {
 }
 
 int MCS_ReadLocoList() {
+  g_listCutShort = 0;
   if (!MCS_Locnames_Get()) return 0;
   const int count = int(MCS_LocoList.size());
   if (count == 0) return 1;
@@ -162,6 +177,8 @@ int MCS_ReadLocoList() {
   gui::CloseWindow(kMcsProgressWindow);
   return 1;
 }
+
+std::string MCS_LocoListCutShort() { return g_listCutShort ? Lang(g_listCutShort) : std::string(); }
 
 void MCS_NameSuffix(LocoStateRecord& loco) {
   for (const MCS_LocoEntry& e : MCS_LocoList) {

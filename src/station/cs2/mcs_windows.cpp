@@ -36,7 +36,10 @@ void CloseOverMain(int window, int main) {
   gui::CloseWindow(window);
 }
 
+// The list and the window's title, which says when the list was not read whole.
 void FillList() {
+  const std::string cutShort = MCS_LocoListCutShort();
+  gui::SetWindowTitle(kMcsListWindow, Lang(1021) + (cutShort.empty() ? "" : " (" + cutShort + ")"));
   gui::ClearGadgetItems(kMcsListGrid);
   for (const MCS_LocoEntry& e : MCS_LocoList)
     gui::AddGridRowCells(kMcsListGrid, {to_string(e.nr), e.name, to_string(e.adresse), MCS_ProtocolText(e.typ),

@@ -77,7 +77,8 @@ void WEXACAN_Convert_FAHRZEUG_FUNKTION_SCHALTEN(const WEXACAN_Message& m, LocoSt
 void WEXACAN_Convert_FAHRZEUG_Sonder_FUNKTION_SCHALTEN(const WEXACAN_Message& m, LocoStateRecord& loco);
 void WEXACAN_BiDi_Report(const WEXACAN_Message& m);
 
-// The station's debug log (wvtdebug_vk40.log).
+// The station's debug log (wvtdebug_vk40.log), beside the program's debug log and only while
+// that one is open.
 void WEXACAN_OpenDebugLog();
 void WEXACAN_CloseDebugLog();
 int WEXACAN_DebugLogIsOpen();

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "base/app_state.h"
 #include "base/log.h"
 #include "platform/codepage.h"
 #include "station/core/station_hooks.h"
@@ -209,9 +208,13 @@ void Vk40Line(const std::string& text) {
 }
 }  // namespace
 
+// The station's log lies beside the program's debug log, and only an instance that keeps that
+// log keeps this one: a viewer never starts the full instance's station log anew, and nothing
+// is written where no debug log was asked for.
 void WEXACAN_OpenDebugLog() {
-  if (g_vk40Log) return;
-  g_vk40Log = std::fopen((App_State.program_folder + "wvtdebug_vk40.log").c_str(), "wb");
+  if (g_vk40Log || !Log_IsOpen()) return;
+  const std::string log = Log_FilePath();
+  g_vk40Log = std::fopen((log.substr(0, log.rfind('/') + 1) + "wvtdebug_vk40.log").c_str(), "wb");
   Vk40Line("VK40 - Start " + CommLog_DateStamp());
   Vk40Line("timestamp [system uid] : message");
 }

@@ -81,8 +81,7 @@ TEST_F(CvInfoTest, BadRowsAndMissingFileOnlyLog) {
 }
 
 TEST(CvInfoShipped, DataFilesReadWithoutComplaint) {
-  const std::string logPath = std::string(WVT_BUILD_DIR) + "/cv_info_data.log";
-  std::remove(logPath.c_str());
+  const std::string logPath = Test_MakeTempFolder() + "/cv_info_data.log";
   Log_Open("cv data", logPath);
   CVList_Read_CV_Data_From(std::string(WVT_BUILD_DIR) + "/");
   Log_Close();

@@ -419,7 +419,7 @@ TEST_F(ResetDialogTest, OfflineOrFailedWriteReportsAndGivesNoReset) {
 
 namespace {
 
-std::string Shot(const std::string& name) { return std::string(WVT_BUILD_DIR) + "/" + name + ".png"; }
+std::string Shot(const std::string& name) { return std::string(WVT_PICTURE_DIR) + "/" + name + ".png"; }
 
 // Pictures of the list's three tabs (sound decoder, mixed states, one changed CV),
 // the bit editor, the CV information and the reset dialog of families 0, 1 and 2.

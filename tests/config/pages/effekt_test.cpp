@@ -375,7 +375,7 @@ TEST_F(EffektTest, EffectCodeWindowListsTheSpecialCodes) {
       }
       height = gui::test::GridRowHeight(11809, 0);
       title = gui::GetWindowTitle(22);
-      if (!gui::test::GrabWindow(22, std::string(WVT_BUILD_DIR) + "/window22_family" +
+      if (!gui::test::GrabWindow(22, std::string(WVT_PICTURE_DIR) + "/window22_family" +
                                          std::to_string(family) + ".png"))
         ADD_FAILURE() << "no picture";
     });
@@ -455,7 +455,7 @@ TEST_F(EffektTest, ScreenshotsOfEveryTab) {
     SetFamily(family);
     for (int tab = 0; tab < 3; ++tab) {
       ShowPage(3, tab);
-      const std::string path = std::string(WVT_BUILD_DIR) + "/page3_tab" + std::to_string(tab) + "_family" +
+      const std::string path = std::string(WVT_PICTURE_DIR) + "/page3_tab" + std::to_string(tab) + "_family" +
                                std::to_string(family) + ".png";
       EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
     }

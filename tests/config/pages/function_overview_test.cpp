@@ -441,7 +441,7 @@ TEST_F(OverviewTest, ScreenshotsOfBothTabsWithEveryKind) {
     Rebuild();
     for (int tab : {4, 5}) {
       ShowPage(0, tab);
-      const std::string path = std::string(WVT_BUILD_DIR) + "/page0_tab" + std::to_string(tab) + "_overview" +
+      const std::string path = std::string(WVT_PICTURE_DIR) + "/page0_tab" + std::to_string(tab) + "_overview" +
                                (language ? "_en" : "_de") + ".png";
       EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
     }
@@ -462,7 +462,7 @@ TEST_F(OverviewTest, ALongRowEndsBeforeTheOutputsName) {
   gui::SetGadgetText(kVehicleOutputField + 0, "Licht vorne");
   Rebuild();
   ShowPage(0, 5);
-  const std::string path = std::string(WVT_BUILD_DIR) + "/page0_tab5_overview_long_row.png";
+  const std::string path = std::string(WVT_PICTURE_DIR) + "/page0_tab5_overview_long_row.png";
   EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
   // Right of x 820 only the name's grey and black and the background: no coloured item box.
   const Shown outputs(kOverviewOutputImage);

@@ -120,7 +120,7 @@ TEST_F(RangeDialog, AListLocoIsRefusedOncePerRun) {
   gui::BindGadgetEvent(kClose, [this](const gui::Event&) {
     counters = gui::GetGadgetText(kCounters);
     status = gui::GetGadgetText(kStatus);
-    gui::test::GrabWindow(kRangeWindow, std::string(WVT_BUILD_DIR) + "/range_dialog_list_loco.png");
+    gui::test::GrabWindow(kRangeWindow, std::string(WVT_PICTURE_DIR) + "/range_dialog_list_loco.png");
   });
   ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR + "/"));   // the picture shows the real texts
   Settings.cv_min = 1;
@@ -214,7 +214,7 @@ TEST_F(RangeDialog, WriteSkipsCVsWithoutAValue) {
   gui::BindGadgetEvent(kClose, [this](const gui::Event&) {
     counters = gui::GetGadgetText(kCounters);
     status = gui::GetGadgetText(kStatus);
-    gui::test::GrabWindow(kRangeWindow, std::string(WVT_BUILD_DIR) + "/range_dialog_write_skipped.png");
+    gui::test::GrabWindow(kRangeWindow, std::string(WVT_PICTURE_DIR) + "/range_dialog_write_skipped.png");
   });
   ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR + "/"));   // the picture shows the real texts
   Settings.cv_min = 1;

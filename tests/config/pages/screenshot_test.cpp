@@ -12,7 +12,7 @@ TEST_F(PagesTest, ScreenshotsOfEveryTab) {
       const int tabs = page == 0 ? 4 : 3;
       for (int tab = 0; tab < tabs; ++tab) {
         ShowPage(page, tab);
-        const std::string path = std::string(WVT_BUILD_DIR) + "/page" + std::to_string(page) + "_tab" +
+        const std::string path = std::string(WVT_PICTURE_DIR) + "/page" + std::to_string(page) + "_tab" +
                                  std::to_string(tab) + "_family" + std::to_string(family) + ".png";
         EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
       }
@@ -25,7 +25,7 @@ TEST_F(PagesTest, ScreenshotsOfTheServoPage) {
     SetFamily(family);
     for (int tab = 0; tab < 2; ++tab) {
       ShowPage(4, tab);
-      const std::string path = std::string(WVT_BUILD_DIR) + "/page4_tab" + std::to_string(tab) +
+      const std::string path = std::string(WVT_PICTURE_DIR) + "/page4_tab" + std::to_string(tab) +
                                "_family" + std::to_string(family) + ".png";
       EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
     }
@@ -37,7 +37,7 @@ TEST_F(PagesTest, ScreenshotsOfTheSoundPage) {
     SetFamily(family);
     for (int tab = 0; tab < 5; ++tab) {
       ShowPage(5, tab);
-      const std::string path = std::string(WVT_BUILD_DIR) + "/page5_tab" + std::to_string(tab) +
+      const std::string path = std::string(WVT_PICTURE_DIR) + "/page5_tab" + std::to_string(tab) +
                                "_family" + std::to_string(family) + ".png";
       EXPECT_TRUE(gui::test::GrabWindow(kPagesWindow, path)) << path;
     }

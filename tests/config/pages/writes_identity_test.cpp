@@ -107,7 +107,7 @@ TEST_F(IdentityWrites, TheKeptBackLineFitsInBothLanguages) {
       if (gui::IsGadgetHidden(kIdClose)) return false;
       captions = gui::test::CaptionsOf(kIdKeptBack);
       for (const gui::test::Caption& status : gui::test::CaptionsOf(kIdStatus)) captions.push_back(status);
-      gui::test::GrabWindow(kIdRangeWindow, std::string(WVT_BUILD_DIR) + "/range_dialog_kept_back_" +
+      gui::test::GrabWindow(kIdRangeWindow, std::string(WVT_PICTURE_DIR) + "/range_dialog_kept_back_" +
                                                 (language == 1 ? "en" : "de") + ".png");
       return gui::test::Click(kIdClose);
     });

@@ -192,6 +192,29 @@ TEST_F(McsList, DialogTakesTheChosenLoco) {
   EXPECT_FALSE(gui::IsWindowDisabled(0));
 }
 
+// A list whose reading was cut short says so in its title, as the VK40's tables do; the next
+// whole reading takes the word away.
+TEST_F(McsList, TheListSaysWhenItsReadingWasCutShort) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  const std::string whole = Lang(1021), cut = Lang(1021) + " (" + Lang(1553) + ")";
+  std::vector<std::string> titles;
+  const auto readAgain = [&](int lastDlc) {
+    gui::test::StepWhenShown(kMcsListWindow, [&, lastDlc] {
+      titles.push_back(gui::GetWindowTitle(kMcsListWindow));
+      st.sim.stream_last_dlc = lastDlc;   // 4: the names' stream ends short
+      return ClickSettled(kMcsListRead);
+    });
+  };
+  readAgain(4);
+  readAgain(8);
+  gui::test::StepWhenShown(kMcsListWindow, [&] {
+    titles.push_back(gui::GetWindowTitle(kMcsListWindow));
+    return ClickSettled(kMcsListCancel);
+  });
+  EXPECT_EQ(MCS_LocoListDialog(), 0);
+  EXPECT_EQ(titles, (std::vector<std::string>{whole, cut, whole}));
+}
+
 TEST_F(McsList, AnEmptyListOffersNothingToTake) {
   MCS_LocoList.clear();
   Test_WhenShown(kMcsListWindow, kMcsListCancel, [] {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "base/log.h"
 #include "base/settings.h"
 #include "gui/gui.h"
 #include "sim/vk40_fixture.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/wexacan/wexacan.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -15,6 +19,31 @@ std::string Last(Vk40Sim& sim, int group, int cmd) {
   for (auto it = sim.received.rbegin(); it != sim.received.rend(); ++it)
     if (it->size() >= 8 && uint8_t((*it)[4]) == group && (uint8_t((*it)[5]) >> 2) == cmd) return Hex(*it);
   return "";
+}
+
+// The station's log lies beside the program's debug log, and only while one is kept: without
+// a debug log (a viewer keeps none) the connection writes no station log, wherever the
+// program stands, so it never starts another instance's station log anew.
+TEST(WexacanLink, TheStationLogLiesBesideTheDebugLogAndOnlyWhileOneIsKept) {
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  for (const bool debugLog : {true, false}) {
+    SCOPED_TRACE(debugLog ? "debug log kept" : "no debug log");
+    const std::string here = Test_MakeTempFolder(), logs = Test_MakeTempFolder();
+    ASSERT_EQ(::chdir(here.c_str()), 0);
+    Log_ResetState();
+    if (debugLog) Log_Open("", logs + "/wvtdebug.log");
+    {
+      FakeVk40 st;
+      ASSERT_EQ(st.Connect(), 1);
+      EXPECT_EQ(WEXACAN_DebugLogIsOpen(), debugLog ? 1 : 0);
+      System_Close();
+    }
+    Log_ResetState();
+    EXPECT_EQ(Test_ListFolder(here), "");
+    EXPECT_EQ(Test_ListFolder(logs), debugLog ? "wvtdebug.log wvtdebug_vk40.log" : "");
+    ASSERT_EQ(::chdir(cwd), 0);
+  }
 }
 
 TEST(WexacanLink, ConnectWritesTheConnectionLinesAndGoesOnline) {
