@@ -232,8 +232,10 @@ void Dispatch_Event(const Event& event) {
       }
       break;
     case gui::EventKind::LeftButtonUp:
-    case gui::EventKind::KeyUp:
       MainWin_TrackBarRelease();
+      break;
+    case gui::EventKind::KeyUp:
+      MainWin_KeyUp(event);
       break;
     default:
       break;

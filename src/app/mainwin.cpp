@@ -31,13 +31,15 @@ constexpr int kTallWindow = 717;   // above this inner height the page area grow
 
 struct PageShortcut {
   int key, item;
+  bool repeats;   // a speed step: again while the key is held
 };
 // Esc stays on text-entry tabs; the others would swallow typed letters.
 constexpr PageShortcut kPageShortcuts[] = {
-    {'R', 11110}, {'W', 11111}, {'B', 11112}, {'H', 11113}, {'L', 11109},
-    {gui::KeySpace, 11107}, {'D', 11108}, {gui::KeyPageUp, 11103}, {gui::KeyPageDown, 11104},
+    {'R', 11110, false},       {'W', 11111, false}, {'B', 11112, false},           {'H', 11113, false},
+    {'L', 11109, false},       {gui::KeySpace, 11107, false}, {'D', 11108, false}, {gui::KeyPageUp, 11103, true},
+    {gui::KeyPageDown, 11104, true},
 };
-constexpr PageShortcut kEscShortcut = {gui::KeyEscape, 11101};
+constexpr PageShortcut kEscShortcut = {gui::KeyEscape, 11101, false};
 
 // Read-only by its permission bits (access() would say writable to root).
 bool ReadOnlyFile(const std::string& path) {
@@ -56,6 +58,8 @@ bool OnTextEntryTab() {
   if (page == 5) return gui::GetGadgetState(kPagePanelFirst + 5) == 5;
   return false;
 }
+
+bool g_shiftAlone = false;   // Shift went down in the main window, no key since
 
 bool IsModifier(int key) {
   return key == gui::KeyShift || key == gui::KeyControl || key == gui::KeyAlt;
@@ -143,7 +147,7 @@ void MainWin_Shortcuts() {
     return;
   }
   if (App_State.shortcuts_set) return;
-  for (const PageShortcut& s : kPageShortcuts) gui::AddKeyboardShortcut(kMainWindow, s.key, s.item);
+  for (const PageShortcut& s : kPageShortcuts) gui::AddKeyboardShortcut(kMainWindow, s.key, s.item, s.repeats);
   gui::AddKeyboardShortcut(kMainWindow, kEscShortcut.key, kEscShortcut.item);
   gui::SetKeyDownEvent(kEventKeyDown);
   App_State.shortcuts_set = 1;
@@ -175,10 +179,17 @@ int MainWin_KeyHook(const gui::Event& event) {
   return IsModifier(key) && autoRepeat ? 0 : 1;
 }
 
+// Shift alone turns the cab's loco round: pressed and released in the main window with no
+// other key between. Shift typed with a letter, a "$" or F1..F12 is part of that key.
 void App_KeyEvent() {
   if (!MainWin_KeyHook(gui::LastEvent())) return;
-  if (MainWin_KeyState.last_key == gui::KeyShift && gui::GetActiveWindow() == kMainWindow)
-    SoftCab_ToggleDirection();
+  g_shiftAlone = MainWin_KeyState.last_key == gui::KeyShift && gui::GetActiveWindow() == kMainWindow;
+}
+
+void MainWin_KeyUp(const gui::Event& event) {
+  const bool alone = g_shiftAlone && event.data == gui::KeyShift && event.window == kMainWindow;
+  g_shiftAlone = false;
+  if (alone) SoftCab_ToggleDirection();
 }
 
 // A track bar's release already arrives as its change event.

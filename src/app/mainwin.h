@@ -35,6 +35,8 @@ int MainWin_KeyHook(const gui::Event& event);
 void MainWin_TrackBarRelease();
 void MainWin_ShowLogLists();
 void App_KeyEvent();
+// A key released in a window: Shift alone ends here (App_KeyEvent).
+void MainWin_KeyUp(const gui::Event& event);
 // Bound to every gadget event (Return shortcut of text fields).
 void Gui_GadgetFocusCallback(const gui::Event& event);
 // Called by the main loop every turn with the event just taken.

@@ -1,10 +1,13 @@
 // The application-wide event filter. It only looks at Qt's events and queues ours: focus
 // of fields, right clicks on registered gadgets, the wheel, key presses and window-level
 // mouse and key releases.
+#include <algorithm>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
 #include <QMainWindow>
 #include <QWheelEvent>
 #include <QWindow>
@@ -48,6 +51,45 @@ void NoteCaps(const QKeyEvent* k) {
   if (t.size() != 1 || !t[0].isLetter()) return;
   bool shift = k->modifiers() & Qt::ShiftModifier;
   g_capsLock = t[0].isUpper() != shift;
+}
+
+// The keys a focused field takes beyond those a line of text takes by itself (its characters
+// and cursor keys): PageUp and PageDown page it, and a field that steps or lists its values
+// takes the arrows Up and Down too.
+bool FieldTakes(const Gadget* g, const QKeyEvent* k) {
+  if (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
+  const int key = k->key();
+  const bool paging = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+  const bool arrows = key == Qt::Key_Up || key == Qt::Key_Down;
+  switch (g->kind) {
+    case KindString:
+    case KindIPAddress:
+      return paging;
+    case KindSpin:
+    case KindComboBox:
+    case KindEditor:
+      return paging || arrows;
+    default:
+      return false;
+  }
+}
+
+// Whether the key's character would stand in the line where its cursor is: a number field
+// takes a hexadecimal letter after a "$" and refuses it elsewhere.
+bool TypesInto(QObject* obj, const QKeyEvent* k) {
+  auto* e = qobject_cast<QLineEdit*>(obj);
+  const QString typed = k->text();
+  if (!e || e->isReadOnly() || typed.isEmpty() || !typed[0].isPrint()) return false;
+  if (!e->validator()) return true;
+  QString text = e->text();
+  int at = e->cursorPosition();
+  if (e->hasSelectedText()) {
+    at = e->selectionStart();
+    text.remove(at, e->selectedText().size());
+  }
+  text.insert(at, typed);
+  int pos = at + int(typed.size());
+  return e->validator()->validate(text, pos) != QValidator::Invalid;
 }
 
 class Filter : public QObject {
@@ -131,15 +173,20 @@ class Filter : public QObject {
     PostKeyDown(w->number, FromQtKey(k->key()), FromQtModifiers(k->modifiers()), k->isAutoRepeat());
   }
 
-  // A field that lets its window's shortcuts go first declines the override of a key that is
-  // one of them, so the shortcut fires; every other key stays the field's.
+  // A field keeps the keys it takes (FieldTakes, and what the toolkit gives a line of text);
+  // a key it leaves to its window's shortcuts goes there where it cannot be typed.
   static bool ShortcutFirst(QObject* obj, QKeyEvent* k) {
     Gadget* g = GadgetOfWidget(obj);
-    if (!g || !g->shortcutsFirst || g->FocusWidget() != obj) return false;
+    if (!g || g->FocusWidget() != obj) return false;
     WindowRec* w = FindWindow(g->window);
     const int key = FromQtKey(k->key()) | FromQtModifiers(k->modifiers());
-    if (!w || !w->shortcuts.count(key)) return false;
-    k->ignore();
+    if (w && w->shortcuts.count(key) && std::ranges::find(g->keysGiven, key) != g->keysGiven.end() &&
+        !TypesInto(obj, k)) {
+      k->ignore();
+      return true;
+    }
+    if (!FieldTakes(g, k)) return false;
+    k->accept();
     return true;
   }
 

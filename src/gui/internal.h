@@ -109,7 +109,7 @@ struct Gadget {
   int64_t data = 0;
   bool rightClickEvent = false;   // SetRightClickEvent
   int rightClickNumber = 0;       // its own custom event number (0: the window's, SetRightClickEventNumber)
-  bool shortcutsFirst = false;    // the window's shortcuts win over the field's own keys
+  std::vector<int> keysGiven;     // SetGadgetShortcutsFirst: keys the field leaves to its window's shortcuts
   bool focusReported = false;     // TypeFocus posted and no TypeLostFocus yet
   bool postsFocus = false;        // sends TypeFocus / TypeLostFocus
   bool ownDisabled = false;       // DisableGadget's state, kept while the gadget is held

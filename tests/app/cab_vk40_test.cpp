@@ -489,8 +489,7 @@ TEST_F(CabVk40Test, CabKeysActWhileTheAddressFieldHasTheFocus) {
     const char* log;
   } keys[] = {
       {gui::KeyUp, "Loco Adr=5 s=5 -> go"},      {gui::KeySpace, "Loco Adr=5 s=0 -> stop"},
-      {gui::KeyLeft, "Loco Adr=5 s=0 <- go"},    {gui::KeyRight, "Loco Adr=5 s=0 -> go"},
-      {'L', "Loco Adr=5 s=0 -> go F0=1"},
+      {gui::KeyPageUp, "Loco Adr=5 s=5 -> go"},  {'L', "Loco Adr=5 s=5 -> go F0=1"},
   };
   for (const auto& k : keys) {
     ASSERT_TRUE(gui::test::PressKey(kCabWindow, k.key));
@@ -499,9 +498,39 @@ TEST_F(CabVk40Test, CabKeysActWhileTheAddressFieldHasTheFocus) {
     EXPECT_EQ(gui::GetActiveGadget(), kCabAddressField) << k.key;
     EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "5") << k.key;
   }
-  for (int key : {int('7'), gui::KeyBack, gui::KeyBack, int('9')}) ASSERT_TRUE(gui::test::PressKey(kCabWindow, key));
+  // Left and Right move the cursor in the field: they drive nothing.
+  const std::string lastLine = CommLogText(1, 0);
+  const size_t mark = Mark();
+  for (int key : {int('7'), gui::KeyLeft, int('9'), gui::KeyRight, gui::KeyBack})
+    ASSERT_TRUE(gui::test::PressKey(kCabWindow, key));
   Turns(40);
-  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "9");
+  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "59");
+  EXPECT_TRUE(Received(0x02, 0x02, mark).empty());
+  EXPECT_EQ(CommLogText(1, 0), lastLine);
+}
+
+// Shift alone in the main window turns the loco round, once per press; Shift held for another
+// key (F1 for F13, a capital letter typed into a field) is part of that key.
+TEST_F(CabVk40Test, ShiftAloneInTheMainWindowTurnsTheLocoRound) {
+  sim.loco_functions[3] = 0;  // the station drives loco 3: the cab reads its drive
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  constexpr int kCVListPageButton = 11819 + 6, kCVListField29 = 14025 + 29;
+  ASSERT_TRUE(gui::test::Click(kCVListPageButton));
+  Turns(5);
+  ASSERT_TRUE(gui::test::Focus(kCVListField29));
+  const struct {
+    int key;
+    bool turns;
+  } keys[] = {
+      {gui::ModShift | gui::KeyF1, false},           {gui::ModShift | gui::KeyLetter('A'), false},
+      {gui::KeyShift, true},                         {gui::ModShift | gui::KeyLetter('D'), false},
+  };
+  for (const auto& k : keys) {
+    const int direction = Loco_State.direction;
+    ASSERT_TRUE(gui::test::PressKey(0, k.key));
+    Turns(40);
+    EXPECT_EQ(Loco_State.direction != direction, k.turns) << k.key;
+  }
 }
 
 // A transfer dialog names the track its transfers use: while it is open the
