@@ -83,6 +83,7 @@ void App_SetHooks() {
   Station_Hooks.cab_close = SoftCab_Close;
   Station_Hooks.cab_offline = SoftCab_ShowOffline;
   Station_Hooks.cab_update_status = SoftCab_Update_Status;
+  Station_Hooks.cab_emergency_stop = SoftCab_ShowEmergencyStop;
   Station_Hooks.cab_store_steps = SoftCab_StoreStepsSelector;
   Station_Hooks.power_state_text = SoftCab_PowerStateText;
   Station_Hooks.select_loco = SoftCab_SelectLoco;

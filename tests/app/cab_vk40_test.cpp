@@ -249,10 +249,7 @@ TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
   ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
   Turns(40);
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=10 -> go F1=1");
-  const auto drive = Received(0x02, 0x02, mark);
-  ASSERT_EQ(drive.size(), 1u);
-  EXPECT_EQ(U16(drive[0], 0), 3);
-  EXPECT_EQ(U16(drive[0], 2), 80);  // step 10, forward, no flags
+  EXPECT_TRUE(Received(0x02, 0x02, mark).empty()) << "the unchanged speed went out again";
   const auto fn = Received(0x02, 0x04, mark);
   ASSERT_EQ(fn.size(), 1u);  // only the function that changed
   EXPECT_EQ(U16(fn[0], 2), 1);
@@ -290,14 +287,14 @@ TEST_F(CabVk40Test, EachKeyGoesOutAsPressedWhileTheLastOnesReportArrivesInTheWai
     int gap;     // ms from one key to the next
     int report;  // ms from a drive to the station's report of it
     std::vector<int> keys;
-    std::vector<int> words;  // the speed word each key sends
+    std::vector<int> words;  // the speed word each key sends (-1: none, a function alone)
   } rows[] = {
       // Stop right after a function key: the loco stops (it went on at its old speed).
-      {"Up Up F1 Space", 10, 10, {kUp, kUp, kF1, kSpace}, {40, 80, 80, 0x8000}},
+      {"Up Up F1 Space", 10, 10, {kUp, kUp, kF1, kSpace}, {40, 80, -1, 0x8000}},
       {"Up x5", 12, 10, {kUp, kUp, kUp, kUp, kUp}, {40, 80, 120, 160, 200}},
       {"Space Up Space", 15, 10, {kSpace, kUp, kSpace}, {0x8000, 40, 0x8000}},
       {"Up Up Space Up", 11, 10, {kUp, kUp, kSpace, kUp}, {40, 80, 0x8000, 40}},
-      {"Space, reports late", 10, 30, {kUp, kUp, kF1, kSpace}, {80, 120, 120, 0x8000}},
+      {"Space, reports late", 10, 30, {kUp, kUp, kF1, kSpace}, {80, 120, -1, 0x8000}},
       {"Up x5, reports late", 13, 30, {kUp, kUp, kUp, kUp, kUp}, {40, 80, 120, 160, 200}},
   };
   for (const auto& row : rows) {
@@ -307,6 +304,13 @@ TEST_F(CabVk40Test, EachKeyGoesOutAsPressedWhileTheLastOnesReportArrivesInTheWai
       const int64_t pressed = FakeClock::now_ms;
       const size_t mark = Mark();
       ASSERT_TRUE(gui::test::PressKey(kCabWindow, row.keys[k]));
+      if (row.words[k] < 0) {
+        for (int i = 0; i < 40 && Received(0x02, 0x04, mark).empty(); ++i) Turns(1);
+        EXPECT_EQ(Received(0x02, 0x04, mark).size(), 1u) << row.what << " key " << k;
+        EXPECT_TRUE(Received(0x02, 0x02, mark).empty()) << row.what << " key " << k;
+        if (FakeClock::now_ms < pressed + row.gap) FakeClock::now_ms = pressed + row.gap;
+        continue;
+      }
       for (int i = 0; i < 40 && Received(0x02, 0x02, mark).empty(); ++i) Turns(1);
       const auto drive = Received(0x02, 0x02, mark);
       ASSERT_EQ(drive.size(), 1u) << row.what << " key " << k;

@@ -68,12 +68,15 @@ void ReadCab(LocoStateRecord& command, int parts) {
   command.drive_set = parts;
 }
 
+}  // namespace
+
 // The drive controls show the cab's record: what went out, or after a command the station
-// did not take, what it holds as far as known. A control already showing it is left alone.
-void ShowDrive() {
+// did not take, what it holds as far as known; a drive nobody knows shows "?" as speed and
+// direction, as a function nobody knows does. A control already showing it is left alone.
+void Cab_ShowDrive() {
   const LocoStateRecord& l = Loco_State;
   if (gui::GetGadgetState(kCabSlider) != l.speed) gui::SetGadgetState(kCabSlider, l.speed);
-  gui::SetGadgetText(kCabSpeedDisplay, std::to_string(l.speed / 8));
+  gui::SetGadgetText(kCabSpeedDisplay, l.drive_known ? std::to_string(l.speed / 8) : "?");
   const struct {
     int gadget, on;
   } buttons[] = {{kCabStop, l.stop}, {kCabMan, l.man}, {kCabRg, l.rg}};
@@ -83,6 +86,8 @@ void ShowDrive() {
   if (gui::GetGadgetState(kCabDirection) != direction) gui::SetGadgetState(kCabDirection, direction);
   SoftCab_DirectionButton();
 }
+
+namespace {
 
 // How many states nobody knows a command for a press of function `pressed` (-1 none) or of
 // a control that sets the drive parts `parts` (0 none) would carry. The DIDAZ's request carries the drive and F0..F12
@@ -103,7 +108,7 @@ bool StatesSentAlongKnown(int pressed, int parts) {
   for (int f = 0; f < 32; f++) Cab_ShowFunction(f);
   if (UnknownCarried(pressed, parts) == 0) return true;
   CommLog_Line(1, 1, Lang(kTextStateNotKnown));
-  ShowDrive();
+  Cab_ShowDrive();
   return false;
 }
 
@@ -111,19 +116,38 @@ bool StatesSentAlongKnown(int pressed, int parts) {
 // was) does not drive late: it is refused with a line, and the controls show the record again.
 bool RefusedLate() {
   if (!System_RefusedLate()) return false;
-  ShowDrive();
+  Cab_ShowDrive();
+  return true;
+}
+
+// A speed key's step counts from the speed the station gave: a drive nobody knows is asked
+// first, and a step from a speed that stays unknown is refused with a line (it would send a
+// speed nobody chose). The slider shows the step.
+bool StepFromTheStationsSpeed(int by) {
+  if (!Loco_State.drive_known) {
+    System_AskLoco(Loco_State);
+    if (!Loco_State.drive_known) {
+      CommLog_Line(1, 1, Lang(kTextStateNotKnown));
+      Cab_ShowDrive();
+      return false;
+    }
+    Cab_ShowDrive();
+  }
+  const int s = SoftCab_NextSpeedStep(gui::GetGadgetState(kCabSlider) / 8, by > 0, by > 0 ? by : -by);
+  gui::SetGadgetState(kCabSlider, s * 8);
   return true;
 }
 
 // One command: a press of the function key `gadget` (kind 0), or of the drive control `gadget`
-// (kind 1) that sets the drive parts `parts`.
-void Command(int kind, int gadget, int parts) {
+// (kind 1) that sets the drive parts `parts`; a speed key steps the speed by `step` (0: none).
+void Command(int kind, int gadget, int parts, int step = 0) {
   if (CS_Interface.online == 0 || !SoftCab_IsOpen) return;
   if (RefusedLate()) return;
   const SystemCabCommand waiting;
   int changed = -1;
   if (kind == 1) {
     if (parts == 0) return;
+    if (step != 0 && !StepFromTheStationsSpeed(step)) return;
     // The control shows what the user set; a press refused below shows the record again. A
     // speed given other than by STOP releases the stop.
     if (gadget == kCabMan || gadget == kCabRg || gadget == kCabStop) Cab_ButtonToggle(gadget);
@@ -158,7 +182,7 @@ void Command(int kind, int gadget, int parts) {
     CommLog_Led(1, 0);
     if (changed >= 0) Loco_ShowHeldFunction(Loco_State, changed);
   }
-  ShowDrive();
+  Cab_ShowDrive();
   if (changed >= 0) Cab_ShowFunction(changed);
 }
 
@@ -188,10 +212,7 @@ int SoftCab_NextSpeedStep(int s, int up, int step) {
 
 void SoftCab_SpeedStep(int faster, int step) {
   if (CS_Interface.online == 0 || !SoftCab_IsOpen) return;
-  const int s = SoftCab_NextSpeedStep(gui::GetGadgetState(kCabSlider) / 8, faster, step);
-  gui::SetGadgetState(kCabSlider, s * 8);
-  gui::SetGadgetText(kCabSpeedDisplay, std::to_string(s));
-  SoftCab_Control(1, kCabSlider);
+  Command(1, kCabSlider, kDriveSpeed, faster ? step : -step);
 }
 
 int SoftCab_WheelSteps(int wheelDelta) {
@@ -215,6 +236,12 @@ void SoftCab_ToggleDirection() {
 }
 
 void SoftCab_Stop() { SoftCab_Control(1, kCabStop); }
+
+void SoftCab_ShowEmergencyStop() {
+  if (!SoftCab_IsOpen) return;
+  gui::SetGadgetState(kCabSlider, 0);
+  gui::SetGadgetText(kCabSpeedDisplay, "0");
+}
 
 void SoftCab_ToggleF0() { SoftCab_Control(0, kCabF0); }
 

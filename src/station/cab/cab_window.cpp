@@ -117,6 +117,7 @@ void BuildDriving() {
   gui::HideGadget(kCabRg, !manRg);
   gui::ButtonImageGadget(kCabF0, 86, 160, 40, 35, -1);
   const int forward = SoftCab_DirectionArrow(1, 82), backward = SoftCab_DirectionArrow(0, 82);
+  SoftCab_DirectionArrow(2, 82);
   gui::ButtonImageGadget(kCabDirection, 128, 160, 82, 35, forward, gui::ButtonToggle);
   gui::SetGadgetAttribute(kCabDirection, gui::AttrButtonPressedImage, backward);
   gui::SetGadgetState(kCabDirection, Loco_State.direction == 1 ? 1 : 0);
@@ -207,7 +208,7 @@ void SoftCab_Close() {
   SoftCab_IsOpen = 0;
   Station_Hooks.prog_mode();
   SoftCab_Free_Icons();
-  for (int image : {11936, 11937})
+  for (int image : {11936, 11937, 11938})
     if (gui::IsImage(image)) gui::FreeImage(image);
   FunctionShortcuts(false);
   gui::RemoveKeyboardShortcut(kCabWindow, -1);

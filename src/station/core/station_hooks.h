@@ -42,6 +42,7 @@ struct StationHooksRecord {
   // until the main loop closes them at its next turn (a dialog may stand above them now).
   std::function<void()> cab_offline;
   std::function<void()> cab_update_status;
+  std::function<void()> cab_emergency_stop;   // SoftCab_ShowEmergencyStop
   std::function<void(int gadget)> cab_store_steps;
   std::function<std::string(int state)> power_state_text;
   std::function<void(int select, int address)> select_loco;

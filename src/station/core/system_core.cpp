@@ -27,7 +27,6 @@ std::string System_DeviceText;
 
 namespace {
 
-constexpr int kCabSpeedSlider = 11875;
 constexpr int kCabStopButton = 11929;
 constexpr int kCabStopKey = 11107;        // Space in the cab
 constexpr int kEStopButton[2] = {11931, 11934};
@@ -555,8 +554,8 @@ void System_EStop(int track) {
   if (taken == kStationNotTaken) {
     CS_Interface.estop[t] = before;
     OutputNotTaken();
-  } else if (CS_Interface.estop[t] == 1 && gui::IsGadget(kCabSpeedSlider)) {
-    gui::SetGadgetState(kCabSpeedSlider, 0);
+  } else if (CS_Interface.estop[t] == 1 && Station_Hooks.cab_emergency_stop) {
+    Station_Hooks.cab_emergency_stop();
   }
   Station_Hooks.button_state(kEStopButton[t], CS_Interface.estop[t]);
 }

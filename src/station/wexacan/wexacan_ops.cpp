@@ -126,9 +126,9 @@ void WEXACAN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   WEXACAN_LogAdd("WEXACAN_LocoControl loco=" + to_string(command.address));
   WEXACAN_LocoBusy = 1;
   WEXACAN_Message m;
-  // Speed, direction, MAN and RG travel in one word: it goes out only where the user set the
-  // drive or the station told it, and a function alone goes out without it.
-  if (command.drive_known) {
+  // Speed, direction, MAN and RG travel in one word: it goes out where the user set a part of
+  // the drive and the station told the rest; a function pressed goes out alone, without it.
+  if (command.drive_known && command.drive_set != 0) {
     uint32_t w = uint32_t(command.speed) & 0x3FF;
     WEXACAN_LogAdd(" speed=" + to_string(w));
     if (w >= 1016) w = 1015;
@@ -142,7 +142,7 @@ void WEXACAN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
     WEXACAN_PutU16(m, 2, w);
     WEXACAN_SendFrame(m);
     Loco_DriveSent(cab, command);
-  } else {
+  } else if (!command.drive_known) {
     // MAN and RG go out alone (WEXACAN_ManRg, after this); the rest waits for a known drive.
     WEXACAN_Log(" drive not known: not sent");
     Loco_DrivePartsSent(cab, command, kDriveMan | kDriveRg);
