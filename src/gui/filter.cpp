@@ -233,6 +233,7 @@ void InstallEventFilter() {
   if (filter) return;
   filter = new Filter;
   QApplication::instance()->installEventFilter(filter);
+  WatchKeys();
 }
 }  // namespace detail
 

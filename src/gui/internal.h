@@ -225,8 +225,12 @@ bool RealRequesters();             // the test driver lets requesters open as a 
 QDialog* OpenRequester();          // the requester open now (nullptr when none)
 // The name field of a file requester ("" typed there is what it opens or saves).
 QLineEdit* FileNameField(QWidget* dialog);
+// Follows which keys are down from the start on (on X; elsewhere it does nothing), for KeysAhead.
+void WatchKeys();
+class KeysToRequester;
 // While one is alive, the keys typed as the requester opens go to it once it has the focus,
-// wherever the window system delivered them before (on X; elsewhere it does nothing).
+// wherever the window system delivered them before; a key already down when it was made (and
+// its repeats) and the repeats of later keys are not its (on X; elsewhere it does nothing).
 class KeysAhead {
  public:
   explicit KeysAhead(QWidget& requester);
@@ -235,7 +239,8 @@ class KeysAhead {
   KeysAhead& operator=(const KeysAhead&) = delete;
 
  private:
-  std::unique_ptr<QAbstractNativeEventFilter> filter_;
+  std::unique_ptr<KeysToRequester> keys_;
+  KeysToRequester* outer_ = nullptr;   // the requester open under this one
 };
 // The locale of the language LoadToolkitTranslations last took ("C" before).
 QLocale ToolkitLocale();
