@@ -11,6 +11,7 @@
 #include "base/app_state.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
+#include "app/buttons.h"
 #include "app/menu.h"
 #include "frame/panels.h"
 #include "base/settings.h"
@@ -28,6 +29,7 @@ KeyStateRecord MainWin_KeyState;
 namespace {
 
 constexpr int kTallWindow = 717;   // above this inner height the page area grows
+constexpr int kTextWheel = 1759;   // "mouse wheel": the name of a refused wheel turn
 
 struct PageShortcut {
   int key, item;
@@ -179,17 +181,44 @@ int MainWin_KeyHook(const gui::Event& event) {
   return IsModifier(key) && autoRepeat ? 0 : 1;
 }
 
+namespace {
+
 // Shift alone turns the cab's loco round: pressed and released in the main window with no
-// other key between. Shift typed with a letter, a "$" or F1..F12 is part of that key.
+// other key between. Shift typed with a letter, a "$" or F1..F12 is part of that key. Takes
+// each key event in turn (the key-down hook's and the window's release, also when they are
+// refused); true for the release that ends Shift alone.
+bool ShiftAlone(const gui::Event& e) {
+  if (e.kind == gui::EventKind::Custom && e.custom == kEventKeyDown) {
+    g_shiftAlone = e.gadget == gui::KeyShift && e.window == kMainWindow;
+    return false;
+  }
+  if (e.kind != gui::EventKind::KeyUp) return false;
+  const bool alone = g_shiftAlone && e.data == gui::KeyShift && e.window == kMainWindow;
+  g_shiftAlone = false;
+  return alone;
+}
+
+}  // namespace
+
 void App_KeyEvent() {
-  if (!MainWin_KeyHook(gui::LastEvent())) return;
-  g_shiftAlone = MainWin_KeyState.last_key == gui::KeyShift && gui::GetActiveWindow() == kMainWindow;
+  const gui::Event& e = gui::LastEvent();
+  MainWin_KeyHook(e);
+  ShiftAlone(e);
 }
 
 void MainWin_KeyUp(const gui::Event& event) {
-  const bool alone = g_shiftAlone && event.data == gui::KeyShift && event.window == kMainWindow;
-  g_shiftAlone = false;
-  if (alone) SoftCab_ToggleDirection();
+  if (ShiftAlone(event)) SoftCab_ToggleDirection();
+}
+
+bool MainWin_WheelDrives() { return CS_Interface.online == 1 && gui::GetActiveWindow() == kCabWindow; }
+
+std::string MainWin_CommandName(const gui::Event& e) {
+  if (e.kind == gui::EventKind::Gadget) {
+    const std::string caption = ImageButton_Caption(e.gadget);
+    return caption.empty() ? SoftCab_CommandName(e) : caption;
+  }
+  if (e.kind == gui::EventKind::MouseWheel) return MainWin_WheelDrives() ? Lang(kTextWheel) : "";
+  return ShiftAlone(e) ? gui::KeyText(gui::KeyShift) : "";
 }
 
 // A track bar's release already arrives as its change event.

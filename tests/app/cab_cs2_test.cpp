@@ -225,7 +225,8 @@ TEST_F(CabCs2Test, InputDuringADriveTheStationLeavesUnansweredIsRefused) {
   Turns(40);
   stations_->tcp().while_waiting = nullptr;
   gui::test::ClearSteps();
-  const std::string refused = Lang(kTextNotCarriedOut) + ": ";
+  // No transfer runs: the station has not answered the drive yet.
+  const std::string refused = Lang(kTextNotCarriedOutHeld) + ": ";
   EXPECT_EQ(CommLogText(1, 0), refused + "F3");
   EXPECT_EQ(CommLogText(1, 1), refused + "F2");
   EXPECT_EQ(CommLogText(1, 2), "Loco Adr=3 s=5 -> go failed !");

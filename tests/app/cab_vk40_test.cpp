@@ -347,13 +347,14 @@ std::vector<std::string> LinesSince(size_t from) {
 // programming track, 2 x 3 s): what the user gives in its first moment is not sent late, and
 // once it waits longer the cab shows held; every key and click given meanwhile, a click on a
 // held function key or turnout button too, is refused with a line naming it. The command itself goes out, and
-// nothing else does. A STOP given while it waits stops the wait and then goes out.
+// nothing else does (a wheel notch over the cab and Shift alone in the main window are named
+// too). A STOP given while it waits stops the wait and then goes out.
 TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
   sim.answer_every_loco = false;   // the loco's drive stays unknown until the station is asked again
   ASSERT_NO_FATAL_FAILURE(Connect());
   Turns(40);
   sim.answer_prog_track = 0;
-  const std::string refused = Lang(kTextNotCarriedOut) + ": ";
+  const std::string refused = Lang(kTextNotCarriedOutHeld) + ": ";   // no transfer runs
   bool heldShown = false;
   int asked = 0;
   udp().while_waiting = [&](const std::string& d) {
@@ -366,8 +367,11 @@ TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
     } else if (asked == 2) {   // 3 s later: held
       heldShown = gui::IsGadgetDisabled(kCabF0 + 4) && gui::IsGadgetDisabled(kCabSlider);
       EXPECT_TRUE(gui::test::ClickUnavailable(kCabF0 + 4));
-      EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+      EXPECT_TRUE(gui::test::ClickUnavailable(kCabMan));
+      EXPECT_TRUE(gui::test::PressKey(0, gui::KeyShift));   // Shift alone in the main window
       EXPECT_TRUE(gui::test::ClickUnavailable(kTurnoutDiverging + 1));
+      EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+      EXPECT_TRUE(gui::test::Wheel(kCabWindow, kCabSpeedDisplay, 1));   // over the active cab
     }
   };
   size_t lines = CommLog_Rows[0].size();
@@ -378,9 +382,10 @@ TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
   EXPECT_TRUE(heldShown) << "the cab did not show held";
   EXPECT_FALSE(gui::IsGadgetDisabled(kCabF0 + 4)) << "the cab stays held";
   const std::string turnout = Lang(884) + " " + std::to_string(Weichen_Table[1].address) + " " + Lang(1210);
-  EXPECT_EQ(LinesSince(lines), (std::vector<std::string>{"Loco Adr=3 F1=1", refused + "F2", refused + "F3",
-                                                         refused + "F4", refused + gui::KeyText(gui::KeyUp),
-                                                         refused + turnout}));
+  EXPECT_EQ(LinesSince(lines),
+            (std::vector<std::string>{"Loco Adr=3 F1=1", refused + "F2", refused + "F3", refused + "F4",
+                                      refused + "MAN", refused + gui::KeyText(gui::KeyShift),
+                                      refused + turnout, refused + gui::KeyText(gui::KeyUp), refused + Lang(1759)}));
   EXPECT_EQ(Weichen_Table[1].state, 0) << "the turnout was switched";
   // Only F1 went out on.
   std::string on;

@@ -172,6 +172,8 @@ void Command(int kind, int gadget, int parts, int step = 0) {
   if (Loco_DriveGoesOut(command, kDriveSpeed)) line += " s=" + std::to_string(command.speed / 8);
   if (Loco_DriveGoesOut(command, kDriveDirection)) line += command.direction == 0 ? " ->" : " <-";
   if (Loco_DriveGoesOut(command, kDriveSpeed)) line += command.stop == 1 ? " stop" : " go";
+  if (command.drive_set & kDriveMan) line += " MAN=" + std::to_string(command.man);
+  if (command.drive_set & kDriveRg) line += " RG=" + std::to_string(command.rg);
   if (changed >= 0) line += " F" + std::to_string(changed) + "=" + std::to_string(command.fn[changed]);
   CommLog_Line(1, 2, line);
   CommLog_Led(1, 1);

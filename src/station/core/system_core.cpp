@@ -320,11 +320,13 @@ bool System_IsLocoStop(const gui::Event& e) {
 bool System_InputHeld() { return System_TransferHolds() || gui::WaitWorkRuns(); }
 
 void System_RefuseCommand(const gui::Event& e) {
-  const bool shown = e.kind == gui::EventKind::Gadget || e.kind == gui::EventKind::Menu ||
-                     e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext;
-  if (!shown) return;
+  // A wheel turn or a key is a command where it has a name (it would have driven the cab);
+  // keys typed into a field are none.
   const std::string name = CommandName(e);
-  CommLog_Note(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
+  const bool shown = e.kind == gui::EventKind::Gadget || e.kind == gui::EventKind::Menu ||
+                     e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext || !name.empty();
+  if (!shown) return;
+  CommLog_Note(1, 1, System_RefusalText() + (name.empty() ? "" : ": " + name));
   if (Station_Hooks.command_dropped) Station_Hooks.command_dropped(e);
 }
 

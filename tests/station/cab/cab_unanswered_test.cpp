@@ -162,12 +162,12 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
          return "speed words " + std::to_string(cases.vk40->sim.Count(0x02, 0x02)) + ", MAN/RG " +
                 std::to_string(cases.vk40->sim.Count(0x02, 0x05));
        },
-       {kRefused, kRefused, kRefused, {"Loco Adr=3", "speed words 0, MAN/RG 1"}}},
+       {kRefused, kRefused, kRefused, {"Loco Adr=3 MAN=1", "speed words 0, MAN/RG 1"}}},
       {[&] {
          return "drive " + std::to_string(cases.z21->sim.locos[3].drive) + ", sent " +
                 std::to_string(cases.z21->sim.Count(0x40, 0xE4));
        },
-       {kRefused, kRefused, kRefused, {"Loco Adr=3", "drive 149, sent 0"}}},
+       {kRefused, kRefused, kRefused, {"Loco Adr=3 MAN=1", "drive 149, sent 0"}}},
       {[&] {
          // Frames that set (a question has no value byte: its data length is one less).
          const auto sets = [&](int command, const char* length) {
@@ -182,7 +182,7 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
        {{"Loco Adr=3 s=5 go", "speed 40 dir 1, speeds set 1, directions set 0"},
         {"Loco Adr=3 <-", "speed 160 dir 2, speeds set 0, directions set 1"},
         {"Loco Adr=3 s=0 stop", "speed 0 dir 1, speeds set 1, directions set 0"},
-        {"Loco Adr=3", "speed 160 dir 1, speeds set 0, directions set 0"}}},
+        {"Loco Adr=3 MAN=1", "speed 160 dir 1, speeds set 0, directions set 0"}}},
       {[&] { return "drives " + std::to_string(cases.didaz->sim.Count(0x03)); },
        {kRefused, kRefused, kRefused, kRefused}},
   };
