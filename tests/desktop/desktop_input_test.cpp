@@ -127,17 +127,21 @@ class DesktopInputWide : public DesktopInput {
   // of its time-outs, long enough for a click however loaded the machine is.
   DesktopInputWide() { extraIni = "vk40_cv_prog_write_retry = 2\r\n"; }
   static void SetUpTestSuite() { StartDesktop("1680x1050x24"); }
+  // Connected with the station driving loco 3, whose drive the cab reads: the cab's window.
+  std::string ConnectDrivingLoco3() {
+    {
+      std::lock_guard<std::mutex> lock(sim.mu);
+      sim.loco_functions[3] = 0;
+    }
+    Connect();
+    return WindowTitled(Text(kCabTitle));
+  }
 };
 
 // One wheel notch as the window system delivers it over the active cab is one speed step,
 // wherever the pointer stands: over the speed, a function key, the loco's name and STOP.
 TEST_F(DesktopInputWide, OneWheelNotchOverTheCabIsOneDrive) {
-  {
-    std::lock_guard<std::mutex> lock(sim.mu);
-    sim.loco_functions[3] = 0;  // the station drives loco 3: the cab reads its drive
-  }
-  Connect();
-  const std::string cab = WindowTitled(Text(kCabTitle));
+  const std::string cab = ConnectDrivingLoco3();
   ASSERT_FALSE(cab.empty());
   Click(cab, 60, 127);   // the loco's name: the cab is the active window
   const struct {
@@ -155,17 +159,12 @@ TEST_F(DesktopInputWide, OneWheelNotchOverTheCabIsOneDrive) {
   Screenshot("desktop_input_wheel.png");
 }
 
-// Keys typed into a field stay there: a number typed with Shift ("$0A", "%1") and the letters
-// of the main window's shortcuts into a field of the CV list, PageUp into it and the cursor keys into it
+// Keys typed into a field stay there: a number typed with Shift ("$0A", "%1"), the letters of
+// the main window's shortcuts and PageUp into a field of the CV list, the cursor keys into it
 // and into the cab's address field send no drive and no function. Shift alone still turns
 // the loco round, and a held Space stops it once while a held Up steps it at the key's repeat.
 TEST_F(DesktopInputWide, KeysTypedIntoAFieldDriveNothing) {
-  {
-    std::lock_guard<std::mutex> lock(sim.mu);
-    sim.loco_functions[3] = 0;  // the station drives loco 3: the cab reads its drive
-  }
-  Connect();
-  const std::string cab = WindowTitled(Text(kCabTitle));
+  const std::string cab = ConnectDrivingLoco3();
   ASSERT_FALSE(cab.empty());
   const auto sent = [this] { return DrivesSent() + FunctionsSent(); };
   Click(main, 58, 24 + 74 * 6 + 36);   // the CV list page

@@ -185,8 +185,9 @@ void SoftCab_DirectionButton() {
   // A direction nobody knows shows "?", as a function nobody knows does.
   const bool known = Loco_State.drive_known;
   if (gui::IsImage(kUnknownDirectionImage)) {
-    gui::SetGadgetAttribute(kCabDirection, gui::AttrButtonImage, known ? kForwardImage : kUnknownDirectionImage);
-    gui::SetGadgetAttribute(kCabDirection, gui::AttrButtonPressedImage, known ? kBackwardImage : kUnknownDirectionImage);
+    const int unknown = kUnknownDirectionImage;
+    gui::SetGadgetAttribute(kCabDirection, gui::AttrButtonImage, known ? kForwardImage : unknown);
+    gui::SetGadgetAttribute(kCabDirection, gui::AttrButtonPressedImage, known ? kBackwardImage : unknown);
   }
   gui::GadgetToolTip(kCabDirection, Lang(gui::GetGadgetState(kCabDirection) == 1 ? 688 : 687));
 }
