@@ -37,9 +37,9 @@ struct PageShortcut {
 };
 // Esc stays on text-entry tabs; the others would swallow typed letters.
 constexpr PageShortcut kPageShortcuts[] = {
-    {'R', 11110, false},       {'W', 11111, false}, {'B', 11112, false},           {'H', 11113, false},
-    {'L', 11109, false},       {gui::KeySpace, 11107, false}, {'D', 11108, false}, {gui::KeyPageUp, 11103, true},
-    {gui::KeyPageDown, 11104, true},
+    {'R', 11110, false},           {'W', 11111, false},           {'B', 11112, false},
+    {'H', 11113, false},           {'L', 11109, false},           {gui::KeySpace, 11107, false},
+    {'D', 11108, false},           {gui::KeyPageUp, 11103, true}, {gui::KeyPageDown, 11104, true},
 };
 constexpr PageShortcut kEscShortcut = {gui::KeyEscape, 11101, false};
 
@@ -60,8 +60,6 @@ bool OnTextEntryTab() {
   if (page == 5) return gui::GetGadgetState(kPagePanelFirst + 5) == 5;
   return false;
 }
-
-bool g_shiftAlone = false;   // Shift went down in the main window, no key since
 
 bool IsModifier(int key) {
   return key == gui::KeyShift || key == gui::KeyControl || key == gui::KeyAlt;
@@ -182,6 +180,8 @@ int MainWin_KeyHook(const gui::Event& event) {
 }
 
 namespace {
+
+bool g_shiftAlone = false;   // Shift went down in the main window, no key since
 
 // Shift alone turns the cab's loco round: pressed and released in the main window with no
 // other key between. Shift typed with a letter, a "$" or F1..F12 is part of that key. Takes

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QValidator>
 #include <QMainWindow>
+#include <QShortcut>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -23,6 +24,7 @@ bool g_gadgetWheel = true;
 bool g_capsLock = false;
 int g_contextWindow = 0;
 int g_contextNumber = 11142;
+int g_repeatHeld = 0;   // the Qt key of a repeat whose press goes nowhere
 
 WindowRec* WindowOfQWindow(QObject* o) {
   auto* qw = qobject_cast<QWindow*>(o);
@@ -105,8 +107,12 @@ class Filter : public QObject {
       case QEvent::Wheel:
         return Wheel(obj, static_cast<QWheelEvent*>(ev));
       case QEvent::ShortcutOverride:
-        return ShortcutFirst(obj, static_cast<QKeyEvent*>(ev));
+        return RepeatHeld(obj, static_cast<QKeyEvent*>(ev)) || ShortcutFirst(obj, static_cast<QKeyEvent*>(ev));
       case QEvent::KeyPress:
+        if (WindowOfQWindow(obj) && g_repeatHeld == static_cast<QKeyEvent*>(ev)->key()) {
+          g_repeatHeld = 0;
+          return true;
+        }
         if (WindowRec* w = WindowOfQWindow(obj)) KeyDown(w, static_cast<QKeyEvent*>(ev));
         return SpinKey(obj, static_cast<QKeyEvent*>(ev));
       case QEvent::KeyRelease:
@@ -171,6 +177,22 @@ class Filter : public QObject {
   static void KeyDown(WindowRec* w, QKeyEvent* k) {
     NoteCaps(k);
     PostKeyDown(w->number, FromQtKey(k->key()), FromQtModifiers(k->modifiers()), k->isAutoRepeat());
+  }
+
+  // The keyboard's repeat of a key whose shortcut acts once per press: neither the shortcut
+  // nor the widget with the focus gets it. The toolkit marks a repeat only where the window
+  // system's press was in when it took the release before it (not so on a loaded machine);
+  // the window system's own events tell it always (WindowSystemRepeat).
+  static bool RepeatHeld(QObject* obj, QKeyEvent* k) {
+    const bool repeat = k->isAutoRepeat() || WindowSystemRepeat(k->nativeScanCode(), k->timestamp());
+    if (!repeat || !obj->isWidgetType()) return false;
+    WindowRec* w = WindowOfWidget(static_cast<QWidget*>(obj));
+    const int key = FromQtKey(k->key()) | FromQtModifiers(k->modifiers());
+    const auto shortcut = w ? w->shortcuts.find(key) : std::map<int, QShortcut*>::iterator();
+    if (!w || shortcut == w->shortcuts.end() || shortcut->second->autoRepeat()) return false;
+    k->accept();
+    g_repeatHeld = k->key();
+    return true;
   }
 
   // A field keeps the keys it takes (FieldTakes, and what the toolkit gives a line of text);

@@ -225,8 +225,12 @@ bool RealRequesters();             // the test driver lets requesters open as a 
 QDialog* OpenRequester();          // the requester open now (nullptr when none)
 // The name field of a file requester ("" typed there is what it opens or saves).
 QLineEdit* FileNameField(QWidget* dialog);
-// Follows which keys are down from the start on (on X; elsewhere it does nothing), for KeysAhead.
+// Follows the window system's keys from the start on (on X; elsewhere it does nothing): which
+// are down, for KeysAhead, and which presses are the keyboard's repeat.
 void WatchKeys();
+// Whether the window system's press of key `scanCode` at `time` repeated a held key (a release
+// and a press of the same moment), also where the toolkit did not mark it so.
+bool WindowSystemRepeat(quint32 scanCode, quint64 time);
 class KeysToRequester;
 // While one is alive, the keys typed as the requester opens go to it once it has the focus,
 // wherever the window system delivered them before; a key already down when it was made (and

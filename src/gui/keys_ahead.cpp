@@ -6,7 +6,8 @@
 // is the window with the focus; only then do later keys go their own way. Only presses that
 // began after the requester was made are the requester's: a key already down then (the Return
 // that answered the question or chose the menu item) is dropped with its repeats and its
-// release, and a key's repeats are not held.
+// release, and a key's repeats are not held. The same watch of the window system's keys tells
+// the keyboard's repeats from new presses for the shortcuts (WindowSystemRepeat).
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -114,7 +115,8 @@ class KeysToRequester {
 namespace {
 
 // Every key the program takes in passes here: it knows which keys are down (their press taken,
-// their release not yet), and hands the keys to the requester that opens.
+// their release not yet) and which presses repeated a held key, and hands the keys to the
+// requester that opens.
 class KeyWatch : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -125,12 +127,23 @@ class KeyWatch : public QAbstractNativeEventFilter {
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
     // Keys sent on to a requester are copies of keys taken before.
     if (!(event->response_type & 0x80)) {
-      if (kind == XCB_KEY_PRESS) down.insert(key->detail);
-      else down.erase(key->detail);
+      if (kind == XCB_KEY_PRESS) {
+        down.insert(key->detail);
+        const auto released = releasedAt.find(key->detail);
+        if (released != releasedAt.end() && released->second == key->time) {
+          repeats.push_back({key->detail, key->time});
+          if (repeats.size() > 16) repeats.pop_front();
+        }
+      } else {
+        down.erase(key->detail);
+        releasedAt[key->detail] = key->time;
+      }
     }
     return requester && requester->Take(key);
   }
   std::set<int> down;
+  std::map<int, xcb_timestamp_t> releasedAt;                 // per key, its last release
+  std::deque<std::pair<int, xcb_timestamp_t>> repeats;       // the last presses that repeated
   KeysToRequester* requester = nullptr;
 };
 
@@ -147,6 +160,13 @@ void WatchKeys() {
   if (g_watch || !Connection()) return;
   g_watch = new KeyWatch;
   QCoreApplication::instance()->installNativeEventFilter(g_watch);
+}
+
+bool WindowSystemRepeat(quint32 scanCode, quint64 time) {
+  if (!g_watch) return false;
+  for (const auto& [code, at] : g_watch->repeats)
+    if (quint32(code) == scanCode && at == xcb_timestamp_t(time)) return true;
+  return false;
 }
 
 KeysAhead::KeysAhead(QWidget& requester) {
