@@ -83,6 +83,7 @@ void App_SetHooks() {
   Station_Hooks.cab_close = SoftCab_Close;
   Station_Hooks.cab_offline = SoftCab_ShowOffline;
   Station_Hooks.cab_update_status = SoftCab_Update_Status;
+  Station_Hooks.cab_emergency_stop = SoftCab_ShowEmergencyStop;
   Station_Hooks.cab_store_steps = SoftCab_StoreStepsSelector;
   Station_Hooks.power_state_text = SoftCab_PowerStateText;
   Station_Hooks.select_loco = SoftCab_SelectLoco;
@@ -92,7 +93,7 @@ void App_SetHooks() {
   Station_Hooks.turnout_state = Weichen_Set_State;
   Station_Hooks.transfer_holds = SoftCab_TransferHolds;
   Station_Hooks.command_dropped = Dispatch_Dropped;
-  Station_Hooks.command_name = SoftCab_CommandName;
+  Station_Hooks.command_name = MainWin_CommandName;
   Station_Hooks.loco_picture = [](int num) { return &VK40_GetLocoImage(num); };
   Station_Hooks.fx_symbol_picture = [](int symbol, int frame) -> const PixelImage* {
     const VK40_SymbolIndexEntry& s = VK40_FxIndex[size_t(VK40_FxIndex_Find(symbol))];

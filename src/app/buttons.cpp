@@ -184,6 +184,12 @@ int ImageButton_IsOn(int gadget) {
   return rec ? rec->flags & 1 : 0;
 }
 
+std::string ImageButton_Caption(int gadget) {
+  const ImageButtonRecord* rec = RecordOf(gadget);
+  if (!rec) return "";
+  return (rec->flags & 1) ? rec->pressed_text : rec->text;
+}
+
 void ImageButton_SetColors(int gadget, int releasedTop, int releasedBottom, int pressedTop, int pressedBottom) {
   ImageButtonRecord* rec = RecordOf(gadget);
   if (!rec) return;

@@ -45,5 +45,7 @@ int ImageButton_Draw(int index);
 void ImageButton_SetState(int gadget, int pressed);
 void ImageButton_Toggle(int gadget);
 int ImageButton_IsOn(int gadget);
+// The caption the button shows now ("" for a gadget that is none of these buttons).
+std::string ImageButton_Caption(int gadget);
 void ImageButton_SetColors(int gadget, int releasedTop, int releasedBottom, int pressedTop, int pressedBottom);
 int ImageButton_SetText(int gadget, const std::string& text, const std::string& pressedText);

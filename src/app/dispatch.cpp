@@ -119,7 +119,7 @@ const GadgetRoute kGadgetRoutes[] = {
 };
 
 void Dispatch_MouseWheel(const Event& e) {
-  if (CS_Interface.online != 1 || gui::GetActiveWindow() != kCabWindow) return;
+  if (!MainWin_WheelDrives()) return;
   const int steps = SoftCab_WheelSteps(e.wheelDelta);
   // Only whole notches move the speed; a part of one waits in the accumulator.
   if (steps < 0)
@@ -239,8 +239,10 @@ void Dispatch_Event(const Event& event) {
       }
       break;
     case gui::EventKind::LeftButtonUp:
-    case gui::EventKind::KeyUp:
       MainWin_TrackBarRelease();
+      break;
+    case gui::EventKind::KeyUp:
+      MainWin_KeyUp(event);
       break;
     default:
       break;

@@ -11,6 +11,7 @@
 #include "base/app_state.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
+#include "app/buttons.h"
 #include "app/menu.h"
 #include "frame/panels.h"
 #include "base/settings.h"
@@ -28,16 +29,19 @@ KeyStateRecord MainWin_KeyState;
 namespace {
 
 constexpr int kTallWindow = 717;   // above this inner height the page area grows
+constexpr int kTextWheel = 1759;   // "mouse wheel": the name of a refused wheel turn
 
 struct PageShortcut {
   int key, item;
+  bool repeats;   // a speed step: again while the key is held
 };
 // Esc stays on text-entry tabs; the others would swallow typed letters.
 constexpr PageShortcut kPageShortcuts[] = {
-    {'R', 11110}, {'W', 11111}, {'B', 11112}, {'H', 11113}, {'L', 11109},
-    {gui::KeySpace, 11107}, {'D', 11108}, {gui::KeyPageUp, 11103}, {gui::KeyPageDown, 11104},
+    {'R', 11110, false},           {'W', 11111, false},           {'B', 11112, false},
+    {'H', 11113, false},           {'L', 11109, false},           {gui::KeySpace, 11107, false},
+    {'D', 11108, false},           {gui::KeyPageUp, 11103, true}, {gui::KeyPageDown, 11104, true},
 };
-constexpr PageShortcut kEscShortcut = {gui::KeyEscape, 11101};
+constexpr PageShortcut kEscShortcut = {gui::KeyEscape, 11101, false};
 
 // Read-only by its permission bits (access() would say writable to root).
 bool ReadOnlyFile(const std::string& path) {
@@ -143,7 +147,7 @@ void MainWin_Shortcuts() {
     return;
   }
   if (App_State.shortcuts_set) return;
-  for (const PageShortcut& s : kPageShortcuts) gui::AddKeyboardShortcut(kMainWindow, s.key, s.item);
+  for (const PageShortcut& s : kPageShortcuts) gui::AddKeyboardShortcut(kMainWindow, s.key, s.item, s.repeats);
   gui::AddKeyboardShortcut(kMainWindow, kEscShortcut.key, kEscShortcut.item);
   gui::SetKeyDownEvent(kEventKeyDown);
   App_State.shortcuts_set = 1;
@@ -175,10 +179,46 @@ int MainWin_KeyHook(const gui::Event& event) {
   return IsModifier(key) && autoRepeat ? 0 : 1;
 }
 
+namespace {
+
+bool g_shiftAlone = false;   // Shift went down in the main window, no key since
+
+// Shift alone turns the cab's loco round: pressed and released in the main window with no
+// other key between. Shift typed with a letter, a "$" or F1..F12 is part of that key. Takes
+// each key event in turn (the key-down hook's and the window's release, also when they are
+// refused); true for the release that ends Shift alone.
+bool ShiftAlone(const gui::Event& e) {
+  if (e.kind == gui::EventKind::Custom && e.custom == kEventKeyDown) {
+    g_shiftAlone = e.gadget == gui::KeyShift && e.window == kMainWindow;
+    return false;
+  }
+  if (e.kind != gui::EventKind::KeyUp) return false;
+  const bool alone = g_shiftAlone && e.data == gui::KeyShift && e.window == kMainWindow;
+  g_shiftAlone = false;
+  return alone;
+}
+
+}  // namespace
+
 void App_KeyEvent() {
-  if (!MainWin_KeyHook(gui::LastEvent())) return;
-  if (MainWin_KeyState.last_key == gui::KeyShift && gui::GetActiveWindow() == kMainWindow)
-    SoftCab_ToggleDirection();
+  const gui::Event& e = gui::LastEvent();
+  MainWin_KeyHook(e);
+  ShiftAlone(e);
+}
+
+void MainWin_KeyUp(const gui::Event& event) {
+  if (ShiftAlone(event)) SoftCab_ToggleDirection();
+}
+
+bool MainWin_WheelDrives() { return CS_Interface.online == 1 && gui::GetActiveWindow() == kCabWindow; }
+
+std::string MainWin_CommandName(const gui::Event& e) {
+  if (e.kind == gui::EventKind::Gadget) {
+    const std::string caption = ImageButton_Caption(e.gadget);
+    return caption.empty() ? SoftCab_CommandName(e) : caption;
+  }
+  if (e.kind == gui::EventKind::MouseWheel) return MainWin_WheelDrives() ? Lang(kTextWheel) : "";
+  return ShiftAlone(e) ? gui::KeyText(gui::KeyShift) : "";
 }
 
 // A track bar's release already arrives as its change event.

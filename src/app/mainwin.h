@@ -35,6 +35,14 @@ int MainWin_KeyHook(const gui::Event& event);
 void MainWin_TrackBarRelease();
 void MainWin_ShowLogLists();
 void App_KeyEvent();
+// A key released in a window: Shift alone ends here (App_KeyEvent).
+void MainWin_KeyUp(const gui::Event& event);
+// The wheel drives the cab's speed: online, over the active cab.
+bool MainWin_WheelDrives();
+// What the user sees of a command given, to name it where it is refused: the caption of a
+// button drawn as a picture, the cab's names of its keys, the wheel that drives the cab and
+// Shift alone; "" for input that commands nothing (keys typed into a field).
+std::string MainWin_CommandName(const gui::Event& e);
 // Bound to every gadget event (Return shortcut of text fields).
 void Gui_GadgetFocusCallback(const gui::Event& event);
 // Called by the main loop every turn with the event just taken.

@@ -1,11 +1,15 @@
 // The application-wide event filter. It only looks at Qt's events and queues ours: focus
 // of fields, right clicks on registered gadgets, the wheel, key presses and window-level
 // mouse and key releases.
+#include <algorithm>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
 #include <QMainWindow>
+#include <QShortcut>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -20,6 +24,7 @@ bool g_gadgetWheel = true;
 bool g_capsLock = false;
 int g_contextWindow = 0;
 int g_contextNumber = 11142;
+int g_repeatHeld = 0;   // the Qt key of a repeat whose press goes nowhere
 
 WindowRec* WindowOfQWindow(QObject* o) {
   auto* qw = qobject_cast<QWindow*>(o);
@@ -50,6 +55,45 @@ void NoteCaps(const QKeyEvent* k) {
   g_capsLock = t[0].isUpper() != shift;
 }
 
+// The keys a focused field takes beyond those a line of text takes by itself (its characters
+// and cursor keys): PageUp and PageDown page it, and a field that steps or lists its values
+// takes the arrows Up and Down too.
+bool FieldTakes(const Gadget* g, const QKeyEvent* k) {
+  if (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
+  const int key = k->key();
+  const bool paging = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+  const bool arrows = key == Qt::Key_Up || key == Qt::Key_Down;
+  switch (g->kind) {
+    case KindString:
+    case KindIPAddress:
+      return paging;
+    case KindSpin:
+    case KindComboBox:
+    case KindEditor:
+      return paging || arrows;
+    default:
+      return false;
+  }
+}
+
+// Whether the key's character would stand in the line where its cursor is: a number field
+// takes a hexadecimal letter after a "$" and refuses it elsewhere.
+bool TypesInto(QObject* obj, const QKeyEvent* k) {
+  auto* e = qobject_cast<QLineEdit*>(obj);
+  const QString typed = k->text();
+  if (!e || e->isReadOnly() || typed.isEmpty() || !typed[0].isPrint()) return false;
+  if (!e->validator()) return true;
+  QString text = e->text();
+  int at = e->cursorPosition();
+  if (e->hasSelectedText()) {
+    at = e->selectionStart();
+    text.remove(at, e->selectedText().size());
+  }
+  text.insert(at, typed);
+  int pos = at + int(typed.size());
+  return e->validator()->validate(text, pos) != QValidator::Invalid;
+}
+
 class Filter : public QObject {
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override {
@@ -63,8 +107,12 @@ class Filter : public QObject {
       case QEvent::Wheel:
         return Wheel(obj, static_cast<QWheelEvent*>(ev));
       case QEvent::ShortcutOverride:
-        return ShortcutFirst(obj, static_cast<QKeyEvent*>(ev));
+        return RepeatHeld(obj, static_cast<QKeyEvent*>(ev)) || ShortcutFirst(obj, static_cast<QKeyEvent*>(ev));
       case QEvent::KeyPress:
+        if (WindowOfQWindow(obj) && g_repeatHeld == static_cast<QKeyEvent*>(ev)->key()) {
+          g_repeatHeld = 0;
+          return true;
+        }
         if (WindowRec* w = WindowOfQWindow(obj)) KeyDown(w, static_cast<QKeyEvent*>(ev));
         return SpinKey(obj, static_cast<QKeyEvent*>(ev));
       case QEvent::KeyRelease:
@@ -131,15 +179,36 @@ class Filter : public QObject {
     PostKeyDown(w->number, FromQtKey(k->key()), FromQtModifiers(k->modifiers()), k->isAutoRepeat());
   }
 
-  // A field that lets its window's shortcuts go first declines the override of a key that is
-  // one of them, so the shortcut fires; every other key stays the field's.
+  // The keyboard's repeat of a key whose shortcut acts once per press: neither the shortcut
+  // nor the widget with the focus gets it. The toolkit marks a repeat only where the window
+  // system's press was in when it took the release before it (not so on a loaded machine);
+  // the window system's own events tell it always (WindowSystemRepeat).
+  static bool RepeatHeld(QObject* obj, QKeyEvent* k) {
+    const bool repeat = k->isAutoRepeat() || WindowSystemRepeat(k->nativeScanCode(), k->timestamp());
+    if (!repeat || !obj->isWidgetType()) return false;
+    WindowRec* w = WindowOfWidget(static_cast<QWidget*>(obj));
+    const int key = FromQtKey(k->key()) | FromQtModifiers(k->modifiers());
+    const auto shortcut = w ? w->shortcuts.find(key) : std::map<int, QShortcut*>::iterator();
+    if (!w || shortcut == w->shortcuts.end() || shortcut->second->autoRepeat()) return false;
+    k->accept();
+    g_repeatHeld = k->key();
+    return true;
+  }
+
+  // A field keeps the keys it takes (FieldTakes, and what the toolkit gives a line of text);
+  // a key it leaves to its window's shortcuts goes there where it cannot be typed.
   static bool ShortcutFirst(QObject* obj, QKeyEvent* k) {
     Gadget* g = GadgetOfWidget(obj);
-    if (!g || !g->shortcutsFirst || g->FocusWidget() != obj) return false;
+    if (!g || g->FocusWidget() != obj) return false;
     WindowRec* w = FindWindow(g->window);
     const int key = FromQtKey(k->key()) | FromQtModifiers(k->modifiers());
-    if (!w || !w->shortcuts.count(key)) return false;
-    k->ignore();
+    if (w && w->shortcuts.count(key) && std::ranges::find(g->keysGiven, key) != g->keysGiven.end() &&
+        !TypesInto(obj, k)) {
+      k->ignore();
+      return true;
+    }
+    if (!FieldTakes(g, k)) return false;
+    k->accept();
     return true;
   }
 
@@ -186,6 +255,7 @@ void InstallEventFilter() {
   if (filter) return;
   filter = new Filter;
   QApplication::instance()->installEventFilter(filter);
+  WatchKeys();
 }
 }  // namespace detail
 

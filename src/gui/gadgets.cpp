@@ -420,8 +420,8 @@ void SetGadgetRightClickEvent(int gadget, int number) {
   g->rightClickNumber = number;
 }
 
-void SetGadgetShortcutsFirst(int gadget, bool on) {
-  if (Gadget* g = FindGadget(gadget)) g->shortcutsFirst = on;
+void SetGadgetShortcutsFirst(int gadget, std::vector<int> keys) {
+  if (Gadget* g = FindGadget(gadget)) g->keysGiven = std::move(keys);
 }
 
 void SetGadgetCursor(int gadget, int cursor) {

@@ -364,10 +364,12 @@ void SetRightClickEventNumber(int window, int number);   // default: window 0, 1
 // The same for one gadget with a number of its own (0: back to the common number); it
 // registers the gadget for the right click as SetRightClickEvent does.
 void SetGadgetRightClickEvent(int gadget, int number);
-// A field whose window's keyboard shortcuts go first: a shortcut key typed while the field has
-// the focus fires the shortcut instead of reaching the field (Qt gives printable keys to a
-// focused line edit otherwise).
-void SetGadgetShortcutsFirst(int gadget, bool on);
+// A field keeps every key it takes: its text, its cursor keys, and the keys that step or page
+// it (a spin field's and a combo box's arrows, PageUp and PageDown); no shortcut of its window
+// acts on them. `keys` (Key* | Mod*) are the window's shortcut keys the field leaves to them
+// while it has the focus, each where it cannot be typed into the field's text (a number field
+// types "B" after a "$", and leaves it to the shortcut after a decimal digit).
+void SetGadgetShortcutsFirst(int gadget, std::vector<int> keys);
 
 // Mouse cursor over a gadget.
 constexpr int CursorDefault = 0, CursorCross = 1, CursorIBeam = 2, CursorHand = 3, CursorBusy = 4,
@@ -645,8 +647,9 @@ std::string GetMenuItemText(int menu, int item);
 void DisplayPopupMenu(int menu, int window, int x = -1, int y = -1);
 
 // Keyboard shortcuts: key = Key* | Mod* bits; a press queues a Menu event with item, and the
-// key in Event::data.
-void AddKeyboardShortcut(int window, int key, int item);
+// key in Event::data. A shortcut acts once per press; one that `repeats` (a step of a speed)
+// acts again at the keyboard's repeat rate while its key is held.
+void AddKeyboardShortcut(int window, int key, int item, bool repeats = false);
 void RemoveKeyboardShortcut(int window, int key);   // key -1: all of the window
 bool HasKeyboardShortcut(int window, int key);
 // A key as the user reads it in the toolkit's language ("Space", "Shift+F1").

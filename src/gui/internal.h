@@ -112,7 +112,7 @@ struct Gadget {
   int64_t data = 0;
   bool rightClickEvent = false;   // SetRightClickEvent
   int rightClickNumber = 0;       // its own custom event number (0: the window's, SetRightClickEventNumber)
-  bool shortcutsFirst = false;    // the window's shortcuts win over the field's own keys
+  std::vector<int> keysGiven;     // SetGadgetShortcutsFirst: keys the field leaves to its window's shortcuts
   bool focusReported = false;     // TypeFocus posted and no TypeLostFocus yet
   bool postsFocus = false;        // sends TypeFocus / TypeLostFocus
   bool ownDisabled = false;       // DisableGadget's state, kept while the gadget is held
@@ -228,8 +228,16 @@ bool RealRequesters();             // the test driver lets requesters open as a 
 QDialog* OpenRequester();          // the requester open now (nullptr when none)
 // The name field of a file requester ("" typed there is what it opens or saves).
 QLineEdit* FileNameField(QWidget* dialog);
+// Follows the window system's keys from the start on (on X; elsewhere it does nothing): which
+// are down, for KeysAhead, and which presses are the keyboard's repeat.
+void WatchKeys();
+// Whether the window system's press of key `scanCode` at `time` repeated a held key (a release
+// and a press of the same moment), also where the toolkit did not mark it so.
+bool WindowSystemRepeat(quint32 scanCode, quint64 time);
+class KeysToRequester;
 // While one is alive, the keys typed as the requester opens go to it once it has the focus,
-// wherever the window system delivered them before (on X; elsewhere it does nothing).
+// wherever the window system delivered them before; a key already down when it was made (and
+// its repeats) and the repeats of later keys are not its (on X; elsewhere it does nothing).
 class KeysAhead {
  public:
   explicit KeysAhead(QWidget& requester);
@@ -238,7 +246,8 @@ class KeysAhead {
   KeysAhead& operator=(const KeysAhead&) = delete;
 
  private:
-  std::unique_ptr<QAbstractNativeEventFilter> filter_;
+  std::unique_ptr<KeysToRequester> keys_;
+  KeysToRequester* outer_ = nullptr;   // the requester open under this one
 };
 // The locale of the language LoadToolkitTranslations last took ("C" before).
 QLocale ToolkitLocale();

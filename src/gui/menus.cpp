@@ -219,13 +219,13 @@ void DisplayPopupMenu(int menu, int window, int x, int y) {
   m->popup->popup(at);
 }
 
-void AddKeyboardShortcut(int window, int key, int item) {
+void AddKeyboardShortcut(int window, int key, int item, bool repeats) {
   WindowRec* w = FindWindow(window);
   if (!w) return;
   RemoveKeyboardShortcut(window, key);
   auto* s = new QShortcut(ToSequence(key), w->frame);
   s->setContext(Qt::WindowShortcut);
-  s->setAutoRepeat(true);
+  s->setAutoRepeat(repeats);
   s->setEnabled(!w->blocked);
   // A key taken by a shortcut never reaches the window: report its key-down here.
   auto fire = [window, item, key] {

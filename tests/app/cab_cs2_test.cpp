@@ -160,12 +160,12 @@ TEST_F(CabCs2Test, AFailedDriveShowsWhatTheStationHolds) {
     const char* log;
   } rows[] = {
       {"Up", gui::KeyUp, kMcsVelocity, "Loco Adr=3 s=10 -> go failed !"},
-      {"Left", gui::KeyLeft, kMcsDirection, "Loco Adr=3 s=5 <- go failed !"},
+      {"the direction button", 0, kMcsDirection, "Loco Adr=3 s=5 <- go failed !"},
       {"Space", gui::KeySpace, kMcsVelocity, "Loco Adr=3 s=0 -> stop failed !"},
   };
   for (const auto& row : rows) {
     sim.drop_next[row.unanswered] = 1;
-    ASSERT_TRUE(gui::test::PressKey(kCabWindow, row.key));
+    ASSERT_TRUE(row.key ? gui::test::PressKey(kCabWindow, row.key) : gui::test::Click(kCabDirection));
     Turns(40);
     EXPECT_EQ(CommLogText(1, 0), row.log) << row.what;
     // Step 5 forward, not stopped: as the station holds it.
@@ -223,7 +223,8 @@ TEST_F(CabCs2Test, InputDuringADriveTheStationLeavesUnansweredIsRefused) {
   stations_->tcp().while_waiting = nullptr;
   stations_->tcp().at_each_read = nullptr;
   gui::test::ClearSteps();
-  const std::string refused = Lang(kTextNotCarriedOut) + ": ";
+  // No transfer runs: the station has not answered the drive yet.
+  const std::string refused = Lang(kTextNotCarriedOutHeld) + ": ";
   EXPECT_EQ(CommLogText(1, 0), refused + "F3");
   EXPECT_EQ(CommLogText(1, 1), refused + "F2");
   EXPECT_EQ(CommLogText(1, 2), "Loco Adr=3 s=5 -> go failed !");

@@ -86,6 +86,34 @@ TEST_F(CabDidazTest, FunctionOneAtStepTenReachesTheDevice) {
   EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_didaz.png"));
 }
 
+// The Steps box keeps Up and Down for its own choice, and the emergency stop shows the loco
+// standing on the slider and in the speed display alike.
+TEST_F(CabDidazTest, TheStepsBoxKeepsItsKeysAndTheEmergencyStopShowsStep0) {
+  constexpr int kMainEStop = 11931;
+  ASSERT_TRUE(gui::test::Click(11761));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.online, 1);
+  Settings.speed_steps = 5;
+  for (int press = 0; press < 2; press++) {
+    ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+    Turns(40);
+  }
+  ASSERT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "10");
+  ASSERT_EQ(gui::GetGadgetState(kCabStepsCombo), 3);
+  ASSERT_TRUE(gui::test::Focus(kCabStepsCombo));
+  ASSERT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+  Turns(40);
+  EXPECT_EQ(gui::GetGadgetState(kCabStepsCombo), 2);
+  EXPECT_EQ(gui::GetGadgetState(kCabSlider), 80);
+  EXPECT_EQ(Loco_State.speed, 80);
+
+  ASSERT_TRUE(gui::test::Click(kMainEStop));
+  Turns(40);
+  ASSERT_EQ(CS_Interface.estop[0], 1);
+  EXPECT_EQ(gui::GetGadgetState(kCabSlider), 0);
+  EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "0");
+}
+
 // A device whose loco answers carry F0..F12 only: F13..F28 keep what the cab last knew
 // of each loco, and a drive carries them only where the cab knows them all (a press on one
 // of them settles the others first), so no key switches off a function the device has on.

@@ -249,10 +249,7 @@ TEST_F(CabVk40Test, FunctionAtStepTenAndStopAreSentToTheStation) {
   ASSERT_TRUE(gui::test::Click(kCabF0 + 1));
   Turns(40);
   EXPECT_EQ(CommLogText(1, 0), "Loco Adr=3 s=10 -> go F1=1");
-  const auto drive = Received(0x02, 0x02, mark);
-  ASSERT_EQ(drive.size(), 1u);
-  EXPECT_EQ(U16(drive[0], 0), 3);
-  EXPECT_EQ(U16(drive[0], 2), 80);  // step 10, forward, no flags
+  EXPECT_TRUE(Received(0x02, 0x02, mark).empty()) << "the unchanged speed went out again";
   const auto fn = Received(0x02, 0x04, mark);
   ASSERT_EQ(fn.size(), 1u);  // only the function that changed
   EXPECT_EQ(U16(fn[0], 2), 1);
@@ -290,14 +287,14 @@ TEST_F(CabVk40Test, EachKeyGoesOutAsPressedWhileTheLastOnesReportArrivesInTheWai
     int gap;     // ms from one key to the next
     int report;  // ms from a drive to the station's report of it
     std::vector<int> keys;
-    std::vector<int> words;  // the speed word each key sends
+    std::vector<int> words;  // the speed word each key sends (-1: none, a function alone)
   } rows[] = {
       // Stop right after a function key: the loco stops (it went on at its old speed).
-      {"Up Up F1 Space", 10, 10, {kUp, kUp, kF1, kSpace}, {40, 80, 80, 0x8000}},
+      {"Up Up F1 Space", 10, 10, {kUp, kUp, kF1, kSpace}, {40, 80, -1, 0x8000}},
       {"Up x5", 12, 10, {kUp, kUp, kUp, kUp, kUp}, {40, 80, 120, 160, 200}},
       {"Space Up Space", 15, 10, {kSpace, kUp, kSpace}, {0x8000, 40, 0x8000}},
       {"Up Up Space Up", 11, 10, {kUp, kUp, kSpace, kUp}, {40, 80, 0x8000, 40}},
-      {"Space, reports late", 10, 30, {kUp, kUp, kF1, kSpace}, {80, 120, 120, 0x8000}},
+      {"Space, reports late", 10, 30, {kUp, kUp, kF1, kSpace}, {80, 120, -1, 0x8000}},
       {"Up x5, reports late", 13, 30, {kUp, kUp, kUp, kUp, kUp}, {40, 80, 120, 160, 200}},
   };
   for (const auto& row : rows) {
@@ -307,6 +304,13 @@ TEST_F(CabVk40Test, EachKeyGoesOutAsPressedWhileTheLastOnesReportArrivesInTheWai
       const int64_t pressed = FakeClock::now_ms;
       const size_t mark = Mark();
       ASSERT_TRUE(gui::test::PressKey(kCabWindow, row.keys[k]));
+      if (row.words[k] < 0) {
+        for (int i = 0; i < 40 && Received(0x02, 0x04, mark).empty(); ++i) Turns(1);
+        EXPECT_EQ(Received(0x02, 0x04, mark).size(), 1u) << row.what << " key " << k;
+        EXPECT_TRUE(Received(0x02, 0x02, mark).empty()) << row.what << " key " << k;
+        if (FakeClock::now_ms < pressed + row.gap) FakeClock::now_ms = pressed + row.gap;
+        continue;
+      }
       for (int i = 0; i < 40 && Received(0x02, 0x02, mark).empty(); ++i) Turns(1);
       const auto drive = Received(0x02, 0x02, mark);
       ASSERT_EQ(drive.size(), 1u) << row.what << " key " << k;
@@ -343,13 +347,14 @@ std::vector<std::string> LinesSince(size_t from) {
 // programming track, 2 x 3 s): what the user gives in its first moment is not sent late, and
 // once it waits longer the cab shows held; every key and click given meanwhile, a click on a
 // held function key or turnout button too, is refused with a line naming it. The command itself goes out, and
-// nothing else does. A STOP given while it waits stops the wait and then goes out.
+// nothing else does (a wheel notch over the cab and Shift alone in the main window are named
+// too). A STOP given while it waits stops the wait and then goes out.
 TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
   sim.answer_every_loco = false;   // the loco's drive stays unknown until the station is asked again
   ASSERT_NO_FATAL_FAILURE(Connect());
   Turns(40);
   sim.answer_prog_track = 0;
-  const std::string refused = Lang(kTextNotCarriedOut) + ": ";
+  const std::string refused = Lang(kTextNotCarriedOutHeld) + ": ";   // no transfer runs
   bool heldShown = false;
   int asked = 0;
   udp().while_waiting = [&](const std::string& d) {
@@ -362,8 +367,11 @@ TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
     } else if (asked == 2) {   // 3 s later: held
       heldShown = gui::IsGadgetDisabled(kCabF0 + 4) && gui::IsGadgetDisabled(kCabSlider);
       EXPECT_TRUE(gui::test::ClickUnavailable(kCabF0 + 4));
-      EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+      EXPECT_TRUE(gui::test::ClickUnavailable(kCabMan));
+      EXPECT_TRUE(gui::test::PressKey(0, gui::KeyShift));   // Shift alone in the main window
       EXPECT_TRUE(gui::test::ClickUnavailable(kTurnoutDiverging + 1));
+      EXPECT_TRUE(gui::test::PressKey(kCabWindow, gui::KeyUp));
+      EXPECT_TRUE(gui::test::Wheel(kCabWindow, kCabSpeedDisplay, 1));   // over the active cab
     }
   };
   size_t lines = CommLog_Rows[0].size();
@@ -374,9 +382,10 @@ TEST_F(CabVk40Test, ACabCommandTheStationLeavesUnansweredHoldsTheCab) {
   EXPECT_TRUE(heldShown) << "the cab did not show held";
   EXPECT_FALSE(gui::IsGadgetDisabled(kCabF0 + 4)) << "the cab stays held";
   const std::string turnout = Lang(884) + " " + std::to_string(Weichen_Table[1].address) + " " + Lang(1210);
-  EXPECT_EQ(LinesSince(lines), (std::vector<std::string>{"Loco Adr=3 F1=1", refused + "F2", refused + "F3",
-                                                         refused + "F4", refused + gui::KeyText(gui::KeyUp),
-                                                         refused + turnout}));
+  EXPECT_EQ(LinesSince(lines),
+            (std::vector<std::string>{"Loco Adr=3 F1=1", refused + "F2", refused + "F3", refused + "F4",
+                                      refused + "MAN", refused + gui::KeyText(gui::KeyShift),
+                                      refused + turnout, refused + gui::KeyText(gui::KeyUp), refused + Lang(1759)}));
   EXPECT_EQ(Weichen_Table[1].state, 0) << "the turnout was switched";
   // Only F1 went out on.
   std::string on;
@@ -489,8 +498,7 @@ TEST_F(CabVk40Test, CabKeysActWhileTheAddressFieldHasTheFocus) {
     const char* log;
   } keys[] = {
       {gui::KeyUp, "Loco Adr=5 s=5 -> go"},      {gui::KeySpace, "Loco Adr=5 s=0 -> stop"},
-      {gui::KeyLeft, "Loco Adr=5 s=0 <- go"},    {gui::KeyRight, "Loco Adr=5 s=0 -> go"},
-      {'L', "Loco Adr=5 s=0 -> go F0=1"},
+      {gui::KeyPageUp, "Loco Adr=5 s=5 -> go"},  {'L', "Loco Adr=5 s=5 -> go F0=1"},
   };
   for (const auto& k : keys) {
     ASSERT_TRUE(gui::test::PressKey(kCabWindow, k.key));
@@ -499,9 +507,39 @@ TEST_F(CabVk40Test, CabKeysActWhileTheAddressFieldHasTheFocus) {
     EXPECT_EQ(gui::GetActiveGadget(), kCabAddressField) << k.key;
     EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "5") << k.key;
   }
-  for (int key : {int('7'), gui::KeyBack, gui::KeyBack, int('9')}) ASSERT_TRUE(gui::test::PressKey(kCabWindow, key));
+  // Left and Right move the cursor in the field: they drive nothing.
+  const std::string lastLine = CommLogText(1, 0);
+  const size_t mark = Mark();
+  for (int key : {int('7'), gui::KeyLeft, int('9'), gui::KeyRight, gui::KeyBack})
+    ASSERT_TRUE(gui::test::PressKey(kCabWindow, key));
   Turns(40);
-  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "9");
+  EXPECT_EQ(gui::GetGadgetText(kCabAddressField), "59");
+  EXPECT_TRUE(Received(0x02, 0x02, mark).empty());
+  EXPECT_EQ(CommLogText(1, 0), lastLine);
+}
+
+// Shift alone in the main window turns the loco round, once per press; Shift held for another
+// key (F1 for F13, a capital letter typed into a field) is part of that key.
+TEST_F(CabVk40Test, ShiftAloneInTheMainWindowTurnsTheLocoRound) {
+  sim.loco_functions[3] = 0;  // the station drives loco 3: the cab reads its drive
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  constexpr int kCVListPageButton = 11819 + 6, kCVListField29 = 14025 + 29;
+  ASSERT_TRUE(gui::test::Click(kCVListPageButton));
+  Turns(5);
+  ASSERT_TRUE(gui::test::Focus(kCVListField29));
+  const struct {
+    int key;
+    bool turns;
+  } keys[] = {
+      {gui::ModShift | gui::KeyF1, false},           {gui::ModShift | gui::KeyLetter('A'), false},
+      {gui::KeyShift, true},                         {gui::ModShift | gui::KeyLetter('D'), false},
+  };
+  for (const auto& k : keys) {
+    const int direction = Loco_State.direction;
+    ASSERT_TRUE(gui::test::PressKey(0, k.key));
+    Turns(40);
+    EXPECT_EQ(Loco_State.direction != direction, k.turns) << k.key;
+  }
 }
 
 // A transfer dialog names the track its transfers use: while it is open the

@@ -67,12 +67,18 @@ TEST_F(CVListPageTest, KeysInAFieldReadWriteAndOpenTheBitEditor) {
   EXPECT_EQ(Writes()[0].value, 6);
   EXPECT_EQ(gui::GetGadgetText(Field(29)), "6");
 
-  // A number in hexadecimal holds letters, but the shortcuts' letters still act, not type.
+  // A number in hexadecimal takes its letters: B types there, and the cab's keys (D, L, Space)
+  // type nothing and drive nothing.
   TypeInto(29, "$1");
-  gui::test::ClickWhenShown(11731);   // the bit editor opens (and is left)
-  Key(29, 'B');
-  EXPECT_EQ(gui::test::PendingSteps(), 0);
-  EXPECT_EQ(gui::GetGadgetText(Field(29)), "$1");
+  bool bitEditor = false;
+  gui::test::StepWhenShown(35, [&] {
+    bitEditor = true;
+    return true;
+  });
+  for (char key : {'B', 'D', 'L', ' '}) Key(29, key);
+  EXPECT_FALSE(bitEditor);
+  gui::test::ClearSteps();
+  EXPECT_EQ(gui::GetGadgetText(Field(29)), "$1bd");
   TypeInto(29, "6");
 
   fake.cv[29] = 34;

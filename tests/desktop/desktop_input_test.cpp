@@ -9,6 +9,7 @@ namespace {
 class DesktopInput : public Desktop {
  protected:
   int FunctionsSent() { return sim.Count(0x02, 0x04); }
+  int DrivesSent() { return sim.Count(0x02, 0x02); }
   static constexpr int kParametersTitle = 888, kLocoEditorTitle = 942;
 };
 
@@ -126,17 +127,21 @@ class DesktopInputWide : public DesktopInput {
   // of its time-outs, long enough for a click however loaded the machine is.
   DesktopInputWide() { extraIni = "vk40_cv_prog_write_retry = 2\r\n"; }
   static void SetUpTestSuite() { StartDesktop("1680x1050x24"); }
+  // Connected with the station driving loco 3, whose drive the cab reads: the cab's window.
+  std::string ConnectDrivingLoco3() {
+    {
+      std::lock_guard<std::mutex> lock(sim.mu);
+      sim.loco_functions[3] = 0;
+    }
+    Connect();
+    return WindowTitled(Text(kCabTitle));
+  }
 };
 
 // One wheel notch as the window system delivers it over the active cab is one speed step,
 // wherever the pointer stands: over the speed, a function key, the loco's name and STOP.
 TEST_F(DesktopInputWide, OneWheelNotchOverTheCabIsOneDrive) {
-  {
-    std::lock_guard<std::mutex> lock(sim.mu);
-    sim.loco_functions[3] = 0;  // the station drives loco 3: the cab reads its drive
-  }
-  Connect();
-  const std::string cab = WindowTitled(Text(kCabTitle));
+  const std::string cab = ConnectDrivingLoco3();
   ASSERT_FALSE(cab.empty());
   Click(cab, 60, 127);   // the loco's name: the cab is the active window
   const struct {
@@ -152,6 +157,47 @@ TEST_F(DesktopInputWide, OneWheelNotchOverTheCabIsOneDrive) {
     EXPECT_EQ(sim.Count(0x02, 0x02) - before, 1) << "one notch over " << place.over;
   }
   Screenshot("desktop_input_wheel.png");
+}
+
+// Keys typed into a field stay there: a number typed with Shift ("$0A", "%1"), the letters of
+// the main window's shortcuts and PageUp into a field of the CV list, the cursor keys into it
+// and into the cab's address field send no drive and no function. Shift alone still turns
+// the loco round, and a held Space stops it once while a held Up steps it at the key's repeat.
+TEST_F(DesktopInputWide, KeysTypedIntoAFieldDriveNothing) {
+  const std::string cab = ConnectDrivingLoco3();
+  ASSERT_FALSE(cab.empty());
+  const auto sent = [this] { return DrivesSent() + FunctionsSent(); };
+  Click(main, 58, 24 + 74 * 6 + 36);   // the CV list page
+  const int before = sent();
+  Click(main, 164, 60);                // the field of CV3
+  Keys("ctrl+a");
+  Type("%1");
+  Keys("ctrl+a");
+  Type("$0A");
+  Keys("BackSpace BackSpace");
+  Type("bd lD");
+  Keys("Left Right Home End Prior Next");
+  Screenshot("desktop_input_cv_list_typed.png");
+  Click(cab, 60, 30);                  // the cab's address field
+  Keys("End Left Left Right Home");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(sent(), before) << "typing sent a drive or a function";
+
+  Click(main, 164, 60);
+  const int drives = DrivesSent();
+  Keys("shift");
+  EXPECT_TRUE(WaitFor([&] { return DrivesSent() == drives + 1; }, 5s)) << "Shift alone did not turn the loco";
+
+  Click(cab, 60, 127);   // the loco's name: the cab is the active window
+  const auto held = [&](const char* key) {
+    const int drives = DrivesSent();
+    X(std::string("xdotool keydown ") + key + " sleep 1.5 keyup " + key);
+    std::this_thread::sleep_for(500ms);
+    return DrivesSent() - drives;
+  };
+  EXPECT_GT(held("Up"), 1) << "a held Up is one step";
+  EXPECT_EQ(held("space"), 1) << "a held Space toggles the stop more than once";
+  Screenshot("desktop_input_keys_held.png");
 }
 
 // A live write (a box of the page clicked while online) waits for the station as a transfer

@@ -89,6 +89,37 @@ TEST_F(DesktopRequester, NamesTypedRightAfterAQuestionGoIntoTheRequester) {
   }
 }
 
+// Return held on the menu item that opens the CSV export: the key repeats while the export's
+// requester opens with the last export's name filled in, and none of its repeats (nor its
+// release) reaches the requester: it waits for the user, and the file is not replaced.
+TEST_F(DesktopRequester, AReturnHeldFromBeforeTheRequesterDoesNotAcceptIt) {
+  const std::string out = folder + "/out.csv";
+  // Files > Export CSV (the fifth item from the menu's end).
+  const auto exportItem = [this] {
+    OpenFirstMenu();
+    Keys("Up Up Up Up Up");
+  };
+  exportItem();
+  Keys("Return");
+  ASSERT_FALSE(WaitDialog("").empty()) << "the export's requester did not show";
+  X("xdotool type '" + out + "'");
+  X("xdotool key Return");
+  ASSERT_TRUE(Settled());
+  ASSERT_TRUE(WaitFor([&] { return !Test_ReadFile(out).empty(); }, 5s)) << "the first export wrote nothing";
+  Test_WriteFile(out, "kept");
+
+  exportItem();
+  X("xdotool keydown Return sleep 1.5 keyup Return");
+  // The requester waits for the user once the key is let go.
+  std::string requester;
+  const bool shown = WaitFor([&] { return !(requester = DialogOf(main, "")).empty(); }, 10s);
+  std::this_thread::sleep_for(1s);   // time for a repeat to act, had it come through
+  Screenshot("desktop_requester_return_held.png");
+  EXPECT_TRUE(shown && Viewable(requester)) << "the requester was answered by the held Return";
+  EXPECT_EQ(Test_ReadFile(out), "kept") << "the export replaced the file";
+  X("xdotool key Escape");
+}
+
 class DesktopRequesterEnglish : public DesktopRequester {
  protected:
   DesktopRequesterEnglish() { language = 1; }

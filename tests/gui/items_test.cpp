@@ -127,6 +127,65 @@ TEST_F(GuiTest, KeyDownEventReportsEveryKeyOnce) {
   gui::SetKeyDownEvent(0);
 }
 
+// A field keeps the keys it takes, and of the window's shortcut keys it cannot take only those
+// it leaves to the window act; elsewhere every shortcut acts.
+TEST_F(GuiTest, AFieldKeepsItsKeysAndLeavesOnlyTheNamedOnes) {
+  constexpr int kNumber = 1, kText = 2, kSpin = 3, kCombo = 4, kButton = 5;
+  gui::StringGadget(kNumber, 0, 0, 80, 20, "", gui::StringNumber);
+  gui::SetGadgetShortcutsFirst(kNumber, {gui::KeyLetter('R'), gui::KeyLetter('B'), gui::KeyUp});
+  gui::StringGadget(kText, 0, 30, 80, 20, "");
+  gui::SpinGadget(kSpin, 0, 60, 80, 20, 0, 99);
+  gui::ComboBoxGadget(kCombo, 0, 90, 80, 20);
+  for (const char* item : {"14", "28", "128"}) gui::AddGadgetItem(kCombo, -1, item);
+  gui::ButtonGadget(kButton, 0, 120, 80, 20, "b");
+  const struct {
+    int key, item;
+  } shortcuts[] = {{gui::KeyLetter('R'), 11110}, {gui::KeyLetter('L'), 11109}, {gui::KeySpace, 11107},
+                   {gui::KeyPageUp, 11103},      {gui::KeyUp, 11105},         {gui::KeyLeft, 11106},
+                   {gui::KeyLetter('B'), 11112}};
+  for (const auto& s : shortcuts) gui::AddKeyboardShortcut(0, s.key, s.item);
+  gui::test::Pump();
+  Drain();
+  const struct {
+    int gadget, key, item;   // item 0: the field keeps the key
+    const char* text = "";   // the field's text before, its cursor at the end
+  } cases[] = {
+      {kNumber, gui::KeyLetter('B'), 11112, "6"},  {kNumber, gui::KeyLetter('B'), 0, "$1"},
+      {kNumber, gui::KeyLetter('R'), 11110}, {kNumber, gui::KeyUp, 11105},  {kNumber, gui::KeyLetter('L'), 0},
+      {kNumber, gui::KeySpace, 0},           {kNumber, gui::KeyPageUp, 0},  {kNumber, gui::KeyLeft, 0},
+      {kText, gui::KeyLetter('R'), 0},       {kText, gui::KeySpace, 0},     {kText, gui::KeyPageUp, 0},
+      {kText, gui::KeyUp, 11105},            {kSpin, gui::KeyUp, 0},        {kSpin, gui::KeyPageUp, 0},
+      {kCombo, gui::KeyUp, 0},               {kCombo, gui::KeyPageUp, 0},   {kCombo, gui::KeyLetter('L'), 11109},
+      {kButton, gui::KeyPageUp, 11103},      {kButton, gui::KeyLeft, 11106},
+  };
+  for (const auto& c : cases) {
+    if (c.gadget == kNumber) gui::SetGadgetText(kNumber, c.text);
+    ASSERT_TRUE(gui::test::Focus(c.gadget));
+    Drain();
+    ASSERT_TRUE(gui::test::PressKey(0, c.key));
+    std::vector<int> items;
+    for (const gui::Event& e : Drain())
+      if (e.kind == gui::EventKind::Menu) items.push_back(e.gadget);
+    EXPECT_EQ(items, c.item ? std::vector<int>{c.item} : std::vector<int>{}) << c.gadget << " key " << c.key;
+  }
+}
+
+// A held key: a shortcut acts once per press, one that repeats at every repeat of the key.
+TEST_F(GuiTest, AShortcutActsOncePerPressUnlessItRepeats) {
+  gui::ButtonGadget(1, 0, 0, 80, 20, "b");
+  gui::AddKeyboardShortcut(0, gui::KeySpace, 11107);
+  gui::AddKeyboardShortcut(0, gui::KeyPageUp, 11103, true);
+  gui::test::Pump();
+  ASSERT_TRUE(gui::test::Focus(1));
+  for (const auto& [key, fired] : {std::pair{gui::KeySpace, 1}, std::pair{gui::KeyPageUp, 4}}) {
+    Drain();
+    ASSERT_TRUE(gui::test::HoldKey(0, key, 3));
+    int n = 0;
+    for (const gui::Event& e : Drain()) n += e.kind == gui::EventKind::Menu;
+    EXPECT_EQ(n, fired) << key;
+  }
+}
+
 TEST_F(GuiTest, ImageGadgetPostsLeftClicksOnly) {
   const int image = gui::CreateImage(gui::Any, 20, 20);
   gui::ImageGadget(7, 10, 10, 60, 40, image, gui::ImageBorder);

@@ -32,7 +32,10 @@ void Entry(int label, int field, const CVListPlace& p, const string& text, const
   if (Settings.use_small_font == 1) gui::SetGadgetFont(field, Font_Small);
   gui::GadgetToolTip(field, tip);
   gui::SetGadgetRightClickEvent(field, kCVListContextEvent);
-  gui::SetGadgetShortcutsFirst(field, true);
+  // The list's own keys (read, write, the bits, the CV's number) act on the field's CV where
+  // they cannot be typed (B is a digit of a hexadecimal number); every other key, the cab's
+  // among them, stays in the field.
+  gui::SetGadgetShortcutsFirst(field, {'R', 'W', 'B', 'H'});
 }
 
 string Bank2Title() { return Lang(1203) + " - CV257..512"; }

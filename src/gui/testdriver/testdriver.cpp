@@ -364,6 +364,28 @@ bool PressKeyInGadget(int gadget, int key) {
   return Key(g->widget, key);
 }
 
+bool HoldKey(int window, int key, int repeats) {
+  WindowRec* w = ReachWindow(window, "hold a key in");
+  if (!w) return false;
+  QWidget* top = w->frame->window();
+  Activate(top);
+  QWindow* win = top->windowHandle();
+  if (!win || !top->isVisible()) return false;
+  const Qt::Key k = Qt::Key(ToQtKey(key & 0x0FFFFFFF));
+  const Qt::KeyboardModifiers mods = ToQtModifiers(key);
+  const QString text = k >= Qt::Key_Space && k < Qt::Key_Escape ? QString(QChar(k)).toLower() : QString();
+  // The window system's repeat: a release and a press, both marked as repeated.
+  QTest::simulateEvent(win, true, k, mods, text, false);
+  for (int i = 0; i < repeats; ++i) {
+    QTest::simulateEvent(win, false, k, mods, text, true);
+    QTest::simulateEvent(win, true, k, mods, text, true);
+    QApplication::processEvents();
+  }
+  QTest::simulateEvent(win, false, k, mods, text, false);
+  QApplication::processEvents();
+  return true;
+}
+
 static bool SpinArrow(int gadget, const char* name) {
   Gadget* g = Reach(gadget, "click the arrow of");
   if (!g || g->kind != KindSpin) return false;

@@ -41,6 +41,9 @@ bool PressReturn(int gadget);
 // Presses a key (Key* | Mod* bits) in a window (shortcuts) or gadget.
 bool PressKey(int window, int key);
 bool PressKeyInGadget(int gadget, int key);
+// Holds a key down in a window (or the gadget with the focus in it) while the keyboard repeats
+// it `repeats` times, then lets it go.
+bool HoldKey(int window, int key, int repeats);
 // Spin arrows.
 bool SpinUp(int gadget);
 bool SpinDown(int gadget);

@@ -77,6 +77,8 @@ void SoftCab_SpeedStep(int faster, int step);
 void SoftCab_SetDirection(int direction);
 void SoftCab_ToggleDirection();
 void SoftCab_Stop();
+// An emergency stop the station took: the slider and the speed display show the loco standing.
+void SoftCab_ShowEmergencyStop();
 void SoftCab_ToggleF0();
 void SoftCab_FunctionKey(int item);
 // Adds the delta to the wheel accumulator; returns the whole notches taken out of it,

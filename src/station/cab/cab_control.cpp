@@ -69,12 +69,15 @@ void ReadCab(LocoStateRecord& command, int parts) {
   command.drive_set = parts;
 }
 
+}  // namespace
+
 // The drive controls show the cab's record: what went out, or after a command the station
-// did not take, what it holds as far as known. A control already showing it is left alone.
-void ShowDrive() {
+// did not take, what it holds as far as known; a drive nobody knows shows "?" as speed and
+// direction, as a function nobody knows does. A control already showing it is left alone.
+void Cab_ShowDrive() {
   const LocoStateRecord& l = Loco_State;
   if (gui::GetGadgetState(kCabSlider) != l.speed) gui::SetGadgetState(kCabSlider, l.speed);
-  gui::SetGadgetText(kCabSpeedDisplay, std::to_string(l.speed / 8));
+  gui::SetGadgetText(kCabSpeedDisplay, l.drive_known ? std::to_string(l.speed / 8) : "?");
   const struct {
     int gadget, on;
   } buttons[] = {{kCabStop, l.stop}, {kCabMan, l.man}, {kCabRg, l.rg}};
@@ -84,6 +87,8 @@ void ShowDrive() {
   if (gui::GetGadgetState(kCabDirection) != direction) gui::SetGadgetState(kCabDirection, direction);
   SoftCab_DirectionButton();
 }
+
+namespace {
 
 // How many states nobody knows a command for a press of function `pressed` (-1 none) or of
 // a control that sets the drive parts `parts` (0 none) would carry. The DIDAZ's request carries the drive and F0..F12
@@ -112,7 +117,7 @@ bool StatesSentAlongKnown(int pressed, int parts, bool stops) {
   for (int f = 0; f < 32; f++) Cab_ShowFunction(f);
   if (stops || (!untold && UnknownCarried(pressed, parts, stops) == 0)) return true;
   CommLog_Line(1, 1, Lang(untold ? kTextUpperNotTold : kTextStateNotKnown));
-  ShowDrive();
+  Cab_ShowDrive();
   return false;
 }
 
@@ -120,19 +125,38 @@ bool StatesSentAlongKnown(int pressed, int parts, bool stops) {
 // was) does not drive late: it is refused with a line, and the controls show the record again.
 bool RefusedLate() {
   if (!System_RefusedLate()) return false;
-  ShowDrive();
+  Cab_ShowDrive();
+  return true;
+}
+
+// A speed key's step counts from the speed the station gave: a drive nobody knows is asked
+// first, and a step from a speed that stays unknown is refused with a line (it would send a
+// speed nobody chose). The slider shows the step.
+bool StepFromTheStationsSpeed(int by) {
+  if (!Loco_State.drive_known) {
+    System_AskLoco(Loco_State);
+    if (!Loco_State.drive_known) {
+      CommLog_Line(1, 1, Lang(kTextStateNotKnown));
+      Cab_ShowDrive();
+      return false;
+    }
+    Cab_ShowDrive();
+  }
+  const int s = SoftCab_NextSpeedStep(gui::GetGadgetState(kCabSlider) / 8, by > 0, by > 0 ? by : -by);
+  gui::SetGadgetState(kCabSlider, s * 8);
   return true;
 }
 
 // One command: a press of the function key `gadget` (kind 0), or of the drive control `gadget`
-// (kind 1) that sets the drive parts `parts`.
-void Command(int kind, int gadget, int parts) {
+// (kind 1) that sets the drive parts `parts`; a speed key steps the speed by `step` (0: none).
+void Command(int kind, int gadget, int parts, int step = 0) {
   if (CS_Interface.online == 0 || !SoftCab_IsOpen) return;
   if (RefusedLate()) return;
   const SystemCabCommand waiting;
   int changed = -1;
   if (kind == 1) {
     if (parts == 0) return;
+    if (step != 0 && !StepFromTheStationsSpeed(step)) return;
     // The control shows what the user set; a press refused below shows the record again.
     // STOP sets what the station's last report calls for, whatever it looked like: it stops
     // the loco unless the station holds it stopped. A speed given other than by STOP releases
@@ -161,6 +185,8 @@ void Command(int kind, int gadget, int parts) {
   if (Loco_DriveGoesOut(command, kDriveSpeed)) line += " s=" + std::to_string(command.speed / 8);
   if (Loco_DriveGoesOut(command, kDriveDirection)) line += command.direction == 0 ? " ->" : " <-";
   if (Loco_DriveGoesOut(command, kDriveSpeed)) line += command.stop == 1 ? " stop" : " go";
+  if (command.drive_set & kDriveMan) line += " MAN=" + std::to_string(command.man);
+  if (command.drive_set & kDriveRg) line += " RG=" + std::to_string(command.rg);
   if (changed >= 0) line += " F" + std::to_string(changed) + "=" + std::to_string(command.fn[changed]);
   CommLog_Line(1, 2, line);
   CommLog_Led(1, 1);
@@ -171,7 +197,7 @@ void Command(int kind, int gadget, int parts) {
     CommLog_Led(1, 0);
     if (changed >= 0) Loco_ShowHeldFunction(Loco_State, changed);
   }
-  ShowDrive();
+  Cab_ShowDrive();
   if (changed >= 0) Cab_ShowFunction(changed);
 }
 
@@ -201,10 +227,7 @@ int SoftCab_NextSpeedStep(int s, int up, int step) {
 
 void SoftCab_SpeedStep(int faster, int step) {
   if (CS_Interface.online == 0 || !SoftCab_IsOpen) return;
-  const int s = SoftCab_NextSpeedStep(gui::GetGadgetState(kCabSlider) / 8, faster, step);
-  gui::SetGadgetState(kCabSlider, s * 8);
-  gui::SetGadgetText(kCabSpeedDisplay, std::to_string(s));
-  SoftCab_Control(1, kCabSlider);
+  Command(1, kCabSlider, kDriveSpeed, faster ? step : -step);
 }
 
 int SoftCab_WheelSteps(int wheelDelta) {
@@ -228,6 +251,12 @@ void SoftCab_ToggleDirection() {
 }
 
 void SoftCab_Stop() { SoftCab_Control(1, kCabStop); }
+
+void SoftCab_ShowEmergencyStop() {
+  if (!SoftCab_IsOpen) return;
+  gui::SetGadgetState(kCabSlider, 0);
+  gui::SetGadgetText(kCabSpeedDisplay, "0");
+}
 
 void SoftCab_ToggleF0() { SoftCab_Control(0, kCabF0); }
 

@@ -16,7 +16,7 @@ constexpr int kIconW = 38, kIconH = 33;
 constexpr int kReleasedColour = 0xE0E0E0, kPressedColour = 0x00FF00;
 // A function whose state nobody knows: lighter than off, its caption grey, a "?" in the corner.
 constexpr int kUnknownColour = 0xF4F4F4, kUnknownText = 0x909090;
-constexpr int kForwardImage = 11936, kBackwardImage = 11937;
+constexpr int kForwardImage = 11936, kBackwardImage = 11937, kUnknownDirectionImage = 11938;
 
 // A function's three pictures, drawn for the symbol they show (-1: none drawn).
 struct FnIcon {
@@ -146,11 +146,16 @@ void SoftCab_UpdateFunctionButtons() {
 
 int SoftCab_DirectionArrow(int kind, int width) {
   const int w = width - 2, h = kIconH;
-  const int number = kind == 1 ? kForwardImage : kBackwardImage;
-  const int image = gui::CreateImage(number, w, h, 24, 0xF0F0F0);
+  const int number = kind == 1 ? kForwardImage : kind == 0 ? kBackwardImage : kUnknownDirectionImage;
+  const int image = gui::CreateImage(number, w, h, 24, kind == 2 ? kUnknownColour : 0xF0F0F0);
   if (image < 0 || !gui::StartDrawing(gui::ImageOutput(image))) return image;
   gui::DrawingMode(gui::DrawTransparent);
   gui::DrawingFont(Cab_Arial(18));
+  if (kind == 2) {
+    gui::DrawText((w - gui::TextWidth("?")) / 2, (h - gui::TextHeight("?")) / 2, "?", 0x000000);
+    gui::StopDrawing();
+    return image;
+  }
   const std::string text = Lang(kind == 1 ? 1077 : 1078);
   const int tw = gui::TextWidth(text), th = gui::TextHeight(text);
   const int arrowW = 26, gap = 4;
@@ -177,5 +182,12 @@ int SoftCab_DirectionArrow(int kind, int width) {
 
 void SoftCab_DirectionButton() {
   if (!gui::IsGadget(kCabDirection)) return;
+  // A direction nobody knows shows "?", as a function nobody knows does.
+  const bool known = Loco_State.drive_known;
+  if (gui::IsImage(kUnknownDirectionImage)) {
+    const int unknown = kUnknownDirectionImage;
+    gui::SetGadgetAttribute(kCabDirection, gui::AttrButtonImage, known ? kForwardImage : unknown);
+    gui::SetGadgetAttribute(kCabDirection, gui::AttrButtonPressedImage, known ? kBackwardImage : unknown);
+  }
   gui::GadgetToolTip(kCabDirection, Lang(gui::GetGadgetState(kCabDirection) == 1 ? 688 : 687));
 }

@@ -31,9 +31,14 @@ void Cab_ShowFunction(int n);
 int SoftCab_SymbolImage(int symbol, int frame);
 // Shows the small picture of a loco-image number in 11920 (made once for the same number).
 void SoftCab_ShowPicture(int num);
-// The direction button's images: kind 1 forward (released look), 0 backward.
+// The direction button's images: kind 1 forward (released look), 0 backward, 2 a direction
+// nobody knows.
 int SoftCab_DirectionArrow(int kind, int width);
+// The direction button as the cab's record says: its pictures ("?" while nobody knows the
+// drive) and its tip.
 void SoftCab_DirectionButton();
+// The drive controls show the cab's record (a speed nobody knows as "?").
+void Cab_ShowDrive();
 // The address field's number, clamped to 1..16383 (the field corrected when it held another).
 int Cab_FieldAddress();
 // The address on the configuration page that the cab's colour compares with.

@@ -72,15 +72,9 @@ void ShowLoco() {
   if (gui::GetActiveGadget() != kCabAddressField) gui::SetGadgetText(kCabAddressField, std::to_string(l.address));
   SoftCab_ShowPicture(l.picture);
   SoftCab_UpdateFunctionButtons();
-  gui::SetGadgetState(kCabSlider, l.speed);
-  gui::SetGadgetText(kCabSpeedDisplay, std::to_string(l.speed / 8));
+  Cab_ShowDrive();
   gui::SetGadgetText(kCabName, l.name);
   gui::SetGadgetState(kCabStepsCombo, l.steps_code);
-  Cab_ButtonSetState(kCabStop, l.stop);
-  Cab_ButtonSetState(kCabMan, l.man);
-  Cab_ButtonSetState(kCabRg, l.rg);
-  gui::SetGadgetState(kCabDirection, l.direction == 1 ? 1 : 0);
-  SoftCab_DirectionButton();
   SoftCab_AddressColour();
 }
 

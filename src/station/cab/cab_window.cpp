@@ -28,12 +28,14 @@ constexpr int kGrey = 0xE0E0E0, kGreen = 0x00FF00, kRed = 0xFF0000;
 
 struct Shortcut {
   int key, item;
+  bool repeats;   // a speed step: again while the key is held
 };
 // Shortcuts of the cab window itself.
 constexpr Shortcut kCabKeys[] = {
-    {gui::KeyReturn, 11099}, {gui::KeyUp, 11103},    {gui::KeyPageUp, 11103}, {gui::KeyDown, 11104},
-    {gui::KeyPageDown, 11104}, {gui::KeyLeft, 11105}, {gui::KeyRight, 11106}, {gui::KeySpace, 11107},
-    {'L', 11109},              {'W', 11138},
+    {gui::KeyReturn, 11099, false},  {gui::KeyUp, 11103, true},     {gui::KeyPageUp, 11103, true},
+    {gui::KeyDown, 11104, true},     {gui::KeyPageDown, 11104, true}, {gui::KeyLeft, 11105, false},
+    {gui::KeyRight, 11106, false},   {gui::KeySpace, 11107, false},  {'L', 11109, false},
+    {'W', 11138, false},
 };
 constexpr int kFnKeyItem = 11114, kShiftFnKeyItem = 11126;
 constexpr int kReadDecoder = 11864, kProgTrack = 11872, kMainTrack = 11873;
@@ -77,8 +79,12 @@ void BuildTop() {
   gui::SetGadgetFont(kCabAddressField, Cab_Arial(22));
   Gui_SetToolTip(kCabAddressField, Lang(1153) + "\r" + Lang(1154) + "\r" + Lang(1155) + "\r" + Lang(1156));
   gui::SetRightClickEvent(kCabAddressField, true);
-  // The field keeps the focus after Return: the cab's keys (Space, arrows, L) still drive.
-  gui::SetGadgetShortcutsFirst(kCabAddressField, true);
+  // The field keeps the focus after Return: the cab's keys still drive, but for Left and Right,
+  // which move the cursor in it.
+  std::vector<int> driving;
+  for (const Shortcut& s : kCabKeys)
+    if (s.key != gui::KeyLeft && s.key != gui::KeyRight) driving.push_back(s.key);
+  gui::SetGadgetShortcutsFirst(kCabAddressField, driving);
   gui::FrameGadget(11869, 124, 0, 119, 50, Lang(630));
   gui::TextGadget(kCabSpeedDisplay, 130, 12, 107, 36, "0", gui::TextCenter);
   gui::SetGadgetFont(kCabSpeedDisplay, Cab_Arial(24));
@@ -112,6 +118,7 @@ void BuildDriving() {
   gui::HideGadget(kCabRg, !manRg);
   gui::ButtonImageGadget(kCabF0, 86, 160, 40, 35, -1);
   const int forward = SoftCab_DirectionArrow(1, 82), backward = SoftCab_DirectionArrow(0, 82);
+  SoftCab_DirectionArrow(2, 82);
   gui::ButtonImageGadget(kCabDirection, 128, 160, 82, 35, forward, gui::ButtonToggle);
   gui::SetGadgetAttribute(kCabDirection, gui::AttrButtonPressedImage, backward);
   gui::SetGadgetState(kCabDirection, Loco_State.direction == 1 ? 1 : 0);
@@ -180,7 +187,7 @@ void SoftCab_Create(int, int, int, int) {
   BuildDecoderAndOutputs();
   SoftCab_BuildFunctionImages();
   for (int n = 0; n < 32; n++) Cab_ShowFunction(n);
-  for (const Shortcut& s : kCabKeys) gui::AddKeyboardShortcut(kCabWindow, s.key, s.item);
+  for (const Shortcut& s : kCabKeys) gui::AddKeyboardShortcut(kCabWindow, s.key, s.item, s.repeats);
   FunctionShortcuts(true);
   AddressPopup();
   gui::UseGadgetList(kMainWindow);
@@ -202,7 +209,7 @@ void SoftCab_Close() {
   SoftCab_IsOpen = 0;
   Station_Hooks.prog_mode();
   SoftCab_Free_Icons();
-  for (int image : {11936, 11937})
+  for (int image : {11936, 11937, 11938})
     if (gui::IsImage(image)) gui::FreeImage(image);
   FunctionShortcuts(false);
   gui::RemoveKeyboardShortcut(kCabWindow, -1);

@@ -42,6 +42,7 @@ struct StationHooksRecord {
   // until the main loop closes them at its next turn (a dialog may stand above them now).
   std::function<void()> cab_offline;
   std::function<void()> cab_update_status;
+  std::function<void()> cab_emergency_stop;   // SoftCab_ShowEmergencyStop
   std::function<void(int gadget)> cab_store_steps;
   std::function<std::string(int state)> power_state_text;
   std::function<void(int select, int address)> select_loco;
@@ -56,7 +57,8 @@ struct StationHooksRecord {
   // would have acted on shows again what the program holds (Dispatch_Dropped).
   std::function<void(const gui::Event& e)> command_dropped;
   // The name of a button without a caption the event clicked (the cab's function keys, the
-  // turnout buttons); "" for others.
+  // turnout buttons, a button drawn as a picture), of a wheel turn or key that drives the cab;
+  // "" for others (MainWin_CommandName).
   std::function<std::string(const gui::Event& e)> command_name;
   // The command station's catalogues: the small picture of a loco-image number, and
   // frame `frame` of a function symbol (nullptr when the catalogues are not there).

@@ -66,6 +66,7 @@ inline constexpr int kGadgetCancel = 11719;       // Cancel of the transfer wind
 inline constexpr int kShortcutEscMain = 11101;    // Esc of the main window
 inline constexpr int kShortcutEscRange = 11102;   // Esc of the CV range dialog
 inline constexpr int kTextNotCarriedOut = 1536;   // the log's line of a command refused during a transfer
+inline constexpr int kTextNotCarriedOutHeld = 1758;   // the same while a cab command waits on the station
 
 struct InterfaceButtonInfo {
   int system = 0;
@@ -189,6 +190,9 @@ int System_CommandRuns();
 // A command that waited in the queue while the station was held (System_TransferRuns) is
 // refused: its line in the log, true. The cab's stop of the loco never is.
 bool System_RefusedLate();
+// The log's words for a command refused now: a transfer runs, or a cab command waits on the
+// station (none runs then).
+std::string System_RefusalText();
 // A message of how a transfer ended: shown once the station is released, so that the held cab
 // can stop a loco while it waits for OK; at once when nothing holds the station.
 void System_TellAfterTransfer(const std::string& title, const std::string& text);

@@ -27,7 +27,6 @@ std::string System_DeviceText;
 
 namespace {
 
-constexpr int kCabSpeedSlider = 11875;
 constexpr int kCabStopButton = 11929;
 constexpr int kCabStopKey = 11107;        // Space in the cab
 constexpr int kEStopButton[2] = {11931, 11934};
@@ -322,11 +321,13 @@ bool System_IsLocoStop(const gui::Event& e) {
 bool System_InputHeld() { return System_TransferHolds() || gui::WaitWorkRuns(); }
 
 void System_RefuseCommand(const gui::Event& e) {
-  const bool shown = e.kind == gui::EventKind::Gadget || e.kind == gui::EventKind::Menu ||
-                     e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext;
-  if (!shown) return;
+  // A wheel turn or a key is a command where it has a name (it would have driven the cab);
+  // keys typed into a field are none.
   const std::string name = CommandName(e);
-  CommLog_Note(1, 1, Lang(kTextNotCarriedOut) + (name.empty() ? "" : ": " + name));
+  const bool shown = e.kind == gui::EventKind::Gadget || e.kind == gui::EventKind::Menu ||
+                     e.kind == gui::EventKind::CloseWindow || e.type == gui::TypeContext || !name.empty();
+  if (!shown) return;
+  CommLog_Note(1, 1, System_RefusalText() + (name.empty() ? "" : ": " + name));
   if (Station_Hooks.command_dropped) Station_Hooks.command_dropped(e);
 }
 
@@ -559,8 +560,8 @@ void System_EStop(int track) {
   if (taken == kStationNotTaken) {
     CS_Interface.estop[t] = before;
     OutputNotTaken();
-  } else if (CS_Interface.estop[t] == 1 && gui::IsGadget(kCabSpeedSlider)) {
-    gui::SetGadgetState(kCabSpeedSlider, 0);
+  } else if (CS_Interface.estop[t] == 1 && Station_Hooks.cab_emergency_stop) {
+    Station_Hooks.cab_emergency_stop();
   }
   Station_Hooks.button_state(kEStopButton[t], CS_Interface.estop[t]);
 }

@@ -89,6 +89,10 @@ int System_TransferRuns() {
   return g_transfers > 0 || g_holding || (e.queuedWhileBusy && !System_IsLocoStop(e)) ? 1 : 0;
 }
 
+std::string System_RefusalText() {
+  return Lang(g_transfers == 0 && g_holding ? kTextNotCarriedOutHeld : kTextNotCarriedOut);
+}
+
 bool System_RefusedLate() {
   if (!System_TransferRuns()) return false;
   System_RefuseCommand(gui::LastEvent());
@@ -106,7 +110,7 @@ void System_TellAfterTransfer(const std::string& title, const std::string& text)
 SystemTransfer::SystemTransfer(const char* command, bool refusable) {
   if (refusable && System_TransferRuns()) {
     Log_Line(std::string(command) + " refused: a transfer runs or ran since the command was given");
-    CommLog_Note(1, 1, Lang(kTextNotCarriedOut) + ": " + command);
+    CommLog_Note(1, 1, System_RefusalText() + ": " + command);
     refused_ = true;
     return;
   }

@@ -127,9 +127,10 @@ void WEXACAN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
   WEXACAN_LogAdd("WEXACAN_LocoControl loco=" + to_string(command.address));
   WEXACAN_LocoBusy = 1;
   WEXACAN_Message m;
-  // Speed, direction, MAN and RG travel in one word: it goes out where the station told the
-  // drive or the user stops the loco, and a function alone goes out without it.
-  if (Loco_DriveGoesWhole(command)) {
+  // Speed, direction, MAN and RG travel in one word: it goes out where the user set a part of
+  // the drive and the station told the rest, or the user stops the loco; a function pressed
+  // goes out alone, without it.
+  if (command.drive_set != 0 && Loco_DriveGoesWhole(command)) {
     uint32_t w = uint32_t(command.speed) & 0x3FF;
     WEXACAN_LogAdd(" speed=" + to_string(w));
     if (w >= 1016) w = 1015;
@@ -143,7 +144,7 @@ void WEXACAN_LocoControl(const LocoStateRecord& command, LocoStateRecord& cab) {
     WEXACAN_PutU16(m, 2, w);
     WEXACAN_SendFrame(m);
     Loco_DriveSent(cab, command);
-  } else {
+  } else if (!command.drive_known) {
     // MAN and RG go out alone (WEXACAN_ManRg, after this); the rest waits for a known drive.
     WEXACAN_Log(" drive not known: not sent");
     Loco_DrivePartsSent(cab, command, kDriveMan | kDriveRg);

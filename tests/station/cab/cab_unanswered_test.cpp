@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kTextStateNotKnown = 1741;
 constexpr uint32_t kCs2Loco3 = 0xC003;
+constexpr int kUnknownDirectionImage = 11938;
 
 // The four stations, in the order of the tables below: each connects with the cab's loco 3
 // running forward at step 20 with F2 on, and leaves the cab's next read of the loco
@@ -123,7 +125,7 @@ TEST(CabUnansweredRead, OnePressSendsOnlyWhatTheUserPressed) {
   }
 }
 
-// After a loco read the station did not answer, one drive control (the speed, the direction,
+// After a loco read the station did not answer, one drive control (the speed slider, the direction,
 // STOP, MAN) sends only what the user set: alone where the station takes it alone (the CS2/3's
 // speed and direction frames, the VK40's MAN), not at all where no station holds it (MAN on
 // the Z21 and the CS2/3); where the station's request must carry the rest of the drive (the
@@ -137,7 +139,10 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
     const char* name;
     std::function<void()> set;
   } controls[] = {
-      {"speed", [] { SoftCab_SpeedStep(1, 5); }},
+      {"speed", [] {   // the slider moved to step 5
+         gui::SetGadgetState(kCabSlider, 40);
+         SoftCab_Control(1, kCabSlider);
+       }},
       {"direction", [] { SoftCab_ToggleDirection(); }},
       {"STOP", [] { SoftCab_Stop(); }},
       {"MAN", [] { SoftCab_Update_ManRg(kCabMan); }},
@@ -160,12 +165,12 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
          return "speed words " + std::to_string(cases.vk40->sim.Count(0x02, 0x02)) + ", MAN/RG " +
                 std::to_string(cases.vk40->sim.Count(0x02, 0x05));
        },
-       {kRefused, kRefused, {"Loco Adr=3 s=0 stop", "speed words 1, MAN/RG 0", 1}, {"Loco Adr=3", "speed words 0, MAN/RG 1"}}},
+       {kRefused, kRefused, {"Loco Adr=3 s=0 stop", "speed words 1, MAN/RG 0", 1}, {"Loco Adr=3 MAN=1", "speed words 0, MAN/RG 1"}}},
       {[&] {
          return "drive " + std::to_string(cases.z21->sim.locos[3].drive) + ", sent " +
                 std::to_string(cases.z21->sim.Count(0x40, 0xE4));
        },
-       {kRefused, kRefused, {"Loco Adr=3 s=0 stop", "drive 128, sent 1", 1}, {"Loco Adr=3", "drive 149, sent 0"}}},
+       {kRefused, kRefused, {"Loco Adr=3 s=0 stop", "drive 128, sent 1", 1}, {"Loco Adr=3 MAN=1", "drive 149, sent 0"}}},
       {[&] {
          // Frames that set (a question has no value byte: its data length is one less).
          const auto sets = [&](int command, const char* length) {
@@ -180,7 +185,7 @@ TEST(CabUnansweredRead, ADriveControlSendsOnlyThePartTheUserSet) {
        {{"Loco Adr=3 s=5 go", "speed 40 dir 1, speeds set 1, directions set 0"},
         {"Loco Adr=3 <-", "speed 160 dir 2, speeds set 0, directions set 1"},
         {"Loco Adr=3 s=0 stop", "speed 0 dir 1, speeds set 1, directions set 0"},
-        {"Loco Adr=3", "speed 160 dir 1, speeds set 0, directions set 0"}}},
+        {"Loco Adr=3 MAN=1", "speed 160 dir 1, speeds set 0, directions set 0"}}},
       {[&] { return "drives " + std::to_string(cases.didaz->sim.Count(0x03)); },
        {kRefused, kRefused, {"Loco Adr=3 s=0 stop", "drives 1", 1}, kRefused}},
   };
@@ -245,6 +250,58 @@ TEST(CabUnansweredRead, StopGoesOutAtOnceWithWhatTheCabShows) {
     EXPECT_EQ(Loco_State.stop, 1);
     cases.End();
   }
+}
+
+// A speed key after a loco read the station did not answer counts from the speed the station
+// gives when the cab asks it again (step 20 forward), not from the 0 of the slider (the speed
+// and direction show "?" until then); where the station
+// stays silent, the key is refused with a line and no drive goes out.
+TEST(CabUnansweredRead, AStepCountsFromTheSpeedTheStationGives) {
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  StationCases cases;
+  // Per station: the station answers again, and what it holds of the drive.
+  const struct {
+    const char* name;
+    std::function<void()> answerAgain;
+    std::function<std::string()> drive;
+  } stations[] = {
+      {"Z21", [&] { cases.z21->sim.mute_x.clear(); },
+       [&] { return "drive " + std::to_string(cases.z21->sim.locos[3].drive); }},
+      {"CS2/3", [] {},
+       [&] {
+         const Cs2SimDrive& d = cases.cs2->sim.drives[kCs2Loco3];
+         return "speed " + std::to_string(d.speed) + " dir " + std::to_string(d.dir);
+       }},
+      {"DIDAZ", [&] { cases.didaz->sim.mute.clear(); },
+       [&] { return "step " + std::to_string(cases.didaz->sim.loco_speed); }},
+  };
+  const std::map<std::string, std::string> stepped = {
+      {"Z21", "drive 154"}, {"CS2/3", "speed 200 dir 1"}, {"DIDAZ", "step 25"}};
+  std::map<std::string, StationSetup> setups;
+  for (const StationSetup& s : Setups(cases)) setups.emplace(s.name, s);
+  for (const auto& station : stations) {
+    SCOPED_TRACE(station.name);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndReadUnanswered(setups.at(station.name)));
+    ASSERT_EQ(gui::GetGadgetState(kCabSlider), 0);
+    // Speed and direction show unknown, as the functions do.
+    SoftCab_Update_Status();
+    EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "?");
+    EXPECT_EQ(gui::GetGadgetAttribute(kCabDirection, gui::AttrButtonImage), kUnknownDirectionImage);
+    if (station.name == std::string("Z21"))
+      EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_drive_unknown.png"));
+    station.answerAgain();
+    SoftCab_SpeedStep(1, 5);
+    EXPECT_EQ(station.drive(), stepped.at(station.name));
+    EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "25");
+    EXPECT_NE(gui::GetGadgetAttribute(kCabDirection, gui::AttrButtonImage), kUnknownDirectionImage);
+    cases.End();
+  }
+  // The Z21 stays silent: the key is refused.
+  ASSERT_NO_FATAL_FAILURE(ConnectAndReadUnanswered(setups.at("Z21")));
+  SoftCab_SpeedStep(1, 5);
+  EXPECT_EQ(CommLogText(1, 0), Lang(kTextStateNotKnown));
+  EXPECT_EQ(cases.z21->sim.Count(0x40, 0xE4), 0);
+  cases.End();
 }
 
 }  // namespace

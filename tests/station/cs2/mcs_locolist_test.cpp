@@ -199,7 +199,9 @@ TEST_F(McsList, TheListSaysWhenItsReadingWasCutShort) {
   const std::string whole = Lang(1021), cut = Lang(1021) + " (" + Lang(1553) + ")";
   std::vector<std::string> titles;
   const auto readAgain = [&](int lastDlc) {
+    // Each look waits for the reading before it to end: a step may run inside its waits.
     gui::test::StepWhenShown(kMcsListWindow, [&, lastDlc] {
+      if (System_TransferRuns()) return false;
       titles.push_back(gui::GetWindowTitle(kMcsListWindow));
       st.sim.stream_last_dlc = lastDlc;   // 4: the names' stream ends short
       return ClickSettled(kMcsListRead);
@@ -208,6 +210,7 @@ TEST_F(McsList, TheListSaysWhenItsReadingWasCutShort) {
   readAgain(4);
   readAgain(8);
   gui::test::StepWhenShown(kMcsListWindow, [&] {
+    if (System_TransferRuns()) return false;
     titles.push_back(gui::GetWindowTitle(kMcsListWindow));
     return ClickSettled(kMcsListCancel);
   });

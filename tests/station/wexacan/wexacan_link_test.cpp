@@ -214,7 +214,8 @@ TEST(WexacanOps, DatagramsOfTheOperations) {
   loco.speed = 1008;
   loco.direction = 1;
   loco.man = 1;
-  loco.drive_known = 1;  // the user set it
+  loco.drive_known = 1;
+  loco.drive_set = kDriveSpeed | kDriveDirection | kDriveMan;  // the user set it
   for (int f = 0; f < 32; f++) loco.fn_sent[f] = loco.fn[f];
   int functions = s.Count(0x02, 0x04);
   WEXACAN_LocoControl(loco, loco);
@@ -227,6 +228,13 @@ TEST(WexacanOps, DatagramsOfTheOperations) {
   WEXACAN_LocoControl(loco, loco);
   EXPECT_EQ(Last(s, 0x02, 0x02), "06 00 00 00 02 09 01 C2 03 00 F7 03 00 00");
   EXPECT_EQ(Last(s, 0x02, 0x04), "06 00 00 00 02 11 01 C2 03 00 02 00 01 00");
+  // A function pressed alone goes out without the speed word, which did not change.
+  const int words = s.Count(0x02, 0x02);
+  loco.drive_set = 0;
+  loco.fn[2] = 0;
+  WEXACAN_LocoControl(loco, loco);
+  EXPECT_EQ(s.Count(0x02, 0x02), words);
+  EXPECT_EQ(Last(s, 0x02, 0x04), "06 00 00 00 02 11 01 C2 03 00 02 00 00 00");
 
   CS_Interface.output_on[0] = 1;
   WEXACAN_TrackPwr(0, 0, abort);
