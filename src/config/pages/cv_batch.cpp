@@ -16,11 +16,6 @@ constexpr int kTextFailed = 787;
 constexpr int kTextNotTransferred = 1458;   // "%1 of %2 CVs"
 constexpr size_t kNamedAtMost = 12;
 
-std::string Replaced(std::string text, const std::string& mark, const std::string& by) {
-  const size_t at = text.find(mark);
-  return at == std::string::npos ? text : text.replace(at, mark.size(), by);
-}
-
 }  // namespace
 
 int CvBatch_Byte(int cv, int bank) { return int(CV_Byte(CV_GetValue(cv, bank))); }
@@ -48,9 +43,8 @@ int CvBatch_Transfer(CvBatch& batch, int cv, int bank) {
 void CvBatch_TellIncomplete(const CvBatch& batch, int count, const std::string& title) {
   const int undone = count - batch.ok;
   if (undone <= 0 || System_UserAbort == 1) return;
-  std::string text = Lang(kTextNotComplete) + "\r" +
-                     Replaced(Replaced(Lang(kTextNotTransferred), "%1", std::to_string(undone)), "%2",
-                              std::to_string(count));
+  std::string text =
+      Lang(kTextNotComplete) + "\r" + Lang(kTextNotTransferred, {std::to_string(undone), std::to_string(count)});
   std::string names;
   for (size_t i = 0; i < batch.failedCVs.size() && i < kNamedAtMost; i++)
     names += (i == 0 ? "CV" : ", CV") + std::to_string(batch.failedCVs[i]);
