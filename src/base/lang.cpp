@@ -44,3 +44,13 @@ std::string Lang(int n, const std::vector<std::string>& values) {
   }
   return text;
 }
+
+std::string LangTitle(int n) {
+  std::string text = Lang(n);
+  for (const std::string& tail : {std::string("..."), std::string("\u2026")}) {
+    if (text.size() < tail.size() || text.compare(text.size() - tail.size(), tail.size(), tail) != 0) continue;
+    text.erase(text.size() - tail.size());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+  }
+  return text;
+}

@@ -52,7 +52,7 @@ void CodeField(int gadget, int x, int y, int w) {
 }
 
 void SetTitle() {
-  std::string title = "VK40 " + Lang(942);
+  std::string title = "VK40 " + LangTitle(942);
   if (!VK40_GuiName.empty()) title += " - " + Settings.vk40_gui_path + VK40_GuiName;
   gui::SetWindowTitle(kLocoEditorWindow, title);
 }
@@ -343,7 +343,7 @@ int VK40_LocoObject_Dialog(int mode, VK40_LocoObject& record) {
     ed.rec = record;
   }
   LocoWindowOwner owner;
-  if (LocoWin_Open(kLocoEditorWindow, kWidth, kHeight, false, "VK40 " + Lang(942), owner) < 0) return 0;
+  if (LocoWin_Open(kLocoEditorWindow, kWidth, kHeight, false, "VK40 " + LangTitle(942), owner) < 0) return 0;
   Build(ed);
   if (mode == 1) {
     if (readOk)
