@@ -113,7 +113,7 @@ TEST(CatalogueFiles, ADamagedCatalogueIsNamedOnceAndThePickersOfferNothing) {
       if (!Test_LastMessage.empty()) told.push_back(Test_LastMessage);
     }
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].rfind("T1467\r" + f.root + "xml/" + file + "\rT1827 2: ", 0), 0u) << told[0];
+    EXPECT_EQ(told[0], "T1467\r" + f.root + "xml/" + file + "\rT1827 2: T1703");
     VK40_LocoObject loco;
     loco.fzta = 7;
     loco.fxid[0] = 9;
@@ -289,7 +289,8 @@ TEST(CatalogueFiles, AUserCatalogueWithADamagedLineShowsTheRestAndStaysUntilChan
     const std::vector<std::string> told = Test_MessagesDuring(1, [] { VK40_LoadXML(); });
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], Lang(1825) + "\r" + path + "\r" + Lang(1827) + " " + std::to_string(line) +
-                           ": not well-formed (invalid token)\r\r" + Lang(1826));
+                           ": " + Lang(1703) + "\r\r" + Lang(1826))
+        << "the reason in the program's language";
     std::vector<std::string> names;
     for (const VK40_LocoImage& e : VK40_LocoImages)
       if (e.user == 1) names.push_back(e.Name);
