@@ -240,7 +240,7 @@ void Build(Editor& ed) {
   gui::HideGadget(12104, true);
   gui::HideGadget(kEdGroup, true);
 
-  gui::TextGadget(kEdStatus, 10, 642, 300, 20, "");
+  gui::TextGadget(kEdStatus, 10, 642, kWidth - 20, 20, "");   // a status with its reason on one line
   gui::TextGadget(12102, 0, 688, kWidth, 16, VK40_CatalogueText, gui::TextCenter);
   gui::SetGadgetColor(12102, gui::ColorFront, kGrey);
   gui::TextGadget(12103, 0, 704, kWidth, 16, Lang(962), gui::TextCenter);
