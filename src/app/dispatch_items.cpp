@@ -68,7 +68,7 @@ void RestartProgram() {
 // empty). Returns the path with its extension, or "" when none was chosen.
 std::string ExportPath(int titleText, std::string& kept, const std::string& pattern,
                        const std::string& extension) {
-  kept = Gui_SaveFileRequester(Lang(titleText), kept, pattern,
+  kept = Gui_SaveFileRequester(LangTitle(titleText), kept, pattern,
                                [extension](const std::string& p) { return Tools_SetExtension(p, extension); });
   return kept;
 }

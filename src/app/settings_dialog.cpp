@@ -103,7 +103,7 @@ void BuildLeftColumn() {
   gui::StringGadget(kSetSpeedSteps, 400, 300, 40, 20, std::to_string(Settings.speed_steps),
                     gui::StringNumeric | gui::StringCenter);
 
-  gui::FrameGadget(11182, 10, 340, 450, 50, "VK40 " + Lang(972));
+  gui::FrameGadget(11182, 10, 340, 450, 50, "VK40 " + LangTitle(972));
   gui::CheckBoxGadget(kSetCatalogue, 20, 360, 420, 20, Lang(1142));
   gui::SetGadgetState(kSetCatalogue, Settings.vk40_lpic_wexa);
   gui::FrameGadget(11183, 10, 400, 450, 50, Lang(634));
@@ -376,7 +376,7 @@ void Z21Test() {
 int Settings_Dialog() {
   gui::SetActiveWindow(kMainWindow);
   gui::DisableWindow(kMainWindow, true);
-  App_OpenDialogWindow(kSettingsWindow, 930, 570, Lang(619));
+  App_OpenDialogWindow(kSettingsWindow, 930, 570, LangTitle(619));
   gui::ButtonGadget(kSetOk, 305, 530, 100, 20, Lang(617));
   gui::ButtonGadget(kSetCancel, 415, 530, 100, 20, Lang(618));
   gui::ButtonGadget(kSetHelp, 525, 530, 100, 20, Lang(10));

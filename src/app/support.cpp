@@ -38,7 +38,7 @@ struct SupportInput {
 };
 
 void BuildWindow() {
-  App_OpenDialogWindow(kSupportWindow, 600, 300, Lang(845));
+  App_OpenDialogWindow(kSupportWindow, 600, 300, LangTitle(845));
   gui::ButtonGadget(kSend, 190, 260, 100, 20, Lang(846));
   gui::ButtonGadget(kCancel, 310, 260, 100, 20, Lang(847));
   gui::ButtonGadget(kPrivacy, 490, 260, 100, 20, Lang(848));

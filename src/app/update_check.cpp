@@ -57,12 +57,24 @@ PublishedVersion ReadVersionFile(const std::string& path) {
 bool DownloadStep() { return Dialog_DownloadStep(kNewVersionWindow); }
 
 // Both version files into the current folder; false (reason in App_UpdateCheckError) when one fails.
+// The user's words for a failed check: the server silent, refusing, or this machine.
+int g_failureText = 0;
+int FailureText(HttpFailure failure) {
+  switch (failure) {
+    case HttpFailure::NoAnswer: return 1460;
+    case HttpFailure::Refused: return 1461;
+    default: return 1462;
+  }
+}
+
 bool FetchVersionFiles(const std::string& folder) {
   for (const char* name : {"relm.txt", "relb.txt"}) {
     std::string error;
+    HttpFailure failure = HttpFailure::None;
     if (!Http_Download(App_UpdateFolder() + name, folder + name, kUpdateFileTimeoutMs, kVersionFileMax, &error,
-                       DownloadStep)) {
+                       DownloadStep, &failure)) {
       App_UpdateCheckError = std::string(name) + ": " + error;
+      g_failureText = FailureText(failure);
       return false;
     }
   }
@@ -197,7 +209,7 @@ int App_CheckUpdate(int mode) {
     // Stopped by the main window's close box or Exit: the program ends without a word on it.
     if (mode == 1 && !Dialog_StopQueued(kNewVersionWindow)) {
       Log_Line("App_CheckUpdate failed: " + App_UpdateCheckError);
-      Gui_MessageRequester("", Lang(663), 0);
+      Gui_MessageRequester("", Lang(663) + "\r" + Lang(g_failureText), 0);
     }
     return 0;
   }

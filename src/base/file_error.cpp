@@ -34,8 +34,8 @@ std::string File_ReasonText(int errorNumber) {
     case EPERM: return Lang(kTextNoPermission);
     case EROFS: return Lang(kTextReadOnlyDrive);
     case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return Lang(kTextDiskFull);
+    case EDQUOT: return Lang(kTextDiskFull);
+    case EFBIG: return Lang(kTextTooLarge);   // a size limit, not a full disk
     case ENAMETOOLONG: return Lang(kTextNameTooLong);
     case ENOENT:
     case ENOTDIR: return Lang(kTextNoFolder);

@@ -34,3 +34,23 @@ const std::string& Lang(int n) {
   if (n < 0 || n >= static_cast<int>(LangText.size())) return kMissing;
   return LangText[n];
 }
+
+std::string Lang(int n, const std::vector<std::string>& values) {
+  std::string text = Lang(n);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string mark = "%" + std::to_string(i + 1);
+    const size_t at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, mark.size(), values[i]);
+  }
+  return text;
+}
+
+std::string LangTitle(int n) {
+  std::string text = Lang(n);
+  for (const std::string& tail : {std::string("..."), std::string("\u2026")}) {
+    if (text.size() < tail.size() || text.compare(text.size() - tail.size(), tail.size(), tail) != 0) continue;
+    text.erase(text.size() - tail.size());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+  }
+  return text;
+}

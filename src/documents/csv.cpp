@@ -83,7 +83,7 @@ int WPR_CSV_ImportDialog() {
     if (Gui_MessageRequester("", notice, 4) != 6) return 0;
   }
   // Starts in the folder last used for a document, and is remembered as a document's is.
-  std::string path = gui::OpenFileRequester(Lang(141), Settings.file_path, "WVT (*.csv)|*.csv");
+  std::string path = gui::OpenFileRequester(LangTitle(141), Settings.file_path, "WVT (*.csv)|*.csv");
   if (path.empty()) return 0;
   Settings.file_path = Tools_GetPathPart(path);
   path = Tools_SetExtension(path, "csv");

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QPixmap>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "gui/internal.h"
@@ -135,6 +137,15 @@ void SetGridCellImage(int gadget, int row, int column, int image) {
   Quiet q;
   // A pixmap (not an icon) is drawn at its own size, whatever the view's icon size.
   g->t->item(row, column)->setData(Qt::DecorationRole, image >= 0 ? QVariant(Pixmap(image)) : QVariant());
+  if (image < 0) return;
+  // The picture shows whole: its cell gives room for the margin drawn on each side of it and
+  // for the grid line at the cell's right and bottom edge.
+  const QPixmap picture = Pixmap(image);
+  const int margin = g->t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g->t) + 1;
+  const int grid = g->t->showGrid() ? 1 : 0;
+  if (g->t->columnWidth(column) < picture.width() + 2 * margin + grid)
+    g->t->setColumnWidth(column, picture.width() + 2 * margin + grid);
+  if (g->t->rowHeight(row) < picture.height() + grid) g->t->setRowHeight(row, picture.height() + grid);
 }
 
 void SetGridRowHeight(int gadget, int height) {

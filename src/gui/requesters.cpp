@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -18,6 +20,7 @@
 #include <QTreeView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QTimer>
 
 #include <algorithm>
@@ -289,6 +292,8 @@ QLineEdit* FileNameField(QWidget* dialog) {
 
 namespace {
 
+constexpr int kTitleBarRoom = 120;   // a title bar's icon, buttons and margins
+
 int Ask(QWidget* owner, const std::string& title, const std::string& text, int flags) {
   int kind = flags & 0xF;
   if (Unattended()) {
@@ -306,6 +311,13 @@ int Ask(QWidget* owner, const std::string& title, const std::string& text, int f
   else if (kind == RequesterYesNoCancel)
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   else box.setStandardButtons(QMessageBox::Ok);
+  // The box sizes itself by its text: under a short text ("name", "a folder stands in its
+  // place") the title bar would elide the title. Room for the title and the bar's buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   RunModal(box);
   const int r = box.standardButton(box.clickedButton());
   if (r == QMessageBox::Yes) return ResultYes;

@@ -146,16 +146,25 @@ int Http_IsAllowedUrl(const std::string& url) {
 }
 
 int Http_Download(const std::string& url, const std::string& path, int timeoutMs, size_t maxBytes, std::string* error,
-                  const std::function<bool()>& eachStep) {
+                  const std::function<bool()>& eachStep, HttpFailure* failure) {
   GlobalInit();
-  if (!Http_IsAllowedUrl(url)) return RequestFailed(error, "address not allowed: " + url);
+  HttpFailure kind = HttpFailure::Local;
+  if (failure) *failure = HttpFailure::None;
+  const auto failed = [&](const std::string& why) {
+    if (failure) *failure = kind;
+    return RequestFailed(error, why);
+  };
+  if (!Http_IsAllowedUrl(url)) {
+    kind = HttpFailure::Refused;
+    return failed("address not allowed: " + url);
+  }
 
   static unsigned counter = 0;
   const std::string temp = path + ".part" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
   Sink sink;
   sink.limit = maxBytes;
   sink.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (sink.fd < 0) return RequestFailed(error, "cannot create '" + temp + "': " + std::strerror(errno));
+  if (sink.fd < 0) return failed("cannot create '" + temp + "': " + std::strerror(errno));
 
   CURL* easy = curl_easy_init();
   curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
@@ -172,15 +181,20 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
     const CURLcode result = RunTransfer(easy, timeoutMs, eachStep, why);
     if (result == CURLE_FILESIZE_EXCEEDED) sink.tooLarge = true;
+    if (!why.empty() && !sink.failed) kind = HttpFailure::NoAnswer;
     if (why.empty()) {
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       if (status < 200 || status > 299) why = "server answered " + std::to_string(status);
+      if (!why.empty()) kind = HttpFailure::Refused;
     }
   }
   if (headers) curl_slist_free_all(headers);
   if (easy) curl_easy_cleanup(easy);
 
-  if (sink.tooLarge) why = "larger than " + std::to_string(maxBytes) + " bytes";
+  if (sink.tooLarge) {
+    why = "larger than " + std::to_string(maxBytes) + " bytes";
+    kind = HttpFailure::Refused;
+  }
   if (sink.failed && why.empty()) why = "cannot write '" + temp + "'";
   if (::fsync(sink.fd) != 0 && why.empty()) why = "cannot write '" + temp + "'";
   if (::close(sink.fd) != 0 && why.empty()) why = "cannot write '" + temp + "'";
@@ -188,7 +202,7 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
     why = "cannot replace '" + path + "': " + std::strerror(errno);
   if (!why.empty()) {
     ::unlink(temp.c_str());
-    return RequestFailed(error, why);
+    return failed(why);
   }
   return 1;
 }

@@ -24,8 +24,11 @@ int Http_IsAllowedUrl(const std::string& url);
 // `eachStep`, when given, runs once in every 1 ms step of the transfer (the
 // caller's work that must go on meanwhile); when it returns false the transfer is
 // stopped there and ends as a failed one ("stopped"), its partial file removed.
+// *failure (when given) says what kind of failure it was, for the user's message (the
+// reason in *error is the log's).
+enum class HttpFailure { None, NoAnswer, Refused, Local };   // no answer; the server refused; this machine
 int Http_Download(const std::string& url, const std::string& path, int timeoutMs, size_t maxBytes, std::string* error,
-                  const std::function<bool()>& eachStep = {});
+                  const std::function<bool()>& eachStep = {}, HttpFailure* failure = nullptr);
 
 // The size the server announces for the address (a HEAD request with the given
 // extra header lines); 0 when the request fails or names no size. Polled in 1 ms steps

@@ -289,10 +289,10 @@ namespace {
 // read whole only when the catalogue changed since.
 size_t UserCatalogueNow() { return std::hash<std::string>{}(VK40_UserLocoImagesDocument("")); }
 
-// Why a catalogue file that stands could not be read: its line and what is wrong there, or
-// the file's own problem.
+// Why a catalogue file that stands could not be read: the line where its content is refused
+// (the XML reader's own words, in English, go to the debug log), or the file's own problem.
 std::string NotReadReason(const std::string& path, int read, const XmlError& error) {
-  if (read == -1) return Lang(kTextLine) + " " + std::to_string(error.line) + ": " + error.message;
+  if (read == -1) return Lang(kTextLine) + " " + std::to_string(error.line) + ": " + File_ReadReasonText(path);
   return File_ReasonText(FileReadProblem(path));
 }
 

@@ -241,12 +241,12 @@ std::string VK40_Para_RowText(int index) {
 void VK40_ParameterWindow(int nid, int deviceIndex) {
   std::string title;
   if (nid == 0) {
-    title = Lang(888);
+    title = LangTitle(888);
   } else {
     const std::string version =
         deviceIndex >= 0 && deviceIndex < int(VK40_Devices.size()) ? VK40_Devices[size_t(deviceIndex)].version_text : "";
     title = (nid >= 0xD000 ? "Kolvi " + std::to_string(nid - 0xD000) : "VK52 " + std::to_string(nid - 0xC300)) + " " +
-            Lang(926) + " [" + version + " - 0x" + Hex4(nid) + "]";
+            LangTitle(926) + " [" + version + " - 0x" + Hex4(nid) + "]";
   }
   std::optional<SystemTransfer> reading;
   reading.emplace("VK40 parameters read");
@@ -388,7 +388,7 @@ int ReadDevices(int deviceClass) {
 int VK40_Device_Choose(int deviceClass, uint64_t minimum) {
   const int read = ReadDevices(deviceClass);
   if (read <= 0) {
-    if (read == 0) Gui_MessageRequester(Lang(926), Lang(927), 0);
+    if (read == 0) Gui_MessageRequester(LangTitle(926), Lang(927), 0);
     return -1;
   }
   const int row = VK40_Device_Chooser(deviceClass);

@@ -53,7 +53,7 @@ void CodeField(int gadget, int x, int y, int w) {
 }
 
 void SetTitle() {
-  std::string title = "VK40 " + Lang(942);
+  std::string title = "VK40 " + LangTitle(942);
   if (!VK40_GuiName.empty()) title += " - " + Settings.vk40_gui_path + VK40_GuiName;
   gui::SetWindowTitle(kLocoEditorWindow, title);
 }
@@ -237,7 +237,7 @@ void Build(Editor& ed) {
   gui::HideGadget(12104, true);
   gui::HideGadget(kEdGroup, true);
 
-  gui::TextGadget(kEdStatus, 10, 642, 300, 20, "");
+  gui::TextGadget(kEdStatus, 10, 642, kWidth - 20, 20, "");   // a status with its reason on one line
   gui::TextGadget(12102, 0, 688, kWidth, 16, VK40_CatalogueText, gui::TextCenter);
   gui::SetGadgetColor(12102, gui::ColorFront, kGrey);
   gui::TextGadget(12103, 0, 704, kWidth, 16, Lang(962), gui::TextCenter);
@@ -346,7 +346,7 @@ int VK40_LocoObject_Dialog(int mode, VK40_LocoObject& record) {
     ed.rec = record;
   }
   LocoWindowOwner owner;
-  if (LocoWin_Open(kLocoEditorWindow, kWidth, kHeight, false, "VK40 " + Lang(942), owner) < 0) return 0;
+  if (LocoWin_Open(kLocoEditorWindow, kWidth, kHeight, false, "VK40 " + LangTitle(942), owner) < 0) return 0;
   Build(ed);
   if (mode == 1) {
     if (readOk)

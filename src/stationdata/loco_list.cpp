@@ -205,7 +205,7 @@ void VK40_LocoList_Dialog() {
   reading.emplace("VK40 loco list");
   if (reading->Refused()) return;
   const int h = gui::IsWindow(kMainWindow) ? gui::WindowHeight(kMainWindow) : 600;
-  const std::string title = CS_Interface.name + " " + Lang(1021);
+  const std::string title = CS_Interface.name + " " + LangTitle(1021);
   LocoWindowOwner owner;
   if (LocoWin_Open(kLocoListWindow, 700, h, true, title, owner) < 0) return;
   LocoList list;
@@ -213,7 +213,7 @@ void VK40_LocoList_Dialog() {
   gui::SetGridRowHeight(kListGrid, 50);
   const int widths[7] = {150, 76, 135, 70, 100, 46, 60};
   const int texts[7] = {946, 150, 935, 951, 952, 953, 1035};
-  for (int c = 0; c < 7; ++c) gui::AddGridColumn(kListGrid, Lang(texts[c]), widths[c], c == 1 ? gui::GridRight : gui::GridLeft);
+  for (int c = 0; c < 7; ++c) gui::AddGridColumn(kListGrid, LangTitle(texts[c]), widths[c], c == 1 ? gui::GridRight : gui::GridLeft);
   gui::SetGridRedraw(kListGrid, false);
   const int count = WEXACAN_DataCount(0);
   gui::ProgressBarGadget(kProgress, 10, h - 40, 680, 20, 0, count > 1 ? count - 1 : 1);

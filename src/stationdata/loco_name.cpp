@@ -79,7 +79,7 @@ void VK40_LocoName_Dialog() {
   gui::ButtonGadget(kEdRead, 325, 50, 90, 20, Lang(837));
   gui::ButtonGadget(kEdWrite, 425, 50, 90, 20, Lang(838));
   gui::ButtonGadget(kEdOk, 235, 110, 90, 20, Lang(532));
-  gui::TextGadget(kEdStatus, 10, 80, 300, 20, "");
+  gui::TextGadget(kEdStatus, 10, 80, 540, 20, "");   // a status with its reason on one line
   LocoFieldsOrigin<NameFields> origin;
   origin.Holds(copy.address);
   for (bool done = false; !done;) {

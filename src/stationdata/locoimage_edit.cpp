@@ -1,5 +1,7 @@
 // The loco-image entry editor (window 21).
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "base/lang.h"
 #include "base/settings.h"
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr int kLabelX = 10, kLabelW = 129, kFieldX = 141, kFieldW = 150;
+constexpr int kComboArrowRoom = 40, kMaxCountryW = 390;   // the window is 600 wide
 constexpr int kGreyText = 0x808080, kRed = 0xFF0000;
 
 void Label(int gadget, int y, const std::string& text) { gui::TextGadget(gadget, kLabelX, y, kLabelW, 20, text); }
@@ -23,8 +26,8 @@ void Field(int gadget, int y, const std::string& text, int width = kFieldW) {
   gui::StringGadget(gadget, kFieldX, y, width, 20, text);
 }
 
-void CodeField(int gadget, int y, const std::string& text) {
-  gui::StringGadget(gadget, 301, y, 40, 20, text, gui::StringReadOnly);
+void CodeField(int gadget, int y, const std::string& text, int x = 301) {
+  gui::StringGadget(gadget, x, y, 40, 20, text, gui::StringReadOnly);
   gui::SetGadgetColor(gadget, gui::ColorFront, kGreyText);
 }
 
@@ -122,11 +125,18 @@ int VK40_LocoImage_Edit(int mode, int index, int& outIndex) {
   gui::SetGadgetState(kEntryEra, r.Epoche >= 0 && r.Epoche < 7 ? r.Epoche : -1);
   CodeField(kEntryEraCode, 190, std::to_string(r.Epoche));
   Label(12350, 220, Lang(953));
-  gui::ComboBoxGadget(kEntryCountry, kFieldX, 220, kFieldW, 20);
-  for (size_t c = 0; c < Countries.size(); ++c)
-    gui::AddGadgetItem(kEntryCountry, -1, c == 0 ? Countries[c].name : Countries[c].name + " - " + Countries[c].code2);
+  // As wide as its longest name ("Vereinigtes Königreich - GB"), its code field behind it.
+  std::vector<std::string> countries;
+  int widest = 0;
+  for (size_t c = 0; c < Countries.size(); ++c) {
+    countries.push_back(c == 0 ? Countries[c].name : Countries[c].name + " - " + Countries[c].code2);
+    widest = std::max(widest, gui::MeasureTextWidth(-1, countries.back()));
+  }
+  const int countryW = std::clamp(widest + kComboArrowRoom, kFieldW, kMaxCountryW);
+  gui::ComboBoxGadget(kEntryCountry, kFieldX, 220, countryW, 20);
+  for (const std::string& name : countries) gui::AddGadgetItem(kEntryCountry, -1, name);
   gui::SetGadgetState(kEntryCountry, VK40_CountryIndexByCode(r.Country));
-  CodeField(kEntryCountryCode, 220, r.Country);
+  CodeField(kEntryCountryCode, 220, r.Country, kFieldX + countryW + 10);
   Label(12353, 250, Lang(998));
   Field(kEntryCompany, 250, r.Company);
   Label(12355, 280, Lang(999));

@@ -51,6 +51,7 @@ int VK40_LocoImage_CurrentIndex();
 struct VK40_ExportResult {
   int failed = 0;
   std::string first_failed;
+  std::string first_reason;   // why the first failed file was not written, as the user reads it
   std::vector<std::string> without_picture;
 };
 VK40_ExportResult VK40_ExportToFolder(const std::string& folder, int scope, int selected, const std::string& listName,

@@ -76,7 +76,7 @@ void VK40_ObjectViewer() {
   if (reading->Refused()) return;
   const int h = gui::IsWindow(kMainWindow) ? gui::WindowHeight(kMainWindow) : 600;
   LocoWindowOwner owner;
-  if (LocoWin_Open(kObjectViewerWindow, 800, h, true, "VK40 " + Lang(1029), owner) < 0) return;
+  if (LocoWin_Open(kObjectViewerWindow, 800, h, true, "VK40 " + LangTitle(1029), owner) < 0) return;
   gui::TreeGadget(kViewerTree, 10, 10, 780, h - 60);
   // Esc stops the reading while it runs, as in the loco list.
   gui::AddKeyboardShortcut(kObjectViewerWindow, gui::KeyEscape, kShortcutEscRange);

@@ -31,6 +31,7 @@ constexpr int kImportGrid = 12579;
 constexpr int kOk = 11800, kCancel = 11801;
 constexpr int kTextTooManyRows = 1882;  // the list holds more rows than an import takes
 constexpr int kTextPictureFile = 1773;   // a picture file of an entry
+constexpr int kTextFilesNotWritten = 1459;  // "%1 files"
 constexpr int kTextWithoutPicture = 1821;   // entries left out of an export: they have no picture
 constexpr int kTextMoreEntries = 1822;      // "+ n" more entries than the message lists
 constexpr int kTextExportedOtherwise = 1823, kTextExportAnyway = 1824;   // the question before an export
@@ -59,8 +60,13 @@ std::string DriveText(const Drive_Info& d) {
 }
 
 void WriteOne(const std::string& path, const std::string& bytes, VK40_ExportResult& r) {
-  if (WriteFileAtomic(path, bytes, nullptr)) return;
-  if (r.failed++ == 0) r.first_failed = path;
+  std::string error;
+  int errorNumber = 0;
+  if (WriteFileAtomic(path, bytes, &error, 0666, InPlace::Never, &errorNumber)) return;
+  Log_Line("VK40_ExportToFolder : " + path + " not written (" + error + ")");
+  if (r.failed++ > 0) return;
+  r.first_failed = path;
+  r.first_reason = File_ReasonText(errorNumber);
 }
 
 // Whether an export of the given scope takes entry i: all, the user's, the maker's, the selected.
@@ -261,9 +267,10 @@ void VK40_ExportLocoImages() {
         LocoWin_Turn(kEntryWindow);
       });
     }
-    std::string text = result.failed > 0
-                           ? Lang(1960) + "\n" + result.first_failed + " (" + std::to_string(result.failed) + ")"
-                           : Lang(Settings.vk40_export_opt_path == 0 ? 978 : 1141);
+    std::string text = Lang(Settings.vk40_export_opt_path == 0 ? 978 : 1141);
+    if (result.failed > 0)
+      text = Lang(1960) + "\r" + result.first_failed + "\r" + result.first_reason + "\r" +
+             Lang(kTextFilesNotWritten, {std::to_string(result.failed)});
     if (!result.without_picture.empty()) text += "\r\r" + Lang(kTextWithoutPicture) + ListedNames(result.without_picture);
     Gui_MessageRequester("", text, 0);
   }

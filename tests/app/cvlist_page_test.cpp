@@ -107,7 +107,7 @@ TEST_F(CVListPageTest, WSendsWhatTheSetHoldsAndTheFieldShowsIt) {
     SCOPED_TRACE("CV" + std::to_string(c.cv) + " \"" + c.typed + "\"");
     TypeInto(c.cv, c.typed);
     if (c.held < 0) {
-      // No byte: refused with the field's message, nothing sent, the field as typed.
+      // No byte: refused with a message naming the CV, nothing sent, the field shows the CV.
       const size_t before = Writes().size();
       std::string message;
       gui::test::StepWhenShown(kMessageWindow, [&] {
@@ -116,9 +116,9 @@ TEST_F(CVListPageTest, WSendsWhatTheSetHoldsAndTheFieldShowsIt) {
       });
       gui::test::ClickWhenShown(kMessageButton1);
       Key(c.cv, 'W');
-      EXPECT_EQ(message, "T1937");
+      EXPECT_EQ(message, "CV" + std::to_string(c.cv) + ": T1937");
       EXPECT_EQ(Writes().size(), before);
-      EXPECT_EQ(gui::GetGadgetText(Field(c.cv)), c.typed);
+      EXPECT_EQ(gui::GetGadgetText(Field(c.cv)), CV_NormalizeText(c.cv));
       continue;
     }
     Key(c.cv, 'W');
@@ -190,10 +190,31 @@ TEST_F(CVListPageTest, LeavingWithANewAddressAsksAboutTheCab) {
   Test_WhenShown(kMessageWindow, kMessageText, [&] { refusal = gui::GetGadgetText(kMessageText); });
   Test_ClickWhenShown(kMessageWindow, kMessageButton1);
   ShowPage(0);
-  EXPECT_EQ(refusal, "T1937") << "no byte: refused, not asked about as address 255";
+  EXPECT_EQ(refusal, "CV1: T1937") << "no byte: refused, not asked about as address 255";
   EXPECT_EQ(CV_Values[1], "5");
   EXPECT_EQ(Loco_State.address, before);
   EXPECT_TRUE(Writes().empty()) << "leaving writes nothing";
+}
+
+// Exit collects the list's fields as every collection does: a field that holds no byte is
+// named in the message, shows what its CV holds, and the program ends with the set unchanged.
+TEST_F(CVListPageTest, AFieldThatHoldsNoByteAtExitIsNamedAndShowsItsCV) {
+  ShowPage(6);
+  const std::string held = CV_Values[5];
+  TypeInto(5, "300");
+  std::string message, shown;
+  Test_WhenShown(kMessageWindow, kMessageText, [&] {
+    message = gui::GetGadgetText(kMessageText);
+    shown = gui::GetGadgetText(Field(5));
+  });
+  Test_ClickWhenShown(kMessageWindow, kMessageButton1);
+  ASSERT_TRUE(gui::test::ChooseMenuItem(0, 11012));
+  Settle();
+  EXPECT_EQ(gui::test::PendingSteps(), 0);
+  EXPECT_EQ(message, "CV5: T1937");
+  EXPECT_EQ(shown, held);
+  EXPECT_EQ(CV_Values[5], held);
+  EXPECT_EQ(App_Quit, 1);
 }
 
 TEST_F(CVListPageTest, SavingOrExportingWhileTheListIsShownTakesTypedValues) {
@@ -313,7 +334,7 @@ TEST_F(CVListVk40Test, ATypedValueThatIsNoByteIsRefusedWhereverTheFieldsAreColle
       const int untaken = gui::test::PendingSteps();
       gui::test::ClearSteps();
       ASSERT_EQ(untaken, 0) << "the field's message was not shown";
-      EXPECT_EQ(message, "T1937");
+      EXPECT_EQ(message, "CV5: T1937");
       EXPECT_EQ(CV_Values[5], "7");
       EXPECT_EQ(gui::GetGadgetText(Field(5)), "7");
       if (path != kRangeWrite) { EXPECT_EQ(station_->sim.writes.size(), from) << "nothing is sent"; }

@@ -162,8 +162,8 @@ TEST_F(MainLoopTest, CsvRequestersAreTitledByTheirOwnCommand) {
     const char* exportTitle;
     const char* importTitle;
   } cases[] = {
-      {0, "CVs als CSV exportieren ...", "CVs aus CSV importieren ..."},
-      {1, "Export CVs as CSV ...", "Import CVs from CSV ..."},
+      {0, "CVs als CSV exportieren", "CVs aus CSV importieren"},
+      {1, "Export CVs as CSV", "Import CVs from CSV"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language == 1 ? "English" : "German");

@@ -160,7 +160,7 @@ TEST_F(SettingsFile, AFailedSaveKeepsTheOldFileAndIsReported) {
   {
     Test_FileSizeLimit limit(1000);  // below the settings file, above the log
     EXPECT_EQ(MessagesDuring([] { EXPECT_EQ(Settings_Save(), 0); }),
-              std::vector<std::string>{"T1563\r" + folder_ + "wvt.ini\rT1566"});
+              std::vector<std::string>{"T1563\r" + folder_ + "wvt.ini\rT1702"});
   }
   EXPECT_EQ(Test_ReadFile(folder_ + "wvt.ini"), "[wvt]\nlanguage = 1\n");
   EXPECT_EQ(Test_ListFolder(folder_), "wvt.ini wvtdebug.log");

@@ -95,13 +95,20 @@ TEST_F(UpdateCheck, FailuresShowTheirMessageOnlyWhenAsked) {
   server.Set("/wvt/relb.txt", {404, "missing"});
   EXPECT_EQ(App_CheckUpdate(1), 0);
   EXPECT_EQ(App_UpdateCheckFailed, 1);
-  EXPECT_EQ(Test_LastMessage, "T663");
+  EXPECT_EQ(Test_LastMessage, "T663\rT1461") << "the server refused the file";
   EXPECT_EQ(App_State.update_note, "");
 
   Test_LastMessage.clear();
   EXPECT_EQ(App_CheckUpdate(0), 0);
   EXPECT_EQ(App_UpdateCheckFailed, 1);
   EXPECT_EQ(Test_LastMessage, "");
+  // A folder where the file is to be stored: this machine's failure.
+  Publish("420\n12\nx.bin\n");
+  ::unlink((folder + "/relm.txt").c_str());
+  ASSERT_EQ(::mkdir((folder + "/relm.txt").c_str(), 0755), 0);
+  EXPECT_EQ(App_CheckUpdate(1), 0);
+  EXPECT_EQ(Test_LastMessage, "T663\rT1462");
+  ::rmdir((folder + "/relm.txt").c_str());
 }
 
 TEST_F(UpdateCheck, ALateServerFailsAfterAboutTwoSecondsAndLeavesNoFile) {
@@ -114,7 +121,7 @@ TEST_F(UpdateCheck, ALateServerFailsAfterAboutTwoSecondsAndLeavesNoFile) {
   const double took = Clock_Ms() - start;
   EXPECT_GE(took, 1900);
   EXPECT_LT(took, 5000);
-  EXPECT_EQ(Test_LastMessage, "T663");
+  EXPECT_EQ(Test_LastMessage, "T663\rT1460") << "the server did not answer";
   EXPECT_FALSE(Test_PathExists(folder + "/relm.txt")) << "the old file is deleted, no new one is left";
 }
 

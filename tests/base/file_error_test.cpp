@@ -27,7 +27,7 @@ const ReasonCase kReasons[] = {
     {EROFS, "Laufwerk ist schreibgeschützt", "drive is write-protected"},
     {ENOSPC, "voll", "full"},
     {EDQUOT, "voll", "full"},
-    {EFBIG, "voll", "full"},
+    {EFBIG, "zu groß", "too large"},
     {ENAMETOOLONG, "Dateiname ist zu lang", "file name is too long"},
     {ENOENT, "Ordner existiert nicht", "folder does not exist"},
     {ENOTDIR, "Ordner existiert nicht", "folder does not exist"},

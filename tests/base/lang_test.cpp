@@ -60,3 +60,20 @@ TEST(Language, GeneratedFilesHoldBothLanguages) {
   EXPECT_NE(german, english);
   EXPECT_EQ(Lang(2), "");  // a number without a row
 }
+
+// A menu item's text ends in " ..." (a window follows); as a window's title, a column head or a
+// frame's caption it stands without it. Texts with values take them in their marks' places.
+TEST(Language, TitlesAndFilledTexts) {
+  ASSERT_TRUE(Tools_LoadLanguage(0, WVT_BUILD_DIR + "/"));
+  const struct {
+    int n;
+    const char* title;
+  } titles[] = {{935, "Loknamen"}, {1021, "Lokliste"}, {619, "Einstellungen"}, {3, "Lade"}, {736, "Erfolgreich"}};
+  for (const auto& t : titles) EXPECT_EQ(LangTitle(t.n), t.title) << t.n;
+  LangText[1] = "Lokliste \u2026";
+  EXPECT_EQ(LangTitle(1), "Lokliste");
+  LangText[1] = "%2 von %1";
+  EXPECT_EQ(Lang(1, {"3", "47"}), "47 von 3");
+  EXPECT_EQ(Lang(1, {"3"}), "%2 von 3");
+  EXPECT_EQ(Lang(736, {"3"}), "Erfolgreich") << "a text without marks";
+}

@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/lang.h"
 #include "documents/wpr_fixture.h"
 #include "gui/gui.h"
 #include "sim/vk40_sim.h"
@@ -516,6 +517,11 @@ class Desktop : public ::testing::Test {
     for (int n = 1; n <= number && std::getline(in, line); ++n) {
     }
     return line;
+  }
+  // The text as the program shows it in a window's title (a menu text without its " ...").
+  std::string ShownTitle(int number) {
+    EXPECT_TRUE(Tools_LoadLanguage(language, std::string(WVT_BUILD_DIR) + "/"));
+    return LangTitle(number);
   }
   static constexpr int kCabTitle = 628, kPanelTitle = 884;
 

@@ -97,7 +97,7 @@ TEST_F(DesktopInput, ClicksRepeatedDuringADoorsWaitRunOnce) {
   };
 
   wexaItem(0);   // the station's parameters
-  const std::string parameters = WaitDialog(Text(kParametersTitle));
+  const std::string parameters = WaitDialog(ShownTitle(kParametersTitle));
   ASSERT_FALSE(parameters.empty()) << "the parameter window did not show";
   ASSERT_TRUE(ButtonShown(parameters, 670, 165)) << "the parameters were not read";
   Field(parameters, 720, 65, "7");
@@ -112,7 +112,7 @@ TEST_F(DesktopInput, ClicksRepeatedDuringADoorsWaitRunOnce) {
 
   wexaItem(2);   // VK40 edit current loco
   std::string editor;
-  WaitFor([&] { return !(editor = WindowTitled("VK40 " + Text(kLocoEditorTitle))).empty(); });
+  WaitFor([&] { return !(editor = WindowTitled("VK40 " + ShownTitle(kLocoEditorTitle))).empty(); });
   ASSERT_FALSE(editor.empty()) << "the loco editor did not show";
   ASSERT_TRUE(ButtonShown(editor, 356, 20)) << "the loco editor was not built";
   EXPECT_EQ(clicked(editor, 416, 20, 2, 0x17, 0x27), 1) << "reads of the loco object";

@@ -88,7 +88,7 @@ TEST_F(Desktop, HelpViewerStaysAboveTheMainWindowAndClosesOnEsc) {
 // main window again.
 TEST_F(Desktop, HelpFromTheSettingsStaysAboveTheSettings) {
   ExtrasItem(0);   // Settings
-  const std::string settings = WaitDialog(Text(619));
+  const std::string settings = WaitDialog(ShownTitle(619));
   ASSERT_FALSE(settings.empty()) << "the settings dialog did not open";
   ASSERT_TRUE(WaitFor([&] { return Viewable(settings); }));
   Click(settings, 525 + 50, 530 + 10);   // Help

@@ -438,7 +438,7 @@ TEST_F(ReportTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
       EXPECT_EQ(PDF_Export_Data(format, path), 0) << format;
     }
     EXPECT_EQ(gui::test::PendingSteps(), 0);
-    EXPECT_EQ(shown, "T1960\r" + path + "\rT1566");   // the reason: the disk is full
+    EXPECT_EQ(shown, "T1960\r" + path + "\rT1702");   // the reason: the size limit
     EXPECT_EQ(Test_ReadFile(path), "old");
     EXPECT_EQ(Test_ListFolder(folder_), format ? "old.csv old.pdf" : "old.csv") << "no temporary file left";
   }

@@ -665,7 +665,7 @@ TEST_F(WprTest, FailedWriteKeepsTheFileAndStopsExit) {
     AnswerMessage();                                   // the failure message
     EXPECT_EQ(WPR_SaveChanges(0, 0, 0), 0);
   }
-  EXPECT_EQ(message_, "T1960\r" + path + "\rT1566");   // the reason: the disk is full
+  EXPECT_EQ(message_, "T1960\r" + path + "\rT1702");   // the reason: the size limit
   EXPECT_EQ(Test_ReadFile(path), WprFixture().Bytes());
   EXPECT_EQ(VehicleInfo_OutputsModified(), 1);
   EXPECT_NE(CV_RefValues[5], "77");

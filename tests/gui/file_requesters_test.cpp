@@ -138,3 +138,33 @@ TEST_F(FileRequesterTest, HomeIsTildeAndAFolderOrFifoIsNamedBeforeAnyQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+// The box that names a folder under the name typed is as wide as its title needs (a title bar
+// elides what does not fit), though its own text is short.
+TEST_F(FileRequesterTest, TheBoxNamingAFolderShowsItsWholeTitle) {
+  ::mkdir((folder + "/ordner.wvt").c_str(), 0755);
+  gui::SetFileTypeWords({"", "", "", "a folder stands in its place", ""});
+  const gui::SaveNaming naming{[](const std::string& n) { return n + ".wvt"; }, "REPLACE?"};
+  int width = 0, needed = 0;
+  gui::test::OpenRequesters(true);
+  gui::test::StepWhenRequesterShown([] { return gui::test::TypeAndReturnInRequester("ordner"); });
+  gui::test::StepWhenRequesterShown([&] {
+    if (!gui::test::RequesterBoxShown()) return false;
+    width = gui::test::RequesterBoxWidth();
+    needed = gui::test::RequesterBoxTitleWidth();
+    EXPECT_TRUE(gui::test::GrabRequesterBox(std::string(WVT_PICTURE_DIR) + "/requester_folder_box.png"));
+    return gui::test::PressKeyInRequesterBox(gui::KeyEscape);
+  });
+  gui::test::StepWhenRequesterShown(
+      [] { return !gui::test::RequesterBoxShown() && gui::test::PressKeyInRequester(gui::KeyEscape); });
+  EXPECT_EQ(gui::SaveFileRequester("Save the CV set under another name", folder + "/", "WVT (*.wvt)|*.wvt", 0, naming),
+            "");
+  gui::test::ClearSteps();
+  gui::test::OpenRequesters(false);
+  EXPECT_GT(needed, 0);
+  EXPECT_GE(width, needed + 100);
+}
+
+}  // namespace

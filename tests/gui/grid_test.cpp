@@ -1,5 +1,6 @@
 // Grids: rows from line-feed texts or cell lists, editable columns only, no events
 // from setters or edits, ending an edit keeps what was typed.
+#include "support/test_paths.h"
 #include "gui_fixture.h"
 
 namespace {
@@ -61,6 +62,35 @@ TEST_F(GridTest, RowHeightAndHiddenColumns) {
   gui::HideGridColumn(12078, 2, false);
   EXPECT_TRUE(gui::test::GridColumnShown(12078, 2));
   EXPECT_EQ(gui::GadgetKind(12078), gui::KindGrid);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture as large as its column and row shows whole, its outline on all four sides: the cell
+// makes room for the margins and the grid line.
+TEST_F(GridTest, APictureShowsWholeInItsCell) {
+  constexpr int kRed = 0xFF0000;
+  const int picture = gui::CreateImage(gui::Any, 150, 50, 24, 0xFFFFFF);
+  ASSERT_TRUE(gui::StartDrawing(gui::ImageOutput(picture)));
+  gui::DrawingMode(gui::DrawOutlined);
+  gui::Box(0, 0, 150, 50, kRed);
+  gui::StopDrawing();
+  gui::SetGridRowHeight(12078, 50);
+  gui::AddGadgetItem(12078, -1, "1\n\nb");
+  gui::SetGridCellImage(12078, 0, 1, picture);
+  gui::test::Pump();
+  const std::string path = std::string(WVT_PICTURE_DIR) + "/grid_picture_cell.png";
+  ASSERT_TRUE(gui::test::GrabWindow(0, path));
+  const int shot = gui::LoadImage(gui::Any, path);
+  ASSERT_GE(shot, 0);
+  ASSERT_TRUE(gui::StartDrawing(gui::ImageOutput(shot)));
+  int red = 0;
+  for (int y = 0; y < gui::ImageHeight(shot); ++y)
+    for (int x = 0; x < gui::ImageWidth(shot); ++x) red += gui::Point(x, y) == kRed;
+  gui::StopDrawing();
+  EXPECT_EQ(red, 2 * 150 + 2 * 50 - 4) << "the whole outline";
 }
 
 }  // namespace

@@ -30,15 +30,15 @@ inline const std::map<int, const char*> kCaptionExceptions = {
     {645, "CV64 upper-half combo"},
     // Country names come from the country list, not from the program's texts: the longest
     // ("Bosnien und Herzegowina") show whole in the open list only.
-    {12351, "country combo of the loco-picture entry"}, {12123, "country combo of the loco-object editor"},
+    {12123, "country combo of the loco-object editor"},
     // The removable drives as the system names them (here the test's long temporary folder).
     {12569, "drive combo of the loco-picture export"},
 };
 
 // Gadgets that show the station's own data (names from its catalogues, loco list and
-// device parameters, the cab's loco name), not the program's texts: they stay in the language
-// they came in.
-inline const std::set<int> kStationDataGadgets = {11921, 12102, 12364, 12365, 12558};
+// device parameters, the cab's loco name) or the country list's codes ("LV"), not the program's
+// texts: they stay in the language they came in.
+inline const std::set<int> kStationDataGadgets = {11921, 12102, 12351, 12364, 12365, 12558};
 
 // Words the German texts use that are English as well.
 inline const std::set<std::string> kWordsOfBothLanguages = {"Volt"};

@@ -104,6 +104,8 @@ std::vector<SimReply> Vk40Sim::Answer(const std::string& dg) {
     silent = 1;
     return out;
   }
+  if (group == 0x16 && (cmd == 0x08 || cmd == 0x09) && len >= 8 && unanswered_cvs.count(int(d[4] | (d[5] << 8))))
+    return out;
   auto last = silent_after.find((group << 8) | cmd);
   if (last != silent_after.end() && last->second-- <= 0) {
     silent = 1;

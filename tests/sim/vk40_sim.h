@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <mutex>
 #include <set>
 #include <string>
@@ -98,6 +99,7 @@ struct Vk40Sim {
   std::map<int, int> drop_next;  // (group << 8) | cmd -> that many of the next such requests are lost
   int silent = 0;                // nothing is answered any more
   int silent_at_cv = 0;          // falls silent at the first read or write of this CV (0: never)
+  std::set<int> unanswered_cvs;  // reads and writes of these CVs go unanswered, the others as ever
   // (group << 8) | cmd -> falls silent once that many such requests were answered.
   std::map<int, int> silent_after;
   std::vector<std::string> also_send;  // sent after each answer (other devices on the station's bus)

@@ -113,7 +113,7 @@ TEST(CatalogueFiles, ADamagedCatalogueIsNamedOnceAndThePickersOfferNothing) {
       if (!Test_LastMessage.empty()) told.push_back(Test_LastMessage);
     }
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].rfind("T1467\r" + f.root + "xml/" + file + "\rT1827 2: ", 0), 0u) << told[0];
+    EXPECT_EQ(told[0], "T1467\r" + f.root + "xml/" + file + "\rT1827 2: T1703");
     VK40_LocoObject loco;
     loco.fzta = 7;
     loco.fxid[0] = 9;
@@ -304,7 +304,8 @@ TEST(CatalogueFiles, AUserCatalogueWithADamagedLineShowsTheRestAndStaysUntilChan
     const std::vector<std::string> told = Test_MessagesDuring(1, [] { VK40_LoadXML(); });
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], Lang(1825) + "\r" + path + "\r" + Lang(1827) + " " + std::to_string(line) +
-                           ": not well-formed (invalid token)\r\r" + Lang(1826));
+                           ": " + Lang(1703) + "\r\r" + Lang(1826))
+        << "the reason in the program's language";
     EXPECT_EQ(UserNames(), (std::vector<std::string>{"Lok 3", "Lok 5"}));
     EXPECT_EQ(VK40_GetLocoImage(5).argb[0] & 0xFFFFFF, 0x102030u * 5);
     if (run == 1) VK40_LocoImages.pop_back();   // the user deletes an entry
@@ -378,17 +379,17 @@ TEST(CatalogueFiles, ADamagedEntryCostsOnlyItself) {
   }
 }
 
-// When the user's catalogue cannot be written at exit (a full disk, a folder that takes no
-// new file), the user is told which file and why, and the old file stays in its place whole:
+// When the user's catalogue cannot be written at exit (a file-size limit, a folder that takes
+// no new file), the user is told which file and why, and the old file stays in its place whole:
 // the next start shows its entries. So it is for a file that was read in part, too.
 TEST(CatalogueFiles, AFailedWriteOfTheUserCatalogueKeepsTheOldFileAndSaysWhy) {
   ASSERT_TRUE(Tools_LoadLanguage(1, WVT_TEST_FIXTURES + "/lang/"));
   const struct Case {
-    bool damaged, fullDisk;
+    bool damaged, sizeLimit;
     int reason;
-  } cases[] = {{false, true, 1566}, {false, false, 1564}, {true, true, 1566}, {true, false, 1564}};
+  } cases[] = {{false, true, 1702}, {false, false, 1564}, {true, true, 1702}, {true, false, 1564}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.damaged ? "read in part, " : "read whole, ") + (c.fullDisk ? "full disk" : "read-only folder"));
+    SCOPED_TRACE(std::string(c.damaged ? "read in part, " : "read whole, ") + (c.sizeLimit ? "file-size limit" : "read-only folder"));
     Folder f;
     std::string file = ThreeEntries();
     if (c.damaged) file.replace(file.find("Name=\"Lok 4\""), 12, "Name=\"Lok <4\"");
@@ -402,11 +403,11 @@ TEST(CatalogueFiles, AFailedWriteOfTheUserCatalogueKeepsTheOldFileAndSaysWhy) {
     VK40_LocoImage_Append(mine);
     std::vector<std::string> told;
     {
-      std::unique_ptr<Test_FileSizeLimit> full;
+      std::unique_ptr<Test_FileSizeLimit> limit;
       std::unique_ptr<Test_ReadOnlyFolder> readOnly;
-      if (c.fullDisk) full = std::make_unique<Test_FileSizeLimit>(20000);
+      if (c.sizeLimit) limit = std::make_unique<Test_FileSizeLimit>(20000);
       else readOnly = std::make_unique<Test_ReadOnlyFolder>(f.root + "xml");
-      ASSERT_TRUE(c.fullDisk || readOnly->Active());
+      ASSERT_TRUE(c.sizeLimit || readOnly->Active());
       told = Test_MessagesDuring(1, [] { VK40_Shutdown_Free(); });
     }
     EXPECT_EQ(told, std::vector<std::string>{Lang(1556) + "\r" + path + "\r" + Lang(c.reason)});

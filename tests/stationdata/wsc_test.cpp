@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/app_state.h"
+#include "base/file_error.h"
 #include "base/lang.h"
 #include "stationdata/catalogues.h"
 #include "stationdata/locoimage_window.h"
@@ -127,6 +130,7 @@ TEST(WscExport, FilesThatCannotBeWrittenAreCounted) {
   chmod(folder.c_str(), 0755);
   EXPECT_EQ(r.failed, 5);
   EXPECT_EQ(r.first_failed, folder + "lok.1.bmp");
+  EXPECT_EQ(r.first_reason, File_ReasonText(geteuid() == 0 ? EFBIG : EACCES)) << "the user is told why";
 }
 
 // Pictures whose names the list cannot tell apart (characters the code page lacks, the same

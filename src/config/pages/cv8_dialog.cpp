@@ -39,7 +39,7 @@ void Build() {
     x = gui::WindowX(kMainWindow) + gui::WindowWidth(kMainWindow) / 2 - kWidth / 2;
     y = gui::WindowY(kMainWindow) + gui::WindowHeight(kMainWindow) / 2 - kHeight / 2;
   }
-  gui::OpenWindow(kResetWindow, x, y, kWidth, kHeight, Lang(634) + " " + Lang(717),
+  gui::OpenWindow(kResetWindow, x, y, kWidth, kHeight, Lang(634) + " " + LangTitle(717),
                   gui::WindowSystemMenu | gui::WindowTitleBar, gui::IsWindow(kMainWindow) ? kMainWindow : -1);
   int row = 20;
   auto option = [&row](int gadget, const std::string& text) {
@@ -69,7 +69,7 @@ void Build() {
   gui::SetGadgetColor(kWarning, gui::ColorFront, 0xFF0000);
   // 130 wide: the write button's text is the menu item's, dots included.
   gui::ButtonGadget(kClose, 75, 320, 130, 20, Lang(718));
-  gui::ButtonGadget(kWrite, 245, 320, 130, 20, Lang(717));
+  gui::ButtonGadget(kWrite, 245, 320, 130, 20, LangTitle(717));
 }
 
 // The value of the chosen option; -1 when the free value is no byte: an empty

@@ -15,6 +15,7 @@
 #include "base/settings.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
+#include "config/pages/cv_batch.h"
 #include "config/pages/pages.h"
 #include "config/model/family.h"
 #include "config/model/identify.h"
@@ -51,16 +52,15 @@ void CentreOnMain(int window, int width, int height, const std::string& title) {
 struct RangeRun {
   int write = 0;
   int from = 1, to = 512;
-  int ok = 0, failed = 0;
+  CvBatch batch;
   int skipped = 0;        // CVs a write left out because the set holds no value
   std::vector<int> keptBack;  // CVs a write leaves to the user's own single write
-  int aborted = 0;
   int familyCVsRead = 0;  // bits: CV7, CV8, CV65, CV250 read in the last run
 };
 
 void ShowCounters(const RangeRun& run) {
-  std::string line = Lang(736) + ": " + Str_Format("%3l", {run.ok}) + "  " + Lang(787) + ": " +
-                     Str_Format("%3l", {run.failed});
+  std::string line = Lang(736) + ": " + Str_Format("%3l", {run.batch.ok}) + "  " + Lang(787) + ": " +
+                     Str_Format("%3l", {run.batch.failed});
   if (run.skipped > 0) line += "  " + Lang(kTextSkippedNoValue) + ": " + Str_Format("%3l", {run.skipped});
   gui::SetGadgetText(kCounters, line);
 }
@@ -76,43 +76,34 @@ std::string KeptBackLine(const RangeRun& run) {
 // every CV went through and nobody aborted, and only when a CV went through at all (a
 // range of CVs a write keeps back or that hold no value sends nothing).
 int RunResultText(const RangeRun& run) {
-  if (run.failed > 0 || run.aborted) return 1444;
-  return run.ok > 0 ? 1445 : kTextNothingSent;
+  if (run.batch.failed > 0 || run.batch.aborted) return 1444;
+  return run.batch.ok > 0 ? 1445 : kTextNothingSent;
 }
 
 // A write sends only what the set holds: a CV without a value ("") is left out
 // rather than sent as 0.
 bool HasNoValue(int cv, int bank) { return bank == 0 && CV_Values[size_t(cv)].empty(); }
 
-// The value a write sends: the CV's number limited to a byte before it is
-// narrowed (a typed text may still hold a larger number).
-int ByteToSend(int cv, int bank) {
-  return int(CV_Byte(CV_GetValue(cv, bank)));
+// One CV of a run. Result 0 when the run must end (the user aborted).
+int TransferOne(RangeRun& run, int cv, int bank) {
+  if (CvBatch_Transfer(run.batch, cv, bank) == 1 && !run.write && bank == 0) {
+    static const int kFamilyCVs[4] = {7, 8, 65, 250};
+    for (int i = 0; i < 4; i++)
+      if (cv == kFamilyCVs[i]) run.familyCVsRead |= 1 << i;
+  }
+  ShowCounters(run);
+  gui::SetGadgetState(kProgress, cv);
+  return run.batch.aborted ? 0 : 1;
 }
 
-// One CV of a run: up to two tries, a second only after a failure without
-// abort. Result 0 when the run must end (the user aborted).
-int TransferOne(RangeRun& run, int cv, int bank) {
-  for (int attempt = 0; attempt < 2; attempt++) {
-    int address = Loco_State.address, value = 0, r;
-    if (run.write)
-      r = System_WriteCVPaged(address, cv, ByteToSend(cv, bank), bank);
-    else
-      r = System_ReadCVPaged(address, cv, value, bank, 1);
-    if (r == 1 && !run.write && bank == 0) {
-      static const int kFamilyCVs[4] = {7, 8, 65, 250};
-      for (int i = 0; i < 4; i++)
-        if (cv == kFamilyCVs[i]) run.familyCVsRead |= 1 << i;
-    }
-    int aborted = System_UserAbort == 1 || !System_Poll(1, 1);
-    if (r == 1) run.ok++;
-    else if (attempt == 1 || aborted) run.failed++;
-    ShowCounters(run);
-    gui::SetGadgetState(kProgress, cv);
-    if (aborted) return 0;
-    if (r == 1) break;
-  }
-  return 1;
+// Whether a page's run transfers a CV of its list: a read every one; a write leaves out
+// what the range write leaves out (CV15/16 of family 1, CVs outside the family, those
+// kept to the user's own write and those without a value).
+int Transferred(int write, int cv, int bank) {
+  if (!write) return 1;
+  if ((Decoder_Typ == 1 && bank == 0 && (cv == 15 || cv == 16)) || (bank == 0 && !CV_IsAllowed(cv))) return 0;
+  if (bank == 0 && !CV_IsBulkWritable(cv)) return 0;
+  return HasNoValue(cv, bank) ? 0 : 1;
 }
 
 // Why a run cannot start (a text number), 0 when it can. Asked at every Start: the
@@ -152,7 +143,9 @@ int RunRange(RangeRun& run) {
   gui::SetGadgetAttribute(kProgress, gui::AttrMinimum, from);
   gui::SetGadgetAttribute(kProgress, gui::AttrMaximum, to);
   gui::SetGadgetState(kProgress, from);
-  run.ok = run.failed = run.skipped = run.aborted = 0;
+  run.batch = CvBatch{};
+  run.batch.write = run.write;
+  run.skipped = 0;
   run.keptBack.clear();
   gui::SetGadgetText(kKeptBack, "");
   run.familyCVsRead = 0;
@@ -172,10 +165,7 @@ int RunRange(RangeRun& run) {
       ShowCounters(run);
       continue;
     }
-    if (!TransferOne(run, cv, bank)) {
-      run.aborted = 1;
-      break;
-    }
+    if (!TransferOne(run, cv, bank)) break;
   }
   gui::SetGadgetText(kStatus, Lang(refused ? refused : RunResultText(run)));
   gui::SetGadgetColor(kStatus, gui::ColorFront, refused ? 0xFF0000 : 0x000000);
@@ -327,20 +317,16 @@ int CV_GroupReadWrite(int gadget) {
   gui::AddKeyboardShortcut(kGroupWindow, gui::KeyEscape, kShortcutEscRange);
   Pages_BlockForTransfer(1);
   Pages_CollectTyped();
-  int ok = 1, addressCVs = 0;
+  CvBatch batch;
+  batch.write = write;
+  int addressCVs = 0, count = 0;   // count: the CVs the run is to transfer
+  for (int i = 0; i < list.count; i++) count += Transferred(write, list.cv[size_t(i)], list.bank[size_t(i)]);
   System_UserAbort = 0;
-  for (int i = 0; i < list.count && ok; i++) {
-    int cv = list.cv[size_t(i)], bank = list.bank[size_t(i)], address = Loco_State.address, value = 0;
-    if (write) {
-      if ((Decoder_Typ == 1 && bank == 0 && (cv == 15 || cv == 16)) || (bank == 0 && !CV_IsAllowed(cv))) continue;
-      if (bank == 0 && !CV_IsBulkWritable(cv)) continue;
-      if (HasNoValue(cv, bank)) continue;
-      ok = System_WriteCVPaged(address, cv, ByteToSend(cv, bank), bank);
-    } else {
-      ok = System_ReadCVPaged(address, cv, value, bank, 1);
-      if (bank == 0 && (cv == 1 || cv == 17 || cv == 18 || cv == 29)) addressCVs |= 1 << (cv == 1 ? 0 : cv == 17 ? 1 : cv == 18 ? 2 : 3);
-    }
-    if (ok) ok = System_Poll(1, 1);
+  for (int i = 0; i < list.count && !batch.aborted; i++) {
+    const int cv = list.cv[size_t(i)], bank = list.bank[size_t(i)];
+    if (!Transferred(write, cv, bank)) continue;
+    if (CvBatch_Transfer(batch, cv, bank) == 1 && !write && bank == 0 && (cv == 1 || cv == 17 || cv == 18 || cv == 29))
+      addressCVs |= 1 << (cv == 1 ? 0 : cv == 17 ? 1 : cv == 18 ? 2 : 3);
     gui::SetGadgetState(kGroupProgress, i);
   }
   gui::RemoveKeyboardShortcut(kGroupWindow, -1);
@@ -351,5 +337,6 @@ int CV_GroupReadWrite(int gadget) {
     Set_Gadgetes(addressCVs == 0x0F ? 1 : 0);
     Gui_WaitWindow_Close();
   }
-  return ok;
+  CvBatch_TellIncomplete(batch, count, Lang(write ? 645 : 644));
+  return batch.aborted || batch.failed > 0 ? 0 : 1;
 }

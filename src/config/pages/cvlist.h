@@ -48,6 +48,9 @@ int CVList_FieldOf(int bank, int cv);
 // The text of a field taken as a byte (an empty one 0); -1 for a text that is no
 // byte, which is never cut to one.
 int CVList_FieldValue(int field);
+// A CV's field whose text is no byte: the field shows what the CV holds again, and a
+// message names the CV and the range. W, B and the collection refuse by this one rule.
+void CVList_RefuseTyped(int bank, int cv);
 // Forgets the colours given so far (the page is being built anew).
 void CVList_ForgetColours();
 // The tab-2 family variant: titled and shown for sound decoders only.

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kBitWindow = 35;
-constexpr int kTextByteRange = 1937;
 enum {
   kOk = 11730, kCancel = 11731, kBitBox = 11732, kBitLabel = 11741, kValueLabel = 11750, kValue = 11751,
 };
@@ -60,7 +59,7 @@ void CVList_BitEditor() {
   const int start = CVList_FieldValue(field);
   if (start < 0) {
     // As W does: the editor would start from another value than the one typed.
-    Gui_MessageRequester("", Lang(kTextByteRange), 0);
+    CVList_RefuseTyped(bank, cv);
     return;
   }
   int value = start;

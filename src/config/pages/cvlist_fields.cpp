@@ -86,6 +86,13 @@ namespace {
 
 // Whether a field's text is a value a CV can take as typed: empty (stored as 0
 // where the CV holds a value) or a byte.
+// The message for fields whose text is no byte, naming their CVs.
+string ByteRangeText(const std::vector<int>& cvs) {
+  string names;
+  for (int cv : cvs) names += (names.empty() ? "CV" : ", CV") + to_string(cv);
+  return names + ": " + Lang(kTextByteRange);
+}
+
 bool TakesTyped(const string& typed) {
   bool given = false;
   const long value = Text_Number(typed, &given);
@@ -214,18 +221,25 @@ void CVList_Get_Values() {
   if (!PageBuilt()) return;
   // Only a field whose text differs from what the list shows of the CV was
   // typed into: the others leave their CV as it is (an empty one stays empty).
-  // Fields that hold no byte are told once for the lot; while a transfer runs the
-  // message waits for its end, so the station is not held under it.
-  bool refused = false;
+  // Fields that hold no byte are told once for the lot, by their CVs, and show
+  // what their CVs hold again; while a transfer runs the message waits for its
+  // end, so the station is not held under it.
+  std::vector<int> refused;
   for (int n = 1; n <= kCvMax; ++n)
-    if (gui::GetGadgetText(kCVListField + n) != CV_NormalizeText(n)) refused |= !StoreField(0, n);
+    if (gui::GetGadgetText(kCVListField + n) != CV_NormalizeText(n) && !StoreField(0, n)) refused.push_back(n);
   for (int k = 0; k < kBank2Count; ++k) {
     const int field = CVList_FieldOf(1, kBank2First + k);
     if (CV_Bank2_Present[size_t(k)] != 1 || field < 0) continue;
-    if (gui::GetGadgetText(field) != to_string(CV_Bank2_Values[size_t(k)]))
-      refused |= !StoreField(1, kBank2First + k);
+    if (gui::GetGadgetText(field) != to_string(CV_Bank2_Values[size_t(k)]) && !StoreField(1, kBank2First + k))
+      refused.push_back(kBank2First + k);
   }
-  if (refused) System_TellAfterTransfer("", Lang(kTextByteRange));
+  if (!refused.empty()) System_TellAfterTransfer("", ByteRangeText(refused));
+}
+
+void CVList_RefuseTyped(int bank, int cv) {
+  const int field = CVList_FieldOf(bank, cv);
+  if (field >= 0) ShowText(field, HeldText(bank, cv));
+  Gui_MessageRequester("", ByteRangeText({cv}), 0);
 }
 
 void CVList_Write_CV() {
@@ -234,7 +248,7 @@ void CVList_Write_CV() {
   const int field = CVList_FieldOf(bank, cv);
   if (field < 0) return;
   // Any value in CV8 may reset the decoder: an empty field sends nothing, not 0. A value
-  // that is no byte is refused as typed, never sent as another one; the field keeps it.
+  // that is no byte is refused, never sent as another one.
   const string typed = gui::GetGadgetText(field);
   bool given = false;
   Text_Number(typed, &given);
@@ -243,7 +257,7 @@ void CVList_Write_CV() {
     return;
   }
   if (!TakesTyped(typed)) {
-    Gui_MessageRequester("", Lang(kTextByteRange), 0);
+    CVList_RefuseTyped(bank, cv);
     return;
   }
   const SystemTransfer transfer("CV list write");

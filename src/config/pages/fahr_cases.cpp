@@ -56,7 +56,21 @@ bool ChangeSliderField(const SliderField& r, int gadget) {
   return true;
 }
 
-void AddSliderField(const SliderField& r, void (*after)(), int collectOrder, int fromSlider) {
+// Collecting a row: the field holds the number the user gave (typed, or put there by the
+// slider); the slider counts only where it was moved away from what the CV shows, for its
+// range need not hold every value the field takes (CV2's and CV6's start at 1).
+void CollectSliderField(const SliderField& r) {
+  if (Page_StoreField(r.cv, r.field, r.limit)) {
+    Slider(r.slider, CV_Value(r.cv));
+    return;
+  }
+  const long v = gui::GetGadgetState(r.slider);
+  if (v == Page_SliderProjection(r.slider, CV_Value(r.cv))) return;
+  CV_SetValue(r.cv, v);
+  gui::SetGadgetText(r.field, CV_Values[size_t(r.cv)]);
+}
+
+void AddSliderField(const SliderField& r, void (*after)(), int collectOrder) {
   Page_AddShowCase(r.cv, [r, after](int) {
     ShowSliderField(r);
     if (after) after();
@@ -71,14 +85,9 @@ void AddSliderField(const SliderField& r, void (*after)(), int collectOrder, int
     if (after) after();
     Write(w, r.cv);
   });
-  Binding_AddCollectStep(collectOrder, [r, fromSlider, collectOrder] {
+  Binding_AddCollectStep(collectOrder, [r, collectOrder] {
     if (collectOrder >= kCollectFamily3End && Decoder_Typ == 3) return;
-    Page_CollectCVs({r.cv}, [r, fromSlider] {
-      if (fromSlider)
-        CV_SetValue(r.cv, gui::GetGadgetState(r.slider));
-      else
-        Page_StoreField(r.cv, r.field, r.limit);
-    });
+    Page_CollectCVs({r.cv}, [r] { CollectSliderField(r); });
   });
 }
 
@@ -310,13 +319,13 @@ void AddSliderRow(int cv, int collectOrder) {
 }
 
 void RegisterSpeeds() {
-  for (int cv : {2, 5, 6}) AddSliderField({cv, cv * 10, cv * 10 + 1, 255}, nullptr, kCollectCV2to6 + cv, 1);
-  AddSliderField({3, 30, 32, 255}, ShowDisplay3, kCollectCV2to6 + 3, 1);
-  AddSliderField({4, 40, 42, 255}, ShowDisplay4, kCollectCV2to6 + 4, 1);
-  AddSliderField({57, 570, 572, 255}, ShowDisplay57, kCollectRows, 1);
-  AddSliderField({111, 1110, 1111, 255}, nullptr, kCollectRows + 3, 0);
-  AddSliderField({66, 660, 661, 127}, nullptr, kCollectOutputs + 30, 0);
-  AddSliderField({95, 950, 951, 127}, nullptr, kCollectOutputs + 31, 0);
+  for (int cv : {2, 5, 6}) AddSliderField({cv, cv * 10, cv * 10 + 1, 255}, nullptr, kCollectCV2to6 + cv);
+  AddSliderField({3, 30, 32, 255}, ShowDisplay3, kCollectCV2to6 + 3);
+  AddSliderField({4, 40, 42, 255}, ShowDisplay4, kCollectCV2to6 + 4);
+  AddSliderField({57, 570, 572, 255}, ShowDisplay57, kCollectRows);
+  AddSliderField({111, 1110, 1111, 255}, nullptr, kCollectRows + 3);
+  AddSliderField({66, 660, 661, 127}, nullptr, kCollectOutputs + 30);
+  AddSliderField({95, 950, 951, 127}, nullptr, kCollectOutputs + 31);
   for (int cv : {121, 122}) {
     const SliderField r{cv, cv * 10, cv * 10 + 1, 99};
     Page_AddShowCase(cv, [r](int) {

@@ -7,6 +7,7 @@
 #include "base/lang.h"
 #include "config/binding/binding.h"
 #include "config/model/cv_set.h"
+#include "config/pages/cv_batch.h"
 #include "config/pages/fahr.h"
 #include "config/pages/page_rows.h"
 #include "config/pages/pages.h"
@@ -17,21 +18,28 @@
 namespace {
 constexpr int kProgressText = 11943;
 constexpr int kDefaultButton = 11148;
+constexpr int kFirstCV = 67, kLastCV = 94;   // the speed table
 }  // namespace
 
+// The page shows the new curve whatever the station takes: a CV it does not take is
+// counted, the others are still written, and the end says what was not.
 void Fahr_Write_SpeedTable(int gadget) {
   const SystemTransfer transfer("Speed table write");
   if (transfer.Refused()) return;
   Fahr_Set_SpeedCurve(gadget == kDefaultButton ? 1 : 0);
   Fahr_Update_SpeedTable();
   if (CS_Interface.online != 1) return;
-  for (int n = 67; n <= 94; ++n) {
-    int address = Loco_State.address;
-    if (System_WriteCVPaged(address, n, int(CV_Value(n)), 0) != 1) break;
+  CvBatch batch;
+  batch.write = 1;
+  batch.pause = 0;
+  System_UserAbort = 0;
+  for (int n = kFirstCV; n <= kLastCV && !batch.aborted; ++n) {
+    CvBatch_Transfer(batch, n, 0);
     gui::SetGadgetText(kProgressText, n % 2 == 0 ? Lang(547) : "");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   gui::SetGadgetText(kProgressText, "");
+  CvBatch_TellIncomplete(batch, kLastCV - kFirstCV + 1, Lang(645));
 }
 
 // Shows what was read, also when the second read failed or was aborted: a CV

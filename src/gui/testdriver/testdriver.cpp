@@ -801,6 +801,18 @@ QWidget* RequesterBox() {
 }
 }  // namespace
 bool RequesterBoxShown() { return RequesterBox() != nullptr; }
+int RequesterBoxWidth() {
+  QWidget* box = RequesterBox();
+  return box ? box->width() : 0;
+}
+int RequesterBoxTitleWidth() {
+  QWidget* box = RequesterBox();
+  return box ? QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) : 0;
+}
+bool GrabRequesterBox(const std::string& path) {
+  QWidget* box = RequesterBox();
+  return box && box->grab().save(Q(path), "PNG");
+}
 bool PressKeyInRequesterBox(int key) {
   QWidget* box = RequesterBox();
   if (!box) {

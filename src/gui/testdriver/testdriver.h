@@ -122,6 +122,11 @@ bool TypeAndReturnInRequester(const std::string& text);
 // key pressed in it.
 bool RequesterBoxShown();
 bool PressKeyInRequesterBox(int key);
+// The width of that box and the width its title needs in the face of the text; its picture
+// saved as a PNG file.
+int RequesterBoxWidth();
+int RequesterBoxTitleWidth();
+bool GrabRequesterBox(const std::string& path);
 
 // Requesters: answers queued before the call that opens one; each requester takes the oldest.
 // MessageRequester takes `result` (ResultOk, ResultYes, ...); file and path requesters take

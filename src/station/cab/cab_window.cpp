@@ -92,7 +92,7 @@ void BuildTop() {
   gui::ImageGadget(kCabPicture, 1, 52, 242, 51, -1);
   gui::HideGadget(kCabPicture, CS_Interface.system != 2);
 
-  gui::FrameGadget(11922, 2, 104, 145, 36, Lang(935));
+  gui::FrameGadget(11922, 2, 104, 145, 36, LangTitle(935));
   gui::TextGadget(kCabName, 8, 119, 136, 16, "");
   gui::FrameGadget(11925, 150, 104, 93, 36, "");
   gui::TextGadget(11924, 154, 121, 35, 16, Lang(936) + ":");

@@ -80,7 +80,7 @@ void MCS_InfoWindow() {
 }
 
 int MCS_LocoListDialog() {
-  const int main = OpenOverMain(kMcsListWindow, 473, 240, Lang(1021));
+  const int main = OpenOverMain(kMcsListWindow, 473, 240, LangTitle(1021));
   gui::GridGadget(kMcsListGrid, 10, 10, 453, 180);
   gui::AddGridColumn(kMcsListGrid, Lang(671), 30, gui::GridRight);
   gui::AddGridColumn(kMcsListGrid, Lang(1265), 160);

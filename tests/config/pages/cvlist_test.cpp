@@ -53,8 +53,8 @@ TEST_F(CVListTest, SusiCVsShowOnlyWithTheirSettingAndTabTwoOnlyForSoundDecoders)
 
 // ------------------------------------------------------------ values
 
-// A field that holds no byte is refused once for all such fields: its CV keeps
-// its value and the field shows it again.
+// A field that holds no byte is refused once for all such fields, named by their CVs: its
+// CV keeps its value and the field shows it again.
 TEST_F(CVListTest, TypedValuesWaitInTheFieldsUntilTheyAreTaken) {
   CV_Values[5] = "9";
   CV_Values[6] = "4";
@@ -69,7 +69,7 @@ TEST_F(CVListTest, TypedValuesWaitInTheFieldsUntilTheyAreTaken) {
   Test_WhenShown(kMessageWindow, kMessageText, [&] { told.push_back(gui::GetGadgetText(kMessageText)); });
   Test_ClickWhenShown(kMessageWindow, kMessageButton1);
   CVList_Get_Values();
-  EXPECT_EQ(told, std::vector<std::string>{Lang(1937)});
+  EXPECT_EQ(told, std::vector<std::string>{"CV5, CV262: " + Lang(1937)});
   EXPECT_EQ(CV_Values[5], "9");
   EXPECT_EQ(gui::GetGadgetText(Field(5)), "9");
   EXPECT_EQ(CV_Values[6], "31");
@@ -149,7 +149,8 @@ TEST_F(CVListTest, WriteSendsTheFocusedFieldAndTheAddressCVsMoveTheCab) {
 }
 
 // A value is read as every number is ("$" hexadecimal, "%" binary); one that is no byte is
-// refused with the field's message and nothing is sent: the field keeps what was typed.
+// refused with a message that names the CV and nothing is sent: the field shows what the CV
+// holds again, as the collection does.
 TEST_F(CVListTest, WriteSendsTheTypedNumberOrRefusesIt) {
   FakeStation& fake = Online();
   const struct {
@@ -174,8 +175,9 @@ TEST_F(CVListTest, WriteSendsTheTypedNumberOrRefusesIt) {
     gui::test::ClearSteps();
     if (c.sent < 0) {
       EXPECT_EQ(fake.Writes().size(), before);
-      EXPECT_EQ(message, c.cv == 8 && std::string(c.typed) == "$" ? "T1524" : "T1937");
-      EXPECT_EQ(gui::GetGadgetText(Field(c.cv)), c.typed);
+      const bool emptyCV8 = c.cv == 8 && std::string(c.typed) == "$";
+      EXPECT_EQ(message, emptyCV8 ? "T1524" : "CV" + std::to_string(c.cv) + ": T1937");
+      EXPECT_EQ(gui::GetGadgetText(Field(c.cv)), emptyCV8 ? c.typed : "7");
       EXPECT_EQ(CV_Values[size_t(c.cv)], "7");
     } else {
       ASSERT_EQ(fake.Writes().size(), before + 1);
@@ -222,7 +224,7 @@ TEST_F(CVListTest, BitEditorChangesTheSetAndTheFieldButWritesNothing) {
 }
 
 // A field that holds no byte opens no editor: the editor would start from a value
-// that was not typed, and OK would store it.
+// that was not typed, and OK would store it. It is refused as W refuses it.
 TEST_F(CVListTest, BitEditorRefusesAFieldThatHoldsNoByte) {
   Online();
   CV_Values[29] = "6";
@@ -239,9 +241,9 @@ TEST_F(CVListTest, BitEditorRefusesAFieldThatHoldsNoByte) {
     const int untaken = gui::test::PendingSteps();
     gui::test::ClearSteps();
     EXPECT_EQ(untaken, 1) << "the editor's OK is never reached";
-    EXPECT_EQ(told, Lang(1937));
+    EXPECT_EQ(told, "CV29: " + Lang(1937));
     EXPECT_EQ(CV_Values[29], "6");
-    EXPECT_EQ(gui::GetGadgetText(Field(29)), typed);
+    EXPECT_EQ(gui::GetGadgetText(Field(29)), "6");
   }
 }
 

@@ -6,7 +6,9 @@
 #include <set>
 
 #include "gui/layout_query.h"
+#include "frame/messages.h"
 #include "pages_fixture.h"
+#include "support/when_shown.h"
 #include "sim/vk40_sim.h"
 
 namespace {
@@ -159,10 +161,17 @@ TEST_F(FahrTest, SpeedCurvePresets) {
   FakeStation& fake = Online();
   fake.failWrite.insert(75);
   const std::string cv29 = CV_Values[29];
+  std::string told;
+  Test_WhenShown(kMessageWindow, kMessageText, [&] { told = gui::GetGadgetText(kMessageText); });
+  Test_ClickWhenShown(kMessageWindow, kMessageButton1);
   Fahr_Write_SpeedTable(11148);
   const Pairs writes = Writes();
-  ASSERT_EQ(writes.size(), 9u) << "CV67..75, stopping at the failure";
-  EXPECT_EQ(writes.back().first, 75);
+  ASSERT_EQ(writes.size(), 29u) << "CV67..94, the one the decoder did not take tried twice";
+  EXPECT_EQ(writes[8].first, 75);
+  EXPECT_EQ(writes[9].first, 75);
+  EXPECT_EQ(writes.back(), (Pairs::value_type{94, 252}));
+  EXPECT_NE(told.find("T1444"), std::string::npos) << told;
+  EXPECT_NE(told.find("CV75"), std::string::npos) << told;
   EXPECT_EQ(CV_Values[94], "252") << "the set holds all 28 presets";
   EXPECT_EQ(CV_Values[76], "36");
   EXPECT_EQ(gui::GetGadgetText(11943), "");
