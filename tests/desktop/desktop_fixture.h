@@ -239,7 +239,7 @@ Picture ScreenArea(const std::string& file, int x, int y, int w, int h) {
 }
 
 // The whole screen as a PNG in the build folder.
-void Screenshot(const std::string& name) { Screen(std::string(WVT_BUILD_DIR) + "/" + name); }
+void Screenshot(const std::string& name) { Screen(std::string(WVT_PICTURE_DIR) + "/" + name); }
 
 // One window's own picture (what it drew, whatever covers it).
 Picture WindowPicture(const std::string& id) { return ReadPicture("xwd -id " + id + " -silent | xwdtopnm"); }
@@ -294,7 +294,7 @@ Shown ShownOnScreen(const std::string& id, const std::string& shot) {
   Shown s;
   const std::vector<int> r = ScreenRect(id);
   const Picture own = WindowPicture(id);
-  const Picture screen = Screen(std::string(WVT_BUILD_DIR) + "/" + shot);
+  const Picture screen = Screen(std::string(WVT_PICTURE_DIR) + "/" + shot);
   if (r.size() != 4 || own.width != r[2] || own.height != r[3] || screen.width == 0) return s;
   for (int y = 0; y < r[3]; ++y)
     for (int x = 0; x < r[2]; ++x) {

@@ -17,7 +17,7 @@ TEST_F(Desktop, ConnectingShowsOnlineInTheTitle) {
   for (const std::string& id : windows)
     EXPECT_NE(X("xprop -id " + id + " _NET_WM_ALLOWED_ACTIONS").find("MINIMIZE"), std::string::npos) << Title(id);
   // The whole screen: the cab and the turnout panel docked right of the main window.
-  X("sh -c 'xwd -root -silent | xwdtopnm | pnmtopng > " + std::string(WVT_BUILD_DIR) + "/desktop_cab_docked.png'");
+  X("sh -c 'xwd -root -silent | xwdtopnm | pnmtopng > " + std::string(WVT_PICTURE_DIR) + "/desktop_cab_docked.png'");
 }
 
 // A close box closes its own window: only the main window's ends the program. The help viewer

@@ -62,7 +62,7 @@ TEST_F(FileRequesterTest, TheListShowsItsColumnsInTheProgramsLanguage) {
       row = gui::test::FileRequesterRow(kQuoted);
       sub = gui::test::FileRequesterRow("sub");
       cut = gui::test::FileRequesterColumnsCut();
-      EXPECT_TRUE(gui::test::GrabFileRequester(std::string(WVT_BUILD_DIR) + "/layout_file_requester_" +
+      EXPECT_TRUE(gui::test::GrabFileRequester(std::string(WVT_PICTURE_DIR) + "/layout_file_requester_" +
                                                c.language + ".png"));
     });
     EXPECT_EQ(gui::OpenFileRequester("Open", folder + "/", "WVT (*.wvt)|*.wvt"), "");
@@ -95,7 +95,7 @@ TEST_F(FileRequesterTest, AFolderTypedIsEnteredWithoutACompletionListLeft) {
   gui::test::TypeInFileRequester(folder + "/sub", [&] {
     shown = gui::test::FileRequesterFolder();
     completion = gui::test::FileRequesterCompletionShown();
-    EXPECT_TRUE(gui::test::GrabFileRequester(std::string(WVT_BUILD_DIR) + "/layout_file_requester_folder.png"));
+    EXPECT_TRUE(gui::test::GrabFileRequester(std::string(WVT_PICTURE_DIR) + "/layout_file_requester_folder.png"));
   });
   EXPECT_EQ(gui::OpenFileRequester("Open", folder + "/", "WVT (*.wvt)|*.wvt"), "");
   EXPECT_EQ(shown, folder + "/sub");

@@ -198,7 +198,7 @@ class CaptionFitTest : public AppTest, public ::testing::WithParamInterface<int>
 
   // Pictures window `window` as layout_<language>_<name>.png in the build folder.
   void Picture(int window, const std::string& name) {
-    if (looking_) gui::test::GrabWindow(window, std::string(WVT_BUILD_DIR) + "/layout_" + Lang() + "_" + name + ".png");
+    if (looking_) gui::test::GrabWindow(window, std::string(WVT_PICTURE_DIR) + "/layout_" + Lang() + "_" + name + ".png");
   }
 
   // A user inside a window that runs its own loop: once `gadget` of `window` is shown, the

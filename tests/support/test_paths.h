@@ -8,9 +8,7 @@ const std::string& Test_FixturesDir();
 const std::string& Test_BuildDir();
 
 // The build folder is the program's install folder: a test writes none of its own files there.
-// The pictures a reader looks at go to its screenshots/ folder (made when first asked for), but
-// for the layout pictures, which stand beside the program as build/layout_*.png, and the desktop
-// tests' screenshots (build/desktop_*.png).
+// The pictures a reader looks at go to its screenshots/ folder (made when first asked for).
 const std::string& Test_PictureDir();
 
 #define WVT_TEST_FIXTURES Test_FixturesDir()
