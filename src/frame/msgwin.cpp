@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/app_state.h"
+#include "base/file_error.h"
 #include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
 #include "base/lang.h"
@@ -12,6 +13,7 @@
 #include "base/settings.h"
 #include "base/tools.h"
 #include "gui/gui.h"
+#include "platform/atomic_file.h"
 #include "frame/frame_hooks.h"
 
 namespace {
@@ -240,5 +242,10 @@ std::string Gui_SaveFileRequester(const std::string& title, const std::string& c
   // A name without a folder (a new document, an export not yet made) is offered in the
   // folder last used for a document.
   const std::string start = !current.empty() && current[0] == '/' ? current : Settings.file_path + current;
-  return gui::SaveFileRequester(title, start, pattern, 0, {finalName, Lang(kTextReplaceFile)});
+  // A file the save would refuse is named before the question whether to replace it.
+  const auto notReplaced = [](const std::string& path) {
+    const int problem = FileWriteProblem(path, InPlace::Never);
+    return problem ? File_ReasonText(problem) : std::string();
+  };
+  return gui::SaveFileRequester(title, start, pattern, 0, {finalName, Lang(kTextReplaceFile), notReplaced});
 }

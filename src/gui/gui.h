@@ -667,10 +667,14 @@ std::string OpenFileRequester(const std::string& title, const std::string& defau
 // typed (in the folder shown) into the one that will be written (its extension
 // added); when a file of that name exists, replaceQuestion (followed by the name) is
 // asked with Yes and No, and No goes back to the requester. The name typed is taken
-// as it stands, quotes and all.
+// as it stands, quotes and all. notReplaced says why the file under the final name
+// would not be written ("" when it would): such a file is named with its reason
+// before any question, as a folder or a FIFO under the name is, and the requester
+// stays for another name.
 struct SaveNaming {
   std::function<std::string(const std::string&)> finalName;
   std::string replaceQuestion;
+  std::function<std::string(const std::string&)> notReplaced;
 };
 // Returns the final name, "" when cancelled.
 std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,

@@ -216,11 +216,15 @@ class FileDialog : public QFileDialog {
     }
     std::string name = S(path);
     if (save_ && naming_.finalName) name = naming_.finalName(name);
-    // A folder or a FIFO under the name is neither opened nor replaced: said as such before
-    // any question.
+    // A folder or a FIFO under the name is neither opened nor replaced, nor is a file the
+    // program would not write: said as such before any question.
     const QFileInfo target(Q(name));
-    if (target.exists() && !target.isFile()) {
-      const std::string& why = target.isDir() ? g_typeWords.folderInPlace : g_typeWords.notOrdinaryFile;
+    std::string why;
+    if (target.exists() && !target.isFile())
+      why = target.isDir() ? g_typeWords.folderInPlace : g_typeWords.notOrdinaryFile;
+    else if (save_ && target.exists() && naming_.notReplaced)
+      why = naming_.notReplaced(name);
+    if (!why.empty()) {
       Ask(this, S(windowTitle()), name + "\n" + why, RequesterOk | RequesterWarning);
       return;
     }

@@ -282,10 +282,10 @@ void ChooseFile() {
     gui::SetGadgetState(kOptFile, 1);
     return;
   }
+  // A refused file changes none of the dialog's choices: the list shows again the collection
+  // of the source chosen (the web's, or the user's file chosen before), which Start takes.
+  ReadChosen();
   gui::MessageRequester("", Lang(1133), gui::RequesterError);
-  Settings.wsu_user.clear();
-  gui::SetGadgetText(kFileText, "");
-  FillItemList();
 }
 
 }  // namespace

@@ -288,21 +288,28 @@ TEST_F(SaveStepTest, CancelInTheDialogStops) {
 // Save As through the real file requester, typed as a user does: the name is taken
 // as typed (double quotes and all), an existing file -- with the extension the save
 // adds -- is replaced only after a Yes, and a Save As that does not complete leaves
-// the document under its old name. A failure says why.
+// the document under its old name. A file the save could not write (write-protected,
+// or in a folder that takes no new entry) is named with its reason before any question.
 TEST_F(SaveStepTest, SaveAsAsksBeforeReplacingAndTakesTheNameAsTyped) {
   const std::string old = Path("set.wvt");
   Test_WriteFile(Path("locked.wvt"), "locked before");
   ::chmod(Path("locked.wvt").c_str(), 0444);
+  ::mkdir(Path("shut").c_str(), 0755);
+  Test_WriteFile(Path("shut/kept.wvt"), "kept before");
+  ::chmod(Path("shut").c_str(), 0555);
+  // The user's own reach: root's would write into the folder above regardless.
+  Test_AsOrdinaryUser user;
   const struct Case {
     const char* typed;
     int answer;              // to the question before a file is replaced; 0: none asked
     const char* savedAs;     // "" when nothing may be written
-    const char* failure;     // the message's reason, "" when none shows
+    const char* named;       // the requester's reason before any question, "" when none
   } cases[] = {
       {"Lok \"q\" 'x' #1", 0, "Lok \"q\" 'x' #1.wvt", ""},
       {"q", gui::ResultNo, "", ""},
       {"q", gui::ResultYes, "q.wvt", ""},
-      {"locked", gui::ResultYes, "", "T1564"},
+      {"locked", 0, "", "T1564"},
+      {"shut/kept", 0, "", "T1564"},
   };
   for (const Case& c : cases) {
     App_State.cvset_open = 1;
@@ -322,11 +329,12 @@ TEST_F(SaveStepTest, SaveAsAsksBeforeReplacingAndTakesTheNameAsTyped) {
     const int saved = WPR_SaveChanges(1, 1, 1);
     gui::test::ClearSteps();
     EXPECT_EQ(gui::test::PendingRequesterAnswers(), 0) << c.typed;
-    if (c.answer) {
-      EXPECT_EQ(gui::test::LastRequesterText(), "T1569\n" + Path(std::string(c.typed) + ".wvt"));
-    }
+    const std::string target = Path(std::string(c.typed) + ".wvt");
+    if (c.answer) EXPECT_EQ(gui::test::LastRequesterText(), "T1569\n" + target);
+    if (*c.named) EXPECT_EQ(gui::test::LastRequesterText(), target + "\n" + c.named);
     EXPECT_EQ(Test_ReadFile(old), "old") << c.typed;
     EXPECT_EQ(Test_ReadFile(Path("locked.wvt")), "locked before") << c.typed;
+    EXPECT_EQ(Test_ReadFile(Path("shut/kept.wvt")), "kept before") << c.typed;
     if (*c.savedAs) {
       EXPECT_EQ(saved, 1) << c.typed;
       EXPECT_EQ(App_State.cvset_path, Path(c.savedAs)) << c.typed;
@@ -337,8 +345,7 @@ TEST_F(SaveStepTest, SaveAsAsksBeforeReplacingAndTakesTheNameAsTyped) {
       EXPECT_EQ(App_State.cvset_path, old) << c.typed;
       EXPECT_EQ(Test_ListFolder(folder_), before) << c.typed;
       EXPECT_EQ(Test_ReadFile(Path("q.wvt")), "q before") << c.typed;
-      EXPECT_EQ(shown, *c.failure ? "T1960\r" + Path(std::string(c.typed) + ".wvt") + "\r" + c.failure : "")
-          << c.typed;
+      EXPECT_EQ(shown, "") << c.typed;
     }
     ::unlink(Path("Lok \"q\" 'x' #1.wvt").c_str());
     gui::test::Reset();

@@ -102,8 +102,9 @@ TEST_F(FileRequesterTest, AFolderTypedIsEnteredWithoutACompletionListLeft) {
   EXPECT_FALSE(completion);
 }
 
-// "~" is the user's home. A name under which a folder or a FIFO stands is named as such before
-// any question (no question whether to replace it), and the requester stays for another name.
+// "~" is the user's home. A name under which a folder or a FIFO stands, or a file the save
+// would refuse, is named as such before any question (no question whether to replace it),
+// and the requester stays for another name.
 TEST_F(FileRequesterTest, HomeIsTildeAndAFolderOrFifoIsNamedBeforeAnyQuestion) {
   gui::test::TypeInFileRequester("~/neu.wvt");
   EXPECT_EQ(gui::SaveFileRequester("Save", folder + "/", "WVT (*.wvt)|*.wvt"), folder + "/sub/neu.wvt");
@@ -115,8 +116,10 @@ TEST_F(FileRequesterTest, HomeIsTildeAndAFolderOrFifoIsNamedBeforeAnyQuestion) {
   ::mkdir((folder + "/ordner.wvt").c_str(), 0755);
   ASSERT_EQ(::mkfifo((folder + "/pipe.wvt").c_str(), 0644), 0);
   gui::SetFileTypeWords({"", "", "", "FOLDER", "NO FILE"});
+  Test_WriteFile(folder + "/locked.wvt", "");
   const gui::SaveNaming naming{[](const std::string& n) { return n.size() > 4 && n.substr(n.size() - 4) == ".wvt" ? n : n + ".wvt"; },
-                               "REPLACE?"};
+                               "REPLACE?",
+                               [](const std::string& n) { return n.find("/locked.") != std::string::npos ? "LOCKED" : ""; }};
   const struct {
     const char* typed;
     bool save;
@@ -125,6 +128,7 @@ TEST_F(FileRequesterTest, HomeIsTildeAndAFolderOrFifoIsNamedBeforeAnyQuestion) {
       {"ordner", true, folder + "/ordner.wvt\nFOLDER"},
       {"pipe", true, folder + "/pipe.wvt\nNO FILE"},
       {"pipe.wvt", false, folder + "/pipe.wvt\nNO FILE"},
+      {"locked", true, folder + "/locked.wvt\nLOCKED"},
   };
   for (const auto& c : cases) {
     gui::test::TypeInFileRequester(c.typed);

@@ -596,28 +596,49 @@ TEST_F(UpdateDialog, TheCollectionsLieInTheInstallFolder) {
   EXPECT_TRUE(Test_PathExists(install + "/wsu/VK_2025.wsu"));
 }
 
+// A file of the user's own is read when chosen; a damaged one is refused with its reason and
+// changes nothing: the source chosen, its file and the list stay as they were, and Start takes
+// the collection the list shows.
 TEST_F(UpdateDialog, TheUsersOwnCollection) {
   const std::string good = folder + "/mine.wsu", bad = folder + "/bad.wsu";
   Test_WriteFile(good, MakeWsu({{7, "Mine", 1, 0, 2, ItemData(1, 7, 64)}}));
   Test_WriteFile(bad, "DF\t3;1\t1\t9");
-  gui::test::QueueRequesterAnswer(gui::ResultOk, bad);
-  gui::test::QueueRequesterAnswer(gui::ResultOk);
-  gui::test::QueueRequesterAnswer(gui::ResultOk, good);
-  gui::test::ClickWhenShown(kChoose);
-  gui::test::StepWhenShown(kUpdateWindow, [] {
-    if (gui::test::PendingRequesterAnswers() != 1) return false;
-    EXPECT_EQ(gui::test::LastRequesterText(), "T1133");
-    EXPECT_EQ(gui::GetGadgetText(kFileText), "");
-    return true;
-  });
-  gui::test::ClickWhenShown(kChoose);
-  gui::test::StepWhenShown(kUpdateWindow, [&] {
-    if (gui::test::PendingRequesterAnswers() != 0) return false;
-    EXPECT_EQ(gui::GetGadgetText(kFileText), good);
-    EXPECT_EQ(gui::GetGadgetState(kOptFile), 1);
-    EXPECT_EQ(gui::GetGadgetItemText(kWsuList, 0, 0), "Mine");
-    return true;
-  });
+  // What the dialog shows after each file chosen: the source chosen, its file, the list's first row.
+  const struct {
+    const std::string& chosen;
+    int source;
+    std::string file, row;
+  } cases[] = {
+      {bad, kOptWeb, "", "VK 9"},
+      {good, kOptFile, good, "Mine"},
+      {bad, kOptFile, good, "Mine"},
+  };
+  // The file requester's answers and the OK on each refusal's message, queued at once: each
+  // case is seen once its answers are taken.
+  std::vector<int> left;
+  for (const auto& c : cases) {
+    gui::test::QueueRequesterAnswer(gui::ResultOk, c.chosen);
+    if (&c.chosen == &bad) gui::test::QueueRequesterAnswer(gui::ResultOk);
+    left.push_back(gui::test::PendingRequesterAnswers());
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const int pending = left.back() - left[i];
+    gui::test::ClickWhenShown(kChoose);
+    gui::test::StepWhenShown(kUpdateWindow, [&c, &bad, pending] {
+      if (gui::test::PendingRequesterAnswers() != pending) return false;
+      if (&c.chosen == &bad) EXPECT_EQ(gui::test::LastRequesterText(), "T1133");
+      EXPECT_EQ(gui::GetGadgetState(c.source), 1) << c.chosen;
+      EXPECT_EQ(gui::GetGadgetText(kFileText), c.file) << c.chosen;
+      EXPECT_EQ(gui::GetGadgetItemText(kWsuList, 0, 0), c.row) << c.chosen;
+      EXPECT_EQ(gui::GetGadgetText(kWsuFrame), std::string("T1122 ") + (c.source == kOptWeb ? "VK_2024.wsu" : "mine.wsu"));
+      return true;
+    });
+  }
+  sim.software = 1;
+  sim.type_code = 7;
+  gui::test::ClickWhenShown(kStart);
+  AfterJob("T1115");
   gui::test::ClickWhenShown(kOptWeb);
   gui::test::StepWhenShown(kUpdateWindow, [] { return gui::GetGadgetItemText(kWsuList, 0, 0) == "VK 9"; });
   gui::test::ClickWhenShown(kOptFile);
@@ -626,6 +647,7 @@ TEST_F(UpdateDialog, TheUsersOwnCollection) {
   Update_Dialog(1);
   EXPECT_EQ(Settings.wsu_user, good);
   EXPECT_EQ(Settings.wsu_mode, 1);
+  EXPECT_TRUE(sim.image == Update_Data.substr(size_t(Update_Items[0].offset) + 2, 64)) << "Mine's software went out";
 }
 
 TEST_F(UpdateDialog, ExternalUpdatePrograms) {
