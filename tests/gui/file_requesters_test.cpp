@@ -150,7 +150,7 @@ namespace {
 TEST_F(FileRequesterTest, TheBoxNamingAFolderShowsItsWholeTitle) {
   ::mkdir((folder + "/ordner.wvt").c_str(), 0755);
   gui::SetFileTypeWords({"", "", "", "a folder stands in its place", ""});
-  const gui::SaveNaming naming{[](const std::string& n) { return n + ".wvt"; }, "REPLACE?"};
+  const gui::SaveNaming naming{[](const std::string& n) { return n + ".wvt"; }, "REPLACE?", nullptr};
   int width = 0, needed = 0;
   gui::test::OpenRequesters(true);
   gui::test::StepWhenRequesterShown([] { return gui::test::TypeAndReturnInRequester("ordner"); });
