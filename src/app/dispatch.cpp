@@ -185,6 +185,13 @@ bool Dispatch_Beside(const Event& event) {
     if (gui::IsCommand(event)) System_RefuseCommand(event);
     return true;
   }
+  // Beside a dialog the cab drives and stops and the panel switches; what would change the
+  // decoder's set, its family or the document under the dialog waits for it to close.
+  if (SoftCab_TouchesTheDecoder(event)) {
+    System_RefuseCommand(event);
+    SoftCab_DecoderCommandRefused(event);
+    return true;
+  }
   Gui_TrackFocus(event);
   Dispatch_Event(event);
   return true;

@@ -10,7 +10,9 @@ void Dispatch_Gadget(const gui::Event& event);
 // window's move or size), taken by the dialog's loop (Frame_Hooks.beside_event): handled as
 // the main loop handles it; while the station or the dialog's own work is held
 // (System_InputHeld, Dialog_WorkHolds) a command of the cab or the panel is refused with its
-// line instead. false for an event of any other window.
+// line instead. A cab command that would change the decoder's set, its family or the document
+// under the dialog (SoftCab_TouchesTheDecoder) is refused with its line beside every dialog.
+// false for an event of any other window.
 bool Dispatch_Beside(const gui::Event& event);
 // A stop of the locos (System_IsLocoStop) runs at once beside a dialog unless the station or
 // the dialog's own work is held (Frame_Hooks.stop_runs_now); held, it stays queued and stops

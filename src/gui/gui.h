@@ -358,7 +358,8 @@ void GadgetToolTip(int gadget, const std::string& text);
 void SetToolTipMaxWidth(int pixels);
 
 // A right click on a registered gadget posts Custom event 11142 (the number set here) with
-// gadget = the gadget and type TypeContext, and no system context menu opens.
+// gadget = the gadget, type TypeContext and the gadget's window, and no system context menu
+// opens (the window set here is the event's only for a gadget of no window).
 void SetRightClickEvent(int gadget, bool on);
 void SetRightClickEventNumber(int window, int number);   // default: window 0, 11142
 // The same for one gadget with a number of its own (0: back to the common number); it

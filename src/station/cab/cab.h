@@ -99,6 +99,12 @@ void SoftCab_TransferHolds(bool holds);
 // The name of a picture button of the cab or the panel an event clicked (a function key, the
 // direction, a turnout's position) for the log's line of a refused click; "" for others.
 std::string SoftCab_CommandName(const gui::Event& e);
+// Whether an event of the cab would change the decoder's CV set, its family or the document
+// (the decoder read, the address pop-up's read and its address to the CVs, the choice of the
+// track): beside a dialog that may hold them it is refused. SoftCab_DecoderCommandRefused puts
+// back what the refused click changed on the cab's face (the track choice shows the track in use).
+bool SoftCab_TouchesTheDecoder(const gui::Event& e);
+void SoftCab_DecoderCommandRefused(const gui::Event& e);
 
 // The next speed step (0..126) from step s for one key press or wheel notch.
 int SoftCab_NextSpeedStep(int s, int up, int step);

@@ -37,6 +37,7 @@ constexpr Shortcut kCabKeys[] = {
 };
 constexpr int kFnKeyItem = 11114, kShiftFnKeyItem = 11126;
 constexpr int kReadDecoder = 11864, kProgTrack = 11872, kMainTrack = 11873;
+constexpr int kReadAddressItem = 11094, kAddressToCVsItem = 11095;
 constexpr int kTextOffline = 406;   // "(offline)"
 
 bool ShiftKeys() { return CS_Interface.functions > 12; }
@@ -64,8 +65,8 @@ void AddressPopup() {
   Station_Hooks.menu_item_icon(11092, Lang(1166), 19);
   Station_Hooks.menu_item_icon(11093, Lang(1167), 20);
   gui::MenuBar();
-  Station_Hooks.menu_item_icon(11094, Lang(678), 2);
-  Station_Hooks.menu_item_icon(11095, Lang(679), 3);
+  Station_Hooks.menu_item_icon(kReadAddressItem, Lang(678), 2);
+  Station_Hooks.menu_item_icon(kAddressToCVsItem, Lang(679), 3);
   gui::DisableMenuItem(kCabAddressMenu, 11093, Decoder_Typ != 2);
 }
 
@@ -254,6 +255,8 @@ void SoftCab_TransferHolds(bool holds) {
 }
 
 std::string SoftCab_CommandName(const gui::Event& e) {
+  if (e.kind == gui::EventKind::Menu && e.window == kCabWindow && gui::IsMenu(kCabAddressMenu))
+    return gui::GetMenuItemText(kCabAddressMenu, e.gadget);
   if (e.kind != gui::EventKind::Gadget) return "";
   const int g = e.gadget;
   if (g >= kCabF0 && g < kCabF0 + 32) return "F" + std::to_string(g - kCabF0);
@@ -263,4 +266,17 @@ std::string SoftCab_CommandName(const gui::Event& e) {
       return Lang(884) + " " + std::to_string(Weichen_Table[i].address) + " " +
              Lang(g == kTurnoutStraight + i ? 1209 : 1210);
   return "";
+}
+
+bool SoftCab_TouchesTheDecoder(const gui::Event& e) {
+  if (e.window != kCabWindow || !e.input) return false;
+  if (e.kind == gui::EventKind::Menu) return e.gadget == kReadAddressItem || e.gadget == kAddressToCVsItem;
+  return e.kind == gui::EventKind::Gadget &&
+         (e.gadget == kReadDecoder || e.gadget == kProgTrack || e.gadget == kMainTrack);
+}
+
+void SoftCab_DecoderCommandRefused(const gui::Event& e) {
+  if (e.kind != gui::EventKind::Gadget || (e.gadget != kProgTrack && e.gadget != kMainTrack)) return;
+  if (gui::IsGadget(kProgTrack)) gui::SetGadgetState(kProgTrack, CS_PoM == 1 ? 0 : 1);
+  if (gui::IsGadget(kMainTrack)) gui::SetGadgetState(kMainTrack, CS_PoM == 1 ? 1 : 0);
 }
