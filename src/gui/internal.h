@@ -1,6 +1,7 @@
 // Private to src/gui: the tables behind the numbers and the helpers the pieces share.
 #pragma once
 
+#include <QEventLoop>
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -248,6 +249,8 @@ struct UserWait {
   UserWait();
   ~UserWait();
 };
+// Runs `loop` (as a dialog's loop) until it quits or an event is queued.
+void ExecUntilQueued(QEventLoop& loop);
 
 // ---------------------------------------------------------------- console
 void FreeConsole();
