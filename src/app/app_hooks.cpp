@@ -24,6 +24,7 @@
 #include "config/binding/binding.h"
 #include "documents/documents.h"
 #include "documents/documents_hooks.h"
+#include "frame/dialog_loop.h"
 #include "frame/frame_hooks.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
@@ -59,6 +60,10 @@ void App_SetHooks() {
   // Every dialog's loop handles the cab and the turnout panel as the main loop does; a stop of
   // the locos runs there at once unless the station is held.
   Frame_Hooks.beside_event = Dispatch_Beside;
+  Frame_Hooks.lives_beside = Dispatch_LivesBeside;
+  // A file requester or a box of the toolkit blocks only the window it belongs to: the cab and
+  // the turnout panel beside it act as beside a dialog.
+  gui::SetBesideRequester(Dialog_BesideRequester);
   Frame_Hooks.stop_runs_now = Dispatch_StopRunsNow;
   Frame_Hooks.pom = [] { return CS_PoM; };
   Frame_Hooks.can_read_on_main = [] { return CS_Interface.can_read_on_main; };

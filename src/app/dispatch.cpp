@@ -176,11 +176,15 @@ bool BesideHeld() { return System_InputHeld() || Dialog_WorkHolds(); }
 
 bool Dispatch_StopRunsNow(const Event& event) { return System_IsLocoStop(event) && !BesideHeld(); }
 
-bool Dispatch_Beside(const Event& event) {
-  const bool cabOrPanel = event.window == kCabWindow || event.window == kTurnoutWindow;
+bool Dispatch_LivesBeside(const Event& event) {
   const bool mainPlace = event.window == kMainWindow &&
                          (event.kind == gui::EventKind::MoveWindow || event.kind == gui::EventKind::SizeWindow);
-  if (!cabOrPanel && !mainPlace) return false;
+  return event.window == kCabWindow || event.window == kTurnoutWindow || mainPlace;
+}
+
+bool Dispatch_Beside(const Event& event) {
+  if (!Dispatch_LivesBeside(event)) return false;
+  const bool cabOrPanel = event.window == kCabWindow || event.window == kTurnoutWindow;
   if (cabOrPanel && BesideHeld()) {
     if (gui::IsCommand(event)) System_RefuseCommand(event);
     return true;

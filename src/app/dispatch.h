@@ -14,6 +14,8 @@ void Dispatch_Gadget(const gui::Event& event);
 // under the dialog (SoftCab_TouchesTheDecoder) is refused with its line beside every dialog.
 // false for an event of any other window.
 bool Dispatch_Beside(const gui::Event& event);
+// Whether an event is of a window that lives beside a dialog (Frame_Hooks.lives_beside).
+bool Dispatch_LivesBeside(const gui::Event& event);
 // A stop of the locos (System_IsLocoStop) runs at once beside a dialog unless the station or
 // the dialog's own work is held (Frame_Hooks.stop_runs_now); held, it stays queued and stops
 // that work first.

@@ -58,6 +58,16 @@ gui::Event Dialog_WaitEvent(int window, int timeoutMs) { return Turn(window, tim
 
 gui::Event Dialog_WaitAnswer(int window, int timeoutMs) { return Turn(window, timeoutMs, false); }
 
+void Dialog_BesideRequester() {
+  if (!Frame_Hooks.lives_beside || !Frame_Hooks.beside_event) return;
+  const auto leave = [](const gui::Event& q) { return !Frame_Hooks.lives_beside(q) || LeftForTheLoopBelow(q, -1); };
+  for (;;) {
+    const gui::Event e = gui::WaitWindowEventLeaving(0, leave);
+    if (e.kind == gui::EventKind::None) return;
+    Frame_Hooks.beside_event(e);
+  }
+}
+
 bool Dialog_DownloadStep(int window) {
   if (Frame_Hooks.poll_station) Frame_Hooks.poll_station();
   const gui::Event e = Dialog_WaitEvent(window, 0);

@@ -23,6 +23,11 @@ gui::Event Dialog_WaitEvent(int window, int timeoutMs);
 // Exit stay queued for the loop below, which does what they say once the message is answered.
 gui::Event Dialog_WaitAnswer(int window, int timeoutMs);
 
+// The events queued while a requester of the toolkit stands (gui::SetBesideRequester): those
+// of the windows beside the dialogs are handled as beside a dialog's loop; every other event
+// stays queued for the loop that opened the requester.
+void Dialog_BesideRequester();
+
 // One step of a download the dialog `window` waits for (a download holds neither the station
 // nor the dialog's work): the station's link is served and the dialog's loop turns once
 // without waiting, so the windows beside it act at once as beside the idle dialog. false when

@@ -16,6 +16,8 @@ struct FrameHooksRecord {
   // as the main loop handles it, or refused with its line while the station is held; false
   // when the event is of none of them (App's Dispatch_Beside).
   std::function<bool(const gui::Event& e)> beside_event;
+  // Whether an event is one of those windows' (App's Dispatch_LivesBeside).
+  std::function<bool(const gui::Event& e)> lives_beside;
   // A stop of the locos (System_IsLocoStop) that runs now beside a dialog: nothing holds the
   // station. Held, it stays queued for the work that holds it, which it stops.
   std::function<bool(const gui::Event& e)> stop_runs_now;

@@ -154,6 +154,13 @@ UserWait::UserWait() {
 }
 UserWait::~UserWait() { --g_userWaits; }
 
+void ExecUntilQueued(QEventLoop& loop) {
+  QEventLoop* const outer = g_waiting;
+  g_waiting = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  g_waiting = outer;
+}
+
 // Events of a window that is gone are obsolete: a second click on a dialog's button that
 // closed it must not answer the next dialog opened under the same number.
 void RunWaitWork() {

@@ -153,7 +153,9 @@ class Filter : public QObject {
   static bool Context(QObject* obj) {
     Gadget* g = GadgetOfWidget(obj);
     if (!g || !g->rightClickEvent) return false;
-    PostInputEvent(g->rightClickNumber ? g->rightClickNumber : g_contextNumber, g_contextWindow, g->number, TypeContext);
+    // The event is the gadget's window's: beside a dialog, a right click into the cab is the cab's.
+    const int window = g->window >= 0 ? g->window : g_contextWindow;
+    PostInputEvent(g->rightClickNumber ? g->rightClickNumber : g_contextNumber, window, g->number, TypeContext);
     return true;   // no system context menu on these gadgets
   }
 

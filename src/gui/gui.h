@@ -101,6 +101,11 @@ Event WindowEvent();                  // WaitWindowEvent(0)
 // function: none.
 constexpr int WaitWorkEveryMs = 100;
 void SetWaitWork(std::function<void()> work);
+// What the program does with the events queued while a requester below stands (a file
+// requester, a box): the requester blocks only the window it belongs to and those that
+// window owns, so the windows that live beside the program's dialogs still give input; this
+// runs each time an event was queued, as the requester's loop turns. An empty function: none.
+void SetBesideRequester(std::function<void()> serve);
 // As WaitWindowEvent, but the events `leave` accepts stay queued, in their order, for the
 // loop below (a dialog's own loop leaves the main window's close for the main loop). One that
 // comes while it waits ends the wait (kind None), so the loop can look at what stays queued.
@@ -358,7 +363,8 @@ void GadgetToolTip(int gadget, const std::string& text);
 void SetToolTipMaxWidth(int pixels);
 
 // A right click on a registered gadget posts Custom event 11142 (the number set here) with
-// gadget = the gadget and type TypeContext, and no system context menu opens.
+// gadget = the gadget, type TypeContext and the gadget's window, and no system context menu
+// opens (the window set here is the event's only for a gadget of no window).
 void SetRightClickEvent(int gadget, bool on);
 void SetRightClickEventNumber(int window, int number);   // default: window 0, 11142
 // The same for one gadget with a number of its own (0: back to the common number); it

@@ -1,6 +1,7 @@
 // Private to src/gui: the tables behind the numbers and the helpers the pieces share.
 #pragma once
 
+#include <QEventLoop>
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -264,6 +265,8 @@ struct UserWait {
 // look at the input. Every open window is whole from then on (WindowRec::waitedFor); a turn
 // that only looks (a download's step) is no such wait.
 void UserMayAct();
+// Runs `loop` (as a dialog's loop) until it quits or an event is queued.
+void ExecUntilQueued(QEventLoop& loop);
 
 // ---------------------------------------------------------------- console
 void FreeConsole();

@@ -37,6 +37,7 @@ std::string g_lastTitle, g_lastText;
 bool g_testMode = false;
 bool g_realRequesters = false;
 QPointer<QDialog> g_open;
+std::function<void()> g_besideRequester;
 std::function<void(QWidget*, const std::string&)> g_fileDialogDriver;
 
 int Ask(QWidget* owner, const std::string& title, const std::string& text, int flags);
@@ -67,7 +68,8 @@ bool Unattended() {
 
 // Runs the requester as exec() would, as a wait for the user: whatever the user takes time
 // for in the dialog and in the boxes it opens itself, the wait work serves the station link.
-// The dialog's result code.
+// It blocks the window it belongs to (and the windows that one owns), not the program: what
+// the other windows give is served as it comes (SetBesideRequester). The dialog's result code.
 int RunModal(QDialog& dialog) {
   bool finished = false;
   QEventLoop loop;
@@ -77,7 +79,7 @@ int RunModal(QDialog& dialog) {
   });
   const UserWait waiting;
   UserMayAct();
-  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setWindowModality(Qt::WindowModal);
   // A requester may open another (a question inside the save dialog): the outer one is the
   // open one again once the inner one is done.
   QPointer<QDialog> outer = g_open;
@@ -93,7 +95,10 @@ int RunModal(QDialog& dialog) {
   dialog.activateWindow();
   if (files)
     if (QLineEdit* field = NameFieldOf(*files)) field->setFocus(Qt::ActiveWindowFocusReason);
-  while (!finished) loop.exec(QEventLoop::DialogExec);
+  while (!finished) {
+    ExecUntilQueued(loop);
+    if (!finished && g_besideRequester) g_besideRequester();
+  }
   g_open = outer;
   return dialog.result();
 }
@@ -331,6 +336,8 @@ int Ask(QWidget* owner, const std::string& title, const std::string& text, int f
 }
 
 }  // namespace
+
+void SetBesideRequester(std::function<void()> serve) { g_besideRequester = std::move(serve); }
 
 int MessageRequester(const std::string& title, const std::string& text, int flags) {
   return Ask(Owner(), title, text, flags);

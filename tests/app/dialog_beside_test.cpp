@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "app_fixture.h"
 #include "app_stations.h"
 #include "app/menu.h"
+#include "config/model/cv_set.h"
+#include "config/model/family.h"
 #include "config/pages/cvlist.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
@@ -24,7 +27,9 @@
 #include "sim/cs2_sim.h"
 #include "sim/http_sim.h"
 #include "sim/vk40_fixture.h"
+#include "base/lang.h"
 #include "station/cab/cab.h"
+#include "station/core/commlog.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
@@ -328,6 +333,130 @@ TEST_F(InstallerDownloadTest, TheMainCloseBoxEndsTheInstallersDownload) {
   EXPECT_EQ(Test_ListFolder(downloads), "");
   EXPECT_EQ(Test_LastMessage, "") << "a message came instead of the end";
   EXPECT_EQ(App_Quit, 1);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kReadDecoderButton = 11864, kProgTrackOption = 11872, kMainTrackOption = 11873;
+constexpr int kAddressToCVsItem = 11095, kReadAddressItem = 11094;
+constexpr int kBitEditorWindow = 35, kBitEditorCancel = 11731, kUpdateCheckCancel = 11759;
+
+class DecoderCommandsBesideTest : public InstallerDownloadTest {
+ protected:
+  // The cab's input waits for the dialog's loop to take it.
+  static bool CabEventQueued() {
+    return gui::IsEventQueued([](const gui::Event& e) { return e.window == kCabWindow; });
+  }
+  int Reads() { return int(std::count_if(vk40.received.begin(), vk40.received.end(), IsVk40Read)); }
+  int Refusals(const std::string& name) {
+    return int(std::count_if(CommLog_Rows[0].begin(), CommLog_Rows[0].end(), [&name](const CommLogRow& r) {
+      return r.text == Lang(kTextNotCarriedOut) + ": " + name;
+    }));
+  }
+};
+
+// Beside a dialog that may hold the decoder's set (the update check's window, the question about
+// the unsaved edit, the bit editor), the cab's commands that would read the decoder into the set,
+// write the set's address or change the track are refused, each with its line: the station is
+// asked nothing, the set keeps what the user gave it, the cab stays on its track.
+TEST_F(DecoderCommandsBesideTest, TheCabsDecoderCommandsAreRefusedBesideADialog) {
+  struct Command {
+    const char* name;
+    int caption;     // the text of its button or item, which its line names
+    bool popup;      // an item of the address pop-up
+    std::function<bool()> give;
+  };
+  const Command commands[] = {
+      {"Read decoder", 638, false, [] { return gui::test::Click(kReadDecoderButton); }},
+      {"the main track", 685, false, [] { return gui::test::Click(kMainTrackOption); }},
+      {"the pop-up's read", 678, true, [] { return gui::test::ChoosePopupItem(kCabAddressMenu, kReadAddressItem); }},
+      {"the pop-up's address to the CVs", 679, true,
+       [] { return gui::test::ChoosePopupItem(kCabAddressMenu, kAddressToCVsItem); }},
+  };
+  struct Dialog {
+    const char* name;
+    std::function<void()> open;
+    int window, close;
+  };
+  const Dialog dialogs[] = {
+      {"the update check's window", [] { EXPECT_TRUE(gui::test::ChooseMenuItem(0, kCheckForUpdateItem)); },
+       kNewVersionWindow, kUpdateCheckCancel},
+      {"the update check's question about the edit",
+       [] { EXPECT_TRUE(gui::test::ChooseMenuItem(0, kCheckForUpdateItem)); }, kMessageWindow, kMessageButton2},
+      {"the question about the unsaved edit", [] { EXPECT_TRUE(gui::test::CloseBox(0)); }, kBesideUnsavedWindow,
+       kBesideUnsavedCancel},
+      {"the bit editor",
+       [] { EXPECT_TRUE(gui::test::PressKeyInGadget(kCVListField + 29, gui::KeyLetter('B'))); },
+       kBitEditorWindow, kBitEditorCancel},
+  };
+  ASSERT_NO_FATAL_FAILURE(ConnectTo(kVk40Interface));
+  ASSERT_EQ(CS_PoM, 0);
+  for (const Dialog& d : dialogs) {
+    // The first dialog comes without an edit; the others stand over one.
+    if (d.window != kNewVersionWindow && CV_Values[41] != "77") ASSERT_NO_FATAL_FAILURE(TypeAnEdit());
+    if (d.window == kBitEditorWindow) {
+      ASSERT_TRUE(gui::test::Click(11819 + kBesideCVListPage));
+      Settle();
+      ASSERT_TRUE(gui::test::Focus(kCVListField + 29));
+    }
+    for (const Command& c : commands) {
+      SCOPED_TRACE(std::string(c.name) + " beside " + d.name);
+      const auto cvs = CV_Values;
+      const int family = Decoder_Typ, reads = Reads();
+      bool given = false, stood = false;
+      // The pop-up is opened by a right click on the cab's address first, as a user does.
+      gui::test::StepWhenShown(d.window, [&] {
+        if (!gui::IsGadget(d.close)) return false;
+        if (c.popup) EXPECT_TRUE(gui::test::RightClick(kCabAddressField));
+        return true;
+      });
+      gui::test::StepWhenShown(d.window, [&] {
+        if (CabEventQueued() || System_TransferHolds()) return false;
+        gui::test::Pump();
+        given = c.give();
+        return true;
+      });
+      gui::test::StepWhenShown(d.window, [&] {
+        if (CabEventQueued() || System_TransferHolds()) return false;
+        stood = true;
+        return gui::test::Click(d.close);
+      });
+      // A second window of the same dialog, opened by the command under the first, is closed too.
+      bool again = false, told = false;
+      gui::test::StepWhenShown(d.window, [&] {
+        again = true;
+        return gui::test::Click(d.close);
+      });
+      // So is a message the command would bring.
+      gui::test::StepWhenShown(kMessageWindow, [&] {
+        told = true;
+        return gui::test::Click(kMessageButton2);
+      });
+      const int refusals = Refusals(Lang(c.caption));
+      d.open();
+      // Until the dialog was closed and what it left is handled (the safety step stays pending).
+      for (int i = 0; i < 600 && (i < 5 || CabEventQueued() || !stood); ++i) {
+        App_LoopTurn();
+        gui::test::Pump();
+      }
+      gui::test::ClearSteps();
+      EXPECT_TRUE(given) << "the command could not be given";
+      EXPECT_TRUE(stood);
+      EXPECT_FALSE(again) << "the dialog opened a second time";
+      EXPECT_FALSE(told) << "a message came";
+      EXPECT_FALSE(gui::IsWindow(d.window));
+      EXPECT_EQ(Refusals(Lang(c.caption)), refusals + 1) << "no line says it was refused";
+      EXPECT_EQ(Reads(), reads) << "the station was asked";
+      EXPECT_EQ(CV_Values, cvs) << "the set changed under the dialog";
+      EXPECT_EQ(Decoder_Typ, family);
+      EXPECT_EQ(CS_PoM, 0);
+      EXPECT_EQ(gui::GetGadgetState(kProgTrackOption), 1);
+      EXPECT_EQ(gui::GetGadgetState(kMainTrackOption), 0);
+      EXPECT_EQ(App_Quit, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -242,6 +242,30 @@ TEST_F(DesktopInputWide, ALiveWriteHoldsTheCabAndRefusesItsClicks) {
   EXPECT_NE(log.find(": F1\r\n"), std::string::npos) << log;
 }
 
+// The loco runs and a file requester stands (Files > open a CV set): the cab's STOP clicked
+// beside it goes out to the station at once, and the requester still stands for its answer.
+TEST_F(DesktopInputWide, TheCabsStopGoesOutBesideAFileRequester) {
+  Connect();
+  const std::string cab = WindowTitled(Text(kCabTitle));
+  ASSERT_FALSE(cab.empty());
+  Click(cab, 60, 127);   // the loco's name: the cab is the active window
+  const int stopped = sim.Count(0x02, 0x02);
+  Keys("Up Up");
+  ASSERT_TRUE(WaitFor([&] { return sim.Count(0x02, 0x02) >= stopped + 2; }, 5s)) << "the loco does not run";
+  OpenFirstMenu();
+  Keys("Down Return");
+  const std::string requester = WaitDialog("WVT");
+  ASSERT_FALSE(requester.empty()) << "the file requester did not show";
+  const int drives = sim.Count(0x02, 0x02);
+  X("xdotool mousemove --window " + cab + " 227 440 click 1");   // STOP
+  EXPECT_TRUE(WaitFor([&] { return sim.Count(0x02, 0x02) > drives; }, 5s)) << "the stop did not go out";
+  EXPECT_TRUE(Viewable(requester)) << "the requester is gone";
+  Screenshot("desktop_requester_stop.png");
+  X("xdotool windowactivate --sync " + requester);
+  Keys("Escape");
+  EXPECT_TRUE(Gone(requester));
+}
+
 // The update check of the Extras menu against a server on this machine that offers a newer
 // version, whose installer it answers only after 8 s.
 class DesktopDownload : public Desktop {
