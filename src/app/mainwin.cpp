@@ -218,6 +218,7 @@ std::string MainWin_CommandName(const gui::Event& e) {
     return caption.empty() ? SoftCab_CommandName(e) : caption;
   }
   if (e.kind == gui::EventKind::MouseWheel) return MainWin_WheelDrives() ? Lang(kTextWheel) : "";
+  if (e.kind == gui::EventKind::Menu) return SoftCab_CommandName(e);   // the cab's address pop-up
   return ShiftAlone(e) ? gui::KeyText(gui::KeyShift) : "";
 }
 
