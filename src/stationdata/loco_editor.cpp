@@ -24,11 +24,15 @@ constexpr int kFirstFnRowY = 308;
 constexpr int kTextNumberRange = 1523;
 constexpr int kTextNoAnswer = 1545;  // as the loco list says it
 constexpr int kTextImport = 964, kTextExport = 965;
-constexpr int kTextLinkClosed = 1743, kTextNotRead = 1744;
+constexpr int kTextLinkClosed = 1743, kTextNotRead = 1744, kTextCancelled = 1953;
 
-// Why an exchange with the station did not come about: the link was gone, so nothing was
+// Why an exchange with the station did not come about: the user ended its wait (Esc, the
+// main window's close box, Exit, a stop of the locos), the link was gone, so nothing was
 // sent, or the station did not answer.
-std::string WhyNotDone() { return Lang(CS_Interface.online == 1 ? kTextNoAnswer : kTextLinkClosed); }
+std::string WhyNotDone() {
+  if (System_UserAbort == 1) return Lang(kTextCancelled);
+  return Lang(CS_Interface.online == 1 ? kTextNoAnswer : kTextLinkClosed);
+}
 
 struct Editor {
   int mode = 0;

@@ -11,6 +11,7 @@
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "station/cab/cab.h"
+#include "station/core/commlog.h"
 #include "station/core/link_rules.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int kProgress = 12366, kNote = 12367;
 constexpr int kRed = 0xFF0000, kBlack = 0x000000;
 constexpr int kYes = 6;
-constexpr int kTextNoAnswer = 1545;
+constexpr int kTextNoAnswer = 1545, kTextCancelled = 1953;
 constexpr int kTextReadObject = 943, kTextDelete = 988;
 constexpr int kTextNotDeletedNoLink = 1603;
 constexpr int kTextRestore = 1037, kTextNotRestoredNoLink = 1742;
@@ -43,10 +44,21 @@ struct LocoList {
   ReadEnd end = ReadEnd::Complete;
 };
 
-// What the station did not do for a loco object, under the title of a failed connection:
-// the action, the loco's number and that no answer came.
-void SayNoAnswer(int actionText, int nid) {
-  Gui_MessageRequester(Lang(361), Lang(actionText) + " " + std::to_string(nid) + ": " + Lang(kTextNoAnswer), 0);
+// What the station did not do for a loco object. A wait the user ended (the main window's
+// close box, Exit, a stop of the locos) is no failure of the station: a red line in the log
+// names the action, the loco's number and the abort. Otherwise a message under the title of a
+// failed connection: with the link gone nothing was sent (`noLinkText`, 0: no text of its
+// own), else the station did not answer.
+void SayNotDone(int actionText, int nid, int noLinkText) {
+  const std::string what = Lang(actionText) + " " + std::to_string(nid) + ": ";
+  if (System_UserAbort == 1) {
+    CommLog_Line(1, 1, what + Lang(kTextCancelled));
+    CommLog_Led(1, 0);
+  } else if (CS_Interface.online == 1 || noLinkText == 0) {
+    Gui_MessageRequester(Lang(361), what + Lang(kTextNoAnswer), 0);
+  } else {
+    Gui_MessageRequester(Lang(361), Lang(noLinkText), 0);
+  }
 }
 
 void SetRow(LocoList& list, int row, const VK40_LocoObject& o) {
@@ -139,7 +151,7 @@ void Edit(LocoList& list) {
     }
     SetRow(list, gui::GetGadgetState(kListGrid), row->rec);
     if (!row->read) {
-      SayNoAnswer(kTextReadObject, row->rec.nid);
+      SayNotDone(kTextReadObject, row->rec.nid, 0);
       return;
     }
   }
@@ -160,9 +172,7 @@ void DeleteOrRestore(LocoList& list) {
     }
     if (!cleared) {
       Log_Line("");
-      // What failed: with the link gone nothing was sent; else the station did not answer.
-      if (CS_Interface.online == 1) SayNoAnswer(kTextDelete, o.nid);
-      else Gui_MessageRequester(Lang(361), Lang(kTextNotDeletedNoLink), 0);
+      SayNotDone(kTextDelete, o.nid, kTextNotDeletedNoLink);
       return;
     }
     Log_Line("");
@@ -176,9 +186,8 @@ void DeleteOrRestore(LocoList& list) {
       restored = VK40_LocoObject_Restore(o);
     }
     if (!restored) {
-      // The loco stays marked deleted: nothing was sent, and the user is told why.
-      if (CS_Interface.online == 1) SayNoAnswer(kTextRestore, o.nid);
-      else Gui_MessageRequester(Lang(361), Lang(kTextNotRestoredNoLink), 0);
+      // The loco stays marked deleted, and the user is told why.
+      SayNotDone(kTextRestore, o.nid, kTextNotRestoredNoLink);
       return;
     }
     o.deleted = 0;

@@ -184,4 +184,89 @@ TEST_F(StationDoorsTest, InputDuringADoorsWaitIsRefusedAtOnceAndNeverRunsLater) 
   }
 }
 
+// A wait the user ends is no failure of the station. The station answers late; while Connect
+// waits for its detection, or the loco list's Restore for the loco's F0, the user uses the
+// main window's close box or File > Exit. The log says the user ended it, no message blames the
+// station or its address, and then the program ends (nothing to save).
+TEST_F(StationDoorsTest, AWaitTheUserEndsIsNotReportedAsTheStationsFailure) {
+  constexpr int kExitItem = 11012, kTextFailed = 537, kTextRestore = 1037, kTextCancelled = 1953;
+  constexpr int kPing = 0x0A << 8, kValueRead = (0x08 << 8) | 0x08, kFunction = (0x02 << 8) | 0x04;
+  vk40.AddLoco(5, "Five", 0, 0x8000);   // deleted (the list's second row): its button restores it
+  Test_AnswerMessages(true);            // the restore's question, answered Yes
+  struct Wait {
+    const char* name;
+    int request;                  // the request the station answers late
+    int portOpen;                 // the station answers the port's opening (with its identity)
+    std::function<void()> start;  // begins the wait (the stop is armed by then)
+    std::string logged;           // the newest line of the connection view afterwards
+  };
+  const auto connect = [this] {
+    Disconnect();
+    ASSERT_TRUE(gui::test::Click(kVk40Button));
+  };
+  const Wait waits[] = {
+      {"Connect's ping", kPing, 1, connect, "VK40 ping ... user abort !"},
+      // Without the identity the detection reads the station's release.
+      {"Connect's detection", kValueRead, 0, connect, "Detect system ... user abort !"},
+      {"the loco list's Restore", kFunction, 1,
+       [] {
+         gui::test::StepWhenShown(kLocoListWindow, [] {
+           // Once the list is read: a click during the reading is refused.
+           if (System_TransferHolds() || gui::CountGadgetItems(kListGrid) != 3) return false;
+           return gui::test::ClickListLine(kListGrid, 1);
+         });
+         // Once the button follows the row chosen, it restores.
+         gui::test::StepWhenShown(kLocoListWindow, [] {
+           return gui::GetGadgetText(kListDelete) == Lang(kTextRestore) && gui::test::Click(kListDelete);
+         });
+         ASSERT_TRUE(gui::test::ChooseMenuItem(0, kLocoListItem));
+       },
+       Lang(kTextRestore) + " 5: " + Lang(kTextCancelled)},
+  };
+  const std::pair<const char*, std::function<void()>> stops[] = {
+      {"the main window's close box", [] { EXPECT_TRUE(gui::test::CloseBox(0)); }},
+      {"File > Exit", [] { EXPECT_TRUE(gui::test::ChooseMenuItem(0, kExitItem)); }},
+  };
+  for (const auto& [stopName, stop] : stops) {
+    for (const Wait& w : waits) {
+      SCOPED_TRACE(std::string(w.name) + ", " + stopName);
+      App_Quit = 0;
+      if (w.request == kFunction) ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
+      vk40.answer_port_open = w.portOpen;
+      vk40.late_ms[w.request] = 400;
+      auto given = std::make_shared<bool>(false);
+      const int request = w.request;
+      // A query, not the setting of the same group and command.
+      udp().while_waiting = [given, request, act = stop](const std::string& d) {
+        if (*given || !IsVk40Request(d, request >> 8, request & 0xFF) || (uint8_t(d[5]) & 3) == 1) return;
+        *given = true;
+        act();
+      };
+      Test_LastMessage.clear();
+      w.start();
+      Settle();
+      udp().while_waiting = nullptr;
+      vk40.late_ms.clear();
+      vk40.answer_port_open = 1;
+      gui::test::ClearSteps();
+      EXPECT_TRUE(*given) << "the wait was not reached";
+      EXPECT_EQ(CommLogText(1, 0), w.logged);
+      EXPECT_EQ(CommLogLed(1, 0), 0);
+      // Only the restore's question was asked: nothing said the station failed.
+      EXPECT_EQ(Test_LastMessage, request == kFunction ? Lang(1043) : "");
+      for (const CommLogRow& row : CommLog_Rows[0]) {
+        EXPECT_NE(row.text, Lang(kTextFailed));
+        EXPECT_EQ(row.text.find("not detected"), std::string::npos) << row.text;
+      }
+      EXPECT_FALSE(gui::IsWindow(kLocoListWindow));
+      EXPECT_EQ(App_Quit, 1);
+      {
+        std::lock_guard<std::mutex> lock(vk40.mu);
+        EXPECT_NE(vk40.classes[0][1].s & 0x8000, 0) << "the loco was restored";
+      }
+    }
+  }
+  App_Quit = 0;
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app_fixture.h"
 #include "app_stations.h"
 #include "base/lang.h"
+#include "base/log.h"
 #include "config/model/cv_set.h"
 #include "config/pages/cvlist.h"
 #include "config/pages/konfig.h"
@@ -492,6 +493,56 @@ TEST_F(TransferOnceTest, ADoubleClickOnTheInterfaceButtonSaysItLoggedOff) {
   Settle();
   EXPECT_EQ(CS_Interface.online, 0);
   EXPECT_EQ(CommLogText(1, 0), Lang(1533));
+}
+
+// Esc in the pause after a CV went through, on every path that runs over CVs: the transfer
+// ends there, and the log's abort line names the CV it was at (the last one asked).
+TEST_F(TransferOnceTest, AStopBetweenTwoCVsNamesTheCVInItsLine) {
+  constexpr int kMappingPage = 2, kMappingRead = 12585, kGroupWindow = 26;
+  struct Case {
+    const char* name;
+    int escWindow;                 // the window Esc is pressed in
+    std::function<void()> start;   // begins the transfer
+  };
+  const Case cases[] = {
+      {"a range read", kRangeWindow,
+       [this] { RangeRun(kReadCVsItem, [] { EXPECT_TRUE(gui::test::Click(kRangeStart)); }); }},
+      {"a page's read", kGroupWindow,
+       [this] {
+         ShowPage(kMappingPage);
+         ASSERT_TRUE(gui::test::Click(kMappingRead));
+       }},
+      {"the address write", 0,
+       [this] {
+         ShowPage(kGeneralPage);
+         ASSERT_TRUE(gui::test::ChooseTab(kKonfigPanel, 0));
+         ASSERT_TRUE(gui::test::Click(kAddressWrite));
+       }},
+      {"the cab's identification", 0, [] { ASSERT_TRUE(gui::test::Click(kCabRead)); }},
+  };
+  Test_AnswerMessages(true);   // the address write says it could not write them
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t from = Mark();
+    const int window = c.escWindow;
+    WhileCvRequest(2, [window] { EXPECT_TRUE(gui::test::PressKey(window, gui::KeyEscape)); });
+    c.start();
+    Settle();
+    udp().while_waiting = nullptr;
+    gui::test::ClearSteps();
+    // The CV numbers asked, without the page registers the decoder's bank may need.
+    std::istringstream words(Wire(from));
+    std::vector<int> asked;
+    for (std::string w; words >> w;)
+      if (w.rfind("W31=", 0) != 0 && w.rfind("W32=", 0) != 0) asked.push_back(std::stoi(w.substr(1)));
+    // Esc came with the second request (a page register counts): nothing was asked after it.
+    ASSERT_FALSE(asked.empty());
+    EXPECT_LE(asked.size(), 2U) << Wire(from);
+    EXPECT_EQ(CommLogText(2, 0), "After CV=" + Str_Format("%3l", {asked.back()}) + ": user abort !");
+    EXPECT_EQ(CommLogLed(2, 0), 0);
+    EXPECT_FALSE(gui::IsWindow(kRangeWindow));
+    EXPECT_FALSE(gui::IsWindow(kGroupWindow));
+  }
 }
 
 }  // namespace

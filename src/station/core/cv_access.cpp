@@ -197,6 +197,7 @@ int System_WriteCV(int& address, int cv, int value) {
 }
 
 int System_WriteCVPaged(int& address, int cv, int value, int bank) {
+  System_NoteTransferCv(cv);
   if (!PrepareAccess(address, cv, bank)) return 0;
   int r = System_WriteCV(address, cv, value);
   if (bank == 1)
@@ -211,6 +212,7 @@ int System_WriteCVPaged(int& address, int cv, int value, int bank) {
 namespace {
 
 int ReadPaged(int& address, int cv, int& value, int bank, int store, Family family) {
+  System_NoteTransferCv(cv);
   if (!PrepareAccess(address, cv, bank, family)) return 0;
   value = 0;
   int r = System_ReadCV(address, cv, value);

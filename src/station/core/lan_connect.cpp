@@ -5,9 +5,11 @@
 #include "station/core/system.h"
 
 namespace {
-// Ends a "... " line of view 1 with its result and lights the LED.
+// Ends a "... " line of view 1 with its result and lights the LED. A step whose wait the
+// user ended (Esc, the main window's close box, Exit) did not fail: the station was not
+// given its time.
 void StepResult(bool ok, const std::string& okText = "ok") {
-  CommLog_Append(1, 2, ok ? okText : "failed !");
+  CommLog_Append(1, 2, ok ? okText : System_UserAbort == 1 ? "user abort !" : "failed !");
   CommLog_Led(1, ok ? 1 : 0);
 }
 }  // namespace
@@ -28,8 +30,14 @@ int System_ConnectLan(const LanConnectSteps& s, const std::string& lan) {
       StepResult(true, s.ping_ok());
       if (!s.detect()) {
         s.close();
-        CommLog_Line(1, 1, s.not_detected);
-        CommLog_Led(1, 0);
+        // The detection's own line ends with the user's abort; only a station that did not
+        // answer is not detected.
+        if (System_UserAbort == 1) {
+          StepResult(false);
+        } else {
+          CommLog_Line(1, 1, s.not_detected);
+          CommLog_Led(1, 0);
+        }
       } else {
         System_DeviceText = s.device_text();
         App_State.connection_text = System_DeviceText + "  ONLINE  (IP" + lan + ")";

@@ -193,6 +193,10 @@ bool System_RefusedLate();
 // The log's words for a command refused now: a transfer runs, or a cab command waits on the
 // station (none runs then).
 std::string System_RefusalText();
+// The CV a transfer is at: the one its last paged read or write was for (0: none yet). A
+// paged access notes it; a stop in the pause between two CVs names it in its log line.
+void System_NoteTransferCv(int cv);
+int System_TransferCv();
 // A message of how a transfer ended: shown once the station is released, so that the held cab
 // can stop a loco while it waits for OK; at once when nothing holds the station.
 void System_TellAfterTransfer(const std::string& title, const std::string& text);

@@ -188,9 +188,13 @@ int open_com(int type) {
   System_EnableButtons(type, 1);
   if (!ConnectSystem(type)) {
     App_State.connection_text = "";
-    CommLog_Line(1, 1, Lang(537));
-    CommLog_Led(1, 0);
-    Gui_MessageRequester(Lang(361), Lang(537) + "\r" + Lang(541), 0);
+    // A connect the user ended (Esc, the main window's close box, Exit) says so in its own
+    // line; only one the station let fail sends the user to check the address.
+    if (System_UserAbort == 0) {
+      CommLog_Line(1, 1, Lang(537));
+      CommLog_Led(1, 0);
+      Gui_MessageRequester(Lang(361), Lang(537) + "\r" + Lang(541), 0);
+    }
     System_EnableButtons(type, 0);
     System_RenewMainTitle();
   }
@@ -372,9 +376,10 @@ int System_Poll(int window, int abortable) {
     // The poll step found the link gone and let the connection go.
     if (CS_Interface.online == 0) return 0;
     if (abortable == 1 && !System_CheckAbort()) {
-      // The pause after a transfer: the transfer's own line is finished, so
-      // the abort gets a line of its own.
-      CommLog_Line(2, 2, "user abort !");
+      // The pause after a CV: that CV's own line is finished, so the abort gets a line of
+      // its own, naming the CV the transfer was at.
+      const int cv = System_TransferCv();
+      CommLog_Line(2, 2, (cv > 0 ? "After CV=" + Str_Format("%3l", {cv}) + ": " : "") + "user abort !");
       CommLog_Led(2, 0);
       return 0;
     }

@@ -22,6 +22,7 @@ bool g_holding = false;    // the cab and the panel show held
 int64_t g_waitSince = -1;  // the wait for the station's answer in progress began then (-1: none)
 bool g_stopRuns = false;   // the cab command running is a stop of the locos
 int g_pageNotTaken = 0;    // the decoder did not take a page selection a transfer needed
+int g_transferCv = 0;      // the CV the running transfer is at (0: none yet)
 // What the ones running tell the user when they end: title and text.
 std::vector<std::pair<std::string, std::string>> g_toldAfter;
 
@@ -62,6 +63,10 @@ void System_PageNotTaken() {
   // Said in a message to the user whose transfer it was, once it has ended.
   if (g_transfers > 0) g_pageNotTaken = 1;
 }
+
+void System_NoteTransferCv(int cv) { g_transferCv = cv; }
+
+int System_TransferCv() { return g_transferCv; }
 
 bool System_TransferHolds() { return g_holding; }
 
@@ -114,7 +119,11 @@ SystemTransfer::SystemTransfer(const char* command, bool refusable) {
     refused_ = true;
     return;
   }
-  ++g_transfers;
+  // A transfer begins at no CV, and nothing the user ended before counts for it.
+  if (g_transfers++ == 0) {
+    g_transferCv = 0;
+    System_UserAbort = 0;
+  }
   Begin();
 }
 

@@ -103,14 +103,14 @@ TEST_F(RangeDialog, CancelBetweenTwoCVsIsLogged) {
   for (const FakeTransfer& t : fs->Writes()) written.push_back(t.cv);
   EXPECT_EQ(written, (std::vector<int>{1, 2}));
   EXPECT_EQ(status, "T1444");
-  EXPECT_EQ(CommLogText(2, 0), "user abort !");
+  EXPECT_EQ(CommLogText(2, 0), "After CV=  2: user abort !");
   EXPECT_EQ(CommLogLed(2, 0), 0);
   EXPECT_TRUE(CommLogText(2, 1).starts_with("Write CV=  2")) << CommLogText(2, 1);
   EXPECT_TRUE(CommLogText(2, 1).ends_with("ok")) << CommLogText(2, 1);
   const std::string file = Test_ReadFile(folder + "wvt.log");
   EXPECT_NE(file.find("\tWrite CV=  2"), std::string::npos) << file;
   CommLog_Close();
-  EXPECT_NE(Test_ReadFile(folder + "wvt.log").find("\tuser abort !\r\n"), std::string::npos);
+  EXPECT_NE(Test_ReadFile(folder + "wvt.log").find("\tAfter CV=  2: user abort !\r\n"), std::string::npos);
 }
 
 // A loco driven from the station's list takes no CV: the run is refused once,

@@ -41,6 +41,8 @@ struct ConnectionState : ::testing::Test {
   void PressInterfaceButton() {
     gui::test::Pump(50);   // the user sees the cab and the turnout panel come up first
     ASSERT_TRUE(gui::test::Click(kVk40Button));
+    // Taken from the queue as the main loop takes it: a click left there would be a second one.
+    ASSERT_EQ(gui::TakeMatchingEvent([](const gui::Event& e) { return e.gadget == kVk40Button; }).gadget, kVk40Button);
     System_SelectInterface(kVk40Button);
   }
   // Notes the button's state when the window shows and answers it with its first button.

@@ -388,7 +388,7 @@ TEST(McsLink, TheConnectWaitIsBounded) {
 }
 
 // The user connects with the main window's button and gives up half a second
-// into the connect: Esc ends the wait at once and the connect fails cleanly.
+// into the connect: Esc ends the wait at once, and the connect ends cleanly as his abort.
 TEST(McsLink, EscEndsTheConnectWait) {
   FakeCs2 st;
   Test_DebugLog log;
@@ -411,10 +411,10 @@ TEST(McsLink, EscEndsTheConnectWait) {
   EXPECT_EQ(CS_Interface.link_open, 0);
   EXPECT_TRUE(Has(log.Text(), "MCS_Open_Interface LAN 127.0.0.1 ... open network connection user abort !"));
   EXPECT_FALSE(Has(log.Text(), "-->>")) << "nothing is sent";
-  EXPECT_EQ(CommLogText(1, 1), "CS2/3 127.0.0.1 open  ... failed !");
-  EXPECT_EQ(CommLogText(1, 0), Lang(537));
+  // The user ended the connect: no failure of the station is told, nor its address blamed.
+  EXPECT_EQ(CommLogText(1, 0), "CS2/3 127.0.0.1 open  ... user abort !");
   EXPECT_EQ(CommLogLed(1, 0), 0);
-  EXPECT_TRUE(Has(Test_LastMessage, Lang(537))) << Test_LastMessage;
+  EXPECT_FALSE(Has(Test_LastMessage, Lang(537))) << Test_LastMessage;
   gui::test::Reset();
 }
 

@@ -361,7 +361,7 @@ TEST_F(McsTestWindow, CancelEndsTheConnectWait) {
   EXPECT_TRUE(Has(log.Text(), "MCS_Open_Interface LAN 127.0.0.1 ... open network connection user abort !"));
   EXPECT_TRUE(Has(log.Text(), "Connection to the CS2/3 => error"));
   EXPECT_FALSE(Has(log.Text(), "-->>")) << "nothing is sent";
-  EXPECT_EQ(CommLogText(1, 0), "CS2/3 127.0.0.1 open  ... failed !");
+  EXPECT_EQ(CommLogText(1, 0), "CS2/3 127.0.0.1 open  ... user abort !");
   EXPECT_EQ(CommLogLed(1, 0), 0);
 }
 
