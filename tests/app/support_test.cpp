@@ -288,6 +288,15 @@ TEST_F(SupportMessage, Screenshot) {
   });
   Press(W, kCancel);
   Support_SendMessage();
+
+  sim.SetDataReplyDelay(1000);
+  Write("Ann Example", "ann@example.org", "Reading CV 8 fails on my VK40.");
+  gui::test::StepWhenShown(W, [&] {
+    if (sim.Mails().empty()) return false;
+    Screenshot(W, "support_sending_en");
+    return true;
+  });
+  Support_SendMessage();
 }
 
 }  // namespace
