@@ -4,6 +4,8 @@
 
 #include <pcre2.h>
 
+#include <functional>
+
 #include "app/dialog_window.h"
 #include "frame/dialog_loop.h"
 #include "frame/frame_numbers.h"
@@ -16,6 +18,7 @@
 #include "app/web_addresses.h"
 #include "gui/gui.h"
 #include "platform/atomic_file.h"
+#include "platform/clock.h"
 #include "station/core/commlog.h"
 #include "station/wexacan/wexacan.h"
 
@@ -29,6 +32,7 @@ enum {
   kEmail = 12086, kTextLabel = 12087, kEditor = 12088, kNote = 12089, kCopy = 12090,
 };
 constexpr int kTextNoAccount = 1990;
+constexpr int kTextSending = 859, kTextStopped = 883;
 const char* const kSubject = "WVT Support-Nachricht";
 
 struct SupportInput {
@@ -79,7 +83,7 @@ void Attach(SmtpMail& mail, const std::string& path, const std::string& name) {
     Log_Line("Support_SendMessage cannot attach " + path);
 }
 
-int Send(const SupportInput& in) {
+int Send(const SupportInput& in, const std::function<bool()>& eachStep) {
   SmtpMail mail;
   mail.from = Support_Sender();
   mail.to = {kAppSupportMailbox};
@@ -91,7 +95,7 @@ int Send(const SupportInput& in) {
   Attach(mail, CommLog_Path.empty() ? "wvt.log" : CommLog_Path, "wvt.log");
   if (WEXACAN_DebugLogIsOpen()) Attach(mail, "wvtdebug_vk40.log", "wvtdebug_vk40.log");
   std::string error;
-  const int ok = Smtp_Send(Support_Account(), mail, Support_TimeoutMs, &error);
+  const int ok = Smtp_Send(Support_Account(), mail, Support_TimeoutMs, &error, eachStep);
   Log_Line(ok ? "Support_SendMessage sent" : "Support_SendMessage failed: " + error);
   return ok;
 }
@@ -148,29 +152,66 @@ std::string Support_Sender() {
   return address ? user : kAppSupportMailbox;
 }
 
+namespace {
+
+// What the user gives in the window; it stands unavailable while the message goes out.
+constexpr int kOwnInput[] = {kSend, kPrivacy, kName, kEmail, kEditor, kCopy};
+void DisableOwnInput(bool disable) {
+  for (int g : kOwnInput) gui::DisableGadget(g, disable);
+}
+
+// How a send from the window ended: the window's Cancel leaves the window standing, its close
+// box (or the main window's, or Exit) closes it.
+enum class Sent { Done, Failed, Cancelled, Closed };
+
+// Sends while the window stands: its own input stands unavailable, the note line counts the
+// seconds, and its Cancel or close box ends the send at once; the windows beside act meanwhile.
+Sent SendFromWindow(const SupportInput& in) {
+  DisableOwnInput(true);
+  gui::SetGadgetColor(kNote, gui::ColorFront, 0xFF0000);
+  const int64_t start = Clock_MsInt();
+  int64_t shown = -1;
+  Sent stop = Sent::Done;
+  const auto step = [&] {
+    const int64_t seconds = (Clock_MsInt() - start) / 1000;
+    if (seconds != shown) gui::SetGadgetText(kNote, Lang(kTextSending) + " " + std::to_string(shown = seconds) + " s");
+    const gui::Event e = Dialog_TransferStep(kSupportWindow);
+    if (e.kind == gui::EventKind::CloseWindow && e.window == kSupportWindow) stop = Sent::Closed;
+    if (e.kind == gui::EventKind::Gadget && e.gadget == kCancel) stop = Sent::Cancelled;
+    return stop == Sent::Done;
+  };
+  const int ok = Send(in, step);
+  if (stop != Sent::Done) return stop;
+  return ok ? Sent::Done : Sent::Failed;
+}
+
+}  // namespace
+
 void Support_SendMessage() {
   gui::SetActiveWindow(kMainWindow);
   gui::DisableWindow(kMainWindow, true);
   BuildWindow();
   SupportInput in;
-  int send = 0;
+  Sent sent = Sent::Cancelled;
   for (bool done = false; !done;) {
     const gui::Event e = Dialog_WaitEvent(kSupportWindow, -1);
     if (e.kind == gui::EventKind::CloseWindow && e.window == kSupportWindow) done = true;   // as Cancel
     if (e.kind != gui::EventKind::Gadget) continue;
-    if (e.gadget == kSend && CheckInput(in)) send = done = true;
+    if (e.gadget == kSend && CheckInput(in)) {
+      Settings.support_name = in.name;
+      Settings.support_email = in.email;
+      sent = SendFromWindow(in);
+      done = sent != Sent::Cancelled;
+      if (!done) {
+        // Stopped by its Cancel: the window is the user's again, its line says what happened.
+        gui::SetGadgetText(kNote, Lang(kTextStopped));
+        DisableOwnInput(false);
+      }
+    }
     if (e.gadget == kCancel) done = true;
     if (e.gadget == kPrivacy) App_OpenWebPage(kAppPrivacyPage, "Support_SendMessage privacy page");
   }
-  if (send) {
-    Settings.support_name = in.name;
-    Settings.support_email = in.email;
-  }
   gui::DisableWindow(kMainWindow, false);
   gui::CloseWindow(kSupportWindow);
-  if (!send) return;
-  Gui_BusyCursor(1);
-  const int ok = Send(in);
-  Gui_BusyCursor(0);
-  Gui_MessageRequester("", Lang(ok ? 857 : 856), 0);
+  if (sent == Sent::Done || sent == Sent::Failed) Gui_MessageRequester("", Lang(sent == Sent::Done ? 857 : 856), 0);
 }

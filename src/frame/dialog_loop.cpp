@@ -68,8 +68,12 @@ void Dialog_BesideRequester() {
   }
 }
 
-bool Dialog_DownloadStep(int window) {
+gui::Event Dialog_TransferStep(int window) {
   if (Frame_Hooks.poll_station) Frame_Hooks.poll_station();
-  const gui::Event e = Dialog_WaitEvent(window, 0);
+  return Dialog_WaitEvent(window, 0);
+}
+
+bool Dialog_DownloadStep(int window) {
+  const gui::Event e = Dialog_TransferStep(window);
   return !(e.kind == gui::EventKind::CloseWindow && e.window == window);
 }

@@ -35,6 +35,10 @@ void Dialog_BesideRequester();
 // box or Exit (which stay queued for the loop below). Its own window need not stand (the check
 // before it opens).
 bool Dialog_DownloadStep(int window);
+// The same step for a transfer whose dialog acts on its own buttons meanwhile (a Cancel that
+// ends the transfer): the event of `window` the turn took (kind None when none; its close box
+// when the main window's close box or Exit waits).
+gui::Event Dialog_TransferStep(int window);
 
 // Work of a dialog's own that runs across turns of its loop and must not be broken into by the
 // windows beside it (an update's job, an export's progress): while one stands, their commands

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/clock.h"
+#include "platform/curl_steps.h"
 
 namespace {
 
@@ -86,50 +86,6 @@ int RequestFailed(std::string* error, const std::string& why) {
   return 0;
 }
 
-// Runs the prepared request in 1 ms steps until it ends or timeoutMs has passed (then it is
-// aborted) or eachStep, run in every step, says to stop. The transfer's result; a reason in why when it
-// did not end well ("" when it did).
-CURLcode RunTransfer(CURL* easy, int timeoutMs, const std::function<bool()>& eachStep, std::string& why) {
-  CURLM* multi = curl_multi_init();
-  if (!multi) {
-    why = "cannot start the transfer";
-    return CURLE_FAILED_INIT;
-  }
-  curl_multi_add_handle(multi, easy);
-  CURLcode result = CURLE_OK;
-  bool finished = false;
-  const int64_t start = Clock_MsInt();
-  for (;;) {
-    int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
-      why = "transfer failed";
-      break;
-    }
-    int left = 0;
-    CURLMsg* msg = nullptr;
-    while ((msg = curl_multi_info_read(multi, &left)) != nullptr) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      finished = true;
-      result = msg->data.result;
-      if (result != CURLE_OK) why = curl_easy_strerror(result);
-    }
-    if (finished || running == 0) break;
-    if (Clock_MsInt() - start > timeoutMs) {
-      why = "no answer within " + std::to_string(timeoutMs) + " ms";
-      break;
-    }
-    curl_multi_poll(multi, nullptr, 0, 1, nullptr);
-    if (eachStep && !eachStep()) {
-      why = "stopped";
-      break;
-    }
-  }
-  if (!finished && why.empty()) why = "transfer ended early";
-  curl_multi_remove_handle(multi, easy);
-  curl_multi_cleanup(multi);
-  return result;
-}
-
 }  // namespace
 
 int Net_IsLoopbackHost(const std::string& host) {
@@ -179,7 +135,7 @@ int Http_Download(const std::string& url, const std::string& path, int timeoutMs
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
     // An announced size beyond the limit is refused before the body comes.
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
-    const CURLcode result = RunTransfer(easy, timeoutMs, eachStep, why);
+    const CURLcode result = Curl_RunInSteps(easy, timeoutMs, eachStep, why);
     if (result == CURLE_FILESIZE_EXCEEDED) sink.tooLarge = true;
     if (!why.empty() && !sink.failed) kind = HttpFailure::NoAnswer;
     if (why.empty()) {
@@ -222,7 +178,7 @@ int64_t Http_ContentLength(const std::string& url, const std::vector<std::string
   long status = 0;
   curl_off_t length = -1;
   std::string why;
-  if (RunTransfer(easy, timeoutMs, eachStep, why) == CURLE_OK && why.empty() &&
+  if (Curl_RunInSteps(easy, timeoutMs, eachStep, why) == CURLE_OK && why.empty() &&
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
       status >= 200 && status <= 299 &&
       curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/base64.h"
+#include "platform/curl_steps.h"
 #include "platform/http.h"
 
 namespace {
@@ -118,7 +119,8 @@ std::string Smtp_Url(const SmtpAccount& account) {
   return (account.implicit_tls ? "smtps://" : "smtp://") + host + ":" + std::to_string(account.port);
 }
 
-int Smtp_Send(const SmtpAccount& account, const SmtpMail& mail, int timeoutMs, std::string* error) {
+int Smtp_Send(const SmtpAccount& account, const SmtpMail& mail, int timeoutMs, std::string* error,
+              const std::function<bool()>& eachStep) {
   GlobalInit();
   std::mt19937_64 random{std::random_device{}()};
   const std::string boundary = "wvt-" + std::to_string(random());
@@ -138,6 +140,9 @@ int Smtp_Send(const SmtpAccount& account, const SmtpMail& mail, int timeoutMs, s
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // The connection ends with this handle, so that its goodbye heeds this transfer's limits and
+  // stop rather than a later clean-up's defaults.
+  curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!account.implicit_tls)
@@ -157,13 +162,15 @@ int Smtp_Send(const SmtpAccount& account, const SmtpMail& mail, int timeoutMs, s
   // Some waits for a server reply (the goodbye after a failed command among them) heed only
   // the reply time-out, two minutes unless set; it counts in whole seconds.
   curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(1, (timeoutMs + 999) / 1000)));
-  const CURLcode rc = curl_easy_perform(easy);
+  std::string why;
+  const CURLcode rc = Curl_RunInSteps(easy, timeoutMs, eachStep, why);
   long answer = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answer);
   curl_slist_free_all(rcpt);
   curl_easy_cleanup(easy);
-  if (rc != CURLE_OK) {
-    if (error) *error = std::string(curl_easy_strerror(rc)) + (answer ? " (server answer " + std::to_string(answer) + ")" : "");
+  if (!why.empty()) {
+    if (error) *error = (rc != CURLE_OK ? std::string(curl_easy_strerror(rc)) : why) +
+                        (answer ? " (server answer " + std::to_string(answer) + ")" : "");
     return 0;
   }
   return 1;

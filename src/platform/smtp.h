@@ -8,6 +8,7 @@
 // be spoken to in plain text. Certificates and host names are always verified.
 // The password goes only to the server: never into an error text.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,11 @@ struct SmtpMail {
 std::string Smtp_BuildMessage(const SmtpMail& mail, const std::string& boundary, const std::string& date);
 
 // Sends the mail; returns 1 on success, else 0 with the reason in *error.
-// The whole transfer ends after timeoutMs at the latest.
-int Smtp_Send(const SmtpAccount& account, const SmtpMail& mail, int timeoutMs, std::string* error);
+// The whole transfer ends after timeoutMs at the latest. `eachStep`, when given, runs in
+// every step of the transfer (the caller's work that must go on meanwhile, at least every
+// 100 ms); when it returns false the transfer ends there as a failed one ("stopped").
+int Smtp_Send(const SmtpAccount& account, const SmtpMail& mail, int timeoutMs, std::string* error,
+              const std::function<bool()>& eachStep = {});
 
 // The address libcurl is given: "smtps://server:port" or "smtp://server:port".
 std::string Smtp_Url(const SmtpAccount& account);

@@ -8,13 +8,15 @@
 #include "app/support.h"
 #include "frame_dialog_fixture.h"
 #include "platform/base64.h"
+#include "platform/clock.h"
 #include "sim/smtp_sim.h"
 #include "station/core/commlog.h"
 
 namespace {
 
 constexpr int W = 14;
-constexpr int kSend = 12080, kCancel = 12081, kName = 12084, kEmail = 12086, kEditor = 12088, kCopy = 12090;
+constexpr int kSend = 12080, kCancel = 12081, kName = 12084, kEmail = 12086, kEditor = 12088, kNote = 12089,
+              kCopy = 12090;
 
 // The decoded content of the MIME part whose headers hold `marker`.
 std::string Part(const std::string& data, const std::string& marker) {
@@ -199,6 +201,73 @@ TEST_F(SupportMessage, SendingFailuresShow856) {
   }
 }
 
+// The message goes out while the window stands: its line counts the seconds, its own input
+// stands unavailable, and its Cancel ends the send at once, however late the server answers
+// (before the greeting, or after the message's end), leaving the window with the user's text.
+TEST_F(SupportMessage, CancelEndsALateSendAtOnceAndKeepsTheWindow) {
+  const struct {
+    const char* what;
+    std::function<void(SmtpSim&)> late;
+    std::function<bool(SmtpSim&)> waiting;   // the server holds its answer now
+  } cases[] = {
+      {"greeting", [](SmtpSim& s) { s.SetGreetingDelay(30000); }, [](SmtpSim& s) { return s.Connections() > 0; }},
+      {"answer to the message's end", [](SmtpSim& s) { s.SetDataReplyDelay(30000); },
+       [](SmtpSim& s) { return !s.Mails().empty(); }},
+  };
+  for (const auto& c : cases) {
+    SmtpSim server;
+    server.SetAccount("ann@example.org", "pass-word-13c");
+    c.late(server);
+    Settings.smtp_port = server.Port();
+    Test_LastMessage.clear();
+    Write("Ann", "ann@example.org", "Hi");
+    double cancelled = 0, ended = 0;
+    bool duringSend = false;
+    gui::test::StepWhenShown(W, [&] {
+      if (!c.waiting(server)) return false;
+      duringSend = gui::GetGadgetText(kNote).rfind("T859 ", 0) == 0 && gui::IsGadgetDisabled(kSend) &&
+                   gui::IsGadgetDisabled(kEditor) && !gui::IsGadgetDisabled(kCancel);
+      cancelled = Clock_Ms();
+      EXPECT_TRUE(gui::test::Click(kCancel)) << c.what;
+      return true;
+    });
+    std::string after;
+    gui::test::StepWhenShown(W, [&] {
+      if (gui::IsGadgetDisabled(kSend)) return false;
+      ended = Clock_Ms();
+      after = gui::GetGadgetText(kNote) + "|" + gui::GetGadgetText(kName) + "|" + gui::GetGadgetText(kEditor);
+      return true;
+    });
+    Press(W, kCancel);
+    Support_SendMessage();
+    EXPECT_TRUE(duringSend) << c.what;
+    EXPECT_LT(ended - cancelled, 5000) << c.what << ": the server would answer after 30 s";
+    EXPECT_EQ(after, "T883|Ann|Hi") << c.what;
+    EXPECT_EQ(Test_LastMessage, "") << c.what;
+    EXPECT_FALSE(gui::IsWindow(W)) << c.what;
+  }
+}
+
+// A server that answers late still gets the message: the window stands with its line until
+// then, a click on its unavailable Send meanwhile sends nothing more, and the end is told.
+TEST_F(SupportMessage, ALateSendCompletes) {
+  sim.SetDataReplyDelay(1000);
+  Write("Ann", "ann@example.org", "Hi");
+  bool standing = false;
+  gui::test::StepWhenShown(W, [&] {
+    if (sim.Mails().empty()) return false;
+    standing = gui::IsWindowVisible(W) && gui::GetGadgetText(kNote).rfind("T859 ", 0) == 0;
+    EXPECT_TRUE(gui::test::ClickUnavailable(kSend));
+    return true;
+  });
+  Support_SendMessage();
+  EXPECT_TRUE(standing);
+  EXPECT_EQ(Test_LastMessage, "T857");
+  EXPECT_EQ(sim.Mails().size(), 1u);
+  EXPECT_EQ(sim.Connections(), 1);
+  EXPECT_FALSE(gui::IsWindow(W));
+}
+
 TEST_F(SupportMessage, Port465MeansTlsFromTheStart) {
   Settings.smtp_port = 465;
   EXPECT_TRUE(Support_Account().implicit_tls);
@@ -218,6 +287,15 @@ TEST_F(SupportMessage, Screenshot) {
     Screenshot(W, "support_en");
   });
   Press(W, kCancel);
+  Support_SendMessage();
+
+  sim.SetDataReplyDelay(1000);
+  Write("Ann Example", "ann@example.org", "Reading CV 8 fails on my VK40.");
+  gui::test::StepWhenShown(W, [&] {
+    if (sim.Mails().empty()) return false;
+    Screenshot(W, "support_sending_en");
+    return true;
+  });
   Support_SendMessage();
 }
 

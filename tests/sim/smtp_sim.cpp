@@ -33,6 +33,19 @@ void SmtpSim::SetGreetingDelay(int ms) {
   std::lock_guard<std::mutex> lock(mu_);
   greetingDelayMs_ = ms;
 }
+void SmtpSim::SetDataReplyDelay(int ms) {
+  std::lock_guard<std::mutex> lock(mu_);
+  dataReplyDelayMs_ = ms;
+}
+int SmtpSim::Connections() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return connections_;
+}
+void SmtpSim::Wait(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until && !Stopping())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 void SmtpSim::SetRefuseConnection(bool on) {
   std::lock_guard<std::mutex> lock(mu_);
   refuseConnection_ = on;
@@ -60,7 +73,7 @@ void SmtpSim::ServeRaw(int fd, std::vector<std::string> replies) {
 
 void SmtpSim::Serve(int fd) {
   std::string user, password;
-  int delay;
+  int delay, dataDelay;
   bool refuseAuth, refuseConnection;
   std::vector<std::string> raw;
   {
@@ -68,15 +81,15 @@ void SmtpSim::Serve(int fd) {
     user = user_;
     password = password_;
     delay = greetingDelayMs_;
+    dataDelay = dataReplyDelayMs_;
+    connections_++;
     refuseAuth = refuseAuth_;
     refuseConnection = refuseConnection_;
     raw = raw_;
   }
   if (refuseConnection) return;
   if (!raw.empty()) return ServeRaw(fd, raw);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
-  while (std::chrono::steady_clock::now() < until && !Stopping())
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Wait(delay);
   if (!SendAll(fd, "220 sim ESMTP ready\r\n")) return;
 
   SmtpSimMail mail;
@@ -138,6 +151,7 @@ void SmtpSim::Serve(int fd) {
         mail.data = data;
         mails_.push_back(mail);
       }
+      Wait(dataDelay);
       SendAll(fd, "250 queued\r\n");
     } else if (cmd == "QUIT") {
       SendAll(fd, "221 bye\r\n");

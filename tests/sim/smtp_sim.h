@@ -2,7 +2,8 @@
 // A small SMTP server on 127.0.0.1 for the support-message tests. It offers
 // AUTH PLAIN and LOGIN (no STARTTLS), checks the scripted account, and records
 // each delivered mail (envelope, login, message text without dot-stuffing).
-// Faults: a delay before the greeting, a refused connection, a refused login,
+// Faults: a delay before the greeting or before the answer to the message's end (the
+// mail is recorded on its end, before that answer), a refused connection, a refused login,
 // or a raw script of reply bytes sent whatever the client says.
 
 #include <mutex>
@@ -27,6 +28,9 @@ class SmtpSim : public LoopbackServer {
   void SetAccount(const std::string& user, const std::string& password);
   void SetRefuseAuth(bool on);
   void SetGreetingDelay(int ms);
+  void SetDataReplyDelay(int ms);
+  // Connections taken so far.
+  int Connections();
   void SetRefuseConnection(bool on);
   // Replies sent as they stand, one chunk per client line (the first on connect).
   void SetRawReplies(std::vector<std::string> replies);
@@ -40,10 +44,11 @@ class SmtpSim : public LoopbackServer {
 
  private:
   void ServeRaw(int fd, std::vector<std::string> replies);
+  void Wait(int ms);
   std::mutex mu_;
   std::string user_ = "user@example.org", password_ = "secret";
   bool refuseAuth_ = false, refuseConnection_ = false;
-  int greetingDelayMs_ = 0;
+  int greetingDelayMs_ = 0, dataReplyDelayMs_ = 0, connections_ = 0;
   std::vector<std::string> raw_;
   std::vector<SmtpSimMail> mails_;
   std::vector<std::string> commands_;
