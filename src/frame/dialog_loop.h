@@ -37,7 +37,7 @@ void Dialog_BesideRequester();
 bool Dialog_DownloadStep(int window);
 
 // Work of a dialog's own that runs across turns of its loop and must not be broken into by the
-// windows beside it (an update's job, an export's progress): while one stands, their commands
+// windows beside it (an update's job): while one stands, their commands
 // are refused with their line as while the station is held, and a stop of the locos stays
 // queued for the dialog: it stops its work as its Cancel does (Dialog_StopQueued), or, for work
 // that ends only by its own Cancel (an update job), runs the stop between two of its steps.
