@@ -22,6 +22,8 @@
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/pages/cvlist.h"
+#include "frame/dialog_loop.h"
+#include "frame/frame_hooks.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
@@ -258,6 +260,45 @@ TEST_F(DialogBesideTest, AStopDuringAMainTrackReadStopsItAndGoesOut) {
     EXPECT_EQ(*reads, 2) << "the read went on after the stop";
     EXPECT_TRUE(wentOutBesideTheDialog) << "the stop did not go out while the dialog stood";
   }
+}
+
+// The main window's close box, clicked while a question stands (the update check's "discard the
+// edit?"), ends the question at once as its own close box does (Cancel: nothing is discarded,
+// no check runs), then asks about the unsaved edit as the close box does beside no message.
+TEST_F(DialogBesideTest, TheMainCloseBoxEndsAStandingMessageAndAsks) {
+  constexpr int kCheckForUpdate = 11018, kUpdateWindow = 23;
+  ASSERT_NO_FATAL_FAILURE(TypeAnEdit());
+  // Turns of the message's loop taken with the close box queued: the message did not end.
+  int turnsWithTheClose = 0;
+  const auto poll = Frame_Hooks.poll_station;
+  Frame_Hooks.poll_station = [&] {
+    if (gui::IsWindow(kMessageWindow) && Dialog_EndQueued()) ++turnsWithTheClose;
+    poll();
+  };
+  bool asked = false, stood = false;
+  gui::test::StepWhenShown(kMessageWindow, [] { return gui::test::CloseBox(0); });
+  gui::test::StepWhenShown(0, [&] {
+    if (gui::IsWindow(kBesideUnsavedWindow)) {
+      asked = true;
+      return gui::test::Click(kBesideUnsavedCancel);
+    }
+    // The message stood on: it is answered, so that the test ends.
+    if (!stood && turnsWithTheClose > 2 && gui::IsWindow(kMessageWindow)) {
+      stood = true;
+      EXPECT_TRUE(gui::test::Click(kMessageButton2));
+    }
+    return false;
+  });
+  gui::SetActiveWindow(0);
+  ASSERT_TRUE(gui::test::ChooseMenuItem(0, kCheckForUpdate));
+  Settle();
+  gui::test::ClearSteps();
+  Frame_Hooks.poll_station = poll;
+  EXPECT_FALSE(stood) << "the message stood after the main window's close box";
+  EXPECT_TRUE(asked) << "no question about the unsaved edit";
+  EXPECT_FALSE(gui::IsWindow(kMessageWindow));
+  EXPECT_FALSE(gui::IsWindow(kUpdateWindow));
+  EXPECT_EQ(App_Quit, 0);
 }
 
 // The loco runs and the loco pictures are exported into a folder: the cab's STOP, clicked
