@@ -56,7 +56,9 @@ void Dialog_DropEnd() {
 
 gui::Event Dialog_WaitEvent(int window, int timeoutMs) { return Turn(window, timeoutMs, true); }
 
-gui::Event Dialog_WaitAnswer(int window, int timeoutMs) { return Turn(window, timeoutMs, false); }
+gui::Event Dialog_WaitAnswer(int window, int timeoutMs, bool endQueuedAtOpen) {
+  return Turn(window, timeoutMs, !endQueuedAtOpen);
+}
 
 void Dialog_BesideRequester() {
   if (!Frame_Hooks.lives_beside || !Frame_Hooks.beside_event) return;

@@ -9,8 +9,9 @@
 //   line instead, and nothing begins an exchange.
 // - A stop the work below acts on (the main window's close box, File > Exit, a transfer's
 //   Cancel; a stop of the locos while the station is held) stays queued for the loop below.
-// - The main window's close box and Exit end a dialog as its Cancel does: its own loop gets
-//   its close box's event, and the main loop then asks about unsaved changes and ends.
+// - The main window's close box and Exit end a dialog as its Cancel does, and a message as its
+//   close box does: its own loop gets its close box's event, and the main loop then asks about
+//   unsaved changes and ends.
 
 #include "gui/gui.h"
 
@@ -19,9 +20,11 @@
 // handled). When the main window's close box or Exit waits, the dialog gets `window`'s close
 // box event instead: it ends as its Cancel does.
 gui::Event Dialog_WaitEvent(int window, int timeoutMs);
-// The same for a message, which ends only by its own answer: the main window's close box and
-// Exit stay queued for the loop below, which does what they say once the message is answered.
-gui::Event Dialog_WaitAnswer(int window, int timeoutMs);
+// The same for a message. The main window's close box or Exit given while it stands ends it
+// as its own close box does. One that was queued already when it opened (endQueuedAtOpen,
+// Dialog_EndQueued before the message opens) ended the work the message tells about: the
+// message stays to be read, and the loop below does what it says once it is answered.
+gui::Event Dialog_WaitAnswer(int window, int timeoutMs, bool endQueuedAtOpen);
 
 // The events queued while a requester of the toolkit stands (gui::SetBesideRequester): those
 // of the windows beside the dialogs are handled as beside a dialog's loop; every other event
@@ -41,7 +44,7 @@ bool Dialog_DownloadStep(int window);
 gui::Event Dialog_TransferStep(int window);
 
 // Work of a dialog's own that runs across turns of its loop and must not be broken into by the
-// windows beside it (an update's job, an export's progress): while one stands, their commands
+// windows beside it (an update's job): while one stands, their commands
 // are refused with their line as while the station is held, and a stop of the locos stays
 // queued for the dialog: it stops its work as its Cancel does (Dialog_StopQueued), or, for work
 // that ends only by its own Cancel (an update job), runs the stop between two of its steps.

@@ -106,6 +106,7 @@ int Gui_MessageRequester(const std::string& title, const std::string& shownText,
     if (c == '\r') ++lines;
   const int height = lines > 4 ? 15 * lines + 90 : 150;
 
+  const bool endQueuedAtOpen = Dialog_EndQueued();
   OpenCentred(kMessageWindow, Opener(), width, height, title, gui::WindowTitleBar);
   gui::TextGadget(kMessageText, kTextInset, 20, width - 2 * kTextInset, height - 50, text, gui::TextCenter);
   const int firstX = width / 2 - (count == 1 ? 50 : count == 2 ? 110 : 170);
@@ -114,13 +115,13 @@ int Gui_MessageRequester(const std::string& title, const std::string& shownText,
     gui::ButtonGadget(kGadgets[i], firstX + 120 * i, height - 40, 100, 20, Lang(buttons.texts[size_t(i)]),
                       i == 0 ? gui::ButtonDefault : 0);
 
-  // The close box answers as the last button (OK, Cancel or No). The windows below are
-  // blocked; a stop the user gave before (the main window's close during a transfer that ends
-  // with this message) stays queued for the loop below, which does what it says once the
-  // message is answered.
+  // The close box answers as the last button (OK, Cancel or No), and so does the main window's
+  // close box given while the message stands. The windows below are blocked; a stop the user
+  // gave before (the main window's close during a transfer that ends with this message) stays
+  // queued for the loop below, which does what it says once the message is answered.
   int result = 0;
   while (!result) {
-    const gui::Event event = Dialog_WaitAnswer(kMessageWindow, 1);
+    const gui::Event event = Dialog_WaitAnswer(kMessageWindow, 1, endQueuedAtOpen);
     if (event.kind == gui::EventKind::Gadget)
       for (int i = 0; i < count; ++i)
         if (event.gadget == kGadgets[i]) result = kResults[i];
@@ -135,6 +136,7 @@ int Gui_InfoDialog(int twoButtons, const std::string& text1, const std::string& 
                    const std::string& checkText, int& flag) {
   if (flag == 1) return 1;
   const int width = 500, height = text2.empty() ? 120 : 160;
+  const bool endQueuedAtOpen = Dialog_EndQueued();
   OpenCentred(kInfoWindow, Opener(), width, height, "", gui::WindowTool | gui::WindowTitleBar);
   // Return presses the first button; a second one stands beside it, the two centred.
   gui::ButtonGadget(kInfoButton1, twoButtons == 1 ? 140 : 200, height - 40, 100, 20, Lang(617), gui::ButtonDefault);
@@ -144,10 +146,11 @@ int Gui_InfoDialog(int twoButtons, const std::string& text1, const std::string& 
   if (!text2.empty()) gui::TextGadget(kInfoText2, 1, 35, 497, 20, text2, gui::TextCenter);
   gui::CheckBoxGadget(kInfoCheckBox, 120, 40, 200, 20, checkText);
 
-  // The close box answers as the last button, without taking the check box.
+  // The close box (its own, or the main window's given while it stands) answers as the last
+  // button, without taking the check box.
   int result = -1;
   while (result < 0) {
-    const gui::Event event = Dialog_WaitAnswer(kInfoWindow, 1);
+    const gui::Event event = Dialog_WaitAnswer(kInfoWindow, 1, endQueuedAtOpen);
     if (event.kind == gui::EventKind::Gadget && event.gadget == kInfoButton1) {
       if (gui::GetGadgetState(kInfoCheckBox) == 1) flag = 1;
       result = 1;

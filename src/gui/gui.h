@@ -243,6 +243,8 @@ void SetUntitledWindowTitle(const std::string& title);
 // each request, so they follow the language), else its only button. A dialog without such a
 // button reports the request as a CloseWindow event; so does every other window's close box.
 void SetCancelCaptions(std::function<std::vector<std::string>()> captions);
+// The button the dialog's close box clicks (-1: none; the close box is a CloseWindow event).
+int CancelGadget(int window);
 void CloseWindow(int window);
 bool IsWindow(int window);
 void UseGadgetList(int window);

@@ -66,7 +66,7 @@ QRect PlannedFrame(const WindowRec* w) {
 std::function<std::vector<std::string>()> g_cancelCaptions;
 
 // The button a dialog's close request clicks (nullptr: none).
-QAbstractButton* CancelButtonOf(int window) {
+Gadget* CancelGadgetOf(int window) {
   const std::vector<Gadget*> gadgets = GadgetsOfWindow(window);
   std::vector<Gadget*> buttons;
   for (Gadget* g : gadgets)
@@ -75,9 +75,14 @@ QAbstractButton* CancelButtonOf(int window) {
   if (g_cancelCaptions)
     for (const std::string& caption : g_cancelCaptions())
       for (Gadget* g : buttons)
-        if (!caption.empty() && usable(g) && g->GetText() == caption) return qobject_cast<QAbstractButton*>(g->widget);
-  if (buttons.size() == 1 && usable(buttons[0])) return qobject_cast<QAbstractButton*>(buttons[0]->widget);
+        if (!caption.empty() && usable(g) && g->GetText() == caption) return g;
+  if (buttons.size() == 1 && usable(buttons[0])) return buttons[0];
   return nullptr;
+}
+
+QAbstractButton* CancelButtonOf(int window) {
+  Gadget* g = CancelGadgetOf(window);
+  return g ? qobject_cast<QAbstractButton*>(g->widget) : nullptr;
 }
 
 // The button Return presses in a window when nothing inside took the key: the focused button,
@@ -378,6 +383,11 @@ void SetUntitledWindowTitle(const std::string& title) {
 }
 
 void SetCancelCaptions(std::function<std::vector<std::string>()> captions) { g_cancelCaptions = std::move(captions); }
+
+int CancelGadget(int window) {
+  const Gadget* g = CancelGadgetOf(window);
+  return g ? g->number : -1;
+}
 
 bool IsWindow(int window) { return FindWindow(window) != nullptr; }
 

@@ -12,7 +12,6 @@
 #include "base/settings.h"
 #include "base/tools.h"
 #include "documents/doc_held.h"
-#include "frame/dialog_loop.h"
 #include "platform/codepage.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
@@ -258,15 +257,12 @@ void VK40_ExportLocoImages() {
     gui::HideGadget(kCancel, true);
     const std::string listName = ExportListName(scope, selectedName);
     int done = 1;
-    VK40_ExportResult result;
-    {
-      // The progress turns serve the window and the link; nothing beside it breaks in.
-      const DialogWorkHolds exporting;
-      result = VK40_ExportToFolder(folder, scope, selected, listName, [&] {
-        gui::SetGadgetState(kExportProgress, ++done);
-        LocoWin_Turn(kEntryWindow);
-      });
-    }
+    // The export only writes files of this machine: its progress turns serve the window and
+    // the link as any dialog's loop does, so the cab drives and stops beside it at once.
+    const VK40_ExportResult result = VK40_ExportToFolder(folder, scope, selected, listName, [&] {
+      gui::SetGadgetState(kExportProgress, ++done);
+      LocoWin_Turn(kEntryWindow);
+    });
     std::string text = Lang(Settings.vk40_export_opt_path == 0 ? 978 : 1141);
     if (result.failed > 0)
       text = Lang(1960) + "\r" + result.first_failed + "\r" + result.first_reason + "\r" +

@@ -2,7 +2,8 @@
 // while the dialog stands idle, the cab's STOP and an F-key act at once as in the main loop;
 // the main window's close box, given while the dialog reads and once it stands idle, ends the
 // dialog as its Cancel does and asks about unsaved changes. The same beside the update check's
-// window while its installer comes from a slow server on this machine.
+// window while its installer comes from a slow server on this machine, and beside the
+// loco pictures' export while its progress stands.
 
 #include "support/test_paths.h"
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include "config/model/cv_set.h"
 #include "config/model/family.h"
 #include "config/pages/cvlist.h"
+#include "frame/dialog_loop.h"
+#include "frame/frame_hooks.h"
 #include "frame/messages.h"
 #include "gui/gui.h"
 #include "gui/testdriver/testdriver.h"
@@ -28,13 +31,18 @@
 #include "sim/http_sim.h"
 #include "sim/vk40_fixture.h"
 #include "base/lang.h"
+#include "base/settings.h"
+#include "platform/image_pixels.h"
 #include "station/cab/cab.h"
 #include "station/core/commlog.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
 #include "stationdata/device_params.h"
+#include "stationdata/catalogues.h"
 #include "stationdata/loco_objects.h"
+#include "stationdata/locoimage_window.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -252,6 +260,105 @@ TEST_F(DialogBesideTest, AStopDuringAMainTrackReadStopsItAndGoesOut) {
     EXPECT_EQ(*reads, 2) << "the read went on after the stop";
     EXPECT_TRUE(wentOutBesideTheDialog) << "the stop did not go out while the dialog stood";
   }
+}
+
+// The main window's close box, clicked while a question stands (the update check's "discard the
+// edit?"), ends the question at once as its own close box does (Cancel: nothing is discarded,
+// no check runs), then asks about the unsaved edit as the close box does beside no message.
+TEST_F(DialogBesideTest, TheMainCloseBoxEndsAStandingMessageAndAsks) {
+  constexpr int kCheckForUpdate = 11018, kUpdateWindow = 23;
+  ASSERT_NO_FATAL_FAILURE(TypeAnEdit());
+  // Turns of the message's loop taken with the close box queued: the message did not end.
+  int turnsWithTheClose = 0;
+  const auto poll = Frame_Hooks.poll_station;
+  Frame_Hooks.poll_station = [&] {
+    if (gui::IsWindow(kMessageWindow) && Dialog_EndQueued()) ++turnsWithTheClose;
+    poll();
+  };
+  bool asked = false, stood = false;
+  gui::test::StepWhenShown(kMessageWindow, [] { return gui::test::CloseBox(0); });
+  gui::test::StepWhenShown(0, [&] {
+    if (gui::IsWindow(kBesideUnsavedWindow)) {
+      asked = true;
+      return gui::test::Click(kBesideUnsavedCancel);
+    }
+    // The message stood on: it is answered, so that the test ends.
+    if (!stood && turnsWithTheClose > 2 && gui::IsWindow(kMessageWindow)) {
+      stood = true;
+      EXPECT_TRUE(gui::test::Click(kMessageButton2));
+    }
+    return false;
+  });
+  gui::SetActiveWindow(0);
+  ASSERT_TRUE(gui::test::ChooseMenuItem(0, kCheckForUpdate));
+  Settle();
+  gui::test::ClearSteps();
+  Frame_Hooks.poll_station = poll;
+  EXPECT_FALSE(stood) << "the message stood after the main window's close box";
+  EXPECT_TRUE(asked) << "no question about the unsaved edit";
+  EXPECT_FALSE(gui::IsWindow(kMessageWindow));
+  EXPECT_FALSE(gui::IsWindow(kUpdateWindow));
+  EXPECT_EQ(App_Quit, 0);
+}
+
+// The loco runs and the loco pictures are exported into a folder: the cab's STOP, clicked
+// while the export's progress stands, goes out at once, before the export ends; the export
+// then writes every file.
+TEST_F(DialogBesideTest, TheCabsStopGoesOutDuringTheExportsProgress) {
+  ASSERT_NO_FATAL_FAILURE(ConnectTo(kVk40Interface));
+  ASSERT_TRUE(gui::test::DragTrackBar(kCabSlider, 80));
+  Settle();
+  ASSERT_EQ(Loco_State.stop, 0);
+  for (int n = 0; n < 20; ++n) {
+    VK40_LocoImage mine;
+    mine.Num = 100 + n;
+    mine.Name = "Lok " + std::to_string(n);
+    mine.user = 1;
+    mine.image_large = Image_Filled(279, 92, 0x808000);
+    mine.image_small = Image_Filled(150, 50, 0x808000);
+    VK40_LocoImage_Append(mine);
+  }
+  const int entries = int(VK40_LocoImages.size()) - 1;
+  const std::string folder = Test_MakeTempFolder() + "/";
+  Settings.vk40_export_opt = 0;
+  Settings.vk40_export_opt_path = 1;
+  Settings.vk40_export_path2 = folder;
+  Test_AnswerMessages(true);
+  const int drives = vk40.Count(0x02, 0x02);
+  int progressAtStop = -1;
+  bool wentOut = false, exporting = false;
+  gui::test::StepWhenShown(kLocoImageWindow, [] { return gui::test::Click(kLocoImageExport); });
+  gui::test::ClickWhenShown(kEntryOk);
+  gui::test::StepWhenShown(kEntryWindow, [&] {
+    if (!gui::IsGadgetHidden(kEntryOk)) return false;
+    progressAtStop = gui::GetGadgetState(12574);
+    return gui::test::Click(kCabStop);
+  });
+  // Until the stop went out or the export ended.
+  gui::test::StepWhenShown(kEntryWindow, [&] {
+    const bool out = Loco_State.stop == 1 && vk40.Count(0x02, 0x02) > drives;
+    const bool running = gui::IsGadgetHidden(kEntryOk) && gui::GetGadgetState(12574) < entries;
+    if (!out && running) return false;
+    wentOut = out;
+    exporting = running;
+    return true;
+  });
+  gui::test::StepWhenShown(kLocoImageWindow, [] {
+    return !gui::IsWindow(kEntryWindow) && !gui::IsWindow(kMessageWindow) && gui::test::Click(kLocoImageOk);
+  });
+  gui::SetActiveWindow(0);
+  ASSERT_TRUE(gui::test::ChooseMenuItem(0, 11030));
+  Settle();
+  gui::test::ClearSteps();
+  EXPECT_GT(progressAtStop, 0) << "the export's progress was not seen";
+  EXPECT_TRUE(exporting) << "the export had ended before the stop was looked at";
+  EXPECT_TRUE(wentOut) << "the stop did not go out during the export";
+  EXPECT_EQ(Loco_State.stop, 1);
+  EXPECT_FALSE(gui::IsWindow(kLocoImageWindow));
+  const std::string files = Test_ListFolder(folder);
+  EXPECT_NE(files.find("0119.2.bmp"), std::string::npos) << files;
+  EXPECT_NE(files.find(".wsc"), std::string::npos) << files;
+  VK40_Catalogues_Reset();
 }
 
 }  // namespace

@@ -107,8 +107,9 @@ void System_DropCommandsGiven();
 void System_RefuseCommand(const gui::Event& e);
 // The input a wait on the station acts on (gui::SetStopInput): Cancel, Esc and the close box
 // of a transfer window abort it; the main window's close box, File > Exit, the interface
-// buttons and a stop of the locos (System_IsLocoStop) stop it as well and then do what they
-// say, once it has ended.
+// buttons, the close box of the window whose input began it (System_TransferWindowClose) and a
+// stop of the locos (System_IsLocoStop) stop it as well and then do what they say, once it has
+// ended.
 bool System_IsStopInput(const gui::Event& e);
 // A stop of the locos: the cab's STOP (its button or Space) unless the station is known to hold
 // the cab's loco stopped (Loco_StopPressStops), an emergency stop button while the station does
@@ -218,6 +219,10 @@ class SystemTransfer {
  private:
   bool refused_ = false;
 };
+// The close box of the window whose input began the running transfer (a dialog's Read), or
+// the button it clicks (gui::CancelGadget): it stops the transfer as Cancel does and stays
+// queued, so the window then closes as it says.
+bool System_TransferWindowClose(const gui::Event& e);
 
 // A command of the cab's own that waits for the station: a drive, a function, the loco's
 // choice, its speed steps, the track power, an emergency stop, a turnout. While the station

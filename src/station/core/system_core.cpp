@@ -291,7 +291,7 @@ bool IsStopAfterwards(const gui::Event& e) {
   const bool exit = e.kind == gui::EventKind::Menu && e.gadget == kMenuExit;
   const bool interface = e.kind == gui::EventKind::Gadget && e.type == gui::TypeLeftClick &&
                          e.gadget >= kInterfaceButton[1] && e.gadget <= kInterfaceButton[4];
-  return mainClose || exit || interface || System_IsLocoStop(e);
+  return mainClose || exit || interface || System_TransferWindowClose(e) || System_IsLocoStop(e);
 }
 
 // What the user sees of a command that is not carried out: the caption of its button or menu
@@ -350,9 +350,9 @@ int System_CheckAbort() {
   // The user's commands cannot run while a transfer waits for the station, and would run
   // late after it: they are dropped now, each with a line in the log (the keys of a field that
   // is typed into stay in it). Only a stop is acted on: an abort is taken here; the main
-  // window's close box, Exit, the interface buttons and a stop of the locos (the cab's STOP,
-  // an emergency stop, track power off) stop the transfer as Cancel does and stay queued, so
-  // what they say follows once it has ended.
+  // window's close box, Exit, the interface buttons, the close box of the transfer's own window
+  // and a stop of the locos (the cab's STOP, an emergency stop, track power off) stop the
+  // transfer as Cancel does and stay queued, so what they say follows once it has ended.
   System_DropCommandsGiven();
   if (gui::TakeMatchingEvent(IsAbort).kind == gui::EventKind::None && !gui::IsEventQueued(IsStopAfterwards)) return 1;
   System_UserAbort = 1;

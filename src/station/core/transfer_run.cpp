@@ -23,6 +23,7 @@ int64_t g_waitSince = -1;  // the wait for the station's answer in progress bega
 bool g_stopRuns = false;   // the cab command running is a stop of the locos
 int g_pageNotTaken = 0;    // the decoder did not take a page selection a transfer needed
 int g_transferCv = 0;      // the CV the running transfer is at (0: none yet)
+int g_transferWindow = -1; // the window whose input began the outermost transfer (-1: none runs)
 // What the ones running tell the user when they end: title and text.
 std::vector<std::pair<std::string, std::string>> g_toldAfter;
 
@@ -123,6 +124,7 @@ SystemTransfer::SystemTransfer(const char* command, bool refusable) {
   if (g_transfers++ == 0) {
     g_transferCv = 0;
     System_UserAbort = 0;
+    g_transferWindow = gui::LastEvent().window;
   }
   Begin();
 }
@@ -130,7 +132,16 @@ SystemTransfer::SystemTransfer(const char* command, bool refusable) {
 SystemTransfer::~SystemTransfer() {
   if (refused_) return;
   --g_transfers;
+  // What it tells as it ends leaves its window's close box queued for that window's loop.
   End();
+  if (g_transfers == 0) g_transferWindow = -1;
+}
+
+bool System_TransferWindowClose(const gui::Event& e) {
+  if (g_transferWindow < 0 || e.window != g_transferWindow) return false;
+  const bool cancel = e.kind == gui::EventKind::Gadget && e.type == gui::TypeLeftClick &&
+                      e.gadget == gui::CancelGadget(g_transferWindow);
+  return cancel || e.kind == gui::EventKind::CloseWindow;
 }
 
 // Decided as the command begins, before it changes the states System_IsLocoStop looks at.

@@ -170,6 +170,12 @@ int MCS_ReadLocoList() {
   gui::ProgressBarGadget(kMcsProgressBar, 20, 20, 260, 20, 0, count - 1);
   gui::SetGadgetColor(kMcsProgressBar, gui::ColorBack, 0xEEEEEE);
   for (int i = 0; i < count; i++) {
+    // A stop given while the station answered the loco before ends the reading here too.
+    if (i > 0 && !System_CheckAbort()) {
+      MCS_LogLine("MCS_ReadLocoList user abort ! i=" + to_string(i));
+      CutShort(1);
+      break;
+    }
     if (!MCS_Loc_Get_Data(i)) break;
     if (gui::IsGadget(kMcsProgressBar)) gui::SetGadgetState(kMcsProgressBar, i);
   }

@@ -5,6 +5,8 @@
 #include "support/test_paths.h"
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "base/lang.h"
@@ -13,6 +15,7 @@
 #include "gui/testdriver/testdriver.h"
 #include "sim/cs2_sim.h"
 #include "sim/vk40_fixture.h"
+#include "station/core/commlog.h"
 #include "station/core/loco_state.h"
 #include "station/core/system.h"
 #include "station/cs2/cs2.h"
@@ -254,6 +257,58 @@ TEST_F(McsList, ProgressWindowWhileTheListIsRead) {
   EXPECT_EQ(title, Lang(1267) + " ...");
   EXPECT_EQ(maximum, 7);
   EXPECT_FALSE(gui::IsWindow(kMcsProgressWindow));
+}
+
+// The list's close box (which clicks its Cancel, as in the program) and its Cancel, clicked
+// while "Read again" reads the locos' data, end the reading as a stop does (no loco is asked
+// for after it) and close the list; nothing is refused.
+TEST_F(McsList, TheCloseBoxDuringTheReadingEndsItAndClosesTheList) {
+  const struct {
+    const char* name;
+    std::function<bool()> give;
+  } ends[] = {
+      {"the close box", [] { return gui::test::CloseBox(kMcsListWindow); }},
+      {"Cancel", [] { return gui::test::Click(kMcsListCancel); }},
+  };
+  StationClock slow{FakeClock::clock.now, SlowSleep};
+  Station_ClockOverride = &slow;
+  ASSERT_TRUE(Tools_LoadLanguage(1, std::string(WVT_BUILD_DIR) + "/"));
+  gui::OpenWindow(0, 0, 0, 800, 600, "main", gui::WindowSystemMenu);
+  for (int i = 0; i < 6; i++) st.sim.locos.push_back({"Lok " + std::to_string(i), 10 + i, 0xC010u + uint32_t(i), 16 + i, "dcc", 0});
+  // The waits act on the stops and a dialog's close box clicks its Cancel, as in the program.
+  gui::SetStopInput(System_IsStopInput);
+  gui::SetCancelCaptions([] { return std::vector<std::string>{Lang(558), Lang(618)}; });
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.name);
+    CommLog_Rows[0].clear();
+    int queriesAtClose = -1;
+    ClickSettledWhenShown(kMcsListWindow, kMcsListRead);
+    gui::test::StepWhenShown(kMcsProgressWindow, [&] {
+      if (!gui::IsGadget(kMcsProgressBar) || gui::GetGadgetState(kMcsProgressBar) < 1) return false;
+      queriesAtClose = st.sim.Count(kMcsConfigQuery);
+      EXPECT_TRUE(end.give());
+      return true;
+    });
+    // The list stood on once the reading was over: Cancel ends it, so that the test ends.
+    bool stood = false;
+    gui::test::StepWhenShown(kMcsListWindow, [&] {
+      if (System_TransferRuns()) return false;
+      stood = true;
+      return ClickSettled(kMcsListCancel);
+    });
+    EXPECT_EQ(MCS_LocoListDialog(), 0);
+    gui::test::ClearSteps();
+    EXPECT_FALSE(stood) << "the list stood after the reading";
+    EXPECT_GT(queriesAtClose, 0) << "not given during the reading";
+    EXPECT_FALSE(gui::IsWindow(kMcsListWindow));
+    EXPECT_FALSE(gui::IsWindow(kMcsProgressWindow));
+    // The query in flight may end; no loco is asked for after it.
+    EXPECT_LE(st.sim.Count(kMcsConfigQuery), queriesAtClose + 2);
+    for (const CommLogRow& r : CommLog_Rows[0]) EXPECT_FALSE(Has(r.text, Lang(kTextNotCarriedOut))) << r.text;
+  }
+  Station_ClockOverride = &FakeClock::clock;
+  gui::SetStopInput(nullptr);
+  gui::SetCancelCaptions(nullptr);
 }
 
 TEST_F(McsList, InformationWindow) {
