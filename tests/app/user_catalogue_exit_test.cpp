@@ -7,32 +7,9 @@
 #include "frame/messages.h"
 #include "stationdata/catalogue_files.h"
 #include "stationdata/locoimage_window.h"
+#include "stationdata/user_pictures.h"
 
 namespace {
-
-// A user catalogue with two pictures, as the program writes it.
-std::string TwoUserPictures() {
-  VK40_Catalogues_Reset();
-  for (const int num : {3, 4}) {
-    VK40_LocoImage e;
-    e.Num = num;
-    e.user = 1;
-    e.Name = "Lok " + std::to_string(num);
-    e.image_large = Image_Filled(279, 92, 0x102030u * unsigned(num));
-    e.image_small = Image_Scale(e.image_large, 150, 50);
-    VK40_LocoImage_Append(e);
-  }
-  const std::string file = VK40_UserLocoImagesDocument("2026.01.02");
-  VK40_Catalogues_Reset();
-  return file;
-}
-
-std::vector<std::string> UserPictureNames() {
-  std::vector<std::string> names;
-  for (const VK40_LocoImage& e : VK40_LocoImages)
-    if (e.user == 1) names.push_back(e.Name);
-  return names;
-}
 
 // The exit's write fails (a folder that takes no new file for an ordinary user, or a
 // file-size limit below the new catalogue): the user is told which file and why, the
@@ -40,7 +17,7 @@ std::vector<std::string> UserPictureNames() {
 // start shows its pictures.
 TEST_F(AppTest, UserCatalogueThatCannotBeWrittenAtExitStaysAndIsTold) {
   const std::string xml = folder + "/xml", path = xml + "/UserLocoImg.wsx";
-  const std::string file = TwoUserPictures();
+  const std::string file = Test_UserCatalogue({3, 4});
   ASSERT_EQ(::mkdir(xml.c_str(), 0755), 0);
   const struct Case {
     bool sizeLimit;
@@ -53,7 +30,7 @@ TEST_F(AppTest, UserCatalogueThatCannotBeWrittenAtExitStaysAndIsTold) {
     Log_ResetState();
     ASSERT_TRUE(Start());
     Turns();
-    ASSERT_EQ(UserPictureNames(), (std::vector<std::string>{"Lok 3", "Lok 4"}));
+    ASSERT_EQ(Test_UserPictureNames(), (std::vector<std::string>{"Lok 3", "Lok 4"}));
     std::vector<std::string> shown;
     // Loco pictures: the first of the user's rows, Delete, Yes, OK.
     gui::test::StepWhenShown(kLocoImageWindow, [] {
@@ -69,7 +46,7 @@ TEST_F(AppTest, UserCatalogueThatCannotBeWrittenAtExitStaysAndIsTold) {
     gui::PostMenuEvent(0, 11030);
     Turns(40);
     EXPECT_EQ(gui::test::PendingSteps(), 0);
-    EXPECT_EQ(UserPictureNames().size(), 1u) << "the picture is deleted";
+    EXPECT_EQ(Test_UserPictureNames().size(), 1u) << "the picture is deleted";
     gui::test::StepWhenShown(kMessageWindow, [&] {
       shown.push_back(gui::GetGadgetText(kMessageText));
       return true;
@@ -93,7 +70,7 @@ TEST_F(AppTest, UserCatalogueThatCannotBeWrittenAtExitStaysAndIsTold) {
     Log_ResetState();
     ASSERT_TRUE(Start());
     Turns();
-    EXPECT_EQ(UserPictureNames(), (std::vector<std::string>{"Lok 3", "Lok 4"}));
+    EXPECT_EQ(Test_UserPictureNames(), (std::vector<std::string>{"Lok 3", "Lok 4"}));
     Exit();
   }
 }

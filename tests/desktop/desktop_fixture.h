@@ -501,6 +501,18 @@ class Desktop : public ::testing::Test {
     std::this_thread::sleep_for(300ms);
   }
 
+  // Connects, makes the cab the active window (a click on the loco's name) and drives the loco
+  // two steps up. The cab's window id.
+  void ConnectAndDrive(std::string& cab) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    cab = WindowTitled(Text(kCabTitle));
+    ASSERT_FALSE(cab.empty());
+    Click(cab, 60, 127);
+    const int stopped = sim.Count(0x02, 0x02);
+    Keys("Up Up");
+    ASSERT_TRUE(WaitFor([&] { return sim.Count(0x02, 0x02) >= stopped + 2; }, 5s)) << "the loco does not run";
+  }
+
   // Decoder menu (the third title), item `item` (1 read, 2 write) by keyboard.
   std::string OpenRangeDialog(int item, const std::string& title) {
     OpenFirstMenu();

@@ -245,13 +245,8 @@ TEST_F(DesktopInputWide, ALiveWriteHoldsTheCabAndRefusesItsClicks) {
 // The loco runs and a file requester stands (Files > open a CV set): the cab's STOP clicked
 // beside it goes out to the station at once, and the requester still stands for its answer.
 TEST_F(DesktopInputWide, TheCabsStopGoesOutBesideAFileRequester) {
-  Connect();
-  const std::string cab = WindowTitled(Text(kCabTitle));
-  ASSERT_FALSE(cab.empty());
-  Click(cab, 60, 127);   // the loco's name: the cab is the active window
-  const int stopped = sim.Count(0x02, 0x02);
-  Keys("Up Up");
-  ASSERT_TRUE(WaitFor([&] { return sim.Count(0x02, 0x02) >= stopped + 2; }, 5s)) << "the loco does not run";
+  std::string cab;
+  ASSERT_NO_FATAL_FAILURE(ConnectAndDrive(cab));
   OpenFirstMenu();
   Keys("Down Return");
   const std::string requester = WaitDialog("WVT");
@@ -296,13 +291,8 @@ class DesktopDownload : public Desktop {
 // The loco runs; the cab's STOP clicked while the installer comes goes out to the station at
 // once, while the download still runs.
 TEST_F(DesktopDownload, TheCabsStopGoesOutWhileTheInstallerComes) {
-  Connect();
-  const std::string cab = WindowTitled(Text(kCabTitle));
-  ASSERT_FALSE(cab.empty());
-  Click(cab, 60, 127);   // the loco's name: the cab is the active window
-  const int stopped = sim.Count(0x02, 0x02);
-  Keys("Up Up");
-  ASSERT_TRUE(WaitFor([&] { return sim.Count(0x02, 0x02) >= stopped + 2; }, 5s)) << "the loco does not run";
+  std::string cab;
+  ASSERT_NO_FATAL_FAILURE(ConnectAndDrive(cab));
   const std::string offer = StartDownload();
   ASSERT_FALSE(offer.empty()) << "no new version offered";
   ASSERT_EQ(server.Count("/wvt/wvt_setup.bin"), 1) << "the download did not start";

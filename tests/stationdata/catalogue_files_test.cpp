@@ -24,6 +24,7 @@
 #include "support/debug_log.h"
 #include "support/temp_folder.h"
 #include "support/when_shown.h"
+#include "stationdata/user_pictures.h"
 
 namespace {
 
@@ -262,28 +263,9 @@ TEST(CatalogueFiles, ACatalogueThatIsNoReadableFileIsNeitherWaitedForNorOverwrit
 }
 
 // The user's entries Lok 3, Lok 4 and Lok 5 as a catalogue document.
-std::string ThreeEntries() {
-  VK40_Catalogues_Reset();
-  for (const int num : {3, 4, 5}) {
-    VK40_LocoImage e;
-    e.Num = num;
-    e.user = 1;
-    e.Name = "Lok " + std::to_string(num);
-    e.image_large = Image_Filled(279, 92, 0x102030u * unsigned(num));
-    e.image_small = Image_Scale(e.image_large, 150, 50);
-    VK40_LocoImage_Append(e);
-  }
-  const std::string file = VK40_UserLocoImagesDocument("2026.01.02");
-  VK40_Catalogues_Reset();
-  return file;
-}
+std::string ThreeEntries() { return Test_UserCatalogue({3, 4, 5}); }
 
-std::vector<std::string> UserNames() {
-  std::vector<std::string> names;
-  for (const VK40_LocoImage& e : VK40_LocoImages)
-    if (e.user == 1) names.push_back(e.Name);
-  return names;
-}
+std::vector<std::string> UserNames() { return Test_UserPictureNames(); }
 
 // A user catalogue with one damaged line: the user is told the file, the line and the reason,
 // the other entries are shown, and exit leaves the file as it is until the catalogue changes;
