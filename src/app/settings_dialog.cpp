@@ -398,7 +398,7 @@ int Settings_Dialog() {
       case kSetHelp: App_OpenHelp(kSupportedHardwarePage, kSettingsWindow, {kSetOk, kSetCancel, kSetHelp}); break;
       case kSetFolderButton: {
         // A cancelled folder requester keeps the folder as it was.
-        const std::string chosen = Gui_PathRequester(Lang(625), Settings.wpath);
+        const std::string chosen = Gui_PathRequester(LangTitle(625), Settings.wpath);
         if (!chosen.empty()) {
           Settings.wpath = chosen;
           gui::SetGadgetText(kSetFolder, chosen);

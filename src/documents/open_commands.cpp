@@ -52,7 +52,7 @@ std::string ChoosePath(const DocumentKind& kind, int startFile, int menuItem, co
   // links in a circle too, which no look at the path itself can tell from a missing file).
   if (startFile == 1 || Tools_FileExists(path)) return path;
   const std::string abbr = kind.abbreviation;
-  if (kind.titleText != 0) return gui::OpenFileRequester(Lang(kind.titleText), path, Lang(kind.patternText));
+  if (kind.titleText != 0) return gui::OpenFileRequester(LangTitle(kind.titleText), path, Lang(kind.patternText));
   return gui::OpenFileRequester(abbr + " " + Lang(665), path,
                                 abbr + " (*." + kind.extension + ")|*." + kind.extension);
 }

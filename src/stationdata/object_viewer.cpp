@@ -116,7 +116,7 @@ void VK40_ObjectViewer() {
 
 void VK40_Export_ObjectCSV(int tree) {
   const std::string chosen =
-      Gui_SaveFileRequester(Lang(965), Settings.vk40_obj_path + VK40_ObjName, "VK40 OBJ (*.csv)|*.csv",
+      Gui_SaveFileRequester(LangTitle(965), Settings.vk40_obj_path + VK40_ObjName, "VK40 OBJ (*.csv)|*.csv",
                             [](const std::string& p) { return Doc_WithExtension(p, "csv"); });
   if (chosen.empty()) return;
   Settings.vk40_obj_path = Tools_GetPathPart(chosen);

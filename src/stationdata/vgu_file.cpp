@@ -76,7 +76,7 @@ void TakeChoice(const std::string& chosen) {
 }  // namespace
 
 int VK40_Export_GuiFile(const VK40_LocoObject& o) {
-  const std::string chosen = Gui_SaveFileRequester(Lang(965), Settings.vk40_gui_path + VK40_GuiName, kPattern,
+  const std::string chosen = Gui_SaveFileRequester(LangTitle(965), Settings.vk40_gui_path + VK40_GuiName, kPattern,
                                                    [](const std::string& p) { return Doc_WithExtension(p, "vgu"); });
   if (chosen.empty()) return 0;
   const std::string& path = chosen;
@@ -88,7 +88,7 @@ int VK40_Export_GuiFile(const VK40_LocoObject& o) {
 
 int VK40_Import_GuiFile(VK40_LocoObject& o) {
   const std::string remembered = VK40_GuiName;
-  const std::string chosen = gui::OpenFileRequester(Lang(964), Settings.vk40_gui_path + VK40_GuiName, kPattern);
+  const std::string chosen = gui::OpenFileRequester(LangTitle(964), Settings.vk40_gui_path + VK40_GuiName, kPattern);
   if (chosen.empty()) return 0;
   const std::string& path = chosen;
   TakeChoice(chosen);

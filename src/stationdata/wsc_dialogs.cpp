@@ -216,7 +216,7 @@ void VK40_ExportLocoImages() {
     const LocoEvent e = LocoWin_Turn(kEntryWindow);
     if (e.close || e.gadget == kCancel) done = true;
     if (e.gadget == kExportFolderButton) {
-      const std::string chosen = Gui_PathRequester(Lang(1067), Settings.vk40_export_path2);
+      const std::string chosen = Gui_PathRequester(LangTitle(1067), Settings.vk40_export_path2);
       if (!chosen.empty()) {
         Settings.vk40_export_path2 = chosen.back() == '/' ? chosen : chosen + "/";
         gui::SetGadgetText(kExportFolder, Settings.vk40_export_path2);
@@ -275,7 +275,7 @@ void VK40_ExportLocoImages() {
 
 int VK40_Import_WSC() {
   LocoWindowOwner owner = LocoWindowOwner::Active();
-  const std::string file = gui::OpenFileRequester(Lang(992), Settings.vk40_wsc_path, "WSC (*.wsc)|*.wsc");
+  const std::string file = gui::OpenFileRequester(LangTitle(992), Settings.vk40_wsc_path, "WSC (*.wsc)|*.wsc");
   if (file.empty()) return 0;
   Settings.vk40_wsc_path = Tools_GetPathPart(file);
   // A file that cannot be read (or holds nothing) opens no import window.

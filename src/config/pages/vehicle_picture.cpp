@@ -118,7 +118,7 @@ void VehiclePicture_Show() {
 void WPR_Picture_Pick() {
   if (gui::EventType() != gui::TypeLeftClick) return;
   const std::string pattern = Lang(1002) + " (BMP,PNG,JPG)|*.bmp;*.png;*.jpg";
-  const std::string path = gui::OpenFileRequester(Lang(985), Settings.pic_path, pattern);
+  const std::string path = gui::OpenFileRequester(LangTitle(985), Settings.pic_path, pattern);
   if (path.empty()) return;
   Settings.pic_path = Tools_GetPathPart(path);
   std::string bytes;
