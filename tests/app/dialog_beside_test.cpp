@@ -502,7 +502,7 @@ TEST_F(DecoderCommandsBesideTest, TheCabsDecoderCommandsAreRefusedBesideADialog)
   ASSERT_EQ(CS_PoM, 0);
   for (const Dialog& d : dialogs) {
     // The first dialog comes without an edit; the others stand over one.
-    if (d.window != kNewVersionWindow && CV_Values[41] != "77") ASSERT_NO_FATAL_FAILURE(TypeAnEdit());
+    if (d.window != kNewVersionWindow && CV_Values[41] != "77") { ASSERT_NO_FATAL_FAILURE(TypeAnEdit()); }
     if (d.window == kBitEditorWindow) {
       ASSERT_TRUE(gui::test::Click(11819 + kBesideCVListPage));
       Settle();
@@ -516,7 +516,7 @@ TEST_F(DecoderCommandsBesideTest, TheCabsDecoderCommandsAreRefusedBesideADialog)
       // The pop-up is opened by a right click on the cab's address first, as a user does.
       gui::test::StepWhenShown(d.window, [&] {
         if (!gui::IsGadget(d.close)) return false;
-        if (c.popup) EXPECT_TRUE(gui::test::RightClick(kCabAddressField));
+        if (c.popup) { EXPECT_TRUE(gui::test::RightClick(kCabAddressField)); }
         return true;
       });
       gui::test::StepWhenShown(d.window, [&] {

@@ -231,7 +231,7 @@ TEST_F(StationDoorsTest, AWaitTheUserEndsIsNotReportedAsTheStationsFailure) {
     for (const Wait& w : waits) {
       SCOPED_TRACE(std::string(w.name) + ", " + stopName);
       App_Quit = 0;
-      if (w.request == kFunction) ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button));
+      if (w.request == kFunction) { ASSERT_NO_FATAL_FAILURE(Connect(kVk40Button)); }
       vk40.answer_port_open = w.portOpen;
       vk40.late_ms[w.request] = 400;
       auto given = std::make_shared<bool>(false);

@@ -330,8 +330,8 @@ TEST_F(SaveStepTest, SaveAsAsksBeforeReplacingAndTakesTheNameAsTyped) {
     gui::test::ClearSteps();
     EXPECT_EQ(gui::test::PendingRequesterAnswers(), 0) << c.typed;
     const std::string target = Path(std::string(c.typed) + ".wvt");
-    if (c.answer) EXPECT_EQ(gui::test::LastRequesterText(), "T1569\n" + target);
-    if (*c.named) EXPECT_EQ(gui::test::LastRequesterText(), target + "\n" + c.named);
+    if (c.answer) { EXPECT_EQ(gui::test::LastRequesterText(), "T1569\n" + target); }
+    if (*c.named) { EXPECT_EQ(gui::test::LastRequesterText(), target + "\n" + c.named); }
     EXPECT_EQ(Test_ReadFile(old), "old") << c.typed;
     EXPECT_EQ(Test_ReadFile(Path("locked.wvt")), "locked before") << c.typed;
     EXPECT_EQ(Test_ReadFile(Path("shut/kept.wvt")), "kept before") << c.typed;

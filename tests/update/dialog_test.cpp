@@ -135,7 +135,9 @@ class UpdateDialog : public UpdateTest {
     Update_Dialog(0);
     gui::test::ClearSteps();
     EXPECT_EQ(stopped, goesOut) << "the stop during the job";
-    if (!goesOut) EXPECT_EQ(CommLogText(1, 0).rfind("T" + std::to_string(kTextNotCarriedOut), 0), 0u) << CommLogText(1, 0);
+    if (!goesOut) {
+      EXPECT_EQ(CommLogText(1, 0).rfind("T" + std::to_string(kTextNotCarriedOut), 0), 0u) << CommLogText(1, 0);
+    }
     EXPECT_EQ(Update_State.abort, 0);
     SoftCab_Close();
   }
@@ -627,7 +629,7 @@ TEST_F(UpdateDialog, TheUsersOwnCollection) {
     gui::test::ClickWhenShown(kChoose);
     gui::test::StepWhenShown(kUpdateWindow, [&c, &bad, pending] {
       if (gui::test::PendingRequesterAnswers() != pending) return false;
-      if (&c.chosen == &bad) EXPECT_EQ(gui::test::LastRequesterText(), "T1133");
+      if (&c.chosen == &bad) { EXPECT_EQ(gui::test::LastRequesterText(), "T1133"); }
       EXPECT_EQ(gui::GetGadgetState(c.source), 1) << c.chosen;
       EXPECT_EQ(gui::GetGadgetText(kFileText), c.file) << c.chosen;
       EXPECT_EQ(gui::GetGadgetItemText(kWsuList, 0, 0), c.row) << c.chosen;

@@ -287,8 +287,9 @@ TEST(CabUnansweredRead, AStepCountsFromTheSpeedTheStationGives) {
     SoftCab_Update_Status();
     EXPECT_EQ(gui::GetGadgetText(kCabSpeedDisplay), "?");
     EXPECT_EQ(gui::GetGadgetAttribute(kCabDirection, gui::AttrButtonImage), kUnknownDirectionImage);
-    if (station.name == std::string("Z21"))
+    if (station.name == std::string("Z21")) {
       EXPECT_TRUE(gui::test::GrabWindow(kCabWindow, std::string(WVT_PICTURE_DIR) + "/cab_drive_unknown.png"));
+    }
     station.answerAgain();
     SoftCab_SpeedStep(1, 5);
     EXPECT_EQ(station.drive(), stepped.at(station.name));
