@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
@@ -62,6 +63,25 @@ QString Filters(const std::string& pattern, int index, QString* selected) {
   return out.join(";;");
 }
 
+// Return typed into the name field while its completion list has just opened, no entry of it
+// chosen, means what it means without the list: take the name. Qt's list would swallow it.
+class ReturnTakesTheName : public QObject {
+ public:
+  explicit ReturnTakesTheName(QFileDialog& dialog) : QObject(&dialog), dialog_(dialog) {}
+  bool eventFilter(QObject* popup, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    auto* list = qobject_cast<QAbstractItemView*>(popup);
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !list || list->currentIndex().isValid()) return false;
+    list->hide();
+    static_cast<QDialog&>(dialog_).accept();
+    return true;
+  }
+
+ private:
+  QFileDialog& dialog_;
+};
+
 bool Unattended() {
   return !g_realRequesters && (g_testMode || QGuiApplication::platformName() == "offscreen");
 }
@@ -94,7 +114,11 @@ int RunModal(QDialog& dialog) {
   dialog.raise();
   dialog.activateWindow();
   if (files)
-    if (QLineEdit* field = NameFieldOf(*files)) field->setFocus(Qt::ActiveWindowFocusReason);
+    if (QLineEdit* field = NameFieldOf(*files)) {
+      field->setFocus(Qt::ActiveWindowFocusReason);
+      if (field->completer() && field->completer()->popup())
+        field->completer()->popup()->installEventFilter(new ReturnTakesTheName(*files));
+    }
   while (!finished) {
     ExecUntilQueued(loop);
     if (!finished && g_besideRequester) g_besideRequester();
