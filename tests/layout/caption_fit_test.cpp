@@ -145,7 +145,10 @@ void caption_fit::CaptionFitTest::VisitEveryDialog() {
   ::setenv("WVT_WSU_FOLDER", "http://127.0.0.1:1/update/", 1);
   for (int use : {0, 1})
     CheckDialog(update_dialog::kUpdateWindow, use ? "update_software" : "update_sound", [use] { Update_Dialog(use); },
-                [] { return gui::test::Click(update_dialog::kClose); });
+                // Close stands held while the version file is asked for: the user waits for it.
+                [] {
+                  return !gui::IsGadgetDisabled(update_dialog::kClose) && gui::test::Click(update_dialog::kClose);
+                });
   ::unsetenv("WVT_WSU_FOLDER");
 }
 
